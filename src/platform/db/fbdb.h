@@ -1,0 +1,99 @@
+// Thin access layer over the Firebird client C API (embedded engine).
+//
+// One DbOperation = one attachment and one transaction for one database
+// operation: constructed = attached (by path, SYSDBA, client character set
+// SJIS_0208) and in a transaction; close() commits; destroyed without
+// close() = rolled back. Text travels as Windows-31J (CP932) bytes.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <stdexcept>
+
+namespace fb {
+
+// Raised by every failing database action; what() / message() carry the
+// engine's message (or ours, for a refused text).
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Text <-> Windows-31J bytes. canEncode is false when a character has no
+// CP932 form.
+QByteArray toCp932(const QString &text, bool *canEncode = nullptr);
+QString fromCp932(const QByteArray &bytes);
+
+// Creates a new database file (page size 4096, default character set
+// SJIS_0208, user SYSDBA). Raises DbError when it cannot.
+void createDatabase(const QString &path);
+
+// Drops the idle attachments kept for reuse (all files, or one file), e.g.
+// before a file is copied, replaced or deleted.
+void releaseIdleAttachments();
+void releaseIdleAttachments(const QString &path);
+
+class Query;
+
+class DbOperation {
+public:
+    explicit DbOperation(const QString &path);  // raises DbError
+    ~DbOperation();                              // rolls back when not closed
+    DbOperation(const DbOperation &) = delete;
+    DbOperation &operator=(const DbOperation &) = delete;
+
+    Query &query();
+    void close();  // commits and releases; raises DbError when the commit fails
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// A statement with named parameters :A … :Z, :AA …; a name used twice is one
+// value. SQL is set, parameters bound by name, then exec() or open()/next().
+class Query {
+public:
+    void clear();                       // empties SQL text and parameters
+    void add(const QString &line);      // appends a line to the SQL text
+    void setSql(const QString &sql);    // replaces the SQL text
+    QString sql() const;
+
+    void setText(const QString &name, const QString &value);
+    void setInt(const QString &name, qint64 value);
+    void setDouble(const QString &name, double value);
+    void setTimestamp(const QString &name, const QDateTime &value);
+    void setBlob(const QString &name, const QByteArray &value);
+    void setNull(const QString &name);
+
+    void exec();        // insert / update / delete / DDL
+    void open();        // select; positions on the first row (eof() when none)
+    bool eof() const;
+    void next();
+    void closeCursor();
+
+    // Columns by name (case-insensitive); NULL reads as "" / 0 / invalid / empty.
+    QString text(const QString &column) const;
+    qint64 integer(const QString &column) const;
+    double number(const QString &column) const;
+    QDateTime timestamp(const QString &column) const;
+    QByteArray blob(const QString &column) const;
+    bool isNull(const QString &column) const;
+    QStringList columnNames() const;
+
+private:
+    friend class DbOperation;
+    struct Impl;
+    Query();
+    ~Query();
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace fb

@@ -1,0 +1,43 @@
+// One place for every message box and modal question, so tests can answer.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace msg {
+
+enum class Kind { Information, Warning, Error, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+struct Message {
+    Kind kind;
+    Buttons buttons;
+    QString caption;
+    QString text;
+};
+
+// Shows a message (or hands it to the test handler) and returns the answer.
+Answer show(Kind kind, const QString &text, Buttons buttons = Buttons::Ok,
+            const QString &caption = QString());
+
+inline void information(const QString &text, const QString &caption = QString())
+{ show(Kind::Information, text, Buttons::Ok, caption); }
+inline void warning(const QString &text, const QString &caption = QString())
+{ show(Kind::Warning, text, Buttons::Ok, caption); }
+inline void error(const QString &text, const QString &caption = QString())
+{ show(Kind::Error, text, Buttons::Ok, caption); }
+inline Answer question(const QString &text, Buttons buttons = Buttons::YesNo,
+                       const QString &caption = QString())
+{ return show(Kind::Question, text, buttons, caption); }
+
+// Tests: every message goes to the handler instead of a box. Pass an empty
+// function to go back to real boxes.
+using Handler = std::function<Answer(const Message &)>;
+void setHandler(Handler handler);
+
+// Scales the pacing timers that only pace the screen (1.0 = real time).
+void setPaceFactor(double factor);
+double paceFactor();
+
+}  // namespace msg

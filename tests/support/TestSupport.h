@@ -1,0 +1,2 @@
+// Shared fixture helpers for the tests.
+#pragma once
