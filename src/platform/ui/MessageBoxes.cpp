@@ -1,23 +1,16 @@
-#include "MessageService.h"
+#include "MessageBoxes.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 namespace msg {
 namespace {
-Handler g_handler;
-double g_pace = 1.0;
-}
-
-void setHandler(Handler handler) { g_handler = std::move(handler); }
-void setPaceFactor(double factor) { g_pace = factor < 0 ? 0 : factor; }
-double paceFactor() { return g_pace; }
-
-Answer show(Kind kind, const QString &text, Buttons buttons, const QString &caption)
+Answer showBox(const Message &m)
 {
-    if (g_handler)
-        return g_handler(Message{kind, buttons, caption, text});
-
+    const Kind kind = m.kind;
+    const Buttons buttons = m.buttons;
+    const QString &caption = m.caption;
+    const QString &text = m.text;
     QMessageBox::Icon icon = QMessageBox::Information;
     switch (kind) {
     case Kind::Information: icon = QMessageBox::Information; break;
@@ -41,5 +34,8 @@ Answer show(Kind kind, const QString &text, Buttons buttons, const QString &capt
     default: return Answer::Ok;
     }
 }
+}  // namespace
+
+void installMessageBoxes() { setPresenter(showBox); }
 
 }  // namespace msg

@@ -32,9 +32,20 @@ inline Answer question(const QString &text, Buttons buttons = Buttons::YesNo,
 { return show(Kind::Question, text, buttons, caption); }
 
 // Tests: every message goes to the handler instead of a box. Pass an empty
-// function to go back to real boxes.
+// function to go back to the presenter.
 using Handler = std::function<Answer(const Message &)>;
 void setHandler(Handler handler);
+
+// The widget layer installs the real message boxes here (installMessageBoxes()
+// in platform_ui). Without handler and presenter a message answers its first
+// button (Ok / Yes) and is written to stderr.
+void setPresenter(Handler presenter);
+
+// The short "saving" notice shown after every save; the forms layer installs
+// the window. Without one nothing is shown.
+using NoticeFn = std::function<void()>;
+void setSavingNotice(NoticeFn notice);
+void showSavingNotice();
 
 // Scales the pacing timers that only pace the screen (1.0 = real time).
 void setPaceFactor(double factor);

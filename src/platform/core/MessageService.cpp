@@ -1,0 +1,31 @@
+#include "MessageService.h"
+
+#include <cstdio>
+
+namespace msg {
+namespace {
+Handler g_handler;
+Handler g_presenter;
+NoticeFn g_notice;
+double g_pace = 1.0;
+}
+
+void setHandler(Handler handler) { g_handler = std::move(handler); }
+void setPresenter(Handler presenter) { g_presenter = std::move(presenter); }
+void setSavingNotice(NoticeFn notice) { g_notice = std::move(notice); }
+void showSavingNotice() { if (g_notice) g_notice(); }
+void setPaceFactor(double factor) { g_pace = factor < 0 ? 0 : factor; }
+double paceFactor() { return g_pace; }
+
+Answer show(Kind kind, const QString &text, Buttons buttons, const QString &caption)
+{
+    const Message m{kind, buttons, caption, text};
+    if (g_handler)
+        return g_handler(m);
+    if (g_presenter)
+        return g_presenter(m);
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
+}
+
+}  // namespace msg
