@@ -1,0 +1,75 @@
+// Tolerance rule record: one row of DEKIGATAKIKAKU in memory, keyed by
+// (work type, measured item, detail), with its storage, the rule list for
+// printing and the pass/fail question asked by the data sheets.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TKousyu;
+namespace fb { class Query; }
+
+class TKikaku {
+public:
+    TKikaku();   // makes Kousyu (its table is made sure of) and the empty PrevDate
+    ~TKikaku();
+    TKikaku(const TKikaku &) = delete;
+    TKikaku &operator=(const TKikaku &) = delete;
+
+    // Fields in column order of the record.
+    std::unique_ptr<TKousyu> Kousyu;  // work-type master record (owned)
+    int ID = 0;                       // row ID; 0 = not stored
+    QString kousyumei;                // KOUSYUMEI  work type (key 1)
+    QString Koumokumei;               // KOUKUMEI   measured item (key 2)
+    QString kubunmei;                 // KUBUN      "0","1","2", "-1" none
+    QString kikakuue;                 // KIKAKUUE   upper limit
+    QString kikakushita;              // KIKAKUSHITA lower limit
+    QString jisyaue;                  // JISYAUE    in-house upper limit
+    QString jisyashita;               // JISYASHITA in-house lower limit
+    QString Tekiou;                   // TEKIOU     remark
+    QStringList PrevDate;             // rows of the printed rule list (TAB-joined)
+    QString Saimokumei;               // SAIMOKUMEI detail (key 3), "" for none
+    QString gouhi;                    // GOUHI      "Checked" / "UnChecked"
+    QString jyouken;                  // JYOUKEN    condition of the judgement value
+    QString jisyamei;                 // JISYAMEI   title of the in-house limits
+    QString JyougenMoji;              // JYOUGENMOJI text added to the upper limit
+    QString KagenMoji;                // KAGENMOJI  text added to the lower limit
+
+    // Largest stored rule ID + 1 (1 on an empty table).
+    int NewID();
+    // True exactly when the rule of (KS, KM, SM) exists and its GOUHI is
+    // "Checked"; sets gouhi from the row found.
+    bool GetGouhiCheck(const QString &KS, const QString &KM, const QString &SM);
+
+    // Loads the rule of the record's key, or the defaults when there is none.
+    void KikakuGetData();
+    // Copies the 15 columns of the query's current row (NULL / filler -> "").
+    void KikakuFromQuery(const fb::Query &q);
+    // ID 0, kubunmei "-1", gouhi "UnChecked", jisyamei "自社規格", other
+    // non-key fields empty; the key fields stay.
+    void KikakuDefaults();
+    // Saves the record: insert with NewID, or update after the overwrite
+    // question. Returns true when a row was written (then the saving notice
+    // has been shown). Refuses empty key parts and too long texts with a message.
+    bool KikakuPutData();
+    // Deletes the rule of the record's key (nothing when there is none).
+    void KikakuDeleteData();
+    // Turns NULL details of every stored rule into empty texts.
+    void KikakuLoadAll();
+    // Rewrites the row of rec.ID with rec's first thirteen values.
+    void KikakuSaimokuNormalize(const TKikaku &rec);
+    // list := distinct measured items that have rules.
+    void KikakuKoumokuList(QStringList &list);
+    // Registers rec.kousyumei in the work-type master table KOUSYUMEI.
+    void KousyuPutData(const TKikaku &rec);
+    // Appends one row per stored rule to rec.PrevDate, ordered by work type,
+    // measured item, authority. PrevDate is not cleared here.
+    void MakePrevDateList(TKikaku &rec);
+    // Joins the twelve texts with TAB and appends them to PrevDate.
+    void KikakuPrintRow(const QStringList &texts);
+};
+
+// The rule record of the tolerance dialog, alive for the whole run (set and
+// freed by the dialog; nullptr until then). The data sheets ask its GetGouhiCheck.
+extern TKikaku *KikakuRecord;
