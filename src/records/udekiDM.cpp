@@ -1,0 +1,370 @@
+#include "udekiDM.h"
+
+#include "Registry.h"
+#include "fbdb.h"
+#include "udekiDMTables.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <vector>
+
+TdekiDm *dekiDm = nullptr;
+
+namespace {
+
+struct Column {
+    QString name;
+    QString type;
+};
+struct Slot {
+    QString column;
+    QString code;
+};
+struct Table {
+    QString name;
+    bool defined = false;
+    std::vector<Column> columns;
+    std::vector<Slot> upkeep;
+
+    QString typeOf(const QString &column) const {
+        for (const Column &c : columns)
+            if (c.name == column) return c.type;
+        return {};
+    }
+};
+
+// Code of the upkeep list for a definition type ("VARCHAR(16)" -> "16").
+QString codeOfType(const QString &type) {
+    if (type.startsWith(QLatin1String("VARCHAR(")))
+        return type.mid(8, type.size() - 9);
+    if (type == QLatin1String("INTEGER")) return QStringLiteral("I");
+    if (type == QLatin1String("TIMESTAMP")) return QStringLiteral("T");
+    if (type == QLatin1String("FLOAT")) return QStringLiteral("F");
+    if (type.startsWith(QLatin1String("BLOB"))) return QStringLiteral("B");
+    return {};
+}
+
+std::vector<Table> parse(const dekidm::TableDef *defs, int count) {
+    std::vector<Table> out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Table t;
+        t.name = QString::fromLatin1(defs[i].name);
+        if (defs[i].columns) {
+            t.defined = true;
+            const QStringList cols = QString::fromLatin1(defs[i].columns).split(u'|');
+            for (const QString &c : cols) {
+                const int sp = c.indexOf(u' ');
+                t.columns.push_back({c.left(sp), c.mid(sp + 1)});
+            }
+            if (defs[i].upkeep) {
+                const QStringList entries = QString::fromLatin1(defs[i].upkeep).split(u'|');
+                for (const QString &s : entries) {
+                    const int sp = s.indexOf(u' ');
+                    t.upkeep.push_back({s.left(sp), sp < 0 ? QString() : s.mid(sp + 1)});
+                }
+            } else {
+                for (const Column &c : t.columns) t.upkeep.push_back({c.name, codeOfType(c.type)});
+            }
+        }
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+const std::vector<Table> &tables(bool haigou) {
+    static const std::vector<Table> main = parse(dekidm::kMainTables, dekidm::kMainTableCount);
+    static const std::vector<Table> mix = parse(dekidm::kHaigouTables, dekidm::kHaigouTableCount);
+    return haigou ? mix : main;
+}
+
+const Table *findTable(bool haigou, const QString &name) {
+    if (name.isEmpty()) return nullptr;
+    for (const Table &t : tables(haigou))
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+QStringList gTableList;
+QStringList gFieldList;
+TdekiDm::DdlObserver gObserver;
+
+void execDdl(const QString &path, const QString &sql) {
+    if (gObserver) gObserver(path, sql);
+    fb::DbOperation op(path);
+    fb::Query &q = op.query();
+    q.setSql(sql);
+    q.exec();
+    op.close();
+}
+
+QStringList readNames(const QString &path, const QString &sql, const QString &column,
+                      const QString &param = QString()) {
+    QStringList names;
+    fb::DbOperation op(path);
+    fb::Query &q = op.query();
+    q.setSql(sql);
+    if (!param.isNull()) q.setText(QStringLiteral("A"), param);
+    for (q.open(); !q.eof(); q.next()) names << q.text(column).trimmed();
+    q.closeCursor();
+    op.close();
+    return names;
+}
+
+}  // namespace
+
+// ---- paths and files -------------------------------------------------------
+
+bool TdekiDm::HaigouConfigured() {
+    return !GetDbFileNameHaigou().isEmpty();
+}
+
+QString TdekiDm::pathOf(Db db) {
+    return db == Db::Main ? GetDbFileName() : GetDbFileNameHaigou();
+}
+
+void TdekiDm::createFile(Db db) {
+    const QString path = pathOf(db);
+    if (path.isEmpty())
+        throw fb::DbError(QStringLiteral("データベースの保存場所が設定されていません。"));
+    if (QFileInfo::exists(path)) return;
+    fb::createDatabase(path);
+}
+
+void TdekiDm::CheckFileDB() { createFile(Db::Main); }
+
+void TdekiDm::CheckFileDBHaigou() {
+    if (HaigouConfigured()) createFile(Db::Haigou);
+}
+
+// ---- listings --------------------------------------------------------------
+
+void TdekiDm::listTables(Db db) {
+    gTableList.clear();
+    gTableList = readNames(pathOf(db),
+                           QStringLiteral("select rdb$relation_name\n"
+                                          "from rdb$relations\n"
+                                          "where rdb$system_flag = 0\n"
+                                          "and rdb$view_blr is null"),
+                           QStringLiteral("rdb$relation_name"));
+}
+
+void TdekiDm::GetTableList() { listTables(Db::Main); }
+
+void TdekiDm::GetTableListHaigou() {
+    if (!HaigouConfigured()) {
+        gTableList.clear();
+        return;
+    }
+    listTables(Db::Haigou);
+}
+
+void TdekiDm::listFields(Db db, const QString &S) {
+    gFieldList.clear();
+    gFieldList = readNames(
+        pathOf(db),
+        QStringLiteral("SELECT RDB$FIELD_NAME From RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME=:A"),
+        QStringLiteral("RDB$FIELD_NAME"), S);
+}
+
+void TdekiDm::GetFiledList(const QString &S) { listFields(Db::Main, S); }
+
+void TdekiDm::GetFiledListHaigou(const QString &S) {
+    if (!HaigouConfigured()) {
+        gFieldList.clear();
+        return;
+    }
+    listFields(Db::Haigou, S);
+}
+
+const QStringList &TdekiDm::TableList() { return gTableList; }
+const QStringList &TdekiDm::FieldList() { return gFieldList; }
+
+QString TdekiDm::TableMei(int i) {
+    return i >= 0 && i < dekidm::kMainTableCount ? QString::fromLatin1(dekidm::kMainTables[i].name)
+                                                 : QString();
+}
+
+QString TdekiDm::TableMeiHaigou(int i) {
+    return i >= 0 && i < dekidm::kHaigouTableCount
+               ? QString::fromLatin1(dekidm::kHaigouTables[i].name)
+               : QString();
+}
+
+int TdekiDm::TableMeiCount() { return dekidm::kMainTableCount; }
+int TdekiDm::TableMeiHaigouCount() { return dekidm::kHaigouTableCount; }
+
+// ---- tables ----------------------------------------------------------------
+
+static QString createSql(bool haigou, const QString &S) {
+    const Table *t = findTable(haigou, S);
+    if (!t || !t->defined) return {};
+    QStringList lines;
+    lines << QStringLiteral("Create Table ") + t->name << QStringLiteral("(");
+    for (size_t i = 0; i < t->columns.size(); ++i)
+        lines << t->columns[i].name + u' ' + t->columns[i].type +
+                     (i + 1 < t->columns.size() ? QStringLiteral(",") : QString());
+    lines << QStringLiteral(");");
+    return lines.join(u'\n');
+}
+
+QString TdekiDm::CreateTableSql(const QString &S) { return createSql(false, S); }
+QString TdekiDm::CreateTableSqlHaigou(const QString &S) { return createSql(true, S); }
+
+void TdekiDm::makeTable(Db db, const QString &S) {
+    // A name without a definition needs no connection at all.
+    const QString sql = createSql(db == Db::Haigou, S);
+    if (!sql.isEmpty()) execDdl(pathOf(db), sql);
+}
+
+void TdekiDm::MakeTable(const QString &S) { makeTable(Db::Main, S); }
+
+void TdekiDm::MakeTableHaigou(const QString &S) {
+    if (HaigouConfigured()) makeTable(Db::Haigou, S);
+}
+
+void TdekiDm::CheckTableAndOneMake(const QString &S) {
+    if (!gTableList.contains(S)) MakeTable(S);
+}
+
+void TdekiDm::checkTableAndMake(Db db) {
+    const bool haigou = db == Db::Haigou;
+    for (const Table &t : tables(haigou))
+        if (!t.name.isEmpty() && !gTableList.contains(t.name)) makeTable(db, t.name);
+}
+
+void TdekiDm::CheckTableAndMake() { checkTableAndMake(Db::Main); }
+
+void TdekiDm::CheckTableAndMakeHaigou() {
+    if (HaigouConfigured()) checkTableAndMake(Db::Haigou);
+}
+
+// ---- columns ---------------------------------------------------------------
+
+void TdekiDm::SqlTypeOfCode(const QString &code, QString &Y) {
+    static const QSet<QString> widths = {QStringLiteral("8"),  QStringLiteral("16"),
+                                         QStringLiteral("24"), QStringLiteral("32"),
+                                         QStringLiteral("48"), QStringLiteral("64"),
+                                         QStringLiteral("128"), QStringLiteral("255")};
+    if (widths.contains(code))
+        Y = QStringLiteral("VARCHAR(") + code + u')';
+    else if (code == QLatin1String("B") || code == QLatin1String("BK"))
+        Y = QStringLiteral("Blob Sub_Type 0");
+    else if (code == QLatin1String("T"))
+        Y = QStringLiteral("Timestamp");
+    else if (code == QLatin1String("I"))
+        Y = QStringLiteral("INTEGER");
+    else if (code == QLatin1String("F"))
+        Y = QStringLiteral("Float");
+}
+
+QString TdekiDm::AlterSql(const QString &T, const QString &C, const QString &Y) {
+    // Only text columns take the character set; on a blob it would make a
+    // text blob out of a binary one.
+    QString col = C + u' ' + Y;
+    if (Y.startsWith(QLatin1String("VARCHAR"), Qt::CaseInsensitive))
+        col += QStringLiteral(" CHARACTER SET SJIS_0208");
+    return QStringLiteral("ALTER TABLE ") + T + QStringLiteral(" ADD\n") + col;
+}
+
+void TdekiDm::addMissingField(Db db, const QString &T, const QString &C, const QString &Y) {
+    execDdl(pathOf(db), AlterSql(T, C, Y));
+}
+
+void TdekiDm::AddMissingField(const QString &T, const QString &C, const QString &Y) {
+    addMissingField(Db::Main, T, C, Y);
+}
+
+void TdekiDm::AddMissingFieldHaigou(const QString &T, const QString &C, const QString &Y) {
+    if (HaigouConfigured()) addMissingField(Db::Haigou, T, C, Y);
+}
+
+void TdekiDm::fieldAnyMake(Db db, const QString &S, const QStringList &present) {
+    const Table *t = findTable(db == Db::Haigou, S);
+    if (!t || !t->defined) return;
+    QSet<QString> have(present.begin(), present.end());
+    QString Y;
+    for (const Slot &slot : t->upkeep) {
+        SqlTypeOfCode(slot.code, Y);
+        const QString &C = slot.column;
+        if (C.isEmpty() || have.contains(C)) continue;
+        // A code that gives no type at all falls back to the definition.
+        const QString type = Y.isEmpty() ? t->typeOf(C) : Y;
+        addMissingField(db, S, C, type);
+        have.insert(C);  // a column named by two slots is added once
+    }
+}
+
+void TdekiDm::FieldAnyMake(const QString &S) { fieldAnyMake(Db::Main, S, gFieldList); }
+
+void TdekiDm::FieldAnyMakeHaigou(const QString &S) {
+    if (HaigouConfigured()) fieldAnyMake(Db::Haigou, S, gFieldList);
+}
+
+void TdekiDm::CheckFieldAndOneMake(const QString &S) {
+    GetFiledList(S);
+    FieldAnyMake(S);
+}
+
+void TdekiDm::checkFieldAndMake(Db db) {
+    // All columns of all user tables in one query, then the upkeep table by
+    // table; an upkeep touches only its own table, so the one listing stands
+    // in for a listing before each table.
+    QHash<QString, QStringList> columns;
+    {
+        fb::DbOperation op(pathOf(db));
+        fb::Query &q = op.query();
+        q.setSql(QStringLiteral(
+            "select rf.rdb$relation_name as RNAME, rf.rdb$field_name as FNAME\n"
+            "from rdb$relation_fields rf\n"
+            "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name\n"
+            "where r.rdb$system_flag = 0 and r.rdb$view_blr is null\n"
+            "order by rf.rdb$relation_name, rf.rdb$field_position"));
+        for (q.open(); !q.eof(); q.next())
+            columns[q.text(QStringLiteral("RNAME")).trimmed()]
+                << q.text(QStringLiteral("FNAME")).trimmed();
+        q.closeCursor();
+        op.close();
+    }
+    for (const Table &t : tables(db == Db::Haigou)) {
+        if (t.name.isEmpty()) continue;
+        gFieldList = columns.value(t.name);
+        fieldAnyMake(db, t.name, gFieldList);
+    }
+}
+
+void TdekiDm::CheckFieldAndMake() { checkFieldAndMake(Db::Main); }
+
+void TdekiDm::CheckFieldAndMakeHaigou() {
+    if (HaigouConfigured()) checkFieldAndMake(Db::Haigou);
+}
+
+// ---- conveniences ----------------------------------------------------------
+
+void TdekiDm::EnsureTables(const QStringList &names) {
+    CheckFileDB();
+    GetTableList();
+    for (const QString &name : names) {
+        CheckTableAndOneMake(name);
+        CheckFieldAndOneMake(name);
+    }
+}
+
+void TdekiDm::CheckAll() {
+    CheckFileDB();
+    GetTableList();
+    CheckTableAndMake();
+    CheckFieldAndMake();
+}
+
+bool TdekiDm::CheckAllHaigou() {
+    if (!HaigouConfigured()) return false;
+    CheckFileDBHaigou();
+    GetTableListHaigou();
+    CheckTableAndMakeHaigou();
+    CheckFieldAndMakeHaigou();
+    return true;
+}
+
+void TdekiDm::SetDdlObserver(DdlObserver observer) { gObserver = std::move(observer); }

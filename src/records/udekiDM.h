@@ -1,0 +1,104 @@
+// Schema module: creates the main database file (QX71.FDB) and the
+// mix-design file (HAIGOUQX71.FDB), lists their tables and columns and adds
+// every missing table and column from the table definitions in
+// udekiDMTables.cpp. Nothing is ever dropped, renamed or retyped.
+//
+// Typical use by a record class that owns tables:
+//     TdekiDm dm;
+//     dm.EnsureTables({"DEKIGATAHAED", "DEKIGATALINE", "DEKIGATAKIKAKU"});
+// which is CheckFileDB, GetTableList, then CheckTableAndOneMake(T) and
+// CheckFieldAndOneMake(T) for each table in turn.
+//
+// The full check of a file: CheckFileDB, GetTableList, CheckTableAndMake,
+// CheckFieldAndMake (or CheckAll()); for the mix-design file the Haigou
+// variants (or CheckAllHaigou()).
+//
+// Errors are not caught: a failing database action raises fb::DbError out of
+// the operation; statements that ran before it stay committed.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TdekiDm {
+public:
+    TdekiDm() = default;
+
+    // Database files: created (page size 4096, SJIS_0208, SYSDBA) when missing.
+    void CheckFileDB();
+    void CheckFileDBHaigou();
+
+    // Table listing of the main / mix-design file into TableList.
+    void GetTableList();
+    void GetTableListHaigou();
+
+    // Column listing of table S into FieldList.
+    void GetFiledList(const QString &S);
+    void GetFiledListHaigou(const QString &S);
+
+    // Table names in creation order; "" outside the list and for the gaps.
+    static QString TableMei(int i);
+    static QString TableMeiHaigou(int i);
+    static int TableMeiCount();        // 103
+    static int TableMeiHaigouCount();  // 20
+
+    // CREATE TABLE from the definition; a name without one does nothing.
+    void MakeTable(const QString &S);
+    void MakeTableHaigou(const QString &S);
+
+    // Adds the columns of S's upkeep list that FieldList lacks.
+    void FieldAnyMake(const QString &S);
+    void FieldAnyMakeHaigou(const QString &S);
+
+    void CheckTableAndOneMake(const QString &S);
+    void CheckTableAndMake();
+    void CheckTableAndMakeHaigou();
+
+    void CheckFieldAndOneMake(const QString &S);
+    void CheckFieldAndMake();
+    void CheckFieldAndMakeHaigou();
+
+    // Upkeep steps: a type code to its column type (Y unchanged for an
+    // unknown code), and one ALTER TABLE … ADD on the main file.
+    static void SqlTypeOfCode(const QString &code, QString &Y);
+    void AddMissingField(const QString &T, const QString &C, const QString &Y);
+    void AddMissingFieldHaigou(const QString &T, const QString &C, const QString &Y);
+
+    // Conveniences.
+    void EnsureTables(const QStringList &tables);  // record-class sequence
+    void CheckAll();                                // full check, main file
+    // Full check of the mix-design file; false (and nothing done) when no
+    // mix-design folder is configured.
+    bool CheckAllHaigou();
+    static bool HaigouConfigured();
+
+    // Statement texts, as executed.
+    static QString CreateTableSql(const QString &S);        // "" without definition
+    static QString CreateTableSqlHaigou(const QString &S);
+    static QString AlterSql(const QString &T, const QString &C, const QString &Y);
+
+    // Module-wide listings, shared by every instance; they grow as needed.
+    static const QStringList &TableList();
+    static const QStringList &FieldList();
+
+    // Called with (file path, statement) for every CREATE/ALTER just before
+    // it runs. Pass {} to remove.
+    using DdlObserver = std::function<void(const QString &path, const QString &sql)>;
+    static void SetDdlObserver(DdlObserver observer);
+
+private:
+    enum class Db { Main, Haigou };
+    static QString pathOf(Db db);
+    void createFile(Db db);
+    void listTables(Db db);
+    void listFields(Db db, const QString &S);
+    void makeTable(Db db, const QString &S);
+    void fieldAnyMake(Db db, const QString &S, const QStringList &present);
+    void addMissingField(Db db, const QString &T, const QString &C, const QString &Y);
+    void checkTableAndMake(Db db);
+    void checkFieldAndMake(Db db);
+};
+
+// The current schema module instance (created at program start).
+extern TdekiDm *dekiDm;

@@ -1,0 +1,22 @@
+// Table definitions and column upkeep lists of the schema module, as data.
+#pragma once
+
+namespace dekidm {
+
+// One table of a file's table list.
+//   columns: "COL TYPE|COL TYPE|…" in definition order; nullptr = the name has
+//            no definition (never created, no upkeep).
+//   upkeep:  "COL CODE|COL CODE|…" in slot order; nullptr = the definition's
+//            columns, each with the code of its type.
+struct TableDef {
+    const char *name;  // "" for an unused index
+    const char *columns;
+    const char *upkeep;
+};
+
+extern const TableDef kMainTables[];
+extern const int kMainTableCount;
+extern const TableDef kHaigouTables[];
+extern const int kHaigouTableCount;
+
+}  // namespace dekidm
