@@ -55,14 +55,16 @@ public:
     bool KikakuPutData();
     // Deletes the rule of the record's key (nothing when there is none).
     void KikakuDeleteData();
-    // Turns NULL details of every stored rule into empty texts.
+    // Reads every stored rule (the record ends on the last one) and turns
+    // NULL details into empty texts; nothing else changes.
     void KikakuLoadAll();
-    // Rewrites the row of rec.ID with rec's first thirteen values.
+    // Turns a NULL detail of the row rec.ID into the empty text.
     void KikakuSaimokuNormalize(const TKikaku &rec);
     // list := distinct measured items that have rules.
     void KikakuKoumokuList(QStringList &list);
-    // Registers rec.kousyumei in the work-type master table KOUSYUMEI.
-    void KousyuPutData(const TKikaku &rec);
+    // Registers rec.kousyumei in the work-type master table KOUSYUMEI (no
+    // sort number). False when nothing was written (empty or refused name).
+    bool KousyuPutData(const TKikaku &rec);
     // Appends one row per stored rule to rec.PrevDate, ordered by work type,
     // measured item, authority. PrevDate is not cleared here.
     void MakePrevDateList(TKikaku &rec);

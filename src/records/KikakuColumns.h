@@ -1,0 +1,45 @@
+// Small helpers shared by the tolerance rule record and the sheet's rule
+// lookup and statistics: column widths of the rule table, the check that a
+// text fits its column, and how a stored cell reads as text or number.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace kikakucol {
+
+struct ColumnText {
+    QString column;  // column name (DEKIGATAKIKAKU, KOUSYU, KOJIMEI)
+    QString text;
+};
+
+// Declared width (characters) of a column the rule code writes or looks up
+// by; 0 for an unknown name.
+int ColumnWidth(const QString &column);
+// Caption of the column's value as the user knows it.
+QString ColumnLabel(const QString &column);
+
+// True when text can be stored whole: it has a Shift_JIS form and that form
+// takes at most 2 x width bytes (VARCHAR(n) of SJIS_0208 holds 2n bytes).
+bool Fits(const QString &column, const QString &text);
+// Checks the texts in order; the first one that does not fit is refused
+// with a warning naming it, and the result is false.
+bool CheckTexts(const QList<ColumnText> &texts);
+// True when the rule key can be stored, so a lookup can find it.
+bool KeyFits(const QString &ks, const QString &km, const QString &sm);
+
+// The one-line-feed filler of unused LineDate fields.
+inline const QString &Filler()
+{
+    static const QString f(QChar('\n'));
+    return f;
+}
+// True for the empty text and the filler.
+inline bool IsEmptyCell(const QString &s) { return s.isEmpty() || s == Filler(); }
+// A stored cell as text: the filler reads as the empty text.
+inline QString CellText(const QString &s) { return s == Filler() ? QString() : s; }
+// A cell as a number for comparisons: SafeStrToFloat, with a leading "+"
+// accepted ("+1.5" is 1.5); 0 for a text that is no number.
+double CellNumber(const QString &s);
+
+}  // namespace kikakucol

@@ -1,0 +1,300 @@
+#include "uKikakuti.h"
+
+#include "KikakuColumns.h"
+#include "MessageService.h"
+#include "Registry.h"
+#include "fbdb.h"
+#include "uEditkousyu.h"
+#include "udekiDM.h"
+
+TKikaku *KikakuRecord = nullptr;
+
+namespace {
+
+const QString kKeyQuery = QStringLiteral(
+    "select * from DEKIGATAKIKAKU where coalesce(KOUSYUMEI,'')=:A and "
+    "coalesce(KOUKUMEI,'')=:B and coalesce(SAIMOKUMEI,'')=:C order by ID");
+
+// Opens the key query on q; false (nothing run) when a key part cannot be
+// stored in its column, so no row can hold it.
+bool openKeyQuery(fb::Query &q, const QString &ks, const QString &km, const QString &sm)
+{
+    if (!kikakucol::KeyFits(ks, km, sm))
+        return false;
+    q.setSql(kKeyQuery);
+    q.setText("A", ks);
+    q.setText("B", km);
+    q.setText("C", sm);
+    q.open();
+    return true;
+}
+
+// A list field never carries a TAB or line break, so rows keep 12 fields.
+QString flatten(QString s)
+{
+    s.replace(QChar('\t'), QChar(' '));
+    s.replace(QChar('\r'), QChar(' '));
+    s.replace(QChar('\n'), QChar(' '));
+    return s;
+}
+
+}  // namespace
+
+TKikaku::TKikaku() : Kousyu(std::make_unique<TKousyu>())
+{
+    // The rule record may be used before any sheet record exists.
+    TdekiDm dm;
+    dm.EnsureTables({QStringLiteral("DEKIGATAKIKAKU")});
+}
+
+TKikaku::~TKikaku() = default;
+
+int TKikaku::NewID()
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select Max(ID) as MM from DEKIGATAKIKAKU"));
+    q.open();
+    const qint64 mm = q.eof() ? 0 : q.integer("MM");
+    q.closeCursor();
+    op.close();
+    return int(mm) + 1;
+}
+
+bool TKikaku::GetGouhiCheck(const QString &KS, const QString &KM, const QString &SM)
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    bool on = false;
+    if (openKeyQuery(q, KS, KM, SM) && !q.eof()) {
+        gouhi = kikakucol::CellText(q.text("GOUHI"));
+        on = gouhi == QLatin1String("Checked");
+    }
+    op.close();
+    return on;
+}
+
+void TKikaku::KikakuGetData()
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    if (openKeyQuery(q, kousyumei, Koumokumei, Saimokumei) && !q.eof())
+        KikakuFromQuery(q);
+    else
+        KikakuDefaults();
+    op.close();
+}
+
+void TKikaku::KikakuFromQuery(const fb::Query &q)
+{
+    using kikakucol::CellText;
+    ID = int(q.integer("ID"));
+    kousyumei = CellText(q.text("KOUSYUMEI"));
+    Koumokumei = CellText(q.text("KOUKUMEI"));
+    kubunmei = CellText(q.text("KUBUN"));
+    kikakuue = CellText(q.text("KIKAKUUE"));
+    kikakushita = CellText(q.text("KIKAKUSHITA"));
+    gouhi = CellText(q.text("GOUHI"));
+    jyouken = CellText(q.text("JYOUKEN"));
+    jisyamei = CellText(q.text("JISYAMEI"));
+    jisyaue = CellText(q.text("JISYAUE"));
+    jisyashita = CellText(q.text("JISYASHITA"));
+    Tekiou = CellText(q.text("TEKIOU"));
+    Saimokumei = CellText(q.text("SAIMOKUMEI"));
+    JyougenMoji = CellText(q.text("JYOUGENMOJI"));
+    KagenMoji = CellText(q.text("KAGENMOJI"));
+}
+
+void TKikaku::KikakuDefaults()
+{
+    ID = 0;
+    kubunmei = QStringLiteral("-1");
+    kikakuue.clear();
+    kikakushita.clear();
+    jisyaue.clear();
+    jisyashita.clear();
+    Tekiou.clear();
+    gouhi = QStringLiteral("UnChecked");
+    jyouken.clear();
+    jisyamei = QStringLiteral("自社規格");
+    JyougenMoji.clear();
+    KagenMoji.clear();
+}
+
+bool TKikaku::KikakuPutData()
+{
+    if (kousyumei.isEmpty() || Koumokumei.isEmpty()) {
+        if (kousyumei.isEmpty())
+            msg::warning(QStringLiteral("工種項目が空白です。入力してください。"));
+        if (Koumokumei.isEmpty())
+            msg::warning(QStringLiteral("項目名が空白です。入力してください。"));
+        return false;
+    }
+    const QList<kikakucol::ColumnText> texts = {
+        {"KOUSYUMEI", kousyumei},    {"KOUKUMEI", Koumokumei},
+        {"SAIMOKUMEI", Saimokumei},  {"KUBUN", kubunmei},
+        {"KIKAKUUE", kikakuue},      {"KIKAKUSHITA", kikakushita},
+        {"GOUHI", gouhi},            {"JYOUKEN", jyouken},
+        {"JISYAMEI", jisyamei},      {"JISYAUE", jisyaue},
+        {"JISYASHITA", jisyashita},  {"TEKIOU", Tekiou},
+        {"JYOUGENMOJI", JyougenMoji}, {"KAGENMOJI", KagenMoji},
+    };
+    if (!kikakucol::CheckTexts(texts))
+        return false;
+
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    openKeyQuery(q, kousyumei, Koumokumei, Saimokumei);
+    if (q.eof()) {
+        q.closeCursor();
+        ID = NewID();
+        q.setSql(QStringLiteral(
+            "insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KUBUN,KIKAKUUE,KIKAKUSHITA,"
+            "GOUHI,JYOUKEN,JISYAMEI,JISYAUE,JISYASHITA,TEKIOU,SAIMOKUMEI,JYOUGENMOJI,"
+            "KAGENMOJI) values (:A,:B,:C,:D,:E,:F,:G,:H,:I,:J,:K,:L,:M,:N,:O)"));
+    } else {
+        if (msg::question(QStringLiteral("データを上書き保存しますか？")) != msg::Answer::Yes)
+            return false;  // op rolls back an untouched transaction
+        ID = int(q.integer("ID"));
+        q.closeCursor();
+        q.setSql(QStringLiteral(
+            "update DEKIGATAKIKAKU set ID=:A,KOUSYUMEI=:B,KOUKUMEI=:C,KUBUN=:D,KIKAKUUE=:E,"
+            "KIKAKUSHITA=:F,GOUHI=:G,JYOUKEN=:H,JISYAMEI=:I,JISYAUE=:J,JISYASHITA=:K,"
+            "TEKIOU=:L,SAIMOKUMEI=:M,JYOUGENMOJI=:N,KAGENMOJI=:O where ID=:A"));
+    }
+    q.setInt("A", ID);
+    q.setText("B", kousyumei);
+    q.setText("C", Koumokumei);
+    q.setText("D", kubunmei);
+    q.setText("E", kikakuue);
+    q.setText("F", kikakushita);
+    q.setText("G", gouhi);
+    q.setText("H", jyouken);
+    q.setText("I", jisyamei);
+    q.setText("J", jisyaue);
+    q.setText("K", jisyashita);
+    q.setText("L", Tekiou);
+    q.setText("M", Saimokumei);
+    q.setText("N", JyougenMoji);
+    q.setText("O", KagenMoji);
+    q.exec();
+    op.close();
+    msg::showSavingNotice();
+    return true;
+}
+
+void TKikaku::KikakuDeleteData()
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    if (openKeyQuery(q, kousyumei, Koumokumei, Saimokumei) && !q.eof()) {
+        ID = int(q.integer("ID"));
+        q.closeCursor();
+        q.setSql(QStringLiteral("delete from DEKIGATAKIKAKU where ID=:A"));
+        q.setInt("A", ID);
+        q.exec();
+    }
+    op.close();
+}
+
+void TKikaku::KikakuLoadAll()
+{
+    {
+        fb::DbOperation op(GetDbFileName());
+        fb::Query &q = op.query();
+        q.setSql(QStringLiteral("select * from DEKIGATAKIKAKU"));
+        q.open();
+        while (!q.eof()) {
+            KikakuFromQuery(q);
+            q.next();
+        }
+        q.closeCursor();
+        op.close();
+    }
+    // Only a NULL detail is rewritten, in one statement; nothing else in
+    // any row changes (rows sharing an ID are not overwritten with each
+    // other's values).
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral(
+        "update DEKIGATAKIKAKU set SAIMOKUMEI='' where SAIMOKUMEI is null"));
+    q.exec();
+    op.close();
+}
+
+void TKikaku::KikakuSaimokuNormalize(const TKikaku &rec)
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral(
+        "update DEKIGATAKIKAKU set SAIMOKUMEI='' where ID=:A and SAIMOKUMEI is null"));
+    q.setInt("A", rec.ID);
+    q.exec();
+    op.close();
+}
+
+void TKikaku::KikakuKoumokuList(QStringList &list)
+{
+    list.clear();
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select distinct KOUKUMEI from DEKIGATAKIKAKU"));
+    q.open();
+    while (!q.eof()) {
+        list.append(kikakucol::CellText(q.text("KOUKUMEI")));
+        q.next();
+    }
+    q.closeCursor();
+    op.close();
+}
+
+bool TKikaku::KousyuPutData(const TKikaku &rec)
+{
+    if (rec.kousyumei.isEmpty())
+        return false;
+    if (!kikakucol::CheckTexts({{"KOUSYU", rec.kousyumei}}))
+        return false;
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select * from KOUSYUMEI where KOUSYU=:A"));
+    q.setText("A", rec.kousyumei);
+    q.open();
+    const bool found = !q.eof();
+    q.closeCursor();
+    if (found)
+        q.setSql(QStringLiteral("update KOUSYUMEI set KOUSYU=:A where KOUSYU=:A"));
+    else
+        q.setSql(QStringLiteral("insert into KOUSYUMEI (KOUSYU) values (:A)"));
+    q.setText("A", rec.kousyumei);
+    q.exec();
+    op.close();
+    return true;
+}
+
+void TKikaku::MakePrevDateList(TKikaku &rec)
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral(
+        "select * from DEKIGATAKIKAKU ORDER BY KOUSYUMEI,KOUKUMEI,KUBUN"));
+    q.open();
+    while (!q.eof()) {
+        auto t = [&q](const char *column) { return kikakucol::CellText(q.text(column)); };
+        rec.KikakuPrintRow({QString::number(q.integer("ID")), t("KOUSYUMEI"), t("KOUKUMEI"),
+                            t("KUBUN"), t("KIKAKUUE"), t("KIKAKUSHITA"), t("GOUHI"),
+                            t("JYOUKEN"), t("JISYAUE"), t("JISYASHITA"), t("TEKIOU"),
+                            t("SAIMOKUMEI")});
+        q.next();
+    }
+    q.closeCursor();
+    op.close();
+}
+
+void TKikaku::KikakuPrintRow(const QStringList &texts)
+{
+    QStringList fields;
+    fields.reserve(texts.size());
+    for (const QString &s : texts)
+        fields.append(flatten(s));
+    PrevDate.append(fields.join(QChar('\t')));
+}
