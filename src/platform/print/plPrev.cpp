@@ -1,0 +1,703 @@
+#include "plPrev.h"
+
+#include "MessageService.h"
+#include "NkPrinters.h"
+#include "plPreviewDialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtMath>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kRefPixels = 1000;      // text is laid out at this pixel size, then scaled
+constexpr double kPageShort = 2100;   // A4 in 0.1 mm
+constexpr double kPageLong = 2970;
+
+TplPrev::PdfFileChooser &pdfChooser()
+{
+    static TplPrev::PdfFileChooser chooser;
+    return chooser;
+}
+
+QString penStyleName(TPenStyle s)
+{
+    switch (s) {
+    case Qt::SolidLine: return QStringLiteral("solid");
+    case Qt::DashLine: return QStringLiteral("dash");
+    case Qt::DotLine: return QStringLiteral("dot");
+    case Qt::DashDotLine: return QStringLiteral("dashdot");
+    case Qt::DashDotDotLine: return QStringLiteral("dashdotdot");
+    case Qt::NoPen: return QStringLiteral("clear");
+    default: return QString::number(int(s));
+    }
+}
+
+QString brushStyleName(TBrushStyle s)
+{
+    switch (s) {
+    case Qt::SolidPattern: return QStringLiteral("solid");
+    case Qt::NoBrush: return QStringLiteral("clear");
+    case Qt::HorPattern: return QStringLiteral("horizontal");
+    case Qt::VerPattern: return QStringLiteral("vertical");
+    case Qt::FDiagPattern: return QStringLiteral("fdiagonal");
+    case Qt::BDiagPattern: return QStringLiteral("bdiagonal");
+    case Qt::CrossPattern: return QStringLiteral("cross");
+    case Qt::DiagCrossPattern: return QStringLiteral("diagcross");
+    default: return QString::number(int(s));
+    }
+}
+
+// Pen width as drawn: 1 becomes 0 for dotted and dashed pens.
+int effectivePenWidth(const TplPrev::State &s)
+{
+    if (s.penWidth == 1 && s.penStyle != Qt::SolidLine)
+        return 0;
+    return s.penWidth;
+}
+
+QString penText(const TplPrev::State &s)
+{
+    return QStringLiteral("pen=%1,%2,%3").arg(s.penColor).arg(effectivePenWidth(s)).arg(penStyleName(s.penStyle));
+}
+
+QString brushText(const TplPrev::State &s)
+{
+    return QStringLiteral("brush=%1,%2").arg(s.brushColor).arg(brushStyleName(s.brushStyle));
+}
+
+QString fontText(const TplPrev::State &s)
+{
+    QString t = QStringLiteral("font=\"%1\",%2,%3").arg(s.fontName, QString::number(s.fontSize, 'g', 6)).arg(s.fontColor);
+    if (s.fontStyle)
+        t += QStringLiteral(",style%1").arg(s.fontStyle);
+    return t;
+}
+
+QString quoted(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    t.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    t.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+QString opLine(const TplPrev::Op &op)
+{
+    using K = TplPrev::OpKind;
+    const int *v = op.v;
+    auto nums = [v](int n) {
+        QStringList l;
+        for (int i = 0; i < n; ++i)
+            l << QString::number(v[i]);
+        return l.join(QLatin1Char(' '));
+    };
+    switch (op.kind) {
+    case K::MoveTo: return QStringLiteral("MoveTo %1 %2").arg(v[2]).arg(v[3]);
+    case K::LineTo: return QStringLiteral("LineTo %1 %2 %3").arg(v[2]).arg(v[3]).arg(penText(op.state));
+    case K::FillRect: return QStringLiteral("FillRect %1 %2").arg(nums(4), brushText(op.state));
+    case K::Rectangle: return QStringLiteral("Rectangle %1 %2 %3").arg(nums(4), penText(op.state), brushText(op.state));
+    case K::Circle: return QStringLiteral("Circle %1 %2 %3").arg(nums(3), penText(op.state), brushText(op.state));
+    case K::Pie: return QStringLiteral("Pie %1 %2 %3").arg(nums(8), penText(op.state), brushText(op.state));
+    case K::TextOut: return QStringLiteral("TextOut %1 %2 %3").arg(nums(2), quoted(op.text), fontText(op.state));
+    case K::TextRectLC: return QStringLiteral("TextRectLC %1 %2 %3").arg(nums(4), quoted(op.text), fontText(op.state));
+    case K::TextRectCC: return QStringLiteral("TextRectCC %1 %2 %3").arg(nums(4), quoted(op.text), fontText(op.state));
+    case K::TextRectRC: return QStringLiteral("TextRectRC %1 %2 %3").arg(nums(4), quoted(op.text), fontText(op.state));
+    case K::TextRectJust: return QStringLiteral("TextRectJust %1 %2 %3").arg(nums(4), quoted(op.text), fontText(op.state));
+    case K::TextRectJustTate: return QStringLiteral("TextRectJustTate %1 %2 %3").arg(nums(4), quoted(op.text), fontText(op.state));
+    case K::TextSpecial: return QStringLiteral("TextSpecial %1 %2 %3").arg(nums(4), quoted(op.text), fontText(op.state));
+    }
+    return QString();
+}
+
+// Characters of a text, surrogate pairs kept together.
+QStringList characters(const QString &text)
+{
+    QStringList out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out << text.mid(i, 2);
+            ++i;
+        } else {
+            out << QString(text.at(i));
+        }
+    }
+    return out;
+}
+
+struct FontEntry {
+    QFont font;
+    std::unique_ptr<QFontMetricsF> metrics;
+};
+
+FontEntry &fontEntry(const TplPrev::State &s)
+{
+    static QHash<QString, FontEntry *> cache;
+    const QString family = plFontFamily(s.fontName);
+    const QString key = family + QLatin1Char('|') + QString::number(s.fontStyle & (fsBold | fsItalic | fsUnderline | fsStrikeOut));
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return **it;
+    auto *e = new FontEntry;
+    QFont f(family);
+    f.setPixelSize(kRefPixels);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setBold(s.fontStyle & fsBold);
+    f.setItalic(s.fontStyle & fsItalic);
+    f.setUnderline(s.fontStyle & fsUnderline);
+    f.setStrikeOut(s.fontStyle & fsStrikeOut);
+    e->font = f;
+    e->metrics = std::make_unique<QFontMetricsF>(f);
+    cache.insert(key, e);
+    return *e;
+}
+
+}  // namespace
+
+QColor TColorToQColor(TColor c)
+{
+    const quint32 u = quint32(c);
+    return QColor(int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF));
+}
+
+TColor QColorToTColor(const QColor &c)
+{
+    return TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+QString plFontFamily(const QString &name)
+{
+    const QString n = name.normalized(QString::NormalizationForm_KC).simplified().toLower();
+    const bool proportional = n.startsWith(QStringLiteral("ms p"));
+    if (n.contains(QStringLiteral("ゴシック")) || n.contains(QStringLiteral("gothic")))
+        return proportional ? QStringLiteral("IPAPGothic") : QStringLiteral("IPAGothic");
+    if (n.contains(QStringLiteral("明朝")) || n.contains(QStringLiteral("mincho")))
+        return proportional ? QStringLiteral("IPAPMincho") : QStringLiteral("IPAMincho");
+    if (n.startsWith(QStringLiteral("ipa")))
+        return name.simplified();
+    return QStringLiteral("IPAMincho");
+}
+
+namespace plmetrics {
+
+QFont referenceFont(const TplPrev::State &s)
+{
+    return fontEntry(s).font;
+}
+
+double unitsPerRefPixel(double pointSize)
+{
+    return pointSize * 254.0 / 72.0 / kRefPixels;
+}
+
+double textWidth(const TplPrev::State &s, const QString &text)
+{
+    if (text.isEmpty() || s.fontSize <= 0)
+        return 0;
+    return fontEntry(s).metrics->horizontalAdvance(text) * unitsPerRefPixel(s.fontSize);
+}
+
+double textHeight(const TplPrev::State &s)
+{
+    if (s.fontSize <= 0)
+        return 0;
+    return fontEntry(s).metrics->height() * unitsPerRefPixel(s.fontSize);
+}
+
+double ascent(const TplPrev::State &s)
+{
+    if (s.fontSize <= 0)
+        return 0;
+    return fontEntry(s).metrics->ascent() * unitsPerRefPixel(s.fontSize);
+}
+
+}  // namespace plmetrics
+
+// ---------------------------------------------------------------------------
+
+TplPrev::TplPrev(QObject *owner) : QObject(owner) {}
+TplPrev::~TplPrev() = default;
+
+void TplPrev::SetPdfFileChooser(PdfFileChooser chooser)
+{
+    pdfChooser() = std::move(chooser);
+}
+
+int TplPrev::PageNumber() const
+{
+    return m_recording ? int(m_pages.size()) : 0;
+}
+
+void TplPrev::BeginDoc()
+{
+    m_pages.clear();
+    m_state = State{};
+    m_curX = m_curY = 0;
+    m_pageCount = 0;
+    m_recording = true;
+    m_pages.push_back(Page{plSetPrinter.Orientation == poLandscape, {}});
+}
+
+void TplPrev::NewPage()
+{
+    if (!m_recording)
+        return;
+    m_pages.push_back(Page{plSetPrinter.Orientation == poLandscape, {}});
+}
+
+void TplPrev::EndDoc()
+{
+    if (!m_recording)
+        return;
+    m_recording = false;
+    bool drawn = false;
+    for (const Page &p : m_pages)
+        for (const Op &op : p.ops)
+            if (op.kind != OpKind::MoveTo)
+                drawn = true;
+    if (!drawn)
+        m_pages.clear();
+    m_pageCount = int(m_pages.size());
+    m_printTo = m_pageCount;
+}
+
+void TplPrev::add(Op &&op)
+{
+    if (!m_recording || m_pages.empty())
+        return;
+    op.state = m_state;
+    m_pages.back().ops.push_back(std::move(op));
+}
+
+int TplPrev::TextWidth(const QString &text) const
+{
+    return qRound(plmetrics::textWidth(m_state, text));
+}
+
+int TplPrev::TextHeight(const QString &) const
+{
+    return qRound(plmetrics::textHeight(m_state));
+}
+
+void TplPrev::MoveTo(int x, int y)
+{
+    Op op{OpKind::MoveTo, {m_curX, m_curY, x, y}, {}, {}};
+    m_curX = x;
+    m_curY = y;
+    add(std::move(op));
+}
+
+void TplPrev::LineTo(int x, int y)
+{
+    Op op{OpKind::LineTo, {m_curX, m_curY, x, y}, {}, {}};
+    m_curX = x;
+    m_curY = y;
+    add(std::move(op));
+}
+
+void TplPrev::FillRect(int x1, int x2, int y1, int y2)
+{
+    add(Op{OpKind::FillRect, {x1, x2, y1, y2}, {}, {}});
+}
+
+void TplPrev::Rectangle(int x1, int x2, int y1, int y2)
+{
+    add(Op{OpKind::Rectangle, {x1, x2, y1, y2}, {}, {}});
+}
+
+void TplPrev::Circle(int x, int y, int d)
+{
+    add(Op{OpKind::Circle, {x, y, d}, {}, {}});
+}
+
+void TplPrev::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    add(Op{OpKind::Pie, {x1, y1, x2, y2, x3, y3, x4, y4}, {}, {}});
+}
+
+void TplPrev::TextOut(int x, int y, const QString &text)
+{
+    if (!text.isEmpty())
+        add(Op{OpKind::TextOut, {x, y}, text, {}});
+}
+
+void TplPrev::TextRectLC(int x1, int x2, int y1, int y2, const QString &text)
+{
+    if (!text.isEmpty())
+        add(Op{OpKind::TextRectLC, {x1, x2, y1, y2}, text, {}});
+}
+
+void TplPrev::TextRectCC(int x1, int x2, int y1, int y2, const QString &text)
+{
+    if (!text.isEmpty())
+        add(Op{OpKind::TextRectCC, {x1, x2, y1, y2}, text, {}});
+}
+
+void TplPrev::TextRectRC(int x1, int x2, int y1, int y2, const QString &text)
+{
+    if (!text.isEmpty())
+        add(Op{OpKind::TextRectRC, {x1, x2, y1, y2}, text, {}});
+}
+
+void TplPrev::TextRectJust(int x1, int x2, int y1, int y2, const QString &text)
+{
+    if (!text.isEmpty())
+        add(Op{OpKind::TextRectJust, {x1, x2, y1, y2}, text, {}});
+}
+
+void TplPrev::TextRectJustTate(int x1, int x2, int y1, int y2, const QString &text)
+{
+    if (!text.isEmpty())
+        add(Op{OpKind::TextRectJustTate, {x1, x2, y1, y2}, text, {}});
+}
+
+void TplPrev::TextSpecial(int x, int y, int angle, int widthPct, const QString &text)
+{
+    if (!text.isEmpty())
+        add(Op{OpKind::TextSpecial, {x, y, angle, widthPct}, text, {}});
+}
+
+// --- replay ------------------------------------------------------------------
+
+QSizeF TplPrev::PageSize(int page) const
+{
+    return PageLandscape(page) ? QSizeF(kPageLong, kPageShort) : QSizeF(kPageShort, kPageLong);
+}
+
+bool TplPrev::PageLandscape(int page) const
+{
+    if (page < 1 || page > int(m_pages.size()))
+        return plSetPrinter.Orientation == poLandscape;
+    return m_pages[size_t(page - 1)].landscape;
+}
+
+namespace {
+
+QPen makePen(const TplPrev::State &s, double scale, double minDevicePen)
+{
+    if (s.penStyle == Qt::NoPen)
+        return QPen(Qt::NoPen);
+    const int w = effectivePenWidth(s);
+    double lw = w > 0 ? double(w) : 0.5;   // 0: the thinnest line, 0.05 mm
+    if (minDevicePen > 0 && lw * scale < minDevicePen)
+        lw = minDevicePen / scale;
+    QPen pen(TColorToQColor(s.penColor), lw, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    QList<qreal> dashes;   // absolute lengths in 0.1 mm
+    switch (s.penStyle) {
+    case Qt::DashLine: dashes = {6, 3}; break;
+    case Qt::DotLine: dashes = {1.5, 1.5}; break;
+    case Qt::DashDotLine: dashes = {6, 2, 1.5, 2}; break;
+    case Qt::DashDotDotLine: dashes = {6, 2, 1.5, 2, 1.5, 2}; break;
+    default: break;
+    }
+    if (!dashes.isEmpty()) {
+        for (qreal &d : dashes)
+            d /= lw;
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setDashPattern(dashes);
+    }
+    return pen;
+}
+
+QBrush makeBrush(const TplPrev::State &s)
+{
+    if (s.brushStyle == Qt::NoBrush)
+        return QBrush(Qt::NoBrush);
+    return QBrush(TColorToQColor(s.brushColor), s.brushStyle);
+}
+
+// One run of text with its cell's top-left corner at (x, y).
+void drawRun(QPainter &p, const TplPrev::State &s, double x, double y, const QString &text,
+             double hscale = 1.0, double vscale = 1.0, double angle = 0.0)
+{
+    if (text.isEmpty() || s.fontSize <= 0)
+        return;
+    FontEntry &fe = fontEntry(s);
+    const double u = plmetrics::unitsPerRefPixel(s.fontSize);
+    p.save();
+    p.translate(x, y);
+    if (angle != 0.0)
+        p.rotate(-angle);
+    p.scale(hscale * u, vscale * u);
+    p.setFont(fe.font);
+    p.setPen(TColorToQColor(s.fontColor));
+    p.setBrush(Qt::NoBrush);
+    p.drawText(QPointF(0, fe.metrics->ascent()), text);
+    p.restore();
+}
+
+double angleOf(double cx, double cy, double x, double y)
+{
+    return qRadiansToDegrees(std::atan2(-(y - cy), x - cx));
+}
+
+void paintOp(QPainter &p, const TplPrev::Op &op, double scale, double minDevicePen)
+{
+    using K = TplPrev::OpKind;
+    const TplPrev::State &s = op.state;
+    const int *v = op.v;
+    switch (op.kind) {
+    case K::MoveTo:
+        break;
+    case K::LineTo:
+        p.setPen(makePen(s, scale, minDevicePen));
+        p.drawLine(QPointF(v[0], v[1]), QPointF(v[2], v[3]));
+        break;
+    case K::FillRect:
+        if (s.brushStyle != Qt::NoBrush)
+            p.fillRect(QRectF(QPointF(v[0], v[2]), QPointF(v[1], v[3])).normalized(), makeBrush(s));
+        break;
+    case K::Rectangle:
+        p.setPen(makePen(s, scale, minDevicePen));
+        p.setBrush(makeBrush(s));
+        p.drawRect(QRectF(QPointF(v[0], v[2]), QPointF(v[1], v[3])).normalized());
+        break;
+    case K::Circle:
+        p.setPen(makePen(s, scale, minDevicePen));
+        p.setBrush(makeBrush(s));
+        p.drawEllipse(QPointF(v[0], v[1]), v[2] / 2.0, v[2] / 2.0);
+        break;
+    case K::Pie: {
+        const QRectF r = QRectF(QPointF(v[0], v[1]), QPointF(v[2], v[3])).normalized();
+        const QPointF c = r.center();
+        const double a3 = angleOf(c.x(), c.y(), v[4], v[5]);
+        const double a4 = angleOf(c.x(), c.y(), v[6], v[7]);
+        double span = a4 - a3;
+        while (span <= 0)
+            span += 360.0;
+        p.setPen(makePen(s, scale, minDevicePen));
+        p.setBrush(makeBrush(s));
+        p.drawPie(r, qRound(a3 * 16), qRound(span * 16));
+        break;
+    }
+    case K::TextOut:
+        drawRun(p, s, v[0], v[1], op.text);
+        break;
+    case K::TextRectLC:
+    case K::TextRectCC:
+    case K::TextRectRC: {
+        const double w = plmetrics::textWidth(s, op.text);
+        const double h = plmetrics::textHeight(s);
+        const double top = (v[2] + v[3]) / 2.0 - h / 2.0;
+        double x = v[0];
+        if (op.kind == K::TextRectCC)
+            x = (v[0] + v[1]) / 2.0 - w / 2.0;
+        else if (op.kind == K::TextRectRC)
+            x = v[1] - w;
+        drawRun(p, s, x, top, op.text);
+        break;
+    }
+    case K::TextRectJust: {
+        const QStringList chars = characters(op.text);
+        const double h = plmetrics::textHeight(s);
+        const double top = (v[2] + v[3]) / 2.0 - h / 2.0;
+        const double box = v[1] - v[0];
+        std::vector<double> widths;
+        double total = 0;
+        for (const QString &c : chars) {
+            widths.push_back(plmetrics::textWidth(s, c));
+            total += widths.back();
+        }
+        if (chars.size() == 1) {
+            const double f = (total > box && total > 0) ? std::max(box, 0.0) / total : 1.0;
+            drawRun(p, s, (v[0] + v[1]) / 2.0 - total * f / 2.0, top, op.text, f);
+            break;
+        }
+        double f = 1.0, gap = 0;
+        if (total > box)
+            f = total > 0 ? std::max(box, 0.0) / total : 1.0;
+        else
+            gap = (box - total) / (chars.size() - 1);
+        double x = v[0];
+        for (int i = 0; i < chars.size(); ++i) {
+            drawRun(p, s, x, top, chars[i], f);
+            x += widths[size_t(i)] * f + gap;
+        }
+        break;
+    }
+    case K::TextRectJustTate: {
+        const QStringList chars = characters(op.text);
+        const double h = plmetrics::textHeight(s);
+        const double mid = (v[0] + v[1]) / 2.0;
+        const double box = v[3] - v[2];
+        const double total = h * chars.size();
+        double f = 1.0, gap = 0;
+        if (total > box)
+            f = total > 0 ? std::max(box, 0.0) / total : 1.0;
+        else if (chars.size() > 1)
+            gap = (box - total) / (chars.size() - 1);
+        double y = chars.size() == 1 && total <= box ? (v[2] + v[3]) / 2.0 - h / 2.0 : v[2];
+        for (const QString &c : chars) {
+            drawRun(p, s, mid - plmetrics::textWidth(s, c) / 2.0, y, c, 1.0, f);
+            y += h * f + gap;
+        }
+        break;
+    }
+    case K::TextSpecial: {
+        const double hs = v[3] > 0 ? v[3] / 100.0 : 1.0;
+        drawRun(p, s, v[0], v[1], op.text, hs, 1.0, v[2]);
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+void TplPrev::paintPage(int page, QPainter &painter, double scale, double minDevicePen) const
+{
+    if (page < 1 || page > int(m_pages.size()))
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.scale(scale, scale);
+    for (const Op &op : m_pages[size_t(page - 1)].ops)
+        paintOp(painter, op, scale, minDevicePen);
+    painter.restore();
+}
+
+QImage TplPrev::RenderPage(int page, double dpi) const
+{
+    if (page < 1 || page > int(m_pages.size()) || dpi <= 0)
+        return QImage();
+    const double scale = dpi / 254.0;
+    const QSizeF size = PageSize(page) * scale;
+    QImage img(qMax(1, qRound(size.width())), qMax(1, qRound(size.height())), QImage::Format_RGB32);
+    if (img.isNull())
+        return img;
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    paintPage(page, p, scale, 1.0);
+    return img;
+}
+
+bool TplPrev::SavePng(int page, const QString &file, double dpi) const
+{
+    const QImage img = RenderPage(page, dpi);
+    return !img.isNull() && img.save(file, "PNG");
+}
+
+bool TplPrev::printTo(QPagedPaintDevice &dev, double dpi, int from, int to, bool isPrinter) const
+{
+    auto layout = [this](int page) {
+        return QPageLayout(QPageSize(QPageSize::A4),
+                           PageLandscape(page) ? QPageLayout::Landscape : QPageLayout::Portrait,
+                           QMarginsF(0, 0, 0, 0));
+    };
+    dev.setPageLayout(layout(from));
+    if (isPrinter)
+        static_cast<QPrinter &>(dev).setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&dev))
+        return false;
+    const double scale = dpi / 254.0;
+    for (int page = from; page <= to; ++page) {
+        if (page > from) {
+            dev.setPageLayout(layout(page));
+            if (!dev.newPage()) {
+                painter.end();
+                return false;
+            }
+        }
+        paintPage(page, painter, scale);
+    }
+    return painter.end();
+}
+
+bool TplPrev::SavePdf(const QString &file, int from, int to) const
+{
+    const int count = int(m_pages.size());
+    if (to < 0 || to > count)
+        to = count;
+    from = qMax(1, from);
+    if (count == 0 || from > to || file.isEmpty())
+        return false;
+    QPdfWriter writer(file);
+    writer.setResolution(1200);
+    writer.setTitle(m_title);
+    writer.setCreator(QStringLiteral("verdano"));
+    return printTo(writer, writer.resolution(), from, to, false);
+}
+
+bool TplPrev::Print()
+{
+    const int count = int(m_pages.size());
+    if (m_recording || count == 0)
+        return false;
+    const int from = qMax(1, m_printFrom);
+    const int to = (m_printTo <= 0 || m_printTo > count) ? count : m_printTo;
+    if (from > to)
+        return false;
+    const QString name = NkPrinter().ResolvePrinterName(plSetPrinter.PrinterName);
+    bool ok = false;
+    if (name == TNkPrinter::PdfPrinterName()) {
+        QString file = plSetPrinter.OutputFile;
+        if (file.isEmpty()) {
+            QString base = m_title.trimmed().isEmpty() ? QStringLiteral("print") : m_title.trimmed();
+            base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+            const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                          .filePath(base + QStringLiteral(".pdf"));
+            if (pdfChooser())
+                file = pdfChooser()(suggested);
+            else
+                file = QFileDialog::getSaveFileName(nullptr, QStringLiteral("PDFファイルに出力"), suggested,
+                                                    QStringLiteral("PDF (*.pdf)"));
+            if (file.isEmpty())
+                return false;
+        }
+        ok = SavePdf(file, from, to);
+    } else {
+        QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+        printer.setDocName(m_title);
+        ok = printer.isValid() && printTo(printer, printer.resolution(), from, to, true);
+    }
+    if (!ok)
+        msg::error(QStringLiteral("印刷できませんでした。(%1)").arg(name));
+    return ok;
+}
+
+int TplPrev::ShowModal(QWidget *parent)
+{
+    if (m_recording || m_pages.empty())
+        return 0;
+    TplPreviewDialog dlg(this, parent);
+    return dlg.exec();
+}
+
+QStringList TplPrev::PageLog(int page) const
+{
+    QStringList out;
+    if (page < 1 || page > int(m_pages.size()))
+        return out;
+    for (const Op &op : m_pages[size_t(page - 1)].ops)
+        out << opLine(op);
+    return out;
+}
+
+QStringList TplPrev::OperationLog() const
+{
+    QStringList out;
+    for (int page = 1; page <= int(m_pages.size()); ++page) {
+        out << QStringLiteral("Page %1 %2").arg(page).arg(PageLandscape(page) ? QStringLiteral("landscape")
+                                                                                : QStringLiteral("portrait"));
+        out << PageLog(page);
+    }
+    return out;
+}
