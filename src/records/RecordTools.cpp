@@ -1,0 +1,94 @@
+#include "RecordTools.h"
+
+#include "MessageService.h"
+#include "Registry.h"
+#include "fbdb.h"
+#include "udekiDM.h"
+
+namespace records {
+
+void EnsureTables(const QStringList &tables)
+{
+    if (GetDbFileName().isEmpty())
+        return;
+    TdekiDm dm;
+    dm.EnsureTables(tables);
+}
+
+int Cp932Width(const QString &text, bool *ok, QString *badChar)
+{
+    bool good = true;
+    const QByteArray bytes = fb::toCp932(text, &good);
+    if (!good && badChar) {
+        // Find the first character that has no CP932 form.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype n = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+            bool one = true;
+            fb::toCp932(text.mid(i, n), &one);
+            if (!one) {
+                *badChar = text.mid(i, n);
+                break;
+            }
+            i += n - 1;
+        }
+    }
+    if (ok)
+        *ok = good;
+    return int(bytes.size());
+}
+
+QByteArray CutCp932(const QString &text, int maxBytes, bool *ok)
+{
+    QByteArray out;
+    bool all = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        bool one = true;
+        const QByteArray b = fb::toCp932(text.mid(i, n), &one);
+        i += n - 1;
+        if (!one) {
+            all = false;
+            continue;
+        }
+        if (out.size() + b.size() > maxBytes)
+            break;
+        out += b;
+    }
+    if (ok)
+        *ok = all;
+    return out;
+}
+
+QString ColumnProblem(const ColumnText &c)
+{
+    bool good = true;
+    QString bad;
+    const int width = Cp932Width(c.value, &good, &bad);
+    if (!good)
+        return QStringLiteral("%1に保存できない文字「%2」が含まれています。").arg(c.label, bad);
+    if (width > ColumnBytes(c.chars))
+        return QStringLiteral("%1が長すぎます。全角%2文字（半角%3文字）以内で入力してください。")
+            .arg(c.label)
+            .arg(c.chars)
+            .arg(ColumnBytes(c.chars));
+    return QString();
+}
+
+bool CheckColumnTexts(const QList<ColumnText> &texts, const QString &where)
+{
+    for (const ColumnText &c : texts) {
+        const QString problem = ColumnProblem(c);
+        if (!problem.isEmpty()) {
+            msg::warning(where.isEmpty() ? problem : where + problem);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckColumnTexts(std::initializer_list<ColumnText> texts, const QString &where)
+{
+    return CheckColumnTexts(QList<ColumnText>(texts), where);
+}
+
+}  // namespace records

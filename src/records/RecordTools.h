@@ -1,0 +1,44 @@
+// Small helpers shared by the sheet and master records: making sure of
+// tables, and checking texts against their VARCHAR columns before writing.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+
+namespace records {
+
+// Makes sure the main database file exists and holds the given tables with
+// all their columns (through the schema module). Does nothing while no data
+// folder is configured.
+void EnsureTables(const QStringList &tables);
+
+// Byte width of a text in CP932; ok is false when a character has no CP932
+// form (then badChar holds the first such character).
+int Cp932Width(const QString &text, bool *ok = nullptr, QString *badChar = nullptr);
+
+// The text cut to at most maxBytes CP932 bytes, never inside a character.
+// Characters without a CP932 form are left out; ok tells whether any was.
+QByteArray CutCp932(const QString &text, int maxBytes, bool *ok = nullptr);
+
+// A VARCHAR(n) column of the file's character set SJIS_0208 holds 2n bytes.
+inline int ColumnBytes(int chars) { return 2 * chars; }
+
+// One text to be written into a VARCHAR(chars) column; label names the
+// column for the user.
+struct ColumnText {
+    QString label;
+    QString value;
+    int chars;
+};
+
+// Empty when the text can be stored in its column, else the user message.
+QString ColumnProblem(const ColumnText &c);
+
+// Checks every text; at the first one that cannot be stored shows a warning
+// naming it (prefixed by where, when given) and returns false.
+bool CheckColumnTexts(std::initializer_list<ColumnText> texts, const QString &where = QString());
+bool CheckColumnTexts(const QList<ColumnText> &texts, const QString &where = QString());
+
+}  // namespace records

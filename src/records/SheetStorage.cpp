@@ -1,0 +1,528 @@
+// Storage of the sheet record: header rows in DEKIGATAHAED, survey-point
+// rows in DEKIGATALINE, joined by the header's ID.
+#include "Tdeki.h"
+
+#include "MessageService.h"
+#include "RecordTools.h"
+#include "Registry.h"
+#include "UEditkoji.h"
+#include "fbdb.h"
+#include "uEditkousyu.h"
+#include "uKouku.h"
+#include "usimei.h"
+
+#include <QDateTime>
+#include <QTime>
+#include <array>
+
+bool HeadWritten = false;
+
+const HeadColumn kHeadColumns[33] = {
+    {"ID", "ID", 0},
+    {"KOJIMEI", "工事名", 128},
+    {"KOUSYUMEI", "工種", 64},
+    {"KOUKUMEI", "工区", 64},
+    {"SOKUTEIKOUMOKU", "測定項目", 16},
+    {"SOKUTEIBI", "測定日", 0},
+    {"SOKUTEISYA", "測定者", 16},
+    {"KOUMOKUSU", "測点数区分", 8},
+    {"YOUSHIKI", "データ様式", 8},
+    {"SOKUTENMEI", "測点名", 8},
+    {"SOKUTENKYORI", "測点間隔", 8},
+    {"NYURYOKUTANI1", "入力単位", 8},
+    {"NYURYOKUTANI2", "差の単位", 8},
+    {"SYUTURYOKUTANI1", "小数桁数", 8},
+    {"SYUTURYOKUTANI2", "平均値の小数桁数", 8},
+    {"UEKIKAKU", "規格値(上限)", 8},
+    {"SHITAKIKAKU", "社内規格(上限)", 8},
+    {"KIKAKUTI1", "規格値(下限)", 8},
+    {"KIKAKUTI2", "社内規格(下限)", 8},
+    {"GOUKEI", "合計", 8},
+    {"SOKUTENSYU", "測点数", 8},
+    {"HEIKINTI", "平均値", 8},
+    {"OMOSA", "重さ", 8},
+    {"SAGARI", "下がり", 8},
+    {"KUBUN", "区分", 8},
+    {"TEKIYOU", "摘要", 128},
+    {"BUNPU", "ヒストグラム分布", 8},
+    {"SAIMOKUMEI", "細目", 128},
+    {"KOJIID", "工事コード", 16},
+    {"SANOKETASU", "差の小数桁数", 16},
+    {"KANRIZUMEMORI", "管理図目盛", 16},
+    {"HIDUKE1", "期間(自)", 16},
+    {"HIDUKE2", "期間(至)", 16},
+};
+
+namespace {
+
+const QString kKeySelect = QStringLiteral(
+    "select * from DEKIGATAHAED where coalesce(KOJIMEI,'')=:A and coalesce(KOUSYUMEI,'')=:B "
+    "and coalesce(KOUKUMEI,'')=:C and coalesce(SOKUTEIKOUMOKU,'')=:D and coalesce(SAIMOKUMEI,'')=:E "
+    "order by ID");
+
+const QString kHeadInsert = QStringLiteral(
+    "insert into DEKIGATAHAED (ID,KOJIMEI,KOUSYUMEI,KOUKUMEI,SOKUTEIKOUMOKU,SOKUTEIBI,SOKUTEISYA,KOUMOKUSU,"
+    "YOUSHIKI,SOKUTENMEI,SOKUTENKYORI,NYURYOKUTANI1,NYURYOKUTANI2,SYUTURYOKUTANI1,SYUTURYOKUTANI2,UEKIKAKU,"
+    "SHITAKIKAKU,KIKAKUTI1,KIKAKUTI2,GOUKEI,SOKUTENSYU,HEIKINTI,OMOSA,SAGARI,KUBUN,TEKIYOU,BUNPU,SAIMOKUMEI,"
+    "KOJIID,SANOKETASU,KANRIZUMEMORI,HIDUKE1,HIDUKE2) "
+    "values (:A,:B,:C,:D,:E,:F,:G,:H,:I,:J,:K,:L,:M,:N,:O,:P,:Q,:R,:S,:T,:U,:V,:W,:X,:Y,:Z,:AA,:AB,:AC,"
+    ":AD,:AE,:AF,:AG)");
+
+const QString kHeadUpdate = QStringLiteral(
+    "update DEKIGATAHAED set ID=:A,KOJIMEI=:B,KOUSYUMEI=:C,KOUKUMEI=:D,SOKUTEIKOUMOKU=:E,SOKUTEIBI=:F,"
+    "SOKUTEISYA=:G,KOUMOKUSU=:H,YOUSHIKI=:I,SOKUTENMEI=:J,SOKUTENKYORI=:K,NYURYOKUTANI1=:L,"
+    "NYURYOKUTANI2=:M,SYUTURYOKUTANI1=:N,SYUTURYOKUTANI2=:O,UEKIKAKU=:P,SHITAKIKAKU=:Q,KIKAKUTI1=:R,"
+    "KIKAKUTI2=:S,GOUKEI=:T,SOKUTENSYU=:U,HEIKINTI=:V,OMOSA=:W,SAGARI=:X,KUBUN=:Y,TEKIYOU=:Z,BUNPU=:AA,"
+    "SAIMOKUMEI=:AB,KOJIID=:AC,SANOKETASU=:AD,KANRIZUMEMORI=:AE,HIDUKE1=:AF,HIDUKE2=:AG where ID=:A");
+
+const QString kLineInsert = QStringLiteral(
+    "insert into DEKIGATALINE (ID,LINE1,LINE2,LINE3,LINE4,LINE5,LINE6,LINE7,LINE8,LINE9,LINE10,"
+    "LINE11,LINE12,LINE13,LINE14,LINE15,LINE16,LINE17,LINE18,LINENO) "
+    "values (:A,:B,:C,:D,:E,:F,:G,:H,:I,:J,:K,:L,:M,:N,:O,:P,:Q,:R,:S,:T)");
+
+// Parameter names :A .. :Z, :AA .. :AZ.
+const std::array<QString, 52> &paramNames()
+{
+    static const std::array<QString, 52> names = [] {
+        std::array<QString, 52> n;
+        for (int i = 0; i < 52; ++i)
+            n[i] = i < 26 ? QString(QChar(u'A' + i)) : QStringLiteral("A") + QChar(u'A' + i - 26);
+        return n;
+    }();
+    return names;
+}
+
+const std::array<QString, 18> &lineColumnNames()
+{
+    static const std::array<QString, 18> names = [] {
+        std::array<QString, 18> n;
+        for (int i = 0; i < 18; ++i)
+            n[i] = QStringLiteral("LINE") + QString::number(i + 1);
+        return n;
+    }();
+    return names;
+}
+
+void bindKey(fb::Query &q, const QString &kojimei, const QString &kousyumei, const QString &koukumei,
+             const QString &koumoku, const QString &saimokumei)
+{
+    q.setText(QStringLiteral("A"), kojimei);
+    q.setText(QStringLiteral("B"), kousyumei);
+    q.setText(QStringLiteral("C"), koukumei);
+    q.setText(QStringLiteral("D"), koumoku);
+    q.setText(QStringLiteral("E"), saimokumei);
+}
+
+void openKey(fb::Query &q, const Tdeki &rec)
+{
+    q.clear();
+    q.setSql(kKeySelect);
+    bindKey(q, rec.KojiMei(), rec.KousyuMei(), rec.KoukuMei(), rec.Koumoku, rec.SaimokuMei);
+    q.open();
+}
+
+// The 33 header values in parameter order (index 0 and 5 unused: ID, date).
+QStringList headTexts(const Tdeki &rec)
+{
+    return {QString(),        rec.KojiMei(),     rec.KousyuMei(),   rec.KoukuMei(),  rec.Koumoku,
+            QString(),        rec.Shimei->sokuteisya, rec.koumokusu, rec.yousiki,   rec.sokutenmei,
+            rec.Sokutenkyori, rec.nyuryoku1,     rec.nyuryoku2,     rec.syuturyoku1, rec.syuturyoku2,
+            rec.jyougen1,     rec.jyougen2,      rec.kagen1,        rec.kagen2,      rec.goukei,
+            rec.sokutensu,    rec.heikinti,      rec.omosa,         rec.sagari,      rec.kubun,
+            rec.tekiyou,      rec.Bunpu,         rec.SaimokuMei,    rec.Kouji->Code(), rec.SanoKetasu,
+            rec.KanrizuMemori, rec.Hiduke1,      rec.Hiduke2};
+}
+
+int maxHeadId(fb::Query &q)
+{
+    q.clear();
+    q.setSql(QStringLiteral("select Max(ID) as MM from DEKIGATAHAED"));
+    q.open();
+    const int mm = q.eof() ? 0 : int(q.integer(QStringLiteral("MM")));
+    q.closeCursor();
+    return mm;
+}
+
+QString pointName(const QString &row, int index)
+{
+    const QString sp = linedate::Field(row, 2).trimmed();
+    if (!sp.isEmpty())
+        return QStringLiteral("測点「%1」").arg(sp);
+    return QStringLiteral("%1行目").arg(index + 1);
+}
+
+// Checks every stored field of every row; shows the first problem.
+bool checkRows(const Tdeki &rec, bool needIds)
+{
+    for (int i = 0; i < rec.LineDate.size(); ++i) {
+        const QString &row = rec.LineDate.at(i);
+        const QStringList f = linedate::SplitRow(row);
+        if (needIds) {
+            bool ok = false;
+            linedate::RowId(row, &ok);
+            if (!ok) {
+                msg::warning(QStringLiteral("%1のIDが数値ではありません。").arg(pointName(row, i)));
+                return false;
+            }
+        }
+        for (int n = 1; n <= 18; ++n) {
+            const QString &cell = f.at(n);
+            if (cell == linedate::kFiller)
+                continue;
+            const QString problem =
+                records::ColumnProblem({LineLabel(rec, n), cell, 16});
+            if (!problem.isEmpty()) {
+                msg::warning(QStringLiteral("%1の%2").arg(pointName(row, i), problem));
+                return false;
+            }
+        }
+        const QString problem = records::ColumnProblem({QStringLiteral("行番号"), f.at(19), 8});
+        if (!problem.isEmpty()) {
+            msg::warning(QStringLiteral("%1の%2").arg(pointName(row, i), problem));
+            return false;
+        }
+    }
+    return true;
+}
+
+void insertRows(fb::Query &q, const Tdeki &rec, bool useRecordId)
+{
+    const auto &p = paramNames();
+    q.clear();
+    q.setSql(kLineInsert);
+    for (const QString &row : rec.LineDate) {
+        const QStringList f = linedate::SplitRow(row);
+        q.setInt(p[0], useRecordId ? rec.ID : linedate::RowId(row));
+        for (int k = 1; k < linedate::kFieldCount; ++k)
+            q.setText(p[k], f.at(k));
+        q.exec();
+    }
+}
+
+}  // namespace
+
+QString LineLabel(const Tdeki &rec, int n)
+{
+    static const char *thin[] = {"測点", "位置", "設計値", "実測値", "差", "摘要"};
+    static const char *three[] = {"測点", "位置", "L設計値", "L実測値", "L差", "C設計値",
+                                  "C実測値", "C差", "R設計値", "R実測値", "R差", "摘要"};
+    static const char *five[] = {"測点", "位置", "L設計値2", "L実測値2", "L差2", "L設計値1",
+                                 "L実測値1", "L差1", "C設計値", "C実測値", "C差", "R設計値1",
+                                 "R実測値1", "R差1", "R設計値2", "R実測値2", "R差2", "摘要"};
+    const int used = linedate::UsedLines(rec.yousiki, rec.koumokusu);
+    if (n >= 1 && n <= used) {
+        const char *const *labels = used == 6 ? thin : used == 12 ? three : five;
+        return QString::fromUtf8(labels[n - 1]);
+    }
+    return QStringLiteral("LINE%1").arg(n);
+}
+
+bool SaveHeadData(Tdeki &rec)
+{
+    HeadWritten = false;
+    if (rec.KojiMei().isEmpty() || rec.Koumoku.isEmpty() || rec.KousyuMei().isEmpty()) {
+        if (rec.KojiMei().isEmpty())
+            msg::warning(QStringLiteral("工事名が空白です。入力してください。"));
+        if (rec.Koumoku.isEmpty())
+            msg::warning(QStringLiteral("測定項目が空白です。入力してください。"));
+        if (rec.KousyuMei().isEmpty())
+            msg::warning(QStringLiteral("工種項目が空白です。入力してください。"));
+        return false;
+    }
+
+    const QStringList texts = headTexts(rec);
+    QList<records::ColumnText> checks;
+    for (int i = 0; i < 33; ++i) {
+        if (kHeadColumns[i].chars > 0)
+            checks.append({QString::fromUtf8(kHeadColumns[i].label), texts.at(i), kHeadColumns[i].chars});
+    }
+    if (!records::CheckColumnTexts(checks))
+        return false;
+
+    try {
+        fb::DbOperation op(GetDbFileName());
+        fb::Query &q = op.query();
+        openKey(q, rec);
+        int id = 0;
+        bool update = false;
+        if (q.eof()) {
+            q.closeCursor();
+            id = maxHeadId(q) + 1;
+        } else {
+            id = int(q.integer(QStringLiteral("ID")));
+            q.closeCursor();
+            if (msg::question(QStringLiteral("データを上書き保存しますか？")) != msg::Answer::Yes)
+                return false;
+            update = true;
+        }
+        q.clear();
+        q.setSql(update ? kHeadUpdate : kHeadInsert);
+        const auto &p = paramNames();
+        q.setInt(p[0], id);
+        const QDate day = rec.Sokuteibi.isValid() ? rec.Sokuteibi : Tdeki::ZeroDate();
+        q.setTimestamp(p[5], QDateTime(day, QTime(0, 0)));
+        for (int i = 1; i < 33; ++i) {
+            if (i != 5)
+                q.setText(p[i], texts.at(i));
+        }
+        q.exec();
+        op.close();
+        rec.ID = id;
+    } catch (const fb::DbError &e) {
+        msg::error(e.message());
+        return false;
+    }
+    HeadWritten = true;
+    msg::showSavingNotice();
+    return true;
+}
+
+void ReadHeadFields(Tdeki &rec, const fb::Query &q)
+{
+    rec.ID = int(q.integer(QStringLiteral("ID")));
+    rec.Kouji->kojimei = q.text(QStringLiteral("KOJIMEI"));
+    rec.Kousyu->Kousyumei = q.text(QStringLiteral("KOUSYUMEI"));
+    rec.Kouku->Koukumei = q.text(QStringLiteral("KOUKUMEI"));
+    rec.Koumoku = q.text(QStringLiteral("SOKUTEIKOUMOKU"));
+    const QDateTime when = q.timestamp(QStringLiteral("SOKUTEIBI"));
+    rec.Sokuteibi = when.isValid() ? when.date() : Tdeki::ZeroDate();
+    rec.Shimei->sokuteisya = q.text(QStringLiteral("SOKUTEISYA"));
+    rec.koumokusu = q.text(QStringLiteral("KOUMOKUSU"));
+    rec.yousiki = q.text(QStringLiteral("YOUSHIKI"));
+    rec.sokutenmei = q.text(QStringLiteral("SOKUTENMEI"));
+    rec.Sokutenkyori = q.text(QStringLiteral("SOKUTENKYORI"));
+    rec.nyuryoku1 = q.text(QStringLiteral("NYURYOKUTANI1"));
+    rec.nyuryoku2 = q.text(QStringLiteral("NYURYOKUTANI2"));
+    rec.syuturyoku1 = q.text(QStringLiteral("SYUTURYOKUTANI1"));
+    rec.syuturyoku2 = q.text(QStringLiteral("SYUTURYOKUTANI2"));
+    rec.jyougen1 = q.text(QStringLiteral("UEKIKAKU"));
+    rec.jyougen2 = q.text(QStringLiteral("SHITAKIKAKU"));
+    rec.kagen1 = q.text(QStringLiteral("KIKAKUTI1"));
+    rec.kagen2 = q.text(QStringLiteral("KIKAKUTI2"));
+    rec.goukei = q.text(QStringLiteral("GOUKEI"));
+    rec.sokutensu = q.text(QStringLiteral("SOKUTENSYU"));
+    rec.heikinti = q.text(QStringLiteral("HEIKINTI"));
+    rec.omosa = q.text(QStringLiteral("OMOSA"));
+    rec.sagari = q.text(QStringLiteral("SAGARI"));
+    rec.kubun = q.text(QStringLiteral("KUBUN"));
+    rec.tekiyou = q.text(QStringLiteral("TEKIYOU"));
+    rec.Bunpu = q.text(QStringLiteral("BUNPU"));
+    rec.SaimokuMei = q.text(QStringLiteral("SAIMOKUMEI"));
+    rec.SanoKetasu = q.text(QStringLiteral("SANOKETASU"));
+    rec.KanrizuMemori = q.text(QStringLiteral("KANRIZUMEMORI"));
+    rec.Hiduke1 = q.text(QStringLiteral("HIDUKE1"));
+    rec.Hiduke2 = q.text(QStringLiteral("HIDUKE2"));
+}
+
+void SetHeadDefaults(Tdeki &rec)
+{
+    rec.ID = 0;
+    rec.Shimei->sokuteisya.clear();
+    rec.sokutenmei = QStringLiteral("3");
+    rec.Sokutenkyori.clear();
+    rec.nyuryoku1 = QStringLiteral("mm");
+    rec.nyuryoku2 = QStringLiteral("mm");
+    rec.syuturyoku1 = QStringLiteral("0");
+    rec.syuturyoku2 = QStringLiteral("0");
+    rec.SanoKetasu = QStringLiteral("0");
+    rec.omosa = QStringLiteral("UnChecked");
+    rec.sagari = QStringLiteral("UnChecked");
+    rec.goukei.clear();
+    rec.sokutensu.clear();
+    rec.heikinti.clear();
+}
+
+bool LoadHeadData(Tdeki &rec)
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    openKey(q, rec);
+    const bool found = !q.eof();
+    if (found)
+        ReadHeadFields(rec, q);
+    else
+        SetHeadDefaults(rec);
+    op.close();
+    return found;
+}
+
+bool HeadExists(Tdeki &, const QString &kojimei, const QString &kousyumei, const QString &koukumei,
+                const QString &koumoku, const QString &saimokumei)
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(kKeySelect);
+    bindKey(q, kojimei, kousyumei, koukumei, koumoku, saimokumei);
+    q.open();
+    const bool found = !q.eof();
+    op.close();
+    return found;
+}
+
+int NewHeadID(Tdeki &)
+{
+    fb::DbOperation op(GetDbFileName());
+    const int mm = maxHeadId(op.query());
+    op.close();
+    return mm + 1;
+}
+
+void LoadLineData(Tdeki &rec)
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select * from DEKIGATALINE where ID=:A ORDER BY LINENO"));
+    q.setInt(QStringLiteral("A"), rec.ID);
+    q.open();
+    const auto &cols = lineColumnNames();
+    QStringList fields;
+    fields.reserve(linedate::kFieldCount);
+    for (; !q.eof(); q.next()) {
+        fields.clear();
+        fields.append(QString::number(q.integer(QStringLiteral("ID"))));
+        for (const QString &c : cols)
+            fields.append(q.text(c));
+        fields.append(q.text(QStringLiteral("LINENO")));
+        rec.LineDate.append(linedate::JoinFields(fields));
+    }
+    op.close();
+}
+
+bool ReplaceLineData(Tdeki &rec)
+{
+    if (rec.ID <= 0)
+        return false;
+    if (!checkRows(rec, false))
+        return false;
+    try {
+        fb::DbOperation op(GetDbFileName());
+        fb::Query &q = op.query();
+        q.setSql(QStringLiteral("delete from DEKIGATALINE where ID=:A"));
+        q.setInt(QStringLiteral("A"), rec.ID);
+        q.exec();
+        insertRows(q, rec, true);
+        op.close();
+    } catch (const fb::DbError &e) {
+        msg::error(e.message());
+        return false;
+    }
+    return true;
+}
+
+bool SaveLineData(Tdeki &rec)
+{
+    if (!checkRows(rec, true))
+        return false;
+    try {
+        fb::DbOperation op(GetDbFileName());
+        insertRows(op.query(), rec, false);
+        op.close();
+    } catch (const fb::DbError &e) {
+        msg::error(e.message());
+        return false;
+    }
+    return true;
+}
+
+void DeleteLineData(Tdeki &rec)
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("delete from DEKIGATALINE where ID=:A"));
+    q.setInt(QStringLiteral("A"), rec.ID);
+    q.exec();
+    op.close();
+}
+
+void DeleteSheetData(Tdeki &rec)
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    openKey(q, rec);
+    if (q.eof()) {
+        op.close();
+        return;
+    }
+    rec.ID = int(q.integer(QStringLiteral("ID")));
+    q.closeCursor();
+    q.clear();
+    q.setSql(QStringLiteral("delete from DEKIGATALINE where ID=:A"));
+    q.setInt(QStringLiteral("A"), rec.ID);
+    q.exec();
+    q.clear();
+    q.setSql(QStringLiteral("delete from DEKIGATAHAED where ID=:A"));
+    q.setInt(QStringLiteral("A"), rec.ID);
+    q.exec();
+    op.close();
+}
+
+void DeleteKojiSheets(Tdeki &rec)
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select ID from DEKIGATAHAED where KOJIMEI=:A"));
+    q.setText(QStringLiteral("A"), rec.KojiMei());
+    q.open();
+    QList<qint64> ids;
+    for (; !q.eof(); q.next())
+        ids.append(q.integer(QStringLiteral("ID")));
+    q.closeCursor();
+    for (qint64 id : ids) {
+        q.clear();
+        q.setSql(QStringLiteral("delete from DEKIGATAHAED where ID=:A"));
+        q.setInt(QStringLiteral("A"), id);
+        q.exec();
+        q.clear();
+        q.setSql(QStringLiteral("delete from DEKIGATALINE where ID=:A"));
+        q.setInt(QStringLiteral("A"), id);
+        q.exec();
+    }
+    op.close();
+}
+
+void LoadKojiByName(Tdeki &rec)
+{
+    QString code;
+    {
+        fb::DbOperation op(GetDbFileName());
+        fb::Query &q = op.query();
+        q.setSql(QStringLiteral("select * from KOJI where KOJIMEI =:A"));
+        q.setText(QStringLiteral("A"), rec.KojiMei());
+        q.open();
+        if (!q.eof())
+            code = q.text(QStringLiteral("CODE"));
+        op.close();
+    }
+    rec.Kouji->SetCode(code);
+}
+
+void GetKoumokuList(Tdeki &, QStringList &list)
+{
+    list.clear();
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select distinct KOUKUMEI from DEKIGATAKIKAKU"));
+    q.open();
+    for (; !q.eof(); q.next())
+        list.append(q.text(QStringLiteral("KOUKUMEI")));
+    op.close();
+}
+
+QStringList GetKousyuSaimokuList(Tdeki &, const QString &kojimei, const QString &koukumei,
+                                 const QString &koumoku)
+{
+    QStringList list;
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select * from DEKIGATAHAED where coalesce(KOJIMEI,'')=:A "
+                            "and coalesce(KOUKUMEI,'')=:B and coalesce(SOKUTEIKOUMOKU,'')=:C "
+                            "order by KOUSYUMEI"));
+    q.setText(QStringLiteral("A"), kojimei);
+    q.setText(QStringLiteral("B"), koukumei);
+    q.setText(QStringLiteral("C"), koumoku);
+    q.open();
+    for (; !q.eof(); q.next())
+        list.append(q.text(QStringLiteral("KOUSYUMEI")) + QLatin1Char('#') + q.text(QStringLiteral("SAIMOKUMEI")));
+    op.close();
+    return list;
+}

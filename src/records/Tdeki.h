@@ -1,0 +1,158 @@
+// The as-built sheet being worked on: key, header values, tolerances, totals,
+// statistics and the survey-point rows (LineDate, see LineDate.h), with its
+// storage in DEKIGATAHAED (header) and DEKIGATALINE (rows).
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "LineDate.h"
+
+class TKoji;
+class TSimei;
+class TKousyu;
+class TKouku;
+class TKikaku;
+namespace fb { class Query; }
+
+class Tdeki {
+public:
+    // Builds the owned records and makes sure the database file and the
+    // tables DEKIGATAHAED, DEKIGATALINE and DEKIGATAKIKAKU exist.
+    Tdeki();
+    ~Tdeki();
+    Tdeki(const Tdeki &) = delete;
+    Tdeki &operator=(const Tdeki &) = delete;
+
+    // The day 0 of the date scale (30 December 1899): a date that is not one.
+    static QDate ZeroDate() { return QDate(1899, 12, 30); }
+
+    int ID = 0;                          // header row ID; 0 = none
+    std::unique_ptr<TKoji> Kouji;        // job: kojimei (key), Code()
+    std::unique_ptr<TSimei> Shimei;      // measurer: sokuteisya
+    std::unique_ptr<TKousyu> Kousyu;     // work type: Kousyumei (key)
+    std::unique_ptr<TKouku> Kouku;       // section: Koukumei (key, may be empty)
+    std::unique_ptr<TKikaku> kikaku;     // tolerance rule (gouhi, jyouken, jisyamei)
+    QDate Sokuteibi = ZeroDate();        // measurement date
+    QString SaimokuMei;                  // detail (key, may be empty)
+    QString Koumoku;                     // measured item (key)
+    QString koumokusu;                   // "0" 3 points, "1" 5 points
+    QString yousiki;                     // "0" 高さ, "1" 厚さ, "2" 幅
+    QString sokutenmei;                  // "0" SP, "1" KP, "2" No, "3" none
+    QString Sokutenkyori;                // survey-point interval
+    QString nyuryoku1;                   // unit of values "mm" / "cm" / "m"
+    QString nyuryoku2;                   // unit of differences
+    QString syuturyoku1;                 // decimals of values "0".."3"
+    QString syuturyoku2;                 // decimals of the average
+    QString omosa;                       // "Checked" / "UnChecked"
+    QString sagari;                      // "Checked" / "UnChecked"
+    QString goukei;                      // sum of differences
+    QString sokutensu;                   // number of points
+    QString heikinti;                    // average difference
+    QString jyougen1;                    // upper tolerance
+    QString jyougen2;                    // upper in-house limit
+    QString kagen1;                      // lower tolerance
+    QString kagen2;                      // lower in-house limit
+    QString kubun;                       // "0" 開発局, "1" 土木現業所, "2" 支庁
+    QString tekiyou;                     // remark
+    double sekkeiMax = 0, SekkeiMin = 0; // extreme design values
+    double SaMax = 0, SaMin = 0;         // extreme differences (thickness / width)
+    double tMax = 0, tMin = 0;           // extreme differences, all positions
+    double purasukei = 0, mainasukei = 0;// sums of positive / other differences
+    float DYP = 0;                       // control-chart scale
+    float DCY = 0;                       // control-chart reference coordinate
+    double DYPW = 0;                     // control-chart bottom value
+    QString Bunpu;                       // histogram class width
+    QString jisyakikaku;                 // name of the in-house tolerance
+    QStringList LineDate;                // survey-point rows
+    QString SanoKetasu;                  // decimals of differences
+    QString KanrizuMemori;               // control-chart scale step
+    QString Hiduke1, Hiduke2;            // period "yyyy/mm/dd"
+    QString JyougenMoji, KagenMoji;      // texts added to the limits
+
+    // Key parts.
+    QString KojiMei() const;
+    QString KousyuMei() const;
+    QString KoukuMei() const;
+};
+
+// ---- Sheet storage -------------------------------------------------------
+// Every routine works on the main database file (GetDbFileName) in its own
+// transaction. Keys compare NULL-safe (a NULL section or detail of an older
+// file equals the empty text); texts are written as '' when empty.
+
+// Set by SaveHeadData: true after a written header, false after a refused or
+// declined save; the main window's save clears it.
+extern bool HeadWritten;
+
+// Saves the header: refuses a missing job name, measured item or work type
+// and texts that do not fit their columns (with a message); inserts a new key
+// with a new ID; asks "データを上書き保存しますか？" for a stored key and
+// updates it on Yes. Shows the saving notice after writing. Returns (and sets
+// HeadWritten to) whether the header was written.
+bool SaveHeadData(Tdeki &rec);
+
+// Reads the header of the record's key, or sets the defaults of an unstored
+// sheet. Returns whether a stored header was found.
+bool LoadHeadData(Tdeki &rec);
+
+bool HeadExists(Tdeki &rec, const QString &kojimei, const QString &kousyumei,
+                const QString &koukumei, const QString &koumoku, const QString &saimokumei);
+
+// Largest header ID + 1 (1 for an empty table).
+int NewHeadID(Tdeki &rec);
+
+// Copies the current header row of q into the record (KOJIID is not read).
+void ReadHeadFields(Tdeki &rec, const fb::Query &q);
+
+// ID 0, no measurer, sokutenmei "3", no interval, units "mm", decimals "0",
+// omosa / sagari "UnChecked", no totals; other fields stay.
+void SetHeadDefaults(Tdeki &rec);
+
+// Appends the stored rows of the record's ID in LINENO order (the list is
+// not cleared first).
+void LoadLineData(Tdeki &rec);
+
+// Replaces the stored rows of the record's ID by LineDate in one
+// transaction: deletes the old rows and inserts every row under the
+// record's ID. Every cell is checked first; a cell that cannot be stored is
+// refused with a message naming its survey point and column, and nothing
+// changes. Returns whether the rows were written.
+bool ReplaceLineData(Tdeki &rec);
+
+// Inserts one row per LineDate row under its field-1 ID (no deletion), after
+// the same checks as ReplaceLineData. Returns whether the rows were written.
+bool SaveLineData(Tdeki &rec);
+
+// Deletes the stored rows of the record's ID.
+void DeleteLineData(Tdeki &rec);
+
+// Deletes the sheet of the record's key (rows and header, one transaction).
+void DeleteSheetData(Tdeki &rec);
+
+// Deletes every sheet of the record's job name (headers and rows).
+void DeleteKojiSheets(Tdeki &rec);
+
+// Loads the job record by the record's job name (cleared when unknown).
+void LoadKojiByName(Tdeki &rec);
+
+// list := distinct measured items that have a tolerance rule.
+void GetKoumokuList(Tdeki &rec, QStringList &list);
+
+// One entry per sheet of the job, section and item: work type + "#" +
+// detail, ordered by work type.
+QStringList GetKousyuSaimokuList(Tdeki &rec, const QString &kojimei, const QString &koukumei,
+                                 const QString &koumoku);
+
+// Header columns and the widths the checks use, in parameter order :A..:AG.
+struct HeadColumn {
+    const char *name;   // column
+    const char *label;  // what the user calls it
+    int chars;          // VARCHAR width (0 for ID and SOKUTEIBI)
+};
+extern const HeadColumn kHeadColumns[33];
+
+// Label of LINEn (1..18) for the sheet's data form, e.g. "実測値", "L差".
+QString LineLabel(const Tdeki &rec, int n);

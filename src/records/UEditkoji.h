@@ -1,0 +1,64 @@
+// Job record: one row of KOJI (key CODE) with its 15 mixture names.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One entry of the job lists: code (caption) and name (sub-item).
+struct KojiListItem {
+    QString code;
+    QString name;
+};
+
+class TKoji {
+public:
+    static constexpr int kGouzaiCount = 15;      // mixture entries
+    static constexpr int kGouzaiNameBytes = 128; // bytes of one name
+    static constexpr int kGouzaiEntry = 129;     // length byte + name
+    static constexpr int kGouzaiBytes = 1935;    // the whole block
+
+    TKoji();  // makes sure of the table KOJI
+    TKoji(const TKoji &) = delete;
+    TKoji &operator=(const TKoji &) = delete;
+
+    QString Code() const { return fCode; }
+    // Loads the job of that code; an unknown code clears the record and keeps
+    // the code. Yousiki keeps its value either way.
+    void SetCode(const QString &code);
+
+    // Insert or update by code. Refuses (with a message, returns false) an
+    // empty code or name and texts that do not fit their columns.
+    bool PutData();
+    void KojiDeleteData();
+    // Empties the five texts, Yousiki 0, every mixture entry length 0.
+    void KojiClear();
+    // One item per job, in CODE order (text order: "10" < "100" < "9").
+    void MakeList(QList<KojiListItem> &list);
+    // Distinct non-empty measurer names of SIMEI.
+    void MakeTantousyaList(QStringList &list);
+    // Distinct mixture names of GOUZAITOUROKU.
+    void KojiGozaiList(QStringList &list);
+    // Registers Tantousya as a measurer (nothing for an empty name).
+    bool SimePutData();
+
+    // Mixture entry k (1..15) as text; "" when empty or k is out of range.
+    QString GouzaiName(int k) const;
+    // Sets entry k (1..15): the name in CP932 cut to 128 bytes at a character
+    // boundary. Returns false when k is out of range or a character had no
+    // CP932 form (such characters are left out).
+    bool SetGouzaiName(int k, const QString &name);
+
+    QString fCode;       // CODE
+    QString kojimei;     // KOJIMEI
+    QString Tantousya;   // TANTOUSYA person in charge
+    QString Hacyu;       // HACYU ordering party
+    QString Ukeoi;       // UKEOI contractor
+    int Yousiki = 0;     // YOUSIKI print style (written, never read back)
+    QByteArray Gouzai;   // GOZAILIST, always kGouzaiBytes bytes
+
+protected:
+    struct NoTableCheck {};
+    explicit TKoji(NoTableCheck);
+};

@@ -1,0 +1,93 @@
+#include "uKouku.h"
+
+#include "RecordTools.h"
+#include "Registry.h"
+#include "fbdb.h"
+
+namespace {
+
+int maxSortIdOfJob(fb::Query &q, const QString &koujimei)
+{
+    q.clear();
+    q.setSql(QStringLiteral("select Max(SORTID) as MM from KOUKUMEI where coalesce(Kojimei,'')=:A"));
+    q.setText(QStringLiteral("A"), koujimei);
+    q.open();
+    const int mm = q.eof() ? 0 : int(q.integer(QStringLiteral("MM")));
+    q.closeCursor();
+    return mm;
+}
+
+}  // namespace
+
+TKouku::TKouku()
+{
+    records::EnsureTables({QStringLiteral("KOUKUMEI")});
+}
+
+void TKouku::GetDate(QStringList &list)
+{
+    list.clear();
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    // A name stored twice is ordered by its smallest number.
+    q.setSql(QStringLiteral("select KOUKU, min(SORTID) as S from KOUKUMEI "
+                            "where coalesce(KOUJIID,'')=:A and KOUKU <> '' "
+                            "group by KOUKU order by 2, 1"));
+    q.setText(QStringLiteral("A"), KOUJIID);
+    q.open();
+    for (; !q.eof(); q.next())
+        list.append(q.text(QStringLiteral("KOUKU")));
+    op.close();
+}
+
+bool TKouku::PutDate()
+{
+    if (!records::CheckColumnTexts({
+            {QStringLiteral("工区名"), Koukumei, 64},
+            {QStringLiteral("工事名"), koujimei, 128},
+            {QStringLiteral("工事コード"), KOUJIID, 64},
+        }))
+        return false;
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select * from KOUKUMEI where coalesce(KOUKU,'')=:A and coalesce(KOUJIID,'')=:B"));
+    q.setText(QStringLiteral("A"), Koukumei);
+    q.setText(QStringLiteral("B"), KOUJIID);
+    q.open();
+    const bool exists = !q.eof();
+    if (exists)
+        ID = int(q.integer(QStringLiteral("SORTID")));
+    q.closeCursor();
+    if (!exists)
+        ID = Koukumei.isEmpty() ? 0 : maxSortIdOfJob(q, koujimei) + 1;
+    q.clear();
+    q.setSql(exists ? QStringLiteral("update KOUKUMEI set KOUKU=:A,KOJIMEI=:B,SORTID=:C,KOUJIID=:D "
+                                     "where coalesce(KOUKU,'')=:A and coalesce(KOUJIID,'')=:D")
+                    : QStringLiteral("insert into KOUKUMEI (KOUKU,KOJIMEI,SORTID,KOUJIID) values (:A,:B,:C,:D)"));
+    q.setText(QStringLiteral("A"), Koukumei);
+    q.setText(QStringLiteral("B"), koujimei);
+    q.setInt(QStringLiteral("C"), ID);
+    q.setText(QStringLiteral("D"), KOUJIID);
+    q.exec();
+    op.close();
+    return true;
+}
+
+void TKouku::DeleteDate()
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("delete from KOUKUMEI where coalesce(KOUKU,'')=:A and coalesce(KOJIMEI,'')=:B"));
+    q.setText(QStringLiteral("A"), Koukumei);
+    q.setText(QStringLiteral("B"), koujimei);
+    q.exec();
+    op.close();
+}
+
+int TKouku::NewID()
+{
+    fb::DbOperation op(GetDbFileName());
+    const int mm = maxSortIdOfJob(op.query(), koujimei);
+    op.close();
+    return mm + 1;
+}

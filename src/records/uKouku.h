@@ -1,0 +1,28 @@
+// Section record: one row of KOUKUMEI, keyed by (KOUKU, KOUJIID). Serves
+// both the sheet and section dialog and the job dialog's empty-name row.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TKouku {
+public:
+    TKouku();  // makes sure of the table KOUKUMEI
+    TKouku(const TKouku &) = delete;
+    TKouku &operator=(const TKouku &) = delete;
+
+    // The job's (KOUJIID) distinct non-empty section names in SORTID order.
+    void GetDate(QStringList &list);
+    // Insert (ID := NewID, or 0 for the empty name) or update (ID := stored
+    // SORTID). False when refused (a text that does not fit, with a message).
+    bool PutDate();
+    // Deletes the rows of this section name in every job of this job name.
+    void DeleteDate();
+    // Largest SORTID within the job name + 1 (1 when the job has none).
+    int NewID();
+
+    QString KOUJIID;   // KOUJIID job code
+    QString Koukumei;  // KOUKU section name
+    QString koujimei;  // KOJIMEI job name
+    int ID = 0;        // SORTID
+};

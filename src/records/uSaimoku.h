@@ -1,0 +1,19 @@
+// Detail-item record: one row of SAIMOKU (key SAIMOKUMEI).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TSaimoku {
+public:
+    TSaimoku();  // makes sure of the table SAIMOKU
+    TSaimoku(const TSaimoku &) = delete;
+    TSaimoku &operator=(const TSaimoku &) = delete;
+
+    // Distinct detail names (the empty name included).
+    void GetData(QStringList &list);
+    bool PutData();
+    void DeleteData();
+
+    QString Saimokumei;  // SAIMOKUMEI
+};

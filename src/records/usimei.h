@@ -1,0 +1,25 @@
+// Measurer record: one row of SIMEI (key SOKUTEISYA).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TSimei {
+public:
+    TSimei();  // makes sure of the table SIMEI
+    TSimei(const TSimei &) = delete;
+    TSimei &operator=(const TSimei &) = delete;
+
+    // Distinct non-empty measurer names.
+    void MakeSokuteisyaList(QStringList &list);
+    bool PutData();
+    void DeleteData();
+
+    QString sokuteisya;  // SOKUTEISYA
+};
+
+// Insert-or-update of one measurer name (shared with the job record).
+// False (with a message) when the name does not fit its column.
+bool PutSimeiName(const QString &name);
+// list := distinct non-empty measurer names.
+void ListSimeiNames(QStringList &list);
