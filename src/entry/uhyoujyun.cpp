@@ -1,0 +1,582 @@
+#include "uhyoujyun.h"
+
+#include "HyoujyunStore.h"
+#include "MessageService.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace hyoujyun;
+
+QColor TColorToQColor(int color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+int QColorToTColor(const QColor &color)
+{
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+namespace {
+
+TfHyoujyun::ColorChooser &colorChooser()
+{
+    static TfHyoujyun::ColorChooser chooser = [](int &color) {
+        const QColor c = QColorDialog::getColor(TColorToQColor(color), nullptr);
+        if (!c.isValid())
+            return false;
+        color = QColorToTColor(c);
+        return true;
+    };
+    return chooser;
+}
+
+const QStringList kLineKinds{kJissen, kHasen, kSasen};
+
+QButtonGroup *radioGroup(QWidget *parent, QGroupBox *box, const QStringList &items, int columns)
+{
+    auto *group = new QButtonGroup(parent);
+    auto *layout = new QGridLayout(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(items.at(i), box);
+        group->addButton(b, i);
+        layout->addWidget(b, i / columns, i % columns);
+    }
+    return group;
+}
+
+void checkIndex(QButtonGroup *group, int index)
+{
+    if (QAbstractButton *b = group->button(index))
+        b->setChecked(true);
+}
+
+QPushButton *resetButton(QWidget *parent)
+{
+    return new QPushButton(QStringLiteral("初期設定"), parent);
+}
+
+}  // namespace
+
+void TfHyoujyun::setColorChooser(ColorChooser chooser)
+{
+    static const ColorChooser standard = colorChooser();
+    colorChooser() = chooser ? std::move(chooser) : standard;
+}
+
+QTableWidget *TfHyoujyun::newGrid(int columns)
+{
+    auto *g = new QTableWidget(1, columns, this);
+    g->verticalHeader()->setVisible(false);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectItems);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setFixedHeight(g->horizontalHeader()->sizeHint().height() + g->verticalHeader()->defaultSectionSize() + 24);
+    for (int c = 0; c < columns; ++c)
+        g->setItem(0, c, new QTableWidgetItem);
+    return g;
+}
+
+TfHyoujyun::TfHyoujyun(THyoujyunStore &store, QWidget *parent) : QDialog(parent), m_store(store)
+{
+    setWindowTitle(QStringLiteral("標準値の登録"));
+    m_pages = new QTabWidget(this);
+
+    m_ad[1] = new QTableWidget(4, 8, this);
+    m_ad[1]->verticalHeader()->setVisible(false);
+    m_ad[1]->horizontalHeader()->setVisible(false);
+    for (int n = 2; n <= 8; ++n)
+        m_ad[n] = newGrid(n == 2 ? kHistClasses : (n == 3 || n == 6 || n == 7) ? 5 : 3);
+
+    // Page 1: notes, print switches, rounding, company name.
+    auto *page1 = new QWidget;
+    auto *p1 = new QVBoxLayout(page1);
+    auto *rg1Box = new QGroupBox(QStringLiteral("印刷時の注意書き"), page1);
+    m_rg1 = radioGroup(this, rg1Box, {QStringLiteral("印刷しない"), QStringLiteral("印刷する")}, 2);
+    p1->addWidget(rg1Box);
+    auto *rg3Box = new QGroupBox(QStringLiteral("50%・80%計算方法"), page1);
+    QStringList marume;
+    for (const QString &t : marumeTexts())
+        marume << t;
+    m_rg3 = radioGroup(this, rg3Box, marume, 4);
+    auto *companyRow = new QHBoxLayout;
+    companyRow->addWidget(new QLabel(QStringLiteral("会社名"), page1));
+    m_edit1 = new QLineEdit(page1);
+    companyRow->addWidget(m_edit1);
+    auto *unitBox = new QGroupBox(QStringLiteral("標準単位の設定"), page1);
+    auto *unitLayout = new QVBoxLayout(unitBox);
+    unitLayout->addWidget(m_ad[1]);
+    unitLayout->addWidget(resetButton(unitBox));
+    unitLayout->addWidget(new QLabel(QStringLiteral("※様式を変更した際に標準単位を読み込みます"), unitBox));
+    unitBox->setVisible(false);  // carried unchanged, not edited
+    unitBox->setEnabled(false);
+    auto *hidden4 = new QCheckBox(
+        QStringLiteral("リスト変更時、保存データを開く(工種・細目・工区・項目のリスト)"), page1);
+    hidden4->setVisible(false);
+    hidden4->setEnabled(false);
+
+    // Page 2: histogram and chart colours and line kinds.
+    auto *page2 = new QWidget;
+    auto *p2 = new QVBoxLayout(page2);
+    auto *histBox = new QGroupBox(QStringLiteral("ヒストグラムの色の設定"), page2);
+    auto *histLayout = new QGridLayout(histBox);
+    histLayout->addWidget(m_ad[2], 0, 0, 1, 2);
+    auto *reset2 = resetButton(histBox);
+    histLayout->addWidget(reset2, 1, 0);
+    histLayout->addWidget(new QLabel(QStringLiteral("※右クリックで範囲内の色を変更できます。"), histBox), 1, 1);
+    p2->addWidget(histBox);
+
+    auto *colorBox = new QGroupBox(QStringLiteral("線の色設定"), page2);
+    auto *colorLayout = new QGridLayout(colorBox);
+    auto *kindBox = new QGroupBox(QStringLiteral("線の種類"), page2);
+    auto *kindLayout = new QGridLayout(kindBox);
+    std::array<QPushButton *, 9> resets{};
+    resets[2] = reset2;
+    int col = 0;
+    for (int n : {3, 4, 5}) {
+        colorLayout->addWidget(m_ad[n], 0, col);
+        resets[n] = resetButton(colorBox);
+        colorLayout->addWidget(resets[n], 1, col++);
+    }
+    m_edit2 = new QLineEdit(colorBox);
+    m_edit3 = new QLineEdit(colorBox);
+    for (QLineEdit *e : {m_edit2, m_edit3}) {
+        e->setReadOnly(true);
+        e->setFixedWidth(60);
+        e->setAutoFillBackground(true);
+        e->installEventFilter(this);
+    }
+    colorLayout->addWidget(new QLabel(QStringLiteral("社内80％"), colorBox), 2, 0);
+    colorLayout->addWidget(m_edit2, 2, 1);
+    colorLayout->addWidget(new QLabel(QStringLiteral("社内50％"), colorBox), 3, 0);
+    colorLayout->addWidget(m_edit3, 3, 1);
+    p2->addWidget(colorBox);
+    col = 0;
+    for (int n : {6, 7}) {
+        kindLayout->addWidget(m_ad[n], 0, col);
+        resets[n] = resetButton(kindBox);
+        kindLayout->addWidget(resets[n], 1, col++);
+    }
+    m_combo1 = new QComboBox(kindBox);
+    m_combo2 = new QComboBox(kindBox);
+    for (QComboBox *c : {m_combo1, m_combo2}) {
+        c->setEditable(true);
+        c->addItems(kLineKinds);
+    }
+    kindLayout->addWidget(new QLabel(QStringLiteral("社内80％"), kindBox), 2, 0);
+    kindLayout->addWidget(m_combo1, 2, 1);
+    kindLayout->addWidget(new QLabel(QStringLiteral("社内50％"), kindBox), 3, 0);
+    kindLayout->addWidget(m_combo2, 3, 1);
+    p2->addWidget(kindBox);
+
+    // Page 3: data-sheet colours and the tolerance text.
+    auto *page3 = new QWidget;
+    auto *p3 = new QVBoxLayout(page3);
+    auto *sheetBox = new QGroupBox(QStringLiteral("データシートの色の設定"), page3);
+    auto *sheetLayout = new QVBoxLayout(sheetBox);
+    sheetLayout->addWidget(m_ad[8]);
+    resets[8] = resetButton(sheetBox);
+    sheetLayout->addWidget(resets[8]);
+    p3->addWidget(sheetBox);
+    auto *rg2Box = new QGroupBox(QStringLiteral("規格値の描画"), page3);
+    m_rg2 = radioGroup(this, rg2Box, {QStringLiteral("規格値を描画する"), QStringLiteral("規格値を描画しない")}, 2);
+    p3->addWidget(rg2Box);
+    p3->addWidget(new QLabel(QStringLiteral("※データシートの記事欄,備考欄に規格値を描画するか設定です。"), page3));
+
+    // Print switches, each on its page.
+    QVBoxLayout *pageLayouts[] = {nullptr, p1, p2, p3};
+    for (const PrintSwitch &sw : printSwitches()) {
+        QWidget *page = sw.page == 1 ? page1 : sw.page == 2 ? page2 : page3;
+        auto *box = new QCheckBox(sw.caption, page);
+        box->setObjectName(QLatin1String(sw.box));
+        m_checks[QLatin1String(sw.box)] = box;
+        if (sw.hidden)
+            box->setVisible(false);
+        else
+            pageLayouts[sw.page]->addWidget(box);
+        const QString name = QLatin1String(sw.valueName);
+        connect(box, &QCheckBox::clicked, this, [name](bool on) { SetPrintSwitch(name, on); });
+    }
+    p1->addWidget(rg3Box);
+    p1->addLayout(companyRow);
+    p1->addWidget(unitBox);
+    p1->addStretch();
+    p2->addStretch();
+    p3->addStretch();
+
+    m_pages->addTab(page1, QStringLiteral("標準単位の設定"));
+    m_pages->addTab(page2, QStringLiteral("色設定（ヒストグラム,管理図）"));
+    m_pages->addTab(page3, QStringLiteral("色設定(データシート)"));
+
+    m_touroku = new QPushButton(QStringLiteral("登録"), this);
+    m_close = new QPushButton(QStringLiteral("閉じる"), this);
+    auto *note = new QLabel(QStringLiteral("※登録を押すとソルベナを起動時に自動で設定を読み込みます"), this);
+    note->setStyleSheet(QStringLiteral("color: red"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(note);
+    bottom->addStretch();
+    bottom->addWidget(m_touroku);
+    bottom->addWidget(m_close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages);
+    layout->addLayout(bottom);
+
+    // Handlers: every edit goes into the store at once.
+    connect(m_touroku, &QPushButton::clicked, this, &TfHyoujyun::TourokuClick);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_edit1, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (!m_filling)
+            m_store.Edit1 = t;
+    });
+    connect(m_combo1, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+        if (!m_filling)
+            m_store.ComboBox1 = t;
+    });
+    connect(m_combo2, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+        if (!m_filling)
+            m_store.ComboBox2 = t;
+    });
+    connect(m_rg1, &QButtonGroup::idClicked, this, [this](int id) { m_store.RadioGroup1 = id; });
+    connect(m_rg2, &QButtonGroup::idClicked, this, [this](int id) { m_store.RadioGroup2 = id; });
+    connect(m_rg3, &QButtonGroup::idClicked, this, [this](int id) { m_store.RadioGroup3 = id; });
+    for (int n : {2, 3, 4, 5, 8}) {
+        QTableWidget *g = m_ad[n];
+        connect(g, &QTableWidget::cellDoubleClicked, this, [this, g](int, int c) { ChooseGridColor(g, c); });
+        connect(g->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+                [this, g](int c) { ChooseGridColor(g, c); });
+    }
+    for (int n : {2, 3, 4, 5, 6, 7, 8}) {
+        QTableWidget *g = m_ad[n];
+        connect(resets[n], &QPushButton::clicked, this, [this, g] { ResetGrid(g); });
+    }
+    m_ad[2]->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ad[2], &QWidget::customContextMenuRequested, this, &TfHyoujyun::Ad2Popup);
+
+    for (int n = 1; n <= 8; ++n) {
+        switch (n) {
+        case 1: MakeAd1(); break;
+        case 2: MakeAd2(); break;
+        case 3: MakeAd3(); break;
+        case 4: MakeAd4(); break;
+        case 5: MakeAd5(); break;
+        case 6: MakeAd6(); break;
+        case 7: MakeAd7(); break;
+        case 8: MakeAd8(); break;
+        }
+    }
+    showStore();
+}
+
+void TfHyoujyun::setupGrid(QTableWidget *grid, const QStringList &heads, int width, int fontSize)
+{
+    QFont f = grid->font();
+    f.setPointSize(fontSize);
+    grid->setFont(f);
+    grid->horizontalHeader()->setFont(f);
+    grid->setHorizontalHeaderLabels(heads);
+    for (int c = 0; c < heads.size(); ++c) {
+        grid->setColumnWidth(c, width);
+        if (QTableWidgetItem *h = grid->horizontalHeaderItem(c))
+            h->setTextAlignment(Qt::AlignCenter);
+    }
+}
+
+void TfHyoujyun::MakeAd1()
+{
+    QTableWidget *g = m_ad[1];
+    const QStringList rows{QString(), QStringLiteral("高さ"), QStringLiteral("厚さ"), QStringLiteral("幅")};
+    const QStringList heads{QString(), QStringLiteral("入力単位"), QStringLiteral("差の単位"),
+                            QStringLiteral("出力の桁"), QStringLiteral("平均の桁"), QStringLiteral("差の桁"),
+                            QStringLiteral("分布範囲"), QStringLiteral("測点間隔")};
+    QFont f = g->font();
+    f.setPointSize(9);
+    g->setFont(f);
+    for (int c = 0; c < 8; ++c) {
+        g->setColumnWidth(c, c == 0 ? 35 : 65);
+        auto *item = new QTableWidgetItem(heads.at(c));
+        item->setTextAlignment(Qt::AlignCenter);
+        g->setItem(0, c, item);
+    }
+    for (int r = 1; r < 4; ++r)
+        g->setItem(r, 0, new QTableWidgetItem(rows.at(r)));
+}
+
+void TfHyoujyun::MakeAd2()
+{
+    QStringList heads;
+    for (int i = -20; i <= 20; ++i)
+        heads << QString::number(i);
+    setupGrid(m_ad[2], heads, 30, 9);
+}
+
+void TfHyoujyun::MakeAd3()
+{
+    setupGrid(m_ad[3], {QStringLiteral("L線2"), QStringLiteral("L線1"), QStringLiteral("C線"),
+                        QStringLiteral("R線1"), QStringLiteral("R線2")}, 40, 9);
+}
+
+void TfHyoujyun::MakeAd4()
+{
+    setupGrid(m_ad[4], {QStringLiteral("規1"), QStringLiteral("規2"), QStringLiteral("平均")}, 45, 9);
+}
+
+void TfHyoujyun::MakeAd5()
+{
+    setupGrid(m_ad[5], {QStringLiteral("方眼"), QStringLiteral("50%"), QStringLiteral("80%")}, 45, 9);
+}
+
+void TfHyoujyun::MakeAd6()
+{
+    setupGrid(m_ad[6], {QStringLiteral("L線2"), QStringLiteral("L線1"), QStringLiteral("C線"),
+                        QStringLiteral("R線1"), QStringLiteral("R線2")}, 70, 8);
+}
+
+void TfHyoujyun::MakeAd7()
+{
+    setupGrid(m_ad[7], {QStringLiteral("規1"), QStringLiteral("規2"), QStringLiteral("平均"),
+                        QStringLiteral("50%"), QStringLiteral("80%")}, 70, 8);
+}
+
+void TfHyoujyun::MakeAd8()
+{
+    setupGrid(m_ad[8], {QStringLiteral("設計値"), QStringLiteral("実測値"), QStringLiteral("差")}, 70, 8);
+}
+
+int *TfHyoujyun::colorCell(QTableWidget *grid, int column)
+{
+    if (column < 0)
+        return nullptr;
+    auto at = [column](auto &arr) -> int * {
+        return column < int(arr.size()) ? &arr[column] : nullptr;
+    };
+    if (grid == m_ad[2]) return at(m_store.Ad2);
+    if (grid == m_ad[3]) return at(m_store.Ad3);
+    if (grid == m_ad[4]) return at(m_store.Ad4);
+    if (grid == m_ad[5]) return at(m_store.Ad5);
+    if (grid == m_ad[8]) return at(m_store.Ad8);
+    return nullptr;
+}
+
+QString *TfHyoujyun::kindCell(QTableWidget *grid, int column)
+{
+    if (column < 0 || column >= 5)
+        return nullptr;
+    if (grid == m_ad[6]) return &m_store.Ad6[column];
+    if (grid == m_ad[7]) return &m_store.Ad7[column];
+    return nullptr;
+}
+
+void TfHyoujyun::showColorCells(QTableWidget *grid)
+{
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (int *v = colorCell(grid, c)) {
+            QTableWidgetItem *item = grid->item(0, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                grid->setItem(0, c, item);
+            }
+            item->setBackground(TColorToQColor(*v));
+        }
+    }
+}
+
+void TfHyoujyun::showKindCells(QTableWidget *grid)
+{
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        QString *v = kindCell(grid, c);
+        if (!v)
+            continue;
+        auto *box = qobject_cast<QComboBox *>(grid->cellWidget(0, c));
+        if (!box) {
+            box = new QComboBox;
+            box->addItems(kLineKinds);
+            grid->setCellWidget(0, c, box);
+            connect(box, &QComboBox::currentTextChanged, this, [this, grid, c](const QString &t) {
+                if (!m_filling)
+                    if (QString *cell = kindCell(grid, c))
+                        *cell = t;
+            });
+        }
+        m_filling = true;
+        const int i = box->findText(*v);
+        if (i < 0) {
+            // a stored text outside the list is shown as it is
+            box->addItem(*v);
+            box->setCurrentIndex(box->count() - 1);
+        } else {
+            box->setCurrentIndex(i);
+        }
+        m_filling = false;
+    }
+}
+
+void TfHyoujyun::showStore()
+{
+    m_filling = true;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 7; ++c)
+            m_ad[1]->setItem(r + 1, c + 1, new QTableWidgetItem(m_store.Ad1[r][c]));
+    for (int n : {2, 3, 4, 5, 8})
+        showColorCells(m_ad[n]);
+    m_edit1->setText(m_store.Edit1);
+    checkIndex(m_rg1, m_store.RadioGroup1);
+    checkIndex(m_rg2, m_store.RadioGroup2);
+    checkIndex(m_rg3, m_store.RadioGroup3);
+    auto paint = [](QLineEdit *e, int color) {
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, TColorToQColor(color));
+        e->setPalette(p);
+    };
+    paint(m_edit2, m_store.Edit2Color);
+    paint(m_edit3, m_store.Edit3Color);
+    m_combo1->setCurrentText(m_store.ComboBox1);
+    m_combo2->setCurrentText(m_store.ComboBox2);
+    m_filling = false;
+    showKindCells(m_ad[6]);
+    showKindCells(m_ad[7]);
+}
+
+void TfHyoujyun::FormShow()
+{
+    MakeAd1();
+    MakeAd2();
+    MakeAd3();
+    MakeAd4();
+    MakeAd5();
+    MakeAd6();
+    MakeAd7();
+    MakeAd8();
+    m_ad[2]->setCurrentCell(0, 30);
+    m_ad[2]->setCurrentCell(0, 20);  // class 0 in view
+    m_store.MakeHyoujyun();
+    for (const PrintSwitch &sw : printSwitches())
+        m_checks[QLatin1String(sw.box)]->setChecked(PrintSwitchOn(QLatin1String(sw.valueName)));
+    m_store.LoadSyanaiValues();
+    showStore();
+}
+
+void TfHyoujyun::showEvent(QShowEvent *e)
+{
+    FormShow();
+    QDialog::showEvent(e);
+}
+
+void TfHyoujyun::TourokuClick()
+{
+    m_store.Save();
+    msg::showSavingNotice();
+}
+
+void TfHyoujyun::ChooseGridColor(QTableWidget *grid, int column)
+{
+    int *cell = colorCell(grid, column);
+    if (!cell)
+        return;
+    int color = *cell;
+    if (!colorChooser()(color))
+        return;
+    *cell = color;
+    showColorCells(grid);
+}
+
+void TfHyoujyun::ChooseEditColor(QLineEdit *edit)
+{
+    int &cell = edit == m_edit2 ? m_store.Edit2Color : m_store.Edit3Color;
+    int color = cell;
+    if (!colorChooser()(color))
+        return;
+    cell = color;
+    showStore();
+}
+
+void TfHyoujyun::ResetGrid(QTableWidget *grid)
+{
+    if (grid == m_ad[2]) { MakeAd2(); m_store.ResetAd2(); }
+    else if (grid == m_ad[3]) { MakeAd3(); m_store.ResetAd3(); }
+    else if (grid == m_ad[4]) { MakeAd4(); m_store.ResetAd4(); }
+    else if (grid == m_ad[5]) { MakeAd5(); m_store.ResetAd5(); }
+    else if (grid == m_ad[6]) { MakeAd6(); m_store.ResetAd6(); }
+    else if (grid == m_ad[7]) { MakeAd7(); m_store.ResetAd7(); }
+    else if (grid == m_ad[8]) { MakeAd8(); m_store.ResetAd8(); }
+    showColorCells(grid);
+    showKindCells(grid);
+}
+
+void TfHyoujyun::Ad2Popup(const QPoint &pos)
+{
+    QMenu menu(this);
+    QAction *choose = menu.addAction(QStringLiteral("色選択"));
+    QAction *reset = menu.addAction(QStringLiteral("初期設定"));
+    QAction *picked = menu.exec(m_ad[2]->viewport()->mapToGlobal(pos));
+    if (picked == reset) {
+        ResetGrid(m_ad[2]);
+    } else if (picked == choose) {
+        const auto ranges = m_ad[2]->selectedRanges();
+        int left = m_ad[2]->currentColumn(), right = left;
+        if (!ranges.isEmpty()) {
+            left = ranges.first().leftColumn();
+            right = ranges.first().rightColumn();
+        }
+        if (left < 0)
+            return;
+        int color = m_store.Ad2[left];
+        if (!colorChooser()(color))
+            return;
+        for (int c = left; c <= right && c < kHistClasses; ++c)
+            m_store.Ad2[c] = color;
+        showColorCells(m_ad[2]);
+    }
+}
+
+bool TfHyoujyun::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == m_edit2 || watched == m_edit3)) {
+        ChooseEditColor(static_cast<QLineEdit *>(watched));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+QCheckBox *TfHyoujyun::checkBox(const QString &name) const
+{
+    const auto it = m_checks.find(name);
+    return it == m_checks.end() ? nullptr : it->second;
+}
+
+namespace {
+QPointer<TfHyoujyun> g_dialog;
+void deleteDialog() { delete g_dialog.data(); }
+}  // namespace
+
+TfHyoujyun *fHyoujyun()
+{
+    if (!g_dialog) {
+        g_dialog = new TfHyoujyun(hyoujyunStore());
+        qAddPostRoutine(deleteDialog);
+    }
+    return g_dialog.data();
+}
+
+void TfHyoujyun::install()
+{
+    setHyoujyunDialogOpener([] { fHyoujyun()->exec(); });
+}

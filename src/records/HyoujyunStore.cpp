@@ -1,0 +1,275 @@
+#include "HyoujyunStore.h"
+
+#include "Registry.h"
+
+#include <QStringList>
+
+namespace hyoujyun {
+
+const std::array<QString, 4> &marumeTexts()
+{
+    static const std::array<QString, 4> texts{QStringLiteral("丸めない"), QStringLiteral("切上"),
+                                              QStringLiteral("切下"), QStringLiteral("四捨五入")};
+    return texts;
+}
+
+const std::array<PrintSwitch, 12> &printSwitches()
+{
+    static const std::array<PrintSwitch, 12> list{{
+        {"CheckBox1", "SicyouSyousai", QStringLiteral("管理図に詳細を描画する　(区分が支庁の場合)"), 1, false},
+        {"CheckBox2", "KanrizuHiduke", QStringLiteral("管理図の日付を平成表示にする"), 1, true},
+        {"CheckBox7", "kanrizuSaimokuPrint", QStringLiteral("管理図に細目名を描画する"), 1, false},
+        {"CheckBox8", "DekigataPagePrint", QStringLiteral("印刷時にページ番号を描画する"), 1, false},
+        {"CheckBox9", "DekigataJyucyuPrint", QStringLiteral("描画時に「請負会社名」を「受注者」にする。"), 1, false},
+        {"CheckBox10", "XKANRIZUHIDUKEBYOUGA", QStringLiteral("管理図に日付を描画する"), 1, false},
+        {"CheckBox12", "HistMemori", QStringLiteral("ヒストグラムに目盛を描画する"), 2, false},
+        {"CheckBox3", "SheetTani", QStringLiteral("データシートに単位を描画する"), 3, false},
+        {"CheckBox5", "Sheetpurasu", QStringLiteral("差がプラスの場合+を描画する"), 3, false},
+        {"CheckBox6", "SheetSaimokuPrint", QStringLiteral("細目名を描画する"), 3, false},
+        {"CheckBox11", "SheetSamainasuColor", QStringLiteral("差がマイナスの場合設定した色で描画する"), 3, false},
+        {"CheckBox13", "SheetKoukuNamePrint", QStringLiteral("工区名を描画する"), 3, false},
+    }};
+    return list;
+}
+
+bool PrintSwitchOn(const QString &valueName)
+{
+    return ReadRegString(valueName) == QLatin1String("True");
+}
+
+void SetPrintSwitch(const QString &valueName, bool on)
+{
+    WriteRegString(valueName, on ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+}  // namespace hyoujyun
+
+using namespace hyoujyun;
+
+namespace {
+
+const QChar kTab = u'\t';
+const QChar kLf = u'\n';
+
+// Field n (1-based) of s split at delim; empty when there are fewer fields.
+QString token(const QString &s, QChar delim, int n)
+{
+    if (s.isEmpty() || n < 1)
+        return {};
+    const QStringList fields = s.split(delim, Qt::KeepEmptyParts);
+    return n <= fields.size() ? fields.at(n - 1) : QString();
+}
+
+// A stored colour or index: a decimal integer, otherwise the fallback.
+int toInt(const QString &text, int fallback)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, 10);
+    return ok ? v : fallback;
+}
+
+// A text that has to fit between TAB and LF separators.
+QString oneField(QString s)
+{
+    s.replace(u'\t', u' ');
+    s.replace(u'\r', u' ');
+    s.replace(u'\n', u' ');
+    return s;
+}
+
+constexpr std::array<int, 5> kAd3Defaults{65280, 16744448, 32896, 16711808, 16744576};
+constexpr std::array<int, 3> kAd4Defaults{255, 16711680, 0};
+constexpr std::array<int, 3> kAd5Defaults{12632256, 4227327, 4227072};
+
+}  // namespace
+
+THyoujyunStore::THyoujyunStore()
+{
+    ResetAd2();
+    ResetAd3();
+    ResetAd4();
+    ResetAd5();
+    ResetAd6();
+    ResetAd7();
+    ResetAd8();
+}
+
+void THyoujyunStore::ResetAd2() { Ad2.fill(kDefaultHistColor); }
+void THyoujyunStore::ResetAd3() { Ad3 = kAd3Defaults; }
+void THyoujyunStore::ResetAd4() { Ad4 = kAd4Defaults; }
+void THyoujyunStore::ResetAd5() { Ad5 = kAd5Defaults; }
+void THyoujyunStore::ResetAd6() { Ad6.fill(kJissen); }
+void THyoujyunStore::ResetAd7() { Ad7.fill(kJissen); }
+void THyoujyunStore::ResetAd8() { Ad8.fill(0); }
+
+void THyoujyunStore::MakeHyoujyun()
+{
+    Edit1.clear();
+    ResetAd6();
+    ResetAd7();
+
+    const QString c1 = ReadRegString(QLatin1String(kColor1));
+    for (int i = 0; i < kHistClasses; ++i)
+        Ad2[i] = c1.isEmpty() ? kDefaultHistColor : toInt(token(c1, kTab, i + 1), kDefaultHistColor);
+
+    const QString c2 = ReadRegString(QLatin1String(kColor2));
+    for (int i = 0; i < 5; ++i)
+        Ad3[i] = c2.isEmpty() ? kAd3Defaults[i] : toInt(token(c2, kTab, i + 1), kAd3Defaults[i]);
+    for (int i = 0; i < 3; ++i)
+        Ad4[i] = c2.isEmpty() ? kAd4Defaults[i] : toInt(token(c2, kTab, i + 6), kAd4Defaults[i]);
+    for (int i = 0; i < 3; ++i)
+        Ad5[i] = c2.isEmpty() ? kAd5Defaults[i] : toInt(token(c2, kTab, i + 9), kAd5Defaults[i]);
+
+    const QString hy = ReadRegString(QLatin1String(kHyoujyun));
+    if (!hy.isEmpty()) {
+        for (int r = 0; r < 3; ++r) {
+            const QString part = token(hy, kLf, r + 1);
+            for (int c = 0; c < 7; ++c)
+                Ad1[r][c] = token(part, kTab, c + 1);
+        }
+        const QString part4 = token(hy, kLf, 4);
+        Edit1 = token(part4, kTab, 1);
+        const QString idx = token(part4, kTab, 2);
+        const int v = idx.isEmpty() ? 0 : toInt(idx, 0);
+        RadioGroup1 = (v == 0 || v == 1) ? v : 0;
+    }
+
+    const QString se = ReadRegString(QLatin1String(kSensyu));
+    if (!se.isEmpty()) {
+        for (int k = 0; k < 10; ++k) {
+            const QString t = token(se, kTab, k + 1);
+            if (t.isEmpty())
+                continue;
+            (k < 5 ? Ad6[k] : Ad7[k - 5]) = t;
+        }
+    }
+
+    const QString c3 = ReadRegString(QLatin1String(kColor3));
+    if (c3.isEmpty()) {
+        Ad8.fill(0);
+        RadioGroup2 = 1;
+    } else {
+        for (int i = 0; i < 3; ++i)
+            Ad8[i] = toInt(token(c3, kTab, i + 1), 0);
+        const int v = toInt(token(c3, kTab, 4), 1);
+        RadioGroup2 = (v == 0 || v == 1) ? v : 1;
+    }
+}
+
+void THyoujyunStore::LoadSyanaiValues()
+{
+    auto readOrDefault = [](const char *name, const QString &def) {
+        QString v = ReadRegString(QLatin1String(name));
+        if (v.isEmpty()) {
+            WriteRegString(QLatin1String(name), def);
+            v = def;
+        }
+        return v;
+    };
+    Edit2Color = toInt(readOrDefault(k80Color, QStringLiteral("255")), 255);
+    Edit3Color = toInt(readOrDefault(k50Color, QStringLiteral("16711680")), 16711680);
+    ComboBox1 = readOrDefault(k80PenStyle, kJissen);
+    ComboBox2 = readOrDefault(k50PenStyle, kJissen);
+
+    const QString m = ReadRegString(QLatin1String(kMarume));
+    for (int i = 0; i < 4; ++i) {
+        if (m == marumeTexts()[i]) {
+            RadioGroup3 = i;
+            break;
+        }
+    }
+}
+
+QString THyoujyunStore::Color1Text() const
+{
+    QString s;
+    for (int c : Ad2)
+        s += QString::number(c) + kTab;
+    return s;
+}
+
+QString THyoujyunStore::Color2Text() const
+{
+    QStringList parts;
+    for (int c : Ad3)
+        parts << QString::number(c);
+    for (int c : Ad4)
+        parts << QString::number(c);
+    for (int c : Ad5)
+        parts << QString::number(c);
+    return parts.join(kTab);
+}
+
+QString THyoujyunStore::HyoujyunText() const
+{
+    QStringList parts;
+    for (const auto &row : Ad1) {
+        QString p;
+        for (const QString &cell : row)
+            p += oneField(cell) + kTab;
+        parts << p;
+    }
+    parts << oneField(Edit1) + kTab + QString::number(RadioGroup1) + kTab;
+    return parts.join(kLf);
+}
+
+QString THyoujyunStore::SensyuText() const
+{
+    QString s;
+    for (const QString &k : Ad6)
+        s += oneField(k) + kTab;
+    for (const QString &k : Ad7)
+        s += oneField(k) + kTab;
+    return s;
+}
+
+QString THyoujyunStore::Color3Text() const
+{
+    QStringList parts;
+    for (int c : Ad8)
+        parts << QString::number(c);
+    parts << QString::number(RadioGroup2);
+    return parts.join(kTab);
+}
+
+void THyoujyunStore::Save() const
+{
+    WriteRegString(QLatin1String(kColor1), Color1Text());
+    WriteRegString(QLatin1String(kColor2), Color2Text());
+    WriteRegString(QLatin1String(kHyoujyun), HyoujyunText());
+    WriteRegString(QLatin1String(kSensyu), SensyuText());
+    WriteRegString(QLatin1String(kColor3), Color3Text());
+    WriteRegString(QLatin1String(k80Color), QString::number(Edit2Color));
+    WriteRegString(QLatin1String(k50Color), QString::number(Edit3Color));
+    WriteRegString(QLatin1String(k80PenStyle), ComboBox1.isEmpty() ? kJissen : oneField(ComboBox1));
+    WriteRegString(QLatin1String(k50PenStyle), ComboBox2.isEmpty() ? kJissen : oneField(ComboBox2));
+    const int m = (RadioGroup3 >= 0 && RadioGroup3 < 4) ? RadioGroup3 : 0;
+    WriteRegString(QLatin1String(kMarume), marumeTexts()[m]);
+}
+
+THyoujyunStore &hyoujyunStore()
+{
+    static THyoujyunStore store;
+    return store;
+}
+
+void MakeHyoujyun()
+{
+    hyoujyunStore().MakeHyoujyun();
+}
+
+namespace {
+std::function<void()> &dialogOpener()
+{
+    static std::function<void()> opener;
+    return opener;
+}
+}  // namespace
+
+void setHyoujyunDialogOpener(std::function<void()> opener) { dialogOpener() = std::move(opener); }
+
+void OpenHyoujyunDialog()
+{
+    if (dialogOpener())
+        dialogOpener()();
+}

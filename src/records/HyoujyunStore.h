@@ -1,0 +1,119 @@
+// Standard values for printing: colours, line kinds, company name and the
+// print switches. One store lives for the whole run (hyoujyunStore()); the
+// standard-value dialog edits it and every print reads it, unsaved edits
+// included. Colours are TColor numbers (0x00BBGGRR, red in the low byte).
+#pragma once
+
+#include <QString>
+#include <array>
+#include <functional>
+
+// Row titles and column heads of the holders (header row 0 of each grid).
+namespace hyoujyun {
+
+inline const QString kJissen = QStringLiteral("実線");   // solid
+inline const QString kHasen = QStringLiteral("破線");    // dotted
+inline const QString kSasen = QStringLiteral("鎖線");    // dash-dot
+
+constexpr int kHistClasses = 41;          // Ad2 columns, classes -20 … 20
+constexpr int kDefaultHistColor = 8454143;  // 0x80FFFF light yellow
+
+// Registry value names.
+inline const char *const kColor1 = "qx71DekigataColor1";
+inline const char *const kColor2 = "qx71DekigataColor2";
+inline const char *const kHyoujyun = "qx71DekigataHyoujyun";
+inline const char *const kSensyu = "qx71DekigataHyoujyunSensyu";
+inline const char *const kColor3 = "qx71DekigataColor3";
+inline const char *const k80Color = "DEKISyanaiKikaku80Color";
+inline const char *const k50Color = "DEKISyanaiKikaku50Color";
+inline const char *const k80PenStyle = "DEKISyanaiKikaku80PenStyle";
+inline const char *const k50PenStyle = "DEKISyanaiKikaku50PenStyle";
+inline const char *const kMarume = "DekiKikakuMarumehouhou";
+
+// Texts of the 50 %/80 % rounding choices, index 0-3.
+const std::array<QString, 4> &marumeTexts();
+
+// One print switch: a check box whose registry value counts as on only when
+// it holds exactly "True". page is the dialog page (1-3); hidden/disabled
+// boxes are still listed so the dialog can keep them.
+struct PrintSwitch {
+    const char *box;        // CheckBox1 …
+    const char *valueName;  // registry value
+    QString caption;
+    int page;
+    bool hidden;
+};
+const std::array<PrintSwitch, 12> &printSwitches();
+
+// True exactly when the stored value is "True".
+bool PrintSwitchOn(const QString &valueName);
+void SetPrintSwitch(const QString &valueName, bool on);
+
+}  // namespace hyoujyun
+
+class THyoujyunStore {
+public:
+    THyoujyunStore();
+
+    // Holders (row 1 of each grid of the dialog, column 0 first).
+    std::array<std::array<QString, 7>, 3> Ad1;  // rows 高さ/厚さ/幅 × columns 1-7, carried unchanged
+    std::array<int, hyoujyun::kHistClasses> Ad2; // histogram class colours "-20" … "20"
+    std::array<int, 5> Ad3;      // series colours L線2, L線1, C線, R線1, R線2
+    std::array<int, 3> Ad4;      // 規1, 規2, 平均
+    std::array<int, 3> Ad5;      // 方眼, 50%, 80%
+    std::array<QString, 5> Ad6;  // series line kinds
+    std::array<QString, 5> Ad7;  // line kinds 規1, 規2, 平均, 50%, 80%
+    std::array<int, 3> Ad8;      // sheet text colours 設計値, 実測値, 差
+    QString Edit1;               // company name
+    int RadioGroup1 = 0;         // 0 notes not printed, 1 printed
+    int RadioGroup2 = 1;         // 0 tolerance text drawn, 1 not drawn
+
+    // In-house 80 %/50 % lines and the rounding of the 50 %/80 % values;
+    // the charts read these from the registry, after 登録.
+    int Edit2Color = 255;             // 社内80％
+    int Edit3Color = 16711680;        // 社内50％
+    QString ComboBox1 = hyoujyun::kJissen;
+    QString ComboBox2 = hyoujyun::kJissen;
+    int RadioGroup3 = 0;
+
+    // Reset values (the 初期設定 buttons); nothing is written.
+    void ResetAd2();
+    void ResetAd3();
+    void ResetAd4();
+    void ResetAd5();
+    void ResetAd6();
+    void ResetAd7();
+    void ResetAd8();
+
+    // Fills the holders from the five grid values of the registry: Ad1-Ad8,
+    // Edit1, RadioGroup1, RadioGroup2. A token that is not a decimal integer
+    // keeps that cell's default.
+    void MakeHyoujyun();
+
+    // What the dialog reads besides on showing: the in-house colours and pen
+    // styles (writing each missing default) and the rounding choice.
+    void LoadSyanaiValues();
+
+    // 登録: writes the ten values in order (no notice; the caller shows it).
+    void Save() const;
+
+    // The exact texts 登録 writes.
+    QString Color1Text() const;
+    QString Color2Text() const;
+    QString HyoujyunText() const;
+    QString SensyuText() const;
+    QString Color3Text() const;
+};
+
+// The run-time store read by every print.
+THyoujyunStore &hyoujyunStore();
+
+// Fills hyoujyunStore() from the settings (THyoujyunStore::MakeHyoujyun).
+// The main window calls it when it is shown.
+void MakeHyoujyun();
+
+// Opens the standard-value dialog modally from code that cannot see the
+// window classes (e.g. the printer dialog's プレビュー設定). The dialog
+// installs the opener; without one nothing happens.
+void setHyoujyunDialogOpener(std::function<void()> opener);
+void OpenHyoujyunDialog();

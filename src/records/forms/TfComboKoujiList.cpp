@@ -1,0 +1,114 @@
+#include "TfComboKoujiList.h"
+
+#include "MessageService.h"
+#include "fbdb.h"
+#include "uComboKoujiList.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+int TfComboKoujiList::sortState = 0;
+
+namespace {
+// All jobs of the current database, ordered by code.
+QList<QStringList> readJobs()
+{
+    TKoji2 koji;
+    QList<KojiListItem> items;
+    koji.MakeList(items);
+    QList<QStringList> rows;
+    for (const KojiListItem &it : items)
+        rows << QStringList{it.code, it.name};
+    return rows;
+}
+
+TfComboKoujiList::JobRows &jobSource()
+{
+    static TfComboKoujiList::JobRows source = readJobs;
+    return source;
+}
+}  // namespace
+
+void TfComboKoujiList::setJobSource(JobRows source)
+{
+    jobSource() = source ? std::move(source) : JobRows(readJobs);
+}
+
+TfComboKoujiList::TfComboKoujiList(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("工事名リスト"));
+    resize(424, 235);
+
+    m_list = new TListView(&sortState, this);
+    m_list->setColumns({{QStringLiteral("コード"), 100}, {QStringLiteral("工事名"), 300}});
+    m_label = new QLabel(QStringLiteral("ダブルクリックで選択可能"), this);
+    m_select = new QPushButton(QStringLiteral("選択"), this);
+    m_close = new QPushButton(QStringLiteral("閉じる"), this);
+    m_select->setDefault(true);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_label);
+    buttons->addStretch();
+    buttons->addWidget(m_select);
+    buttons->addWidget(m_close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_list);
+    layout->addLayout(buttons);
+
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_select, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_list, &TListView::rowDoubleClicked, m_select, &QPushButton::click);
+}
+
+void TfComboKoujiList::MakeList()
+{
+    m_list->clearItems();
+    if (!jobSource())
+        return;
+    QList<QStringList> rows;
+    try {
+        rows = jobSource()();
+    } catch (const fb::DbError &e) {
+        msg::error(e.message());  // the list stays empty
+    }
+    for (const QStringList &r : rows) {
+        if (r.isEmpty())
+            continue;
+        m_list->addItem(r.at(0), r.mid(1));
+    }
+    m_list->resort();
+}
+
+void TfComboKoujiList::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    MakeList();
+}
+
+bool TfComboKoujiList::choose(QString &code, QString &name)
+{
+    if (exec() != QDialog::Accepted || !m_list->hasSelection())
+        return false;
+    const QStringList row = m_list->selectedRow();
+    code = row.value(0);
+    name = row.value(1);
+    return true;
+}
+
+namespace {
+QPointer<TfComboKoujiList> g_comboKouji;
+void deleteComboKouji() { delete g_comboKouji.data(); }
+}  // namespace
+
+TfComboKoujiList *fComboKoujiList()
+{
+    if (!g_comboKouji) {
+        g_comboKouji = new TfComboKoujiList;
+        qAddPostRoutine(deleteComboKouji);
+    }
+    return g_comboKouji.data();
+}

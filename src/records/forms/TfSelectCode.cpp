@@ -1,0 +1,61 @@
+#include "TfSelectCode.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+int TfSelectCode::sortState = 0;
+
+TfSelectCode::TfSelectCode(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("選択"));
+    resize(418, 283);
+
+    m_list = new TListView(&sortState, this);
+    m_list->setColumns({{QStringLiteral("コード"), 100}, {QStringLiteral("工事名"), 300}});
+    m_cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    m_select = new QPushButton(QStringLiteral("選択"), this);
+    m_select->setDefault(true);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_select);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_list);
+    layout->addLayout(buttons);
+
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_select, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_list, &TListView::rowDoubleClicked, m_select, &QPushButton::click);
+}
+
+void TfSelectCode::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    m_list->resort();  // a refilled list keeps the order chosen earlier in the run
+}
+
+bool TfSelectCode::choose(QStringList &row)
+{
+    if (exec() != QDialog::Accepted || !m_list->hasSelection())
+        return false;
+    row = m_list->selectedRow();
+    return true;
+}
+
+namespace {
+QPointer<TfSelectCode> g_selectCode;
+void deleteSelectCode() { delete g_selectCode.data(); }
+}  // namespace
+
+TfSelectCode *fSelectCode()
+{
+    if (!g_selectCode) {
+        g_selectCode = new TfSelectCode;
+        qAddPostRoutine(deleteSelectCode);
+    }
+    return g_selectCode.data();
+}

@@ -1,0 +1,36 @@
+// "選択": list picker. The caller fills ListView1, shows it modally and reads
+// the selected row (caption = job code) after OK.
+#pragma once
+
+#include "ListSort.h"
+
+#include <QDialog>
+
+class QPushButton;
+
+class TfSelectCode : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfSelectCode(QWidget *parent = nullptr);
+
+    TListView *ListView1() const { return m_list; }
+    QPushButton *SelectButton() const { return m_select; }  // "選択"
+    QPushButton *CancelButton() const { return m_cancel; }  // "キャンセル"
+
+    // Shows the dialog modally; true with the chosen row (caption first)
+    // when closed with 選択 and a row is selected.
+    bool choose(QStringList &row);
+
+    static int sortState;  // kept for the run
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    TListView *m_list;
+    QPushButton *m_select;
+    QPushButton *m_cancel;
+};
+
+// The one picker of the run (created on first use).
+TfSelectCode *fSelectCode();

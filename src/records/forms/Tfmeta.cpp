@@ -1,0 +1,82 @@
+#include "Tfmeta.h"
+
+#include "MessageService.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+#include <QGuiApplication>
+#include <cmath>
+
+namespace {
+QPointer<Tfmeta> g_notice;
+
+void deleteNotice()
+{
+    delete g_notice.data();
+}
+}  // namespace
+
+Tfmeta::Tfmeta(QWidget *parent) : QDialog(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint);
+    setWindowTitle(QString());
+    setFixedSize(396, 62);
+    setModal(true);
+
+    m_label = new QLabel(QStringLiteral("データ保存中"), this);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(20);
+    f.setBold(true);
+    m_label->setFont(f);
+    m_label->setGeometry(8, 6, 377, 26);
+
+    m_bar = new QProgressBar(this);
+    m_bar->setGeometry(8, 37, 377, 17);
+    m_bar->setRange(0, 2);
+    m_bar->setValue(0);
+    m_bar->setTextVisible(false);
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(200);
+    connect(m_timer, &QTimer::timeout, this, &Tfmeta::Timer1Timer);
+}
+
+void Tfmeta::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+        move(s->geometry().center() - rect().center());
+    m_counter = 0;
+    m_bar->setValue(0);
+    m_timer->setInterval(int(std::lround(200 * msg::paceFactor())));
+    m_timer->start();
+}
+
+void Tfmeta::Timer1Timer()
+{
+    ++m_counter;
+    m_bar->setValue(std::min(m_counter, m_bar->maximum()));
+    emit ticked(m_counter, m_bar->value());
+    if (m_counter >= 5) {
+        m_timer->stop();
+        accept();
+    }
+}
+
+Tfmeta *Tfmeta::instance() { return g_notice.data(); }
+
+void Tfmeta::install()
+{
+    msg::setSavingNotice([] {
+        if (!g_notice) {
+            g_notice = new Tfmeta;
+            qAddPostRoutine(deleteNotice);
+        }
+        g_notice->exec();
+    });
+}

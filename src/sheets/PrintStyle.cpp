@@ -1,0 +1,119 @@
+#include "PrintStyle.h"
+
+#include "AceLib.h"
+#include "AceUtil.h"
+#include "HyoujyunStore.h"
+#include "Registry.h"
+
+#include <cmath>
+
+Qt::PenStyle GetPStyle(const QString &SSS)
+{
+    if (SSS.isEmpty() || SSS == hyoujyun::kJissen)
+        return Qt::SolidLine;
+    if (SSS == hyoujyun::kHasen)
+        return Qt::DotLine;
+    return Qt::DashDotLine;
+}
+
+void PenStyle(const THyoujyunStore &store, Qt::PenStyle &_L1, Qt::PenStyle &_L2, Qt::PenStyle &_C,
+              Qt::PenStyle &_R1, Qt::PenStyle &_R2, Qt::PenStyle &_ki1, Qt::PenStyle &_ki2,
+              Qt::PenStyle &_he, Qt::PenStyle &_50p, Qt::PenStyle &_80p)
+{
+    _L2 = GetPStyle(store.Ad6[0]);
+    _L1 = GetPStyle(store.Ad6[1]);
+    _C = GetPStyle(store.Ad6[2]);
+    _R1 = GetPStyle(store.Ad6[3]);
+    _R2 = GetPStyle(store.Ad6[4]);
+    _ki1 = GetPStyle(store.Ad7[0]);
+    _ki2 = GetPStyle(store.Ad7[1]);
+    _he = GetPStyle(store.Ad7[2]);
+    _50p = GetPStyle(store.Ad7[3]);
+    _80p = GetPStyle(store.Ad7[4]);
+}
+
+void PenStyle(Qt::PenStyle &_L1, Qt::PenStyle &_L2, Qt::PenStyle &_C, Qt::PenStyle &_R1,
+              Qt::PenStyle &_R2, Qt::PenStyle &_ki1, Qt::PenStyle &_ki2, Qt::PenStyle &_he,
+              Qt::PenStyle &_50p, Qt::PenStyle &_80p)
+{
+    PenStyle(hyoujyunStore(), _L1, _L2, _C, _R1, _R2, _ki1, _ki2, _he, _50p, _80p);
+}
+
+namespace {
+
+// "0" … "3" → mask and count; false for any other text.
+bool ketasu(const QString &setting, QString &mask, int &count)
+{
+    static const char *const masks[] = {"0", "0.0", "0.00", "0.000"};
+    for (int i = 0; i < 4; ++i) {
+        if (setting == QString::number(i)) {
+            mask = QLatin1String(masks[i]);
+            count = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A whole number as the shortest text; a zero is "0", never "-0".
+QString wholeText(double v)
+{
+    if (v == 0 || std::isnan(v))
+        return QStringLiteral("0");
+    if (std::fabs(v) < 1e15)
+        return QString::number(static_cast<qint64>(v));
+    return QString::number(v, 'g', 15);
+}
+
+// One decimal, half away from zero on the decimal value (the four-decimal
+// step absorbs the binary representation error: 0.15 → 0.2, 0.25 → 0.3).
+QString oneDecimal(double v)
+{
+    const long double a = std::fabs(static_cast<long double>(v));
+    const long double m = std::nearbyint((a * 10.0L + 0.5L) * 10000.0L);
+    long double r = std::floor(m / 10000.0L) / 10.0L;
+    if (v < 0)
+        r = -r;
+    QString s = QString::number(static_cast<double>(r), 'f', 1);
+    if (s == QLatin1String("-0.0"))
+        s = QStringLiteral("0.0");
+    return s;
+}
+
+}  // namespace
+
+void GetKetasu(const QString &syuturyoku1, const QString &syuturyoku2, const QString &SanoKetasu,
+               QString &_Sekeiketa, QString &_heikinketa, QString &_Saketa,
+               int &_Sekeiketai, int &_heikinketai, int &_Saketai)
+{
+    ketasu(syuturyoku1, _Sekeiketa, _Sekeiketai);
+    ketasu(syuturyoku2, _heikinketa, _heikinketai);
+    ketasu(SanoKetasu, _Saketa, _Saketai);
+}
+
+QString DekiKikakuKeisan(double DDD)
+{
+    if (!std::isfinite(DDD))
+        return oneDecimal(0);
+    const QString how = ReadRegString(QLatin1String(hyoujyun::kMarume));
+    const auto &texts = hyoujyun::marumeTexts();
+    if (how == texts[1])
+        return wholeText(DDD >= 0 ? std::ceil(DDD) : std::floor(DDD));
+    if (how == texts[2])
+        return wholeText(std::trunc(DDD));
+    if (how == texts[3])
+        return wholeText(RoundDecimals(DDD, 0));
+    return oneDecimal(DDD);
+}
+
+int SheetSaColor(const THyoujyunStore &store, const QString &SSS)
+{
+    if (ReadRegString(QStringLiteral("SheetSamainasuColor")) == QLatin1String("True"))
+        return SafeStrToFloat(SSS) >= 0 ? 0 : store.Ad8[2];
+    return store.Ad8[2];
+}
+
+int SheetSaColor(const QString &SSS)
+{
+    return SheetSaColor(hyoujyunStore(), SSS);
+}
