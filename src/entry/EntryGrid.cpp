@@ -1,0 +1,643 @@
+#include "EntryGrid.h"
+
+#include "AceLib.h"
+#include "AceUtil.h"
+#include "MessageService.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <algorithm>
+#include <cmath>
+
+namespace entry {
+
+namespace {
+
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
+constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+
+struct Header {
+    const char *text;
+    int width;
+};
+
+const Header kHeaders5[] = {
+    {"L設計値2", 65}, {"L実測値2", 65}, {"L差2", 50}, {"L設計値1", 65}, {"L実測値1", 65},
+    {"L差1", 50},     {"C設計値", 65},  {"C実測値", 65}, {"C差", 50},     {"R設計値1", 65},
+    {"R実測値1", 65}, {"R差1", 50},     {"R設計値2", 65}, {"R実測値2", 65}, {"R差2", 50},
+    {"摘要", 110}};
+const Header kHeaders3[] = {
+    {"L設計値", 65}, {"L実測値", 65}, {"L差", 50}, {"C設計値", 65}, {"C実測値", 65},
+    {"C差", 50},     {"R設計値", 65}, {"R実測値", 65}, {"R差", 50}, {"摘要", 110}};
+const Header kHeaders1[] = {{"設計値", 65}, {"実測値", 65}, {"差", 50}, {"摘要", 110}};
+
+// Background of a value/difference column of rows 1..last.
+QColor ColumnColor(Layout l, int col)
+{
+    switch (l) {
+    case Layout::Height5:
+        if ((col >= 3 && col <= 5) || (col >= 15 && col <= 17))
+            return kColorInactiveBorder;
+        if ((col >= 6 && col <= 8) || (col >= 12 && col <= 14))
+            return kColor3DLight;
+        return kColorCream;
+    case Layout::Height3:
+        if ((col >= 3 && col <= 5) || (col >= 9 && col <= 11))
+            return kColor3DLight;
+        return kColorCream;
+    case Layout::Single:
+        return kColor3DLight;
+    }
+    return Qt::white;
+}
+
+int LastRow(const GridModel &g) { return g.rowCount() - 1; }
+
+double Num(const GridModel &g, int col, int row) { return SafeStrToFloat(g.cell(col, row)); }
+
+bool Empty(const GridModel &g, int col, int row) { return g.cell(col, row).isEmpty(); }
+
+// Integer value of a decimals box; false after the conversion message.
+bool IntegerOf(const QString &text, int &value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok);
+    if (!ok)
+        msg::error(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return ok;
+}
+
+// Decimals used with RoundDecimals; kept to a range it handles.
+int RoundingDigits(int d) { return std::clamp(d, -9, 9); }
+
+}  // namespace
+
+// ------------------------------------------------------------------ layout
+
+Layout LayoutOf(const EntrySettings &s)
+{
+    if (s.dataForm != 0)
+        return Layout::Single;
+    return s.points == 1 ? Layout::Height5 : Layout::Height3;
+}
+
+Layout LayoutOfColumns(int colCount)
+{
+    if (colCount == 19)
+        return Layout::Height5;
+    if (colCount == 13)
+        return Layout::Height3;
+    return Layout::Single;
+}
+
+int ColumnCountOf(Layout l)
+{
+    return l == Layout::Height5 ? 19 : l == Layout::Height3 ? 13 : 7;
+}
+
+int RemarkColumn(Layout l) { return ColumnCountOf(l) - 1; }
+
+Role ColumnRole(Layout l, int col)
+{
+    if (col == 1)
+        return Role::Station;
+    if (col == 2)
+        return Role::Position;
+    if (col == RemarkColumn(l))
+        return Role::Remark;
+    if (col < 3 || col > RemarkColumn(l))
+        return Role::None;
+    switch ((col - 3) % 3) {
+    case 0: return Role::Design;
+    case 1: return Role::Measured;
+    default: return Role::Difference;
+    }
+}
+
+QList<int> DifferenceColumns(Layout l)
+{
+    QList<int> cols;
+    for (int c = 5; c < RemarkColumn(l); c += 3)
+        cols << c;
+    return cols;
+}
+
+int UnitFactor(const QString &unit)
+{
+    if (unit == QLatin1String("mm"))
+        return 1;
+    if (unit == QLatin1String("cm"))
+        return 10;
+    if (unit == QLatin1String("m"))
+        return 1000;
+    return 0;
+}
+
+UnitFactors GetUnitFactors(const EntrySettings &s)
+{
+    UnitFactors f;
+    if (const int v = UnitFactor(s.valueUnit))
+        f.value = v;
+    if (const int d = UnitFactor(s.diffUnit))
+        f.diff = d;
+    return f;
+}
+
+int PatternDecimals(const QString &decimals)
+{
+    if (decimals.size() == 1 && decimals[0] >= QLatin1Char('0') && decimals[0] <= QLatin1Char('3'))
+        return decimals[0].unicode() - '0';
+    return -1;
+}
+
+QString FormatWithDecimals(double x, int decimals)
+{
+    if (decimals >= 0 && decimals <= 3)
+        return FormatFixed(x, decimals);
+    return GeneralNumberText(x);
+}
+
+QString GeneralNumberText(double x)
+{
+    if (x == 0)
+        return QStringLiteral("0");
+    QString t = QString::number(x, 'g', 15);
+    // Exponent as 1E-5 / 1E20, not 1e-05 / 1e+20.
+    const qsizetype e = t.indexOf(QLatin1Char('e'));
+    if (e >= 0) {
+        QString mant = t.left(e);
+        QString exp = t.mid(e + 1);
+        const bool neg = exp.startsWith(QLatin1Char('-'));
+        if (exp.startsWith(QLatin1Char('+')) || neg)
+            exp.remove(0, 1);
+        while (exp.size() > 1 && exp.startsWith(QLatin1Char('0')))
+            exp.remove(0, 1);
+        t = mant + QLatin1Char('E') + (neg ? QStringLiteral("-") : QString()) + exp;
+    }
+    return t;
+}
+
+void Ad1make(GridModel &ad1, const EntrySettings &s)
+{
+    const Layout l = LayoutOf(s);
+    const int last = LastRow(ad1);
+    ad1.beginUpdate();
+    for (int r = 0; r <= last; ++r)
+        ad1.setAlignment(2, r, kCentre);
+
+    ad1.setColCount(ColumnCountOf(l));
+    const int lastCol = ad1.colCount() - 1;
+    // ResetAd1Colors
+    for (int c = 3; c <= lastCol; ++c)
+        for (int r = 1; r <= last; ++r)
+            ad1.setCellColor(c, r, Qt::white);
+    const Header *headers = l == Layout::Height5 ? kHeaders5 : l == Layout::Height3 ? kHeaders3 : kHeaders1;
+    for (int c = 3; c <= lastCol; ++c) {
+        ad1.setAlignment(c, 0, kCentre);
+        ad1.setCell(c, 0, QString::fromUtf8(headers[c - 3].text));
+        ad1.setColWidth(c, headers[c - 3].width);
+    }
+    // ResetAd1Aligns, then the layout's colours and the centred remark column.
+    for (int c = 3; c <= lastCol; ++c)
+        for (int r = 1; r <= last; ++r) {
+            if (c < lastCol) {
+                ad1.setAlignment(c, r, kRight);
+                ad1.setCellColor(c, r, ColumnColor(l, c));
+            } else {
+                ad1.setAlignment(c, r, kCentre);
+            }
+        }
+    ad1.endUpdate();
+}
+
+void ClearAd1(GridModel &ad1, const EntrySettings &s)
+{
+    ad1.beginUpdate();
+    if (ad1.rowCount() != kAd1Rows)
+        ad1.setRowCount(kAd1Rows);
+    if (ad1.colCount() < 3)
+        ad1.setColCount(3);
+    ad1.clearNormalCells();
+    ad1.setColWidth(0, 30);
+    ad1.setColWidth(1, 90);
+    ad1.setColWidth(2, 50);
+    for (int r = 1; r < ad1.rowCount(); ++r) {
+        ad1.setAlignment(0, r, kCentre);
+        ad1.setCell(0, r, QString::number(r));
+        ad1.setAlignment(1, r, kLeft);
+        ad1.setAlignment(2, r, kCentre);
+    }
+    ad1.setAlignment(1, 0, kCentre);
+    ad1.setAlignment(2, 0, kCentre);
+    ad1.setCell(1, 0, QStringLiteral("測点"));
+    ad1.setCell(2, 0, QStringLiteral("位置"));
+    ad1.endUpdate();
+    Ad1make(ad1, s);
+}
+
+void ClearAd2(GridModel &ad2)
+{
+    ad2.beginUpdate();
+    ad2.clearNormalCells();
+    for (int c = 0; c < ad2.colCount(); ++c)
+        for (int r = 0; r < ad2.rowCount(); ++r)
+            if (c || r)
+                ad2.setAlignment(c, r, kCentre);
+    ad2.setColWidth(0, 40);
+    ad2.setCell(0, 1, QStringLiteral("上限"));
+    ad2.setCell(0, 2, QStringLiteral("下限"));
+    ad2.setCell(1, 0, QStringLiteral("規格値(mm)"));
+    ad2.setCell(2, 0, QStringLiteral("自社規格"));
+    ad2.endUpdate();
+}
+
+void ClearAd3(GridModel &ad3)
+{
+    ad3.beginUpdate();
+    for (int r = 0; r < ad3.rowCount(); ++r)
+        for (int c = 0; c < ad3.colCount(); ++c) {
+            ad3.setCell(c, r, QString());
+            ad3.setAlignment(c, r, kCentre);
+        }
+    ad3.setCell(0, 0, QStringLiteral("差の合計"));
+    ad3.setCell(0, 1, QStringLiteral("測点数"));
+    ad3.setCell(0, 2, QStringLiteral("平均値"));
+    ad3.endUpdate();
+}
+
+// -------------------------------------------------------------- cell entry
+
+void FormatValueCell(GridModel &ad1, const EntrySettings &s, int col, int row)
+{
+    const int n = PatternDecimals(s.valueDecimals);
+    const Role role = ColumnRole(LayoutOf(s), col);
+    if (n < 0 || (role != Role::Design && role != Role::Measured) || Empty(ad1, col, row))
+        return;
+    ad1.setCell(col, row, FormatFixed(RoundDecimals(Num(ad1, col, row), n), n));
+}
+
+void FormatDiffCell(GridModel &ad1, const EntrySettings &s, int col, int row)
+{
+    const int d = PatternDecimals(s.diffDecimals);
+    if (d < 0 || ColumnRole(LayoutOf(s), col) != Role::Difference || Empty(ad1, col, row))
+        return;
+    ad1.setCell(col, row, FormatFixed(RoundDecimals(Num(ad1, col, row), d), d));
+}
+
+void CalcRowDiffs(GridModel &ad1, const EntrySettings &s, int col, int row)
+{
+    const Role role = ColumnRole(LayoutOf(s), col);
+    if ((role != Role::Design && role != Role::Measured && role != Role::Difference)
+        || Empty(ad1, col, row))
+        return;
+    const int dc = col - (col - 3) % 3;  // design column of the triplet
+    const int mc = dc + 1, xc = dc + 2;
+    const UnitFactors f = GetUnitFactors(s);
+    const double D = Num(ad1, dc, row), M = Num(ad1, mc, row), X = Num(ad1, xc, row);
+    const double sign = s.sagari ? -1.0 : 1.0;
+    const int n = PatternDecimals(s.valueDecimals);
+    auto write = [&](int c, double v) {
+        ad1.setCell(c, row, n >= 0 ? FormatFixed(RoundDecimals(v, n), n)
+                                   : GeneralNumberText(RoundDecimals(v, 0)));
+    };
+    const double measuredFromDesign = (D * f.value + sign * X * f.diff) / f.value;
+    const double designFromMeasured = (M * f.value - sign * X * f.diff) / f.value;
+
+    switch (role) {
+    case Role::Design:
+        if (Empty(ad1, mc, row) && !Empty(ad1, xc, row))
+            write(mc, measuredFromDesign);
+        break;
+    case Role::Measured:
+        if (Empty(ad1, dc, row) && !Empty(ad1, xc, row))
+            write(dc, designFromMeasured);
+        break;
+    default:  // difference
+        if (!Empty(ad1, dc, row))
+            write(mc, measuredFromDesign);
+        else if (!Empty(ad1, mc, row))
+            write(dc, designFromMeasured);
+        break;
+    }
+}
+
+void Nyuryoku(GridModel &ad1, const EntrySettings &s, int col, int row)
+{
+    const Layout l = LayoutOf(s);
+    if (col == RemarkColumn(l) || (l != Layout::Single && col == 0))
+        return;
+    if (!ad1.valid(col, row))
+        return;
+    FormatValueCell(ad1, s, col, row);
+    FormatDiffCell(ad1, s, col, row);
+    CalcRowDiffs(ad1, s, col, row);
+}
+
+// ---------------------------------------------------------- recalculation
+
+bool Saikeisan(GridModel &ad1, GridModel &ad3, const EntrySettings &s)
+{
+    const UnitFactors f = GetUnitFactors(s);
+    const int pn = PatternDecimals(s.valueDecimals);
+    const int n = pn < 0 ? 0 : pn;
+    int d = 0;
+    if (!s.diffDecimals.isEmpty() && !IntegerOf(s.diffDecimals, d))
+        return false;
+    const int pd = s.diffDecimals.isEmpty() ? -1 : (d >= 0 && d <= 3 ? d : -1);
+
+    const Layout l = LayoutOfColumns(ad1.colCount());
+    const int last = LastRow(ad1);
+    const double sign = s.sagari ? -1.0 : 1.0;
+    ad1.beginUpdate();
+    for (int c = 3; c < RemarkColumn(l); ++c) {
+        const Role role = ColumnRole(l, c);
+        for (int r = 1; r <= last; ++r) {
+            if (role == Role::Difference) {
+                if (Empty(ad1, c - 2, r) || Empty(ad1, c - 1, r))
+                    continue;
+                const double D = Num(ad1, c - 2, r), M = Num(ad1, c - 1, r);
+                const double x = sign * (M * f.value - D * f.value) / f.diff;
+                ad1.setCell(c, r, FormatWithDecimals(RoundDecimals(x, RoundingDigits(d)), pd));
+            } else if (!Empty(ad1, c, r)) {
+                ad1.setCell(c, r, FormatWithDecimals(RoundDecimals(Num(ad1, c, r), n), pn));
+            }
+        }
+    }
+    ad1.endUpdate();
+    return Ad3Make(ad1, ad3, s);
+}
+
+bool Ad3Make(const GridModel &ad1, GridModel &ad3, const EntrySettings &s)
+{
+    int a = 0, n = 0, d = 0;
+    if (!IntegerOf(s.averageDecimals, a) || !IntegerOf(s.valueDecimals, n)
+        || !IntegerOf(s.diffDecimals, d))
+        return false;
+    double sum = 0;
+    int count = 0;
+    for (int c : DifferenceColumns(LayoutOf(s)))
+        for (int r = 1; r <= LastRow(ad1); ++r)
+            if (!Empty(ad1, c, r)) {
+                sum += Num(ad1, c, r);
+                ++count;
+            }
+    ad3.beginUpdate();
+    if (count == 0) {
+        // No difference left: no totals either (not the figures of before).
+        for (int r = 0; r < 3; ++r)
+            ad3.setCell(1, r, QString());
+    } else {
+        ad3.setCell(1, 0, FormatWithDecimals(sum, d));
+        ad3.setCell(1, 1, QString::number(count));
+        ad3.setCell(1, 2, FormatWithDecimals(RoundDecimals(sum / count, RoundingDigits(a)), a));
+    }
+    ad3.endUpdate();
+    return true;
+}
+
+void SortSokuten(GridModel &ad1)
+{
+    const int last = LastRow(ad1);
+    const int lastCol = ad1.colCount() - 1;
+    ad1.beginUpdate();
+    for (int i = 1; i <= last; ++i)
+        for (int j = i + 1; j <= last; ++j) {
+            const double key = Empty(ad1, 1, i) ? 9999999999999.0 : Num(ad1, 1, i);
+            if (Empty(ad1, 1, j) || Num(ad1, 1, j) > key)
+                continue;
+            for (int c = 1; c <= lastCol; ++c) {
+                const QString t = ad1.cell(c, i);
+                ad1.setCell(c, i, ad1.cell(c, j));
+                ad1.setCell(c, j, t);
+            }
+        }
+    ad1.endUpdate();
+}
+
+// -------------------------------------------------------------------- keys
+
+QPoint NextCellAfterEnter(int col, int row, int colCount, int rowCount, bool down)
+{
+    const int lastCol = colCount - 1, lastRow = rowCount - 1;
+    if (!down) {
+        if (col >= lastCol)
+            return row >= lastRow ? QPoint(1, 1) : QPoint(1, row + 1);
+        return QPoint(col + 1, row);
+    }
+    if (row >= lastRow)
+        return col >= lastCol ? QPoint(1, 1) : QPoint(col + 1, 1);
+    return QPoint(col, row + 1);
+}
+
+QString DigitsBeforePoint(const QString &s)
+{
+    QString out;
+    for (QChar ch : s) {
+        if (ch == QLatin1Char('.'))
+            break;
+        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            out += ch;
+    }
+    return out;
+}
+
+QString NonDigitChars(const QString &s)
+{
+    QString out;
+    for (QChar ch : s)
+        if (ch != QLatin1Char('.') && !(ch >= QLatin1Char('0') && ch <= QLatin1Char('9')))
+            out += ch;
+    return out;
+}
+
+void FillDownCell(GridModel &ad1, const EntrySettings &s, int col, int row)
+{
+    if (row <= 1 || !ad1.valid(col, row) || !Empty(ad1, col, row))
+        return;
+    if (col == 3 || col == 6 || col == 9 || col == 12 || col == 15) {
+        ad1.setCell(col, row, ad1.cell(col, row - 1));
+        return;
+    }
+    if (col != 1 || !IsFloat(s.stationInterval) || Empty(ad1, col, row - 1))
+        return;
+    const QString above = ad1.cell(col, row - 1);
+    const double step = SafeStrToFloat(s.stationInterval);
+    if (IsFloat(above))
+        ad1.setCell(col, row, GeneralNumberText(SafeStrToFloat(above) + step));
+    else
+        ad1.setCell(col, row, GeneralNumberText(SafeStrToFloat(DigitsBeforePoint(above)) + step)
+                                  + NonDigitChars(above));
+}
+
+QPoint Ad2NextCell(int col, int row)
+{
+    if (col == 1 && row == 1)
+        return {1, 2};
+    if (col == 1 && row == 2)
+        return {2, 1};
+    if (col == 2 && row == 1)
+        return {2, 2};
+    return {1, 1};
+}
+
+void PasteIntoRange(GridModel &grid, const QRect &sel, const QString &clip)
+{
+    grid.beginUpdate();
+    for (int c = sel.left(); c <= sel.right(); ++c)
+        for (int r = sel.top(); r <= sel.bottom(); ++r)
+            grid.pasteText(c, r, clip);
+    grid.endUpdate();
+}
+
+// --------------------------------------------------------------- EntryGrid
+
+EntryGrid::EntryGrid(AdvStringGrid *ad1, AdvStringGrid *ad2, AdvStringGrid *ad3,
+                     SettingsProvider settings, QObject *parent)
+    : QObject(parent), m_ad1(ad1), m_ad2(ad2), m_ad3(ad3), m_settings(std::move(settings))
+{
+    GridModel &g1 = *ad1->grid();
+    g1.setRowCount(kAd1Rows);
+    g1.setColCount(19);
+    g1.setFixedRows(1);
+    g1.setFixedCols(1);
+    ad1->setClipboardShortcuts(true);
+    connect(ad1, &AdvStringGrid::keyDown, this, &EntryGrid::onAd1KeyDown);
+    connect(ad1, &AdvStringGrid::keyUp, this, &EntryGrid::onAd1KeyUp);
+    connect(ad1, &AdvStringGrid::cellClicked, this, [this](int, int) {
+        m_ad1->setEditing(false);   // Ad1Click: mark ranges with the mouse
+        m_ad1->setRangeSelect(true);
+    });
+    connect(ad1, &AdvStringGrid::cellEdited, this, &EntryGrid::sheetChanged);
+
+    if (ad2) {
+        GridModel &g2 = *ad2->grid();
+        g2.setRowCount(3);
+        g2.setColCount(3);
+        g2.setFixedRows(1);
+        g2.setFixedCols(1);
+        ad2->setRangeSelect(false);
+        connect(ad2, &AdvStringGrid::keyDown, this, &EntryGrid::onAd2KeyDown);
+        connect(ad2, &AdvStringGrid::cellEdited, this, &EntryGrid::sheetChanged);
+    }
+
+    GridModel &g3 = *ad3->grid();
+    g3.setRowCount(3);
+    g3.setColCount(2);
+    g3.setFixedRows(0);
+    g3.setFixedCols(0);
+    g3.setEditable(false);
+    ad3->setEditing(false);
+    ad3->setRangeSelect(false);
+}
+
+void EntryGrid::Ad1make() { entry::Ad1make(*m_ad1->grid(), m_settings()); }
+
+void EntryGrid::Nyuryoku() { entry::Nyuryoku(*m_ad1->grid(), m_settings(), m_ad1->col(), m_ad1->row()); }
+
+bool EntryGrid::Saikeisan() { return entry::Saikeisan(*m_ad1->grid(), *m_ad3->grid(), m_settings()); }
+
+bool EntryGrid::Ad3Make() { return entry::Ad3Make(*m_ad1->grid(), *m_ad3->grid(), m_settings()); }
+
+void EntryGrid::SortSokuten() { entry::SortSokuten(*m_ad1->grid()); }
+
+void EntryGrid::FormClear()
+{
+    ClearAd1(*m_ad1->grid(), m_settings());
+    if (m_ad2)
+        ClearAd2(*m_ad2->grid());
+    ClearAd3(*m_ad3->grid());
+}
+
+QString EntryGrid::directionCaption() const
+{
+    return m_down ? QStringLiteral("↓") : QStringLiteral("→");
+}
+
+void EntryGrid::Button7Click()
+{
+    m_down = !m_down;
+    m_ad1->setFocus();
+}
+
+void EntryGrid::Button8Click()
+{
+    Saikeisan();
+    emit sheetChanged();
+}
+
+void EntryGrid::Button9Click()
+{
+    SortSokuten();
+    Nyuryoku();
+    Saikeisan();
+    emit sheetChanged();
+}
+
+void EntryGrid::Button18Click()
+{
+    m_ad1->grid()->clearNormalCells();
+    Ad1make();
+}
+
+void EntryGrid::RadioGroup1Click() { Ad1make(); }
+
+void EntryGrid::RadioGroup2Click()
+{
+    m_ad1->grid()->clearNormalCells();
+    Ad1make();
+}
+
+void EntryGrid::C2Click() { m_ad1->copySelection(); }
+
+void EntryGrid::X1Click()
+{
+    m_ad1->cutSelection();
+    Saikeisan();
+}
+
+void EntryGrid::V1Click()
+{
+    PasteIntoRange(*m_ad1->grid(), m_ad1->selectionRect(), QApplication::clipboard()->text());
+    Saikeisan();
+}
+
+void EntryGrid::D2Click()
+{
+    m_ad1->grid()->clearRect(m_ad1->selectionRect());
+    Ad1make();
+    Saikeisan();
+}
+
+void EntryGrid::onAd1KeyDown(int key, Qt::KeyboardModifiers, int col, int row)
+{
+    const EntrySettings s = m_settings();
+    GridModel &g = *m_ad1->grid();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        entry::Nyuryoku(g, s, col, row);
+        entry::Saikeisan(g, *m_ad3->grid(), s);
+        const QPoint next = NextCellAfterEnter(col, row, g.colCount(), g.rowCount(), m_down);
+        m_ad1->setCurrentCell(next.x(), next.y());
+    } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        entry::Nyuryoku(g, s, col, row);
+        entry::Saikeisan(g, *m_ad3->grid(), s);
+    }
+    m_ad1->setEditing(true);
+    m_ad1->setRangeSelect(false);
+}
+
+void EntryGrid::onAd1KeyUp(int key, Qt::KeyboardModifiers, int col, int row)
+{
+    if (key == Qt::Key_Down)
+        FillDownCell(*m_ad1->grid(), m_settings(), col, row);
+}
+
+void EntryGrid::onAd2KeyDown(int key, Qt::KeyboardModifiers, int col, int row)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    const QPoint next = Ad2NextCell(col, row);
+    m_ad2->setCurrentCell(next.x(), next.y());
+}
+
+}  // namespace entry

@@ -1,0 +1,645 @@
+#include "AdvStringGrid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <algorithm>
+
+namespace {
+const QColor kFixedColor(240, 240, 240);
+constexpr int kDefaultWidth = 64;
+}
+
+// ---------------------------------------------------------------- GridModel
+
+GridModel::GridModel(int cols, int rows, QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    m_cols = std::max(0, cols);
+    m_rows = std::max(0, rows);
+    m_cells.assign(size_t(m_rows), std::vector<Cell>(size_t(m_cols)));
+    m_widths.assign(size_t(m_cols), kDefaultWidth);
+}
+
+void GridModel::setColCount(int cols)
+{
+    cols = std::max(0, cols);
+    if (cols == m_cols)
+        return;
+    if (cols > m_cols) {
+        beginInsertColumns({}, m_cols, cols - 1);
+        for (auto &r : m_cells)
+            r.resize(size_t(cols));
+        m_widths.resize(size_t(cols), kDefaultWidth);
+        m_cols = cols;
+        endInsertColumns();
+    } else {
+        beginRemoveColumns({}, cols, m_cols - 1);
+        for (auto &r : m_cells)
+            r.resize(size_t(cols));
+        m_widths.resize(size_t(cols));
+        m_cols = cols;
+        endRemoveColumns();
+    }
+}
+
+void GridModel::setRowCount(int rows)
+{
+    rows = std::max(0, rows);
+    if (rows == m_rows)
+        return;
+    if (rows > m_rows) {
+        beginInsertRows({}, m_rows, rows - 1);
+        m_cells.resize(size_t(rows), std::vector<Cell>(size_t(m_cols)));
+        m_rows = rows;
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, rows, m_rows - 1);
+        m_cells.resize(size_t(rows));
+        m_rows = rows;
+        endRemoveRows();
+    }
+}
+
+void GridModel::setFixedRows(int n)
+{
+    m_fixedRows = std::max(0, n);
+    emit fixedChanged();
+    if (m_rows && m_cols)
+        emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
+}
+
+void GridModel::setFixedCols(int n)
+{
+    m_fixedCols = std::max(0, n);
+    emit fixedChanged();
+    if (m_rows && m_cols)
+        emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
+}
+
+void GridModel::changed(int col, int row, const QList<int> &roles)
+{
+    if (m_updateDepth > 0) {
+        m_dirty = true;
+        return;
+    }
+    const QModelIndex i = index(row, col);
+    emit dataChanged(i, i, roles);
+    if (row < m_fixedRows || col < m_fixedCols)
+        emit headerDataChanged(row < m_fixedRows ? Qt::Horizontal : Qt::Vertical,
+                               row < m_fixedRows ? col : row, row < m_fixedRows ? col : row);
+}
+
+void GridModel::beginUpdate() { ++m_updateDepth; }
+
+void GridModel::endUpdate()
+{
+    if (m_updateDepth == 0 || --m_updateDepth > 0 || !m_dirty)
+        return;
+    m_dirty = false;
+    if (m_rows && m_cols) {
+        emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
+        emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+        emit headerDataChanged(Qt::Vertical, 0, m_rows - 1);
+    }
+}
+
+QString GridModel::cell(int col, int row) const
+{
+    return valid(col, row) ? at(col, row).text : QString();
+}
+
+void GridModel::setCell(int col, int row, const QString &text)
+{
+    if (!valid(col, row) || at(col, row).text == text)
+        return;
+    at(col, row).text = text;
+    changed(col, row, {Qt::DisplayRole, Qt::EditRole});
+}
+
+QColor GridModel::cellColor(int col, int row) const
+{
+    return valid(col, row) ? at(col, row).color : QColor();
+}
+
+void GridModel::setCellColor(int col, int row, const QColor &color)
+{
+    if (!valid(col, row) || at(col, row).color == color)
+        return;
+    at(col, row).color = color;
+    changed(col, row, {Qt::BackgroundRole});
+}
+
+QColor GridModel::fontColor(int col, int row) const
+{
+    return valid(col, row) ? at(col, row).fontColor : QColor();
+}
+
+void GridModel::setFontColor(int col, int row, const QColor &color)
+{
+    if (!valid(col, row) || at(col, row).fontColor == color)
+        return;
+    at(col, row).fontColor = color;
+    changed(col, row, {Qt::ForegroundRole});
+}
+
+Qt::Alignment GridModel::alignment(int col, int row) const
+{
+    return valid(col, row) ? at(col, row).align : Qt::Alignment();
+}
+
+void GridModel::setAlignment(int col, int row, Qt::Alignment align)
+{
+    if (!(align & Qt::AlignVertical_Mask))
+        align |= Qt::AlignVCenter;
+    if (!valid(col, row) || at(col, row).align == align)
+        return;
+    at(col, row).align = align;
+    changed(col, row, {Qt::TextAlignmentRole});
+}
+
+void GridModel::addCheckBox(int col, int row, bool checked)
+{
+    if (!valid(col, row))
+        return;
+    at(col, row).hasCheck = true;
+    at(col, row).checked = checked;
+    changed(col, row, {Qt::CheckStateRole});
+}
+
+void GridModel::removeCheckBox(int col, int row)
+{
+    if (!valid(col, row))
+        return;
+    at(col, row).hasCheck = false;
+    at(col, row).checked = false;
+    changed(col, row, {Qt::CheckStateRole});
+}
+
+bool GridModel::hasCheckBox(int col, int row) const
+{
+    return valid(col, row) && at(col, row).hasCheck;
+}
+
+bool GridModel::checkBoxState(int col, int row) const
+{
+    return hasCheckBox(col, row) && at(col, row).checked;
+}
+
+void GridModel::setCheckBoxState(int col, int row, bool checked)
+{
+    if (!hasCheckBox(col, row))
+        return;
+    at(col, row).checked = checked;
+    changed(col, row, {Qt::CheckStateRole});
+}
+
+int GridModel::colWidth(int col) const
+{
+    return col >= 0 && col < m_cols ? m_widths[size_t(col)] : 0;
+}
+
+void GridModel::setColWidth(int col, int width)
+{
+    if (col < 0 || col >= m_cols)
+        return;
+    m_widths[size_t(col)] = width;
+    emit colWidthChanged(col, width);
+}
+
+void GridModel::clearRows(int row, int count)
+{
+    beginUpdate();
+    for (int r = std::max(0, row); r < std::min(m_rows, row + count); ++r)
+        for (int c = 0; c < m_cols; ++c) {
+            at(c, r).text.clear();
+            at(c, r).hasCheck = false;
+            at(c, r).checked = false;
+            m_dirty = true;
+        }
+    endUpdate();
+}
+
+void GridModel::clearNormalCells()
+{
+    clearRect(QRect(QPoint(m_fixedCols, m_fixedRows), QPoint(m_cols - 1, m_rows - 1)));
+}
+
+void GridModel::clearRect(const QRect &r)
+{
+    beginUpdate();
+    for (int row = std::max(0, r.top()); row <= std::min(m_rows - 1, r.bottom()); ++row)
+        for (int col = std::max(0, r.left()); col <= std::min(m_cols - 1, r.right()); ++col)
+            setCell(col, row, QString());
+    endUpdate();
+}
+
+bool GridModel::insertRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || count <= 0 || row < 0 || row > m_rows)
+        return false;
+    beginInsertRows({}, row, row + count - 1);
+    m_cells.insert(m_cells.begin() + row, size_t(count), std::vector<Cell>(size_t(m_cols)));
+    m_rows += count;
+    endInsertRows();
+    return true;
+}
+
+bool GridModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || count <= 0 || row < 0 || row + count > m_rows)
+        return false;
+    beginRemoveRows({}, row, row + count - 1);
+    m_cells.erase(m_cells.begin() + row, m_cells.begin() + row + count);
+    m_rows -= count;
+    endRemoveRows();
+    return true;
+}
+
+QString GridModel::rangeText(const QRect &r) const
+{
+    QString out;
+    for (int row = std::max(0, r.top()); row <= std::min(m_rows - 1, r.bottom()); ++row) {
+        QStringList fields;
+        for (int col = std::max(0, r.left()); col <= std::min(m_cols - 1, r.right()); ++col)
+            fields << at(col, row).text;
+        out += fields.join(QLatin1Char('\t')) + QLatin1String("\r\n");
+    }
+    return out;
+}
+
+QRect GridModel::pasteText(int col, int row, const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = t.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QRect written;
+    beginUpdate();
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList fields = lines[i].split(QLatin1Char('\t'));
+        for (int j = 0; j < fields.size(); ++j) {
+            const int c = col + j, r = row + i;
+            if (!valid(c, r) || isFixed(c, r))
+                continue;
+            setCell(c, r, fields[j]);
+            written |= QRect(c, r, 1, 1);
+        }
+    }
+    endUpdate();
+    return written;
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_cols;
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !valid(index.column(), index.row()))
+        return {};
+    const Cell &c = at(index.column(), index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return c.text;
+    case Qt::BackgroundRole:
+        if (c.color.isValid())
+            return c.color;
+        return isFixed(index.column(), index.row()) ? QVariant(kFixedColor) : QVariant(QColor(Qt::white));
+    case Qt::ForegroundRole:
+        return c.fontColor.isValid() ? QVariant(c.fontColor) : QVariant(QColor(Qt::black));
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(c.align);
+    case Qt::CheckStateRole:
+        if (c.hasCheck)
+            return c.checked ? Qt::Checked : Qt::Unchecked;
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || !valid(index.column(), index.row()))
+        return false;
+    const int col = index.column(), row = index.row();
+    if (role == Qt::EditRole) {
+        const QString text = value.toString();
+        if (at(col, row).text == text)
+            return true;
+        setCell(col, row, text);
+        emit cellEdited(col, row, text);
+        return true;
+    }
+    if (role == Qt::CheckStateRole && at(col, row).hasCheck) {
+        const bool on = value.toInt() == Qt::Checked;
+        setCheckBoxState(col, row, on);
+        emit checkBoxClicked(col, row, on);
+        return true;
+    }
+    return false;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid() || !valid(index.column(), index.row()))
+        return Qt::NoItemFlags;
+    if (isFixed(index.column(), index.row()))
+        return Qt::ItemIsEnabled;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_editable)
+        f |= Qt::ItemIsEditable;
+    if (at(index.column(), index.row()).hasCheck)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    // A fixed first row / column is what the view shows as its headers.
+    const int col = o == Qt::Horizontal ? section : 0;
+    const int row = o == Qt::Horizontal ? 0 : section;
+    const bool fixed = o == Qt::Horizontal ? m_fixedRows > 0 : m_fixedCols > 0;
+    if (!fixed || !valid(col, row))
+        return {};
+    if (role == Qt::DisplayRole)
+        return at(col, row).text;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(at(col, row).align);
+    return {};
+}
+
+// ------------------------------------------------------------- GridDelegate
+
+GridDelegate::GridDelegate(AdvStringGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    const QStringList items = m_grid->columnComboItems(index.column());
+    if (!items.isEmpty()) {
+        auto *box = new QComboBox(parent);
+        box->addItems(items);
+        box->setEditable(false);
+        return box;
+    }
+    auto *w = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        edit->setAlignment(m_grid->grid()->alignment(index.column(), index.row()) & Qt::AlignHorizontal_Mask);
+    return w;
+}
+
+void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString()));
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                const QModelIndex &index) const
+{
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        if (box->currentIndex() >= 0)
+            model->setData(index, box->currentText(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool GridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        auto *editor = qobject_cast<QWidget *>(object);
+        const bool combo = qobject_cast<QComboBox *>(object) != nullptr;
+        const int k = ke->key();
+        const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+        const bool vertical = !combo && (k == Qt::Key_Up || k == Qt::Key_Down);
+        if (editor && (enter || vertical)) {
+            // Commit first so the key handlers read the typed text.
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            m_grid->setFocus();
+            m_grid->handleKey(ke);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+// ------------------------------------------------------------ AdvStringGrid
+
+AdvStringGrid::AdvStringGrid(QWidget *parent) : QTableView(parent) { init(5, 5); }
+
+AdvStringGrid::AdvStringGrid(int cols, int rows, QWidget *parent) : QTableView(parent)
+{
+    init(cols, rows);
+}
+
+void AdvStringGrid::init(int cols, int rows)
+{
+    m_model = new GridModel(cols, rows, this);
+    setModel(m_model);
+    setItemDelegate(new GridDelegate(this));
+    setTabKeyNavigation(true);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(22);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
+    for (int c = 0; c < cols; ++c)
+        setColumnWidth(c, m_model->colWidth(c));
+    connect(m_model, &GridModel::colWidthChanged, this, [this](int c, int w) {
+        if (c == 0 && m_fixedAsHeaders && m_model->fixedCols() == 1)
+            verticalHeader()->setFixedWidth(w);
+        setColumnWidth(c, w);
+    });
+    connect(m_model, &GridModel::cellEdited, this, &AdvStringGrid::cellEdited);
+    connect(m_model, &GridModel::fixedChanged, this, &AdvStringGrid::applyFixed);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &AdvStringGrid::applyFixed);
+    connect(m_model, &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex &, int first, int last) {
+        for (int c = first; c <= last; ++c)
+            setColumnWidth(c, m_model->colWidth(c));
+        applyFixed();
+    });
+    setGridLineColor(QColor(192, 192, 192));
+    applyFixed();
+    applyTriggers();
+    if (m_model->colCount() > m_model->fixedCols() && m_model->rowCount() > m_model->fixedRows())
+        setCurrentCell(m_model->fixedCols(), m_model->fixedRows());
+}
+
+void AdvStringGrid::applyFixed()
+{
+    const bool rowHeader = m_fixedAsHeaders && m_model->fixedRows() == 1;
+    const bool colHeader = m_fixedAsHeaders && m_model->fixedCols() == 1;
+    horizontalHeader()->setVisible(rowHeader);
+    verticalHeader()->setVisible(colHeader);
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        setRowHidden(r, rowHeader && r == 0);
+    for (int c = 0; c < m_model->colCount(); ++c)
+        setColumnHidden(c, colHeader && c == 0);
+    if (colHeader)
+        verticalHeader()->setFixedWidth(m_model->colWidth(0));
+}
+
+void AdvStringGrid::applyTriggers()
+{
+    setEditTriggers(m_editing ? (QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed
+                                 | QAbstractItemView::EditKeyPressed)
+                              : QAbstractItemView::NoEditTriggers);
+    setSelectionMode(m_rangeSelect ? QAbstractItemView::ContiguousSelection
+                                   : QAbstractItemView::SingleSelection);
+}
+
+void AdvStringGrid::setEditing(bool on)
+{
+    m_editing = on;
+    applyTriggers();
+}
+
+void AdvStringGrid::setRangeSelect(bool on)
+{
+    m_rangeSelect = on;
+    applyTriggers();
+}
+
+void AdvStringGrid::setFixedAsHeaders(bool on)
+{
+    m_fixedAsHeaders = on;
+    applyFixed();
+}
+
+void AdvStringGrid::setGridLineColor(const QColor &c)
+{
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(c.name()));
+}
+
+int AdvStringGrid::row() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() : m_model->fixedRows();
+}
+
+int AdvStringGrid::col() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : m_model->fixedCols();
+}
+
+void AdvStringGrid::setCurrentCell(int col, int row)
+{
+    if (!m_model->valid(col, row))
+        return;
+    const QModelIndex i = m_model->index(row, col);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    scrollTo(i);
+}
+
+QRect AdvStringGrid::selectionRect() const
+{
+    const QModelIndexList sel = selectionModel()->selectedIndexes();
+    if (sel.isEmpty())
+        return QRect(col(), row(), 1, 1);
+    QRect r;
+    for (const QModelIndex &i : sel)
+        r |= QRect(i.column(), i.row(), 1, 1);
+    return r;
+}
+
+void AdvStringGrid::selectRange(const QRect &r)
+{
+    if (!m_model->valid(r.left(), r.top()) || !m_model->valid(r.right(), r.bottom()))
+        return;
+    selectionModel()->setCurrentIndex(m_model->index(r.top(), r.left()), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(m_model->index(r.top(), r.left()),
+                                            m_model->index(r.bottom(), r.right())),
+                             QItemSelectionModel::ClearAndSelect);
+}
+
+void AdvStringGrid::setColumnComboItems(int col, const QStringList &items)
+{
+    if (items.isEmpty())
+        m_combos.remove(col);
+    else
+        m_combos.insert(col, items);
+}
+
+void AdvStringGrid::copySelection()
+{
+    QApplication::clipboard()->setText(m_model->rangeText(selectionRect()));
+}
+
+void AdvStringGrid::cutSelection()
+{
+    const QRect r = selectionRect();
+    QApplication::clipboard()->setText(m_model->rangeText(r));
+    m_model->clearRect(r);
+}
+
+void AdvStringGrid::pasteAtCurrent()
+{
+    m_model->pasteText(col(), row(), QApplication::clipboard()->text());
+}
+
+void AdvStringGrid::handleKey(QKeyEvent *e)
+{
+    emit keyDown(e->key(), e->modifiers(), col(), row());
+    if (m_clipboardKeys && (e->modifiers() & Qt::ControlModifier)) {
+        switch (e->key()) {
+        case Qt::Key_C: copySelection(); e->accept(); return;
+        case Qt::Key_X: cutSelection(); e->accept(); return;
+        case Qt::Key_V: pasteAtCurrent(); e->accept(); return;
+        default: break;
+        }
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void AdvStringGrid::keyPressEvent(QKeyEvent *e)
+{
+    handleKey(e);
+}
+
+void AdvStringGrid::keyReleaseEvent(QKeyEvent *e)
+{
+    QTableView::keyReleaseEvent(e);
+    if (!e->isAutoRepeat())
+        emit keyUp(e->key(), e->modifiers(), col(), row());
+}
+
+void AdvStringGrid::mousePressEvent(QMouseEvent *e)
+{
+    const QModelIndex i = indexAt(e->position().toPoint());
+    if (i.isValid())
+        emit cellClicked(i.column(), i.row());
+    QTableView::mousePressEvent(e);
+}
+
+void AdvStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        emit cellSelected(current.column(), current.row());
+}
