@@ -1,0 +1,323 @@
+#include "Print.h"
+
+#include <QStringList>
+#include <cmath>
+
+float CorrectOffsetX = 0.0f;
+float CorrectOffsetY = 0.0f;
+
+namespace {
+
+const QString kSeparator = QStringLiteral("\\\\");
+
+// Trunc of an extended-precision value, kept inside the int range.
+int truncUnits(long double v)
+{
+    if (!std::isfinite(double(v)))
+        return 0;
+    v = std::trunc(v);
+    if (v > 2.0e9L)
+        return 2000000000;
+    if (v < -2.0e9L)
+        return -2000000000;
+    return int(v);
+}
+
+// Characters of a text, surrogate pairs kept together.
+QStringList characters(const QString &text)
+{
+    QStringList out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out << text.mid(i, 2);
+            ++i;
+        } else {
+            out << QString(text.at(i));
+        }
+    }
+    return out;
+}
+
+double widthCm(const TplPrev &PL, const QString &text)
+{
+    return PL.TextWidth(text) / 100.0;
+}
+
+double heightCm(const TplPrev &PL, const QString &text)
+{
+    return PL.TextHeight(text) / 100.0;
+}
+
+// Sum of the heights of the characters (length of a vertical text), cm.
+double verticalLength(const TplPrev &PL, const QString &text)
+{
+    double t = 0;
+    for (const QString &c : characters(text))
+        t += heightCm(PL, c);
+    return t;
+}
+
+void textByAlign(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, float X2, float Y2);
+void wrap(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, float X2, float Y2, quint8 Tate);
+
+// Decimal split: integer part in the lower half at the left, the fraction
+// (from the ".") smaller in the upper half at the right.
+void decimalSplit(TplPrev &PL, const QString &Text, float X1, float Y1, float X2, float Y2)
+{
+    const double s = PL.FontSize();
+    const int p = Text.indexOf(QLatin1Char('.'));
+    const float m = float((double(Y1) + double(Y2)) / 2.0);
+    const double width = double(X2) - double(X1);
+    const QString intPart = p < 0 ? QString() : Text.left(p);
+    const QString fraction = p < 0 ? Text : Text.mid(p);
+
+    PL.SetFontSize(FitFontSizePL(PL, intPart, width));
+    wrap(PL, intPart, 0, X1, m, X2, Y2, 0);
+
+    PL.SetFontSize(s * 0.8);
+    PL.SetFontSize(FitFontSizePL(PL, fraction + QStringLiteral(" "), width));
+    wrap(PL, fraction, 2, X1, Y1, X2, m, 0);
+
+    PL.SetFontSize(s);
+}
+
+// One horizontal line placed by Align (no breaking).
+void textByAlign(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, float X2, float Y2)
+{
+    const int y1 = PLUnitY(Y1), y2 = PLUnitY(Y2);
+    switch (Align) {
+    case 0: PL.TextRectLC(PLUnitX(X1), PLUnitX(X2), y1, y2, Text); break;
+    case 1: PL.TextRectCC(PLUnitX(X1), PLUnitX(X2), y1, y2, Text); break;
+    case 2: {
+        const double w = widthCm(PL, Text);
+        PL.TextRectRC(PLUnitX(float(double(X2) - w)), PLUnitX(X2), y1, y2, Text);
+        break;
+    }
+    case 3: PL.TextRectJust(PLUnitX(X1), PLUnitX(X2), y1, y2, Text); break;
+    case 4: {
+        const double d = (double(X2) - double(X1)) * 0.1;
+        PL.TextRectJust(PLUnitX(float(double(X1) + d)), PLUnitX(float(double(X2) - d)), y1, y2, Text);
+        break;
+    }
+    case 5: decimalSplit(PL, Text, X1, Y1, X2, Y2); break;
+    default: break;
+    }
+}
+
+// Pieces in equal horizontal strips, top to bottom.
+void strips(TplPrev &PL, const QStringList &pieces, quint8 Align, float X1, float Y1, float X2, float Y2,
+            quint8 Tate)
+{
+    const int n = int(pieces.size());
+    const double h = (double(Y2) - double(Y1)) / n;
+    for (int i = 0; i < n; ++i)
+        wrap(PL, pieces[i], Align, X1, float(double(Y1) + i * h), X2, float(double(Y1) + (i + 1) * h), Tate);
+}
+
+void wrap(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, float X2, float Y2, quint8 Tate)
+{
+    const QStringList pieces = Text.split(kSeparator);
+    if (pieces.size() >= 2) {
+        strips(PL, pieces, Align, X1, Y1, X2, Y2, Tate);
+        return;
+    }
+    if (Tate == 0) {
+        const double box = double(X2) - double(X1);
+        const double w = widthCm(PL, Text);
+        if (w > box && Align != 5) {
+            QStringList lines;
+            QString line;
+            double a = 0;
+            for (const QString &c : characters(Text)) {
+                const double cw = widthCm(PL, c);
+                if (a + cw > box) {
+                    lines << line;
+                    line = c;
+                    a = cw;
+                } else {
+                    line += c;
+                    a += cw;
+                }
+            }
+            if (!line.isEmpty())
+                lines << line;
+            // Breaking that does not shorten the text (a character wider
+            // than the box, or character widths that add up differently
+            // from the whole) would never end: draw the text as it is.
+            if (lines.contains(Text)) {
+                textByAlign(PL, Text, Align, X1, Y1, X2, Y2);
+                return;
+            }
+            strips(PL, lines, Align, X1, Y1, X2, Y2, 0);
+            return;
+        }
+        textByAlign(PL, Text, Align, X1, Y1, X2, Y2);
+        return;
+    }
+    if (Tate == 1) {
+        if (Align <= 2) {
+            const double T = verticalLength(PL, Text);
+            double y = Y1;
+            if (Align == 1)
+                y = double(Y1) + ((double(Y2) - double(Y1)) - T) / 2.0;
+            else if (Align == 2)
+                y = double(Y2) - T;
+            for (const QString &c : characters(Text)) {
+                const double x = double(X1) + ((double(X2) - double(X1)) - widthCm(PL, c)) / 2.0;
+                PL.TextOut(PLUnitX(float(x)), PLUnitY(float(y)), c);
+                y += heightCm(PL, c);
+            }
+        } else if (Align == 3) {
+            PL.TextRectJustTate(PLUnitX(X1), PLUnitX(X2), PLUnitY(Y1), PLUnitY(Y2), Text);
+        } else if (Align == 4) {
+            const double d = (double(Y2) - double(Y1)) * 0.1;
+            PL.TextRectJustTate(PLUnitX(X1), PLUnitX(X2), PLUnitY(float(double(Y1) + d)),
+                                PLUnitY(float(double(Y2) - d)), Text);
+        }
+    }
+}
+
+}  // namespace
+
+float CorrectX(float v)
+{
+    return v - CorrectOffsetX;
+}
+
+float CorrectY(float v)
+{
+    return v - CorrectOffsetY;
+}
+
+int PLUnitX(float v)
+{
+    return truncUnits(static_cast<long double>(CorrectX(v)) * 100.0L);
+}
+
+int PLUnitY(float v)
+{
+    return truncUnits(static_cast<long double>(CorrectY(v)) * 100.0L);
+}
+
+void DrawLinePL(TplPrev &PL, float X1, float Y1, float X2, float Y2, float)
+{
+    PL.MoveTo(PLUnitX(X1), PLUnitY(Y1));
+    PL.LineTo(PLUnitX(X2), PLUnitY(Y2));
+}
+
+void DrawBoxPL(TplPrev &PL, float X1, float Y1, float X2, float Y2, float)
+{
+    PL.MoveTo(PLUnitX(X1), PLUnitY(Y1));
+    PL.LineTo(PLUnitX(X2), PLUnitY(Y1));
+    PL.LineTo(PLUnitX(X2), PLUnitY(Y2));
+    PL.LineTo(PLUnitX(X1), PLUnitY(Y2));
+    PL.LineTo(PLUnitX(X1), PLUnitY(Y1));
+}
+
+void FillBoxPL(TplPrev &PL, float X1, float Y1, float X2, float Y2, float)
+{
+    PL.FillRect(PLUnitX(X1), PLUnitX(X2), PLUnitY(Y1), PLUnitY(Y2));
+}
+
+void DrawCirclePL(TplPrev &PL, float X, float Y, float R, float)
+{
+    PL.Circle(PLUnitX(X), PLUnitY(Y), truncUnits(static_cast<long double>(R) * 2 * 100));
+}
+
+void DrawHalfDiscPL(TplPrev &PL, TColor Color, float X, float Y, float R, float)
+{
+    const long double x = X, y = Y, r = R;
+    const int x1 = truncUnits((x - r - CorrectOffsetX) * 100);
+    const int x2 = truncUnits((x + r - CorrectOffsetX) * 100);
+    const int y1 = truncUnits((y - r - CorrectOffsetY) * 100);
+    const int y2 = truncUnits((y + r - CorrectOffsetY) * 100);
+    const int xm = (x1 + x2) / 2;
+    PL.SetBrushStyle(bsSolid);
+    PL.SetBrushColor(Color);
+    PL.SetPenColor(clBlack);
+    PL.Pie(x1, y1, x2, y2, xm, y1, xm, y2);
+}
+
+void DrawArrowHeadPL(TplPrev &PL, const QString &Dir, float X, float Y, float Size, float)
+{
+    const QString d = Dir.toUpper();
+    const float h = Size / 2;
+    if (d == QLatin1String("UP")) {
+        DrawLinePL(PL, X, Y, X - h, Y + Size);
+        DrawLinePL(PL, X, Y, X + h, Y + Size);
+    } else if (d == QLatin1String("DOWN")) {
+        DrawLinePL(PL, X, Y, X - h, Y - Size);
+        DrawLinePL(PL, X, Y, X + h, Y - Size);
+    } else if (d == QLatin1String("LEFT")) {
+        DrawLinePL(PL, X, Y, X + Size, Y - h);
+        DrawLinePL(PL, X, Y, X + Size, Y + h);
+    } else if (d == QLatin1String("RIGHT")) {
+        DrawLinePL(PL, X, Y, X - Size, Y - h);
+        DrawLinePL(PL, X, Y, X - Size, Y + h);
+    }
+}
+
+void SetPenWidthPL(TplPrev &PL, float W)
+{
+    PL.SetPenWidth(truncUnits(static_cast<long double>(W) * 10));
+}
+
+void DrawTextSpecialPL(TplPrev &PL, int Angle, int WidthPct, float X, float Y, const QString &Text)
+{
+    PL.TextSpecial(PLUnitX(X), PLUnitY(Y), Angle, WidthPct, Text);
+}
+
+double FitFontSizePL(TplPrev &PL, const QString &Text, double Width)
+{
+    const double s0 = PL.FontSize();
+    while (Width < widthCm(PL, Text) && PL.FontSize() > 5.0)
+        PL.SetFontSize(PL.FontSize() - 0.1);
+    const double result = PL.FontSize();
+    PL.SetFontSize(s0);
+    return result;
+}
+
+void DrawTextWrapPL(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, float X2, float Y2,
+                    quint8 Tate, float)
+{
+    wrap(PL, Text, Align, X1, Y1, X2, Y2, Tate);
+}
+
+void DrawTextBoxPL(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, float X2, float Y2,
+                   quint8 Tate, float)
+{
+    const int sep = Text.indexOf(kSeparator);
+    if (sep >= 0) {
+        if (Tate == 1) {
+            const float mid = float((double(X1) + double(X2)) / 2.0);
+            wrap(PL, Text.left(sep), Align, X1, Y1, mid, Y2, 1);
+            wrap(PL, Text.mid(sep + kSeparator.size()), Align, mid, Y1, X2, Y2, 1);
+        } else if (Tate == 0) {
+            strips(PL, Text.split(kSeparator), Align, X1, Y1, X2, Y2, 0);
+        }
+        return;
+    }
+    if (Tate == 0) {
+        if (double(X2) - double(X1) >= widthCm(PL, Text))
+            wrap(PL, Text, Align, X1, Y1, X2, Y2, 0);
+        else
+            PL.TextRectJust(PLUnitX(X1), PLUnitX(X2), PLUnitY(Y1), PLUnitY(Y2), Text);
+    } else if (Tate == 1) {
+        if (double(Y2) - double(Y1) >= verticalLength(PL, Text))
+            wrap(PL, Text, Align, X1, Y1, X2, Y2, 1);
+        else
+            PL.TextRectJustTate(PLUnitX(X1), PLUnitX(X2), PLUnitY(Y1), PLUnitY(Y2), Text);
+    }
+}
+
+double PreviewTextWidth(TplPrev &PL, const QString &Text, double Factor)
+{
+    PL.SetFontSize(std::trunc(std::trunc(PL.FontSize()) * Factor));
+    return widthCm(PL, Text);
+}
+
+double PreviewTextHeight(TplPrev &PL, const QString &Text, double Factor)
+{
+    PL.SetFontSize(std::trunc(std::trunc(PL.FontSize()) * Factor));
+    return heightCm(PL, Text);
+}

@@ -1,0 +1,92 @@
+// Centimetre drawing layer: boxes, lines, circles, arrows and text boxes
+// placed in single-precision centimetres on an A4 page and drawn on the
+// print-preview component in 0.1 mm units. The caller opens and closes the
+// pages and sets font and pen; every operation draws on the page being
+// recorded.
+//
+// Conversion, the same everywhere: unit = Trunc(CorrectX(v) × 100) with the
+// product formed in extended precision from the single value, so 2.3 cm
+// (2.2999999523 as a float) becomes 229 and 5.4 cm becomes 540.
+//
+// Text boxes: Align 0 left, 1 centred, 2 right, 3 justified, 4 justified
+// with a tenth of the width as inset, 5 decimal split (horizontal only);
+// vertical mode (Tate 1): 0 top, 1 centre, 2 bottom, 3/4 justified over the
+// height. Tate other than 0/1 draws nothing. "\\" (two backslashes) in a
+// text splits it into pieces.
+//
+// Every operation exists with and without the trailing Scale argument
+// (ignored), and for a component given by reference or by pointer (a null
+// pointer draws nothing).
+#pragma once
+
+#include "plPrev.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// Correction offsets in cm; zero for the whole run.
+extern float CorrectOffsetX;
+extern float CorrectOffsetY;
+
+float CorrectX(float v);
+float CorrectY(float v);
+// Centimetres → component units (0.1 mm).
+int PLUnitX(float v);
+int PLUnitY(float v);
+
+void DrawLinePL(TplPrev &PL, float X1, float Y1, float X2, float Y2, float Scale = 1.0f);
+void DrawBoxPL(TplPrev &PL, float X1, float Y1, float X2, float Y2, float Scale = 1.0f);
+void FillBoxPL(TplPrev &PL, float X1, float Y1, float X2, float Y2, float Scale = 1.0f);
+void DrawCirclePL(TplPrev &PL, float X, float Y, float R, float Scale = 1.0f);
+// Left half of the disc, filled with Color, outlined in black; leaves brush
+// style solid, brush colour Color and pen colour black set.
+void DrawHalfDiscPL(TplPrev &PL, TColor Color, float X, float Y, float R, float Scale = 1.0f);
+// Dir "UP", "DOWN", "LEFT", "RIGHT" (any case): two strokes from the tip.
+void DrawArrowHeadPL(TplPrev &PL, const QString &Dir, float X, float Y, float Size, float Scale = 1.0f);
+// Pen width W in mm → component width Trunc(W × 10).
+void SetPenWidthPL(TplPrev &PL, float W);
+void DrawTextSpecialPL(TplPrev &PL, int Angle, int WidthPct, float X, float Y, const QString &Text);
+// Font size (points) at which Text fits Width cm, in steps of 0.1 down to 5;
+// the component's size is left unchanged.
+double FitFontSizePL(TplPrev &PL, const QString &Text, double Width);
+// Text in the box; too wide → broken into lines.
+void DrawTextWrapPL(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, float X2,
+                    float Y2, quint8 Tate, float Scale = 1.0f);
+// Text in the box; too wide (too long, vertical) → condensed into the box.
+void DrawTextBoxPL(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, float X2,
+                   float Y2, quint8 Tate, float Scale = 1.0f);
+
+// Text metrics on the component: the font size becomes
+// Trunc(Trunc(size) × Factor) (and stays so); the width or height of Text in cm.
+double PreviewTextWidth(TplPrev &PL, const QString &Text, double Factor);
+double PreviewTextHeight(TplPrev &PL, const QString &Text, double Factor);
+
+// --- the same, for a component held by pointer --------------------------
+inline void DrawLinePL(TplPrev *PL, float X1, float Y1, float X2, float Y2, float Scale = 1.0f)
+{ if (PL) DrawLinePL(*PL, X1, Y1, X2, Y2, Scale); }
+inline void DrawBoxPL(TplPrev *PL, float X1, float Y1, float X2, float Y2, float Scale = 1.0f)
+{ if (PL) DrawBoxPL(*PL, X1, Y1, X2, Y2, Scale); }
+inline void FillBoxPL(TplPrev *PL, float X1, float Y1, float X2, float Y2, float Scale = 1.0f)
+{ if (PL) FillBoxPL(*PL, X1, Y1, X2, Y2, Scale); }
+inline void DrawCirclePL(TplPrev *PL, float X, float Y, float R, float Scale = 1.0f)
+{ if (PL) DrawCirclePL(*PL, X, Y, R, Scale); }
+inline void DrawHalfDiscPL(TplPrev *PL, TColor Color, float X, float Y, float R, float Scale = 1.0f)
+{ if (PL) DrawHalfDiscPL(*PL, Color, X, Y, R, Scale); }
+inline void DrawArrowHeadPL(TplPrev *PL, const QString &Dir, float X, float Y, float Size, float Scale = 1.0f)
+{ if (PL) DrawArrowHeadPL(*PL, Dir, X, Y, Size, Scale); }
+inline void SetPenWidthPL(TplPrev *PL, float W)
+{ if (PL) SetPenWidthPL(*PL, W); }
+inline void DrawTextSpecialPL(TplPrev *PL, int Angle, int WidthPct, float X, float Y, const QString &Text)
+{ if (PL) DrawTextSpecialPL(*PL, Angle, WidthPct, X, Y, Text); }
+inline double FitFontSizePL(TplPrev *PL, const QString &Text, double Width)
+{ return PL ? FitFontSizePL(*PL, Text, Width) : 0.0; }
+inline void DrawTextWrapPL(TplPrev *PL, const QString &Text, quint8 Align, float X1, float Y1, float X2,
+                           float Y2, quint8 Tate, float Scale = 1.0f)
+{ if (PL) DrawTextWrapPL(*PL, Text, Align, X1, Y1, X2, Y2, Tate, Scale); }
+inline void DrawTextBoxPL(TplPrev *PL, const QString &Text, quint8 Align, float X1, float Y1, float X2,
+                          float Y2, quint8 Tate, float Scale = 1.0f)
+{ if (PL) DrawTextBoxPL(*PL, Text, Align, X1, Y1, X2, Y2, Tate, Scale); }
+inline double PreviewTextWidth(TplPrev *PL, const QString &Text, double Factor)
+{ return PL ? PreviewTextWidth(*PL, Text, Factor) : 0.0; }
+inline double PreviewTextHeight(TplPrev *PL, const QString &Text, double Factor)
+{ return PL ? PreviewTextHeight(*PL, Text, Factor) : 0.0; }
