@@ -1,0 +1,254 @@
+#include "AceLib.h"
+#include "Registry.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QStringView>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+const QLocale &cLocale()
+{
+    static const QLocale locale = [] {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        return c;
+    }();
+    return locale;
+}
+
+std::optional<QRandomGenerator> &seededGenerator()
+{
+    static std::optional<QRandomGenerator> gen;
+    return gen;
+}
+
+double random01()
+{
+    auto &gen = seededGenerator();
+    return gen ? gen->generateDouble() : QRandomGenerator::global()->generateDouble();
+}
+
+}  // namespace
+
+bool TryStrToFloat(const QString &S, double &Value)
+{
+    bool ok = false;
+    const double v = cLocale().toDouble(S, &ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    Value = v + 0.0;  // -0 becomes 0
+    return true;
+}
+
+double NumericStrToFloat(const QString &S)
+{
+    if (S.trimmed().isEmpty())
+        return 0.0;
+    QString kept;
+    kept.reserve(S.size());
+    for (const QChar c : S) {
+        const char16_t u = c.unicode();
+        if (u == u'-' || u == u'.' || (u >= u'0' && u <= u'9'))
+            kept.append(c);
+    }
+    double v = 0.0;
+    return TryStrToFloat(kept, v) ? v : 0.0;
+}
+
+int NumericStrToInt(const QString &S)
+{
+    const float f = static_cast<float>(NumericStrToFloat(S));
+    const double t = std::trunc(static_cast<double>(f));
+    if (t < std::numeric_limits<int>::min() || t > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(t);
+}
+
+bool IsFloat(const QString &S)
+{
+    double v = 0.0;
+    return TryStrToFloat(S, v);
+}
+
+double StrToFloatOrMax(const QString &S)
+{
+    double v = 0.0;
+    return TryStrToFloat(S, v) ? v : RangeSentinel;
+}
+
+QDate ZeroDate()
+{
+    return QDate(1899, 12, 30);
+}
+
+int DateToSerial(const QDate &D)
+{
+    return D.isValid() ? static_cast<int>(ZeroDate().daysTo(D)) : 0;
+}
+
+QDate SerialToDate(int Days)
+{
+    return ZeroDate().addDays(Days);
+}
+
+QDate SafeStrToDate(const QString &S)
+{
+    const QString t = S.trimmed();
+    if (t.isEmpty())
+        return ZeroDate();
+    const QStringList parts = t.split(QLatin1Char('/'));
+    if (parts.size() < 2 || parts.size() > 3)
+        return ZeroDate();
+    int n[3] = {0, 0, 0};
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString &p = parts[i];
+        if (p.isEmpty() || p.size() > 4)
+            return ZeroDate();
+        for (const QChar c : p)
+            if (c.unicode() < u'0' || c.unicode() > u'9')
+                return ZeroDate();
+        n[i] = p.toInt();
+    }
+    const int currentYear = QDate::currentDate().year();
+    int y, m, d;
+    if (parts.size() == 2) {
+        y = currentYear;
+        m = n[0];
+        d = n[1];
+    } else {
+        y = n[0];
+        m = n[1];
+        d = n[2];
+        if (parts[0].size() <= 2) {
+            // Two-digit year: within fifty years before now or after.
+            y += currentYear / 100 * 100;
+            if (y < currentYear - 50)
+                y += 100;
+        }
+    }
+    const QDate date(y, m, d);
+    return date.isValid() ? date : ZeroDate();
+}
+
+QString GetToken(const QString &S, const QString &Delim, int N)
+{
+    if (S.isEmpty() || N < 1)
+        return QString();
+    if (Delim.isEmpty())
+        return N == 1 ? S : QString();
+    qsizetype start = 0;
+    for (int field = 1; field < N; ++field) {
+        const qsizetype at = S.indexOf(Delim, start);
+        if (at < 0)
+            return QString();
+        start = at + Delim.size();
+    }
+    const qsizetype end = S.indexOf(Delim, start);
+    return end < 0 ? S.mid(start) : S.mid(start, end - start);
+}
+
+double RangeUpper(const QString &S)
+{
+    const qsizetype p = S.indexOf(QLatin1Char('_')) + 1;  // 1-based, 0 = none
+    const qsizetype n = S.size();
+    if (p == 0)
+        return n == 0 ? RangeSentinel : StrToFloatOrMax(S);
+    if (p == 1)
+        return n == 1 ? RangeSentinel : StrToFloatOrMax(S.mid(1));
+    if (p == n)
+        return RangeSentinel;
+    return std::max(StrToFloatOrMax(S.left(p - 1)), StrToFloatOrMax(S.mid(p)));
+}
+
+double RangeLower(const QString &S)
+{
+    const qsizetype p = S.indexOf(QLatin1Char('_')) + 1;
+    const qsizetype n = S.size();
+    if (p == 0) {
+        double v = 0.0;
+        return TryStrToFloat(S, v) ? v : -RangeSentinel;
+    }
+    if (p == 1)
+        return -RangeSentinel;
+    if (p == n)
+        return StrToFloatOrMax(S.left(p - 1));
+    return std::min(StrToFloatOrMax(S.left(p - 1)), StrToFloatOrMax(S.mid(p)));
+}
+
+double RandomInRange(const QString &S)
+{
+    const double lo = RangeLower(S);
+    const double hi = RangeUpper(S);
+    return lo + random01() * (hi - lo);
+}
+
+void SetRandomSeed(std::uint32_t Seed)
+{
+    seededGenerator().emplace(Seed);
+}
+
+double RoundDecimalsBy(double X, int Digits, bool HalfToEven)
+{
+    if (std::isnan(X))
+        return 0.0;
+    if (std::isinf(X))
+        return X;
+    // Extended precision throughout (long double is the 80-bit type here);
+    // the scale is held in single precision.
+    using ext = long double;
+    const ext s = X >= 0 ? 1.0L : -1.0L;
+    const ext P = static_cast<float>(std::pow(10.0L, static_cast<ext>(Digits)));
+    const ext scaled = std::fabs(static_cast<ext>(X)) * P;
+    ext N;
+    if (HalfToEven) {
+        N = std::nearbyintl(scaled);  // default mode: nearest, ties to even
+    } else {
+        const ext M = std::nearbyintl((scaled + 0.5L) * 10000.0L);
+        N = std::truncl(M / 10000.0L);
+    }
+    if (N == 0.0L)
+        return 0.0;
+    return static_cast<double>(s * N / P);
+}
+
+double RoundDecimals(double X, int Digits)
+{
+    return RoundDecimalsBy(X, Digits, ReadRegString(QStringLiteral("RoundON")) == u"TRUE");
+}
+
+QString FormatFixed(double X, int Digits)
+{
+    if (Digits < 0)
+        Digits = 0;
+    QString text = QString::number(X, 'f', Digits);
+    if (text.startsWith(QLatin1Char('-'))) {
+        bool allZero = true;
+        for (qsizetype i = 1; i < text.size() && allZero; ++i)
+            allZero = text[i] == QLatin1Char('0') || text[i] == QLatin1Char('.');
+        if (allZero)
+            text.remove(0, 1);
+    }
+    return text;
+}
+
+QString GetSpecialFolderPath(int CSIDL)
+{
+    QStandardPaths::StandardLocation where;
+    switch (CSIDL) {
+    case 0x05: where = QStandardPaths::DocumentsLocation; break;
+    case 0x00: where = QStandardPaths::DesktopLocation; break;
+    case 0x28: where = QStandardPaths::HomeLocation; break;
+    case 0x1a: where = QStandardPaths::GenericDataLocation; break;
+    default: return QString();
+    }
+    QString path = QStandardPaths::writableLocation(where);
+    if (path.isEmpty())
+        path = QDir::homePath();
+    return QDir::fromNativeSeparators(path);
+}

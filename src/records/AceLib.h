@@ -1,0 +1,67 @@
+// General text and number routines: text to numbers and dates, range texts
+// a_b, rounding by the registered rule (RoundON), field splitting, shell
+// folders. Conversions never throw; failures give fixed defaults.
+#pragma once
+
+#include "AceUtil.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+
+// Open or unreadable bound of a range text.
+inline constexpr double RangeSentinel = 1.0e12;
+
+// The number conversion every routine here uses: the C locale ("." decimal
+// point, optional sign and exponent, blanks around allowed, no thousands
+// separator); fails on anything else, the empty text, NaN, infinities and
+// overflow included. A "-0" gives 0.
+bool TryStrToFloat(const QString &S, double &Value);
+
+// 0 when S is blank; otherwise only '-', '.' and ASCII digits of S are kept
+// and converted; 0 when that fails ("12.5mm" -> 12.5, "1-2" -> 0).
+double NumericStrToFloat(const QString &S);
+// NumericStrToFloat through single precision, truncated toward zero; 0 when
+// it does not fit an int.
+int NumericStrToInt(const QString &S);
+// True exactly when S converts.
+bool IsFloat(const QString &S);
+// S converted; 1.0e12 when it fails.
+double StrToFloatOrMax(const QString &S);
+
+// Dates: the zero date is 30 December 1899 (serial day 0).
+QDate ZeroDate();
+int DateToSerial(const QDate &D);      // whole days since the zero date
+QDate SerialToDate(int Days);
+// "yyyy/m/d" (also "yy/m/d" and "m/d" of the current year), blanks around
+// allowed; the zero date when S is blank or not a date.
+QDate SafeStrToDate(const QString &S);
+
+// Field N (1-based) of S split at every Delim; consecutive delimiters give
+// empty fields; empty when S is empty or has fewer than N fields.
+QString GetToken(const QString &S, const QString &Delim, int N);
+
+// Bounds of a range text a_b (a_ = a or more, _b = up to b, no "_" = one
+// number); open or unreadable bounds give +/-1.0e12.
+double RangeUpper(const QString &S);
+double RangeLower(const QString &S);
+// RangeLower + r * (RangeUpper - RangeLower), r uniform in [0, 1).
+double RandomInRange(const QString &S);
+// Makes RandomInRange repeatable (tests); without it the generator is seeded
+// from the system.
+void SetRandomSeed(std::uint32_t Seed);
+
+// X rounded to Digits decimals by the rule in RoundON: "TRUE" exactly rounds
+// halves to even on the binary value; anything else rounds halves away from
+// zero after taking the scaled value to four decimals. The sign is kept; a
+// rounded zero is +0.
+double RoundDecimals(double X, int Digits);
+// The same with the rule given instead of read.
+double RoundDecimalsBy(double X, int Digits, bool HalfToEven);
+
+// X with exactly Digits decimals ("0.00"-style), C locale, never "-0".
+QString FormatFixed(double X, int Digits);
+
+// Path of a shell folder by its Windows CSIDL number: 5 (documents),
+// 0 (desktop), 0x28 (home), 0x1a (application data); empty for others.
+QString GetSpecialFolderPath(int CSIDL);

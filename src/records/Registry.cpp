@@ -1,0 +1,131 @@
+#include "Registry.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace {
+
+// Program values live in the INI's general section; the simulation flag has
+// a section of its own.
+const QString SimModeKey = QStringLiteral("OSKanrisyayou/SimMode");
+
+struct Store {
+    QString overridePath;               // set by setSettingsFile
+    std::unique_ptr<QSettings> settings;
+    QString openPath;                   // the file settings was opened on
+};
+
+Store &state()
+{
+    static Store s;
+    return s;
+}
+
+// One QSettings per file: it keeps the parsed file, so a read does not go to
+// disk again; sync() after each write stores it at once.
+QSettings &store()
+{
+    Store &s = state();
+    const QString path = settingsFile();
+    if (!s.settings || s.openPath != path) {
+        s.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        s.openPath = path;
+    }
+    return *s.settings;
+}
+
+QString asText(const QVariant &v)
+{
+    // Only strings are written; a list (a hand-edited line with commas) is
+    // joined back rather than lost.
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(QStringLiteral(", "));
+    return v.toString();
+}
+
+QString readValue(const QString &key)
+{
+    return asText(store().value(key));
+}
+
+void writeValue(const QString &key, const QString &value)
+{
+    QSettings &s = store();
+    s.setValue(key, value);
+    s.sync();
+}
+
+// folder + "/" + file, without doubling a trailing "/"; empty when no folder.
+QString inFolder(const QString &folder, const QString &file)
+{
+    if (folder.isEmpty())
+        return QString();
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + file;
+    return folder + QLatin1Char('/') + file;
+}
+
+}  // namespace
+
+void WriteRegString(const QString &Name, const QString &Value)
+{
+    if (Name.isEmpty())
+        return;
+    writeValue(Name, Value);
+}
+
+QString ReadRegString(const QString &Name)
+{
+    if (Name.isEmpty())
+        return QString();
+    return readValue(Name);
+}
+
+QString GetDbFileName()
+{
+    return inFolder(ReadRegString(QStringLiteral("qx71passdata")), QStringLiteral("QX71.FDB"));
+}
+
+QString GetBackupFolder()
+{
+    return ReadRegString(QStringLiteral("qx71backpassdata"));
+}
+
+QString GetDbFileNameHaigou()
+{
+    return inFolder(ReadRegString(QStringLiteral("HaigoDataPath09")),
+                    QStringLiteral("HAIGOUQX71.FDB"));
+}
+
+QString ReadSimModeFlag()
+{
+    return readValue(SimModeKey);
+}
+
+void WriteSimModeFlag(const QString &Value)
+{
+    writeValue(SimModeKey, Value);
+}
+
+QString defaultSettingsFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/verdano/verdano.ini");
+}
+
+QString settingsFile()
+{
+    const QString &p = state().overridePath;
+    return p.isEmpty() ? defaultSettingsFile() : p;
+}
+
+void setSettingsFile(const QString &path)
+{
+    Store &s = state();
+    s.settings.reset();
+    s.openPath.clear();
+    s.overridePath = path;
+}

@@ -1,0 +1,35 @@
+// Settings store: every option is one string value under the program's key.
+// Kept in an INI file (by default <config>/verdano/verdano.ini). Reads come
+// from the loaded file; every write is flushed to disk at once.
+#pragma once
+
+#include <QString>
+
+// Writes Value under Name. Nothing is reported when the file cannot be written.
+void WriteRegString(const QString &Name, const QString &Value);
+
+// The value Name; the empty text when it was never written.
+QString ReadRegString(const QString &Name);
+
+// Main database file: the data folder (qx71passdata) + "/QX71.FDB".
+// The empty text while no data folder is stored.
+QString GetDbFileName();
+
+// The backup folder (qx71backpassdata), unchanged.
+QString GetBackupFolder();
+
+// Mix-design database file from HaigoDataPath09 (a trailing "/" is not
+// doubled). The empty text while no folder is stored.
+QString GetDbFileNameHaigou();
+
+// The hidden simulation mode's flag, kept in a section of its own apart from
+// the program's values. SimModeEnabled() (AceUtil.h) tests it.
+inline constexpr const char *SimModeOnValue = "0482";
+QString ReadSimModeFlag();
+void WriteSimModeFlag(const QString &Value);
+
+// The INI file in use. setSettingsFile points the store at another file
+// (tests); an empty path goes back to the default file.
+QString settingsFile();
+QString defaultSettingsFile();
+void setSettingsFile(const QString &path);

@@ -1,0 +1,370 @@
+#include "AceLib.h"
+#include "AceUtil.h"
+#include "Registry.h"
+#include "TestSettings.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string show(const QString &s)
+{
+    QString t = s;
+    t.replace("\t", "<TAB>").replace("\n", "<LF>");
+    return "'" + t.toStdString() + "'";
+}
+
+}  // namespace
+
+TEST(AceLib, NumberConversions)
+{
+    struct Case { QString text; bool isFloat; double safe; double orMax; };
+    const double Max = 1.0e12;
+    const std::vector<Case> cases = {
+        {"1.5", true, 1.5, 1.5},
+        {"-12.25", true, -12.25, -12.25},
+        {"1E5", true, 1e5, 1e5},
+        {"+3", true, 3, 3},
+        {".5", true, 0.5, 0.5},
+        {" 7 ", true, 7, 7},          // blanks around are accepted
+        {"1.5mm", false, 0, Max},
+        {"", false, 0, Max},
+        {"\n", false, 0, Max},        // the LineDate filler
+        {"1,000", false, 0, Max},     // no thousands separator
+        {"1,5", false, 0, Max},       // no comma decimal point
+        {"１２", false, 0, Max},      // full-width digits
+        {"-", false, 0, Max},
+        {".", false, 0, Max},
+        {"nan", false, 0, Max},
+        {"inf", false, 0, Max},
+        {"1e999", false, 0, Max},     // overflow
+        {"0x10", false, 0, Max},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(IsFloat(c.text), c.isFloat) << show(c.text);
+        EXPECT_EQ(SafeStrToFloat(c.text), c.safe) << show(c.text);
+        EXPECT_EQ(StrToFloatOrMax(c.text), c.orMax) << show(c.text);
+    }
+    EXPECT_FALSE(std::signbit(SafeStrToFloat("-0"))) << "-0 reads as 0";
+}
+
+TEST(AceLib, NumericStrToFloatKeepsDigitsPointAndMinus)
+{
+    struct Case { QString text; double expected; };
+    const std::vector<Case> cases = {
+        {"12.5mm", 12.5},
+        {" 1,234.5 mm ", 1234.5},
+        {"-3.2 cm", -3.2},
+        {"約 4.0", 4.0},
+        {"1-2", 0},           // "1-2" does not convert
+        {"1.2.3", 0},
+        {"abc", 0},           // no digit
+        {"", 0},
+        {"   ", 0},
+        {"１２.５", 0},       // full-width digits are dropped, "." alone fails
+        {"5", 5},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NumericStrToFloat(c.text), c.expected) << show(c.text);
+}
+
+TEST(AceLib, NumericStrToIntTruncatesThroughSingle)
+{
+    struct Case { QString text; int expected; };
+    const std::vector<Case> cases = {
+        {"12.9", 12},
+        {"-12.9", -12},
+        {"16777217", 16777216},    // single precision: about seven digits
+        {"0.99999999", 1},         // rounds to 1.0f before truncation
+        {"255 ", 255},
+        {"x", 0},
+        {"99999999999", 0},        // does not fit an int
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NumericStrToInt(c.text), c.expected) << show(c.text);
+}
+
+TEST(AceLib, GetToken)
+{
+    struct Case { QString text; QString delim; int n; QString expected; };
+    const QString tab = "\t";
+    const std::vector<Case> cases = {
+        {"a\t\tc\t", tab, 1, "a"},
+        {"a\t\tc\t", tab, 2, ""},
+        {"a\t\tc\t", tab, 3, "c"},
+        {"a\t\tc\t", tab, 4, ""},
+        {"a\t\tc\t", tab, 5, ""},      // beyond the fields
+        {"", tab, 1, ""},
+        {"", tab, 3, ""},
+        {"abc", tab, 1, "abc"},
+        {"abc", tab, 2, ""},
+        {"1\n\t\n\t3", tab, 2, "\n"},  // filler fields come back as they are
+        {"a--b----c", "--", 2, "b"},   // multi-character delimiter
+        {"a--b----c", "--", 3, ""},
+        {"a--b----c", "--", 4, "c"},
+        {"a\tb", tab, 0, ""},          // N below 1
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GetToken(c.text, c.delim, c.n), c.expected)
+            << show(c.text) << " field " << c.n;
+
+    // A LineDate row: 20 fields.
+    QStringList fields;
+    for (int i = 1; i <= 20; ++i)
+        fields << QString::number(i);
+    const QString row = fields.join(tab);
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(GetToken(row, tab, i), QString::number(i));
+    EXPECT_EQ(GetToken(row, tab, 21), QString());
+}
+
+TEST(AceLib, Ranges)
+{
+    struct Case { QString text; double upper; double lower; };
+    const double M = 1.0e12;
+    const std::vector<Case> cases = {
+        {"3_-5", 3, -5},
+        {"-5_3", 3, -5},
+        {"_5", 5, -M},
+        {"5_", M, 5},
+        {"", M, -M},
+        {"x", M, -M},
+        {"7", 7, 7},
+        {"_", M, -M},
+        {"_x", M, -M},
+        {"x_", M, M},         // an unreadable lower side reads 1.0e12
+        {"x_4", M, 4},        // the unreadable side loses in the lower bound
+        {"2_y", M, 2},
+        {"1.5_2.5", 2.5, 1.5},
+        {"1_2_3", M, 1},      // "2_3" is no number
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(RangeUpper(c.text), c.upper) << show(c.text);
+        EXPECT_EQ(RangeLower(c.text), c.lower) << show(c.text);
+    }
+}
+
+TEST(AceLib, RandomInRange)
+{
+    SetRandomSeed(7);
+    std::vector<double> first;
+    for (int i = 0; i < 1000; ++i) {
+        const double v = RandomInRange("-5.5_5.5");
+        ASSERT_GE(v, -5.5);
+        ASSERT_LT(v, 5.5);
+        first.push_back(v);
+    }
+    // Rows of the simulation fill: integer part from 1 to 499.
+    for (int i = 0; i < 2000; ++i) {
+        const int r = static_cast<int>(RandomInRange("1_500"));
+        ASSERT_GE(r, 1);
+        ASSERT_LE(r, 499);
+    }
+    SetRandomSeed(7);
+    for (double v : first)
+        ASSERT_EQ(RandomInRange("-5.5_5.5"), v) << "same seed, same draws";
+    EXPECT_EQ(RandomInRange("4"), 4);
+}
+
+TEST(AceLib, RoundDecimalsRules)
+{
+    struct Case { double x; int digits; double halfEven; double awayFromZero; };
+    const std::vector<Case> cases = {
+        {2.5, 0, 2, 3},
+        {3.5, 0, 4, 4},
+        {-2.5, 0, -2, -3},
+        {-0.5, 0, 0, -1},
+        {-1.5, 0, -2, -2},
+        {12.25, 1, 12.2, 12.3},
+        {12.35, 1, 12.3, 12.4},    // the double of 12.35 lies just below it
+        {2.675, 2, 2.67, 2.68},
+        {1.005, 2, 1.0, 1.01},
+        // Extended precision: in double arithmetic 0.15 * 10 is exactly 1.5
+        // and 0.45 * 10 exactly 4.5; the extended products lie below / above.
+        {0.15, 1, 0.1, 0.2},
+        {0.45, 1, 0.5, 0.5},
+        // The four-decimal step: 999.4999999999999 + 0.5 -> 1000, and
+        // 2.49996 + 0.5 = 2.99996 -> 3.0000 -> 3.
+        {9.995, 2, 9.99, 10},
+        {2.49996, 0, 2, 3},
+        {2.49994, 0, 2, 2},
+        {0.0, 2, 0, 0},
+        {-0.004, 2, 0, 0},
+        {-0.4, 0, 0, 0},
+        {123.456, 3, 123.456, 123.456},
+        {-7.125, 2, -7.12, -7.13},
+        {1234567.891, 2, 1234567.89, 1234567.89},
+    };
+    for (const Case &c : cases) {
+        const std::string name = std::to_string(c.x) + " to " + std::to_string(c.digits);
+        const double even = RoundDecimalsBy(c.x, c.digits, true);
+        const double away = RoundDecimalsBy(c.x, c.digits, false);
+        EXPECT_EQ(even, c.halfEven) << name << " half to even";
+        EXPECT_EQ(away, c.awayFromZero) << name << " half away";
+        if (even == 0)
+            EXPECT_FALSE(std::signbit(even)) << name << " gives -0 (half to even)";
+        if (away == 0)
+            EXPECT_FALSE(std::signbit(away)) << name << " gives -0 (half away)";
+    }
+}
+
+TEST(AceLib, RoundDecimalsReadsRoundON)
+{
+    TempSettings settings;
+    struct Case { QString roundOn; double expected; };
+    const std::vector<Case> cases = {
+        {"", 3},          // missing: half away from zero
+        {"TRUE", 2},      // exactly "TRUE": half to even
+        {"True", 3},
+        {"true", 3},
+        {"FALSE", 3},
+        {"TRUE ", 3},
+    };
+    for (const Case &c : cases) {
+        WriteRegString("RoundON", c.roundOn);
+        EXPECT_EQ(RoundDecimals(2.5, 0), c.expected) << "RoundON " << show(c.roundOn);
+    }
+    WriteRegString("RoundON", "TRUE");
+    EXPECT_EQ(RoundDecimals(0.15, 1), 0.1);
+    EXPECT_EQ(RoundDecimals(0.45, 1), 0.5);
+    WriteRegString("RoundON", "FALSE");
+    EXPECT_EQ(RoundDecimals(9.995, 2), 10.0);
+    EXPECT_EQ(RoundDecimals(2.49996, 0), 3.0);
+}
+
+TEST(AceLib, RoundDecimalsOddInput)
+{
+    EXPECT_EQ(RoundDecimalsBy(std::nan(""), 2, false), 0.0);
+    EXPECT_EQ(RoundDecimalsBy(INFINITY, 2, true), INFINITY);
+    // Far beyond 10^10 the value is still rounded sensibly.
+    EXPECT_EQ(RoundDecimalsBy(1.0e17 + 16, 2, false), 1.0e17 + 16);
+    EXPECT_EQ(RoundDecimalsBy(-1.0e300, 3, true), -1.0e300);
+    EXPECT_EQ(RoundDecimalsBy(1.25, -1, false), 0.0);
+}
+
+TEST(AceLib, FormatFixedNeverShowsMinusZero)
+{
+    struct Case { double x; int digits; QString expected; };
+    const std::vector<Case> cases = {
+        {-0.0, 0, "0"},
+        {-0.0, 2, "0.00"},
+        {-0.004, 2, "0.00"},
+        {-0.04, 1, "0.0"},
+        {-0.05, 1, "-0.1"},
+        {12.3, 2, "12.30"},
+        {-12.3, 0, "-12"},
+        {1234567.891, 3, "1234567.891"},  // no group separator
+        {RoundDecimalsBy(-0.4, 0, false), 0, "0"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatFixed(c.x, c.digits), c.expected) << c.x << " with " << c.digits;
+}
+
+TEST(AceLib, SafeStrToDate)
+{
+    const int year = QDate::currentDate().year();
+    struct Case { QString text; QDate expected; };
+    const std::vector<Case> cases = {
+        {"2010/04/01", QDate(2010, 4, 1)},
+        {"2010/4/1", QDate(2010, 4, 1)},
+        {" 2010/4/1 ", QDate(2010, 4, 1)},
+        {"4/1", QDate(year, 4, 1)},
+        {"2010/02/30", ZeroDate()},
+        {"2010/13/01", ZeroDate()},
+        {"2010-04-01", ZeroDate()},
+        {"2010/04/01 12:00", ZeroDate()},
+        {"abc", ZeroDate()},
+        {"", ZeroDate()},
+        {"   ", ZeroDate()},
+        {"2010//1", ZeroDate()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SafeStrToDate(c.text), c.expected) << show(c.text);
+    EXPECT_EQ(ZeroDate(), QDate(1899, 12, 30));
+    EXPECT_EQ(DateToSerial(ZeroDate()), 0);
+    EXPECT_EQ(DateToSerial(QDate(2010, 4, 1)), 40269);
+    EXPECT_EQ(SerialToDate(40269), QDate(2010, 4, 1));
+}
+
+TEST(AceUtil, EraDateText)
+{
+    struct Case { QDate date; QString expected; };
+    const std::vector<Case> cases = {
+        {QDate(2010, 4, 1), "2010年(平成22年)4月1日"},
+        {QDate(2009, 4, 1), "2009年(平成21年)4月1日"},
+        {QDate(1989, 1, 7), "1989年(昭和64年)1月7日"},
+        {QDate(1989, 1, 8), "1989年(平成1年)1月8日"},
+        {QDate(2019, 4, 30), "2019年(平成31年)4月30日"},
+        {QDate(2019, 5, 1), "2019年(令和1年)5月1日"},
+        {QDate(2024, 12, 31), "2024年(令和6年)12月31日"},
+        {QDate(1926, 12, 25), "1926年(昭和1年)12月25日"},
+        {QDate(1912, 7, 30), "1912年(大正1年)7月30日"},
+        {ZeroDate(), "1899年(明治32年)12月30日"},
+        {QDate(), "1899年(明治32年)12月30日"},   // no date: the zero date
+        {SafeStrToDate("not a date"), "1899年(明治32年)12月30日"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(EraDateText(c.date), c.expected) << c.date.toString(Qt::ISODate).toStdString();
+}
+
+TEST(AceUtil, TextBeforeAndAfter)
+{
+    struct Case { QString text; QString delim; QString before; QString after; };
+    const std::vector<Case> cases = {
+        {"12#34", "#", "12", "34"},
+        {"12#34#56", "#", "12", "34#56"},
+        {"1～2", "～", "1", "2"},
+        {"1234", "#", "", "1234"},
+        {"#34", "#", "", "34"},
+        {"12#", "#", "12", ""},
+        {"", "#", "", ""},
+        {"a::b", "::", "a", "b"},
+        {"abc", "", "", "abc"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(TextBefore(c.text, c.delim), c.before) << show(c.text);
+        EXPECT_EQ(TextAfter(c.text, c.delim), c.after) << show(c.text);
+    }
+}
+
+TEST(AceUtil, FileVersionValue)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    struct Case { QString appVersion; QString file; QString key; QString expected; };
+    const std::vector<Case> cases = {
+        {"1.0.0", self, "FileVerSion", "1.0.0.0"},
+        {"1.0.0", "", "FileVersion", "1.0.0.0"},
+        {"2.3", self, "fileversion", "2.3.0.0"},
+        {"5.1.2.7", self, "ProductVersion", "5.1.2.7"},
+        {"1.0.0", self, "CompanyName", ""},
+        {"1.0.0", "/nonexistent/other.exe", "FileVersion", ""},
+        {"", self, "FileVersion", ""},
+    };
+    for (const Case &c : cases) {
+        QCoreApplication::setApplicationVersion(c.appVersion);
+        EXPECT_EQ(FileVersionValue(c.file, c.key), c.expected)
+            << c.appVersion.toStdString() << " " << c.key.toStdString();
+    }
+    QCoreApplication::setApplicationVersion(QString());
+}
+
+TEST(AceLib, DocumentsFolder)
+{
+    const QString docs = GetSpecialFolderPath(5);
+    EXPECT_FALSE(docs.isEmpty());
+    EXPECT_EQ(docs, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    EXPECT_FALSE(docs.endsWith('/'));
+    EXPECT_EQ(GetSpecialFolderPath(12345), QString());
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

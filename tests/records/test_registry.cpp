@@ -1,0 +1,158 @@
+#include "Registry.h"
+#include "AceUtil.h"
+#include "TestSettings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+TEST(Registry, MissingValueReadsEmpty)
+{
+    TempSettings settings;
+    EXPECT_EQ(ReadRegString("qx71passdata"), QString());
+    EXPECT_TRUE(ReadRegString("qx71passdata").isEmpty());
+    EXPECT_EQ(ReadRegString(QString()), QString());
+}
+
+TEST(Registry, ValuesRoundTripAsTextAndPersist)
+{
+    TempSettings settings;
+    struct Case { const char *name; QString value; };
+    const std::vector<Case> cases = {
+        {"qx71passdata", QStringLiteral("/home/田中/出来形 データ")},
+        {"DekiKikakuMarumehouhou", QStringLiteral("丸めない")},
+        {"qx71DekigataHyoujyun", QStringLiteral("mm\tcm\t\tm\n")},  // TAB lists, line feed
+        {"Sheetpurasu", QStringLiteral("True")},
+        {"RoundON", QStringLiteral("TRUE")},
+        {"DekigataPrintNameNo", QStringLiteral("3")},          // a number stays text
+        {"qx71DekigataColor1", QStringLiteral("16777215")},
+        {"SeirekiHyouki", QStringLiteral("0")},
+        {"DekiSimBunpu", QStringLiteral("0.50")},               // not re-formatted as a number
+        {"DekiBikouGraph", QStringLiteral("a, b, c")},          // commas: not a list
+        {"DekiBikouKasouLine", QStringLiteral("@Variant(x) \"q\" \\ ;#= ")},
+        {"SheetTani", QStringLiteral("  leading and trailing  ")},
+        {"80percent", QString()},                                // empty stays empty
+    };
+    for (const Case &c : cases)
+        WriteRegString(c.name, c.value);
+    for (const Case &c : cases)
+        EXPECT_EQ(ReadRegString(c.name), c.value) << c.name;
+
+    // A fresh reader of the same file sees every value as a string at once.
+    QSettings fresh(settings.file(), QSettings::IniFormat);
+    for (const Case &c : cases) {
+        const QVariant v = fresh.value(c.name);
+        EXPECT_EQ(v.typeId(), QMetaType::QString) << c.name;
+        EXPECT_EQ(v.toString(), c.value) << c.name;
+    }
+}
+
+TEST(Registry, NamesKeepTheirCase)
+{
+    TempSettings settings;
+    WriteRegString("qx71passdata", "lower");
+    WriteRegString("Dekigata5Ver", "1.0.0.0");
+    WriteRegString("XKANRIZUHIDUKEBYOUGA", "True");
+    EXPECT_EQ(ReadRegString("qx71passdata"), "lower");
+    EXPECT_EQ(ReadRegString("Dekigata5Ver"), "1.0.0.0");
+    EXPECT_EQ(ReadRegString("XKANRIZUHIDUKEBYOUGA"), "True");
+    EXPECT_EQ(ReadRegString("dekigata5ver"), QString());  // another name
+
+    QFile f(settings.file());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray ini = f.readAll();
+    EXPECT_TRUE(ini.contains("qx71passdata=lower")) << ini.constData();
+    EXPECT_TRUE(ini.contains("Dekigata5Ver=1.0.0.0")) << ini.constData();
+    EXPECT_TRUE(ini.contains("XKANRIZUHIDUKEBYOUGA=True")) << ini.constData();
+}
+
+TEST(Registry, OverwriteAndEmptyValue)
+{
+    TempSettings settings;
+    WriteRegString("SheetTani", "mm");
+    WriteRegString("SheetTani", "cm");
+    EXPECT_EQ(ReadRegString("SheetTani"), "cm");
+    WriteRegString("SheetTani", "");
+    EXPECT_EQ(ReadRegString("SheetTani"), QString());
+}
+
+TEST(Registry, WritesReachTheFileAtOnce)
+{
+    TempSettings settings;
+    WriteRegString("qx71backpassdata", "/backup");
+    // Another reader (as a second run would be) sees it without any flush.
+    QSettings other(settings.file(), QSettings::IniFormat);
+    EXPECT_EQ(other.value("qx71backpassdata").toString(), "/backup");
+
+    // Re-pointing the store at the same file reads it back from disk.
+    setSettingsFile(QString());
+    setSettingsFile(settings.file());
+    EXPECT_EQ(ReadRegString("qx71backpassdata"), "/backup");
+}
+
+TEST(Registry, SettingsAreIsolatedPerTempFile)
+{
+    QString first;
+    {
+        TempSettings settings;
+        first = settings.file();
+        WriteRegString("RoundON", "TRUE");
+    }
+    TempSettings settings;
+    EXPECT_NE(settings.file(), first);
+    EXPECT_EQ(ReadRegString("RoundON"), QString());
+}
+
+TEST(Registry, DatabasePaths)
+{
+    TempSettings settings;
+    struct Case { QString folder; QString main; QString haigou; };
+    const std::vector<Case> cases = {
+        {"/data", "/data/QX71.FDB", "/data/HAIGOUQX71.FDB"},
+        {"/data/", "/data/QX71.FDB", "/data/HAIGOUQX71.FDB"},
+        {"/home/田中/出来形", "/home/田中/出来形/QX71.FDB", "/home/田中/出来形/HAIGOUQX71.FDB"},
+        {"/", "/QX71.FDB", "/HAIGOUQX71.FDB"},
+        {"", "", ""},  // not configured: no path, never "/QX71.FDB"
+    };
+    for (const Case &c : cases) {
+        WriteRegString("qx71passdata", c.folder);
+        WriteRegString("HaigoDataPath09", c.folder);
+        EXPECT_EQ(GetDbFileName(), c.main) << "folder '" << c.folder.toStdString() << "'";
+        EXPECT_EQ(GetDbFileNameHaigou(), c.haigou) << "folder '" << c.folder.toStdString() << "'";
+    }
+}
+
+TEST(Registry, BackupFolderUnchanged)
+{
+    TempSettings settings;
+    EXPECT_EQ(GetBackupFolder(), QString());
+    WriteRegString("qx71backpassdata", "/mnt/backup/");
+    EXPECT_EQ(GetBackupFolder(), "/mnt/backup/");
+}
+
+TEST(Registry, SimulationFlagKeptApart)
+{
+    TempSettings settings;
+    EXPECT_FALSE(SimModeEnabled());
+    WriteSimModeFlag("0482");
+    EXPECT_TRUE(SimModeEnabled());
+    EXPECT_EQ(ReadSimModeFlag(), "0482");
+    // Not one of the program's values.
+    QSettings fresh(settings.file(), QSettings::IniFormat);
+    EXPECT_FALSE(fresh.childKeys().contains("SimMode"));
+    for (const char *off : {"0000", "482", "0482 ", ""}) {
+        WriteSimModeFlag(off);
+        EXPECT_FALSE(SimModeEnabled()) << "flag '" << off << "'";
+    }
+    // A program value of a similar name does not switch it on.
+    WriteRegString("SimMode", "0482");
+    EXPECT_FALSE(SimModeEnabled());
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
