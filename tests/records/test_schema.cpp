@@ -1,0 +1,471 @@
+// Schema module against real embedded Firebird files in temporary folders.
+#include "Registry.h"
+#include "TestSettings.h"
+#include "fbdb.h"
+#include "udekiDM.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kUndefined = {"INJICOLOM", "INJIGOUZAI", "INJIKOKYAKU", "INJIKOUJI"};
+
+const QStringList kHaedColumns = {
+    "ID",           "KOJIMEI",       "KOUSYUMEI",      "KOUKUMEI",        "SOKUTEIKOUMOKU",
+    "SOKUTEIBI",    "SOKUTEISYA",    "KOUMOKUSU",      "YOUSHIKI",        "SOKUTENMEI",
+    "SOKUTENKYORI", "NYURYOKUTANI1", "NYURYOKUTANI2",  "SYUTURYOKUTANI1", "SYUTURYOKUTANI2",
+    "UEKIKAKU",     "SHITAKIKAKU",   "KIKAKUTI1",      "KIKAKUTI2",       "GOUKEI",
+    "SOKUTENSYU",   "HEIKINTI",      "OMOSA",          "SAGARI",          "KUBUN",
+    "TEKIYOU",      "SAIMOKUMEI",    "KOJIID",         "BUNPU",           "SANOKETASU",
+    "KANRIZUMEMORI", "HIDUKE1",      "HIDUKE2"};
+
+void execSql(const QString &path, const QString &sql) {
+    fb::DbOperation op(path);
+    op.query().setSql(sql);
+    op.query().exec();
+    op.close();
+}
+
+QStringList userTables(const QString &path) {
+    QStringList out;
+    fb::DbOperation op(path);
+    fb::Query &q = op.query();
+    q.setSql("select rdb$relation_name as N from rdb$relations "
+             "where rdb$system_flag = 0 and rdb$view_blr is null");
+    for (q.open(); !q.eof(); q.next()) out << q.text("N").trimmed();
+    op.close();
+    out.sort();
+    return out;
+}
+
+QStringList columnsOf(const QString &path, const QString &table) {
+    QStringList out;
+    fb::DbOperation op(path);
+    fb::Query &q = op.query();
+    q.setSql("select rdb$field_name as N from rdb$relation_fields "
+             "where rdb$relation_name = :A order by rdb$field_position");
+    q.setText("A", table);
+    for (q.open(); !q.eof(); q.next()) out << q.text("N").trimmed();
+    op.close();
+    return out;
+}
+
+// "VARCHAR(128) SJIS_0208", "INTEGER", "TIMESTAMP", "FLOAT", "BLOB 0", or "?"
+// for a column that does not exist.
+QString typeOf(const QString &path, const QString &table, const QString &column) {
+    fb::DbOperation op(path);
+    fb::Query &q = op.query();
+    q.setSql("select f.rdb$field_type as T, f.rdb$field_sub_type as S, "
+             "f.rdb$character_length as L, cs.rdb$character_set_name as CS "
+             "from rdb$relation_fields rf "
+             "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+             "left join rdb$character_sets cs on cs.rdb$character_set_id = f.rdb$character_set_id "
+             "where rf.rdb$relation_name = :A and rf.rdb$field_name = :B");
+    q.setText("A", table);
+    q.setText("B", column);
+    q.open();
+    QString out = "?";
+    if (!q.eof()) {
+        switch (q.integer("T")) {
+        case 37: out = QString("VARCHAR(%1) %2").arg(q.integer("L")).arg(q.text("CS").trimmed()); break;
+        case 8: out = "INTEGER"; break;
+        case 35: out = "TIMESTAMP"; break;
+        case 10: out = "FLOAT"; break;
+        case 261: out = QString("BLOB %1").arg(q.integer("S")); break;
+        default: out = QString("type %1").arg(q.integer("T"));
+        }
+    }
+    op.close();
+    return out;
+}
+
+// Column names of a definition, read from its CREATE statement.
+QStringList definitionColumns(const QString &createSql) {
+    QStringList out;
+    const QStringList lines = createSql.split('\n');
+    for (int i = 2; i < lines.size() - 1; ++i) out << lines[i].section(' ', 0, 0).toUpper();
+    return out;
+}
+
+struct Ddl {
+    QStringList creates;  // created table names, in order
+    QStringList alters;   // whole ALTER statements, in order
+    void clear() { creates.clear(), alters.clear(); }
+    int count() const { return int(creates.size() + alters.size()); }
+};
+
+class SchemaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dataDir.isValid());
+        WriteRegString("qx71passdata", dataDir.path());
+        TdekiDm::SetDdlObserver([this](const QString &, const QString &sql) {
+            if (sql.startsWith("Create Table "))
+                ddl.creates << sql.section('\n', 0, 0).mid(13);
+            else
+                ddl.alters << sql;
+        });
+    }
+    void TearDown() override {
+        TdekiDm::SetDdlObserver({});
+        fb::releaseIdleAttachments();
+    }
+    QString mainPath() const { return GetDbFileName(); }
+    void fullCheck() {
+        dm.CheckFileDB();
+        dm.GetTableList();
+        dm.CheckTableAndMake();
+        dm.CheckFieldAndMake();
+    }
+
+    TempSettings settings;
+    QTemporaryDir dataDir;
+    TdekiDm dm;
+    Ddl ddl;
+};
+
+TEST_F(SchemaTest, FullCheckOfNewMainFileCreatesEveryDefinedTable) {
+    fullCheck();
+    ASSERT_TRUE(QFileInfo::exists(dataDir.filePath("QX71.FDB")));
+
+    QStringList expected;
+    for (int i = 0; i < TdekiDm::TableMeiCount(); ++i)
+        if (!kUndefined.contains(TdekiDm::TableMei(i))) expected << TdekiDm::TableMei(i);
+    ASSERT_EQ(expected.size(), 99);
+    EXPECT_EQ(ddl.creates, expected);  // in the order of the main list
+    EXPECT_EQ(ddl.alters, QStringList{"ALTER TABLE TSDEKIGATAKIKAKU ADD\nID INTEGER"});
+
+    QStringList sorted = expected;
+    sorted.sort();
+    EXPECT_EQ(userTables(mainPath()), sorted);
+
+    EXPECT_EQ(columnsOf(mainPath(), "DEKIGATAHAED"), kHaedColumns);
+    EXPECT_EQ(columnsOf(mainPath(), "TSDEKIGATAKIKAKU"),
+              (QStringList{"KOUSYUMEI", "SOKUTEIKOUMOKU", "DATA", "KUBUN", "ID"}));
+    EXPECT_EQ(columnsOf(mainPath(), "HACYU"), (QStringList{"HACYUNAME", "SYOKUSI"}));
+    for (const QString &t : expected) {
+        if (t == "TSDEKIGATAKIKAKU") continue;
+        EXPECT_EQ(columnsOf(mainPath(), t), definitionColumns(TdekiDm::CreateTableSql(t))) << t.toStdString();
+    }
+
+    struct Case { const char *table, *column, *type; };
+    const Case cases[] = {
+        {"KOJI", "YOUSIKI", "INTEGER"},
+        {"KOJI", "GOZAILIST", "BLOB 0"},
+        {"DEKIGATAHAED", "SOKUTEIBI", "TIMESTAMP"},
+        {"DEKIGATAHAED", "KOJIMEI", "VARCHAR(128) SJIS_0208"},
+        {"VERDANOTORIMATOME", "TANI", "VARCHAR(16) SJIS_0208"},
+        {"TSDEKIGATAHAED", "KOUJIID", "VARCHAR(32) SJIS_0208"},
+        {"TSROMENKEIKAKU", "DATA", "BLOB 0"},
+        {"GENBAMITUDOSIKENTIKAN", "KIKAKUTI", "FLOAT"},
+        {"COREKIKAKUDATA", "NAME", "VARCHAR(16) SJIS_0208"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(typeOf(mainPath(), c.table, c.column), c.type) << c.table << "." << c.column;
+
+    // Up to date now: a second check executes nothing.
+    ddl.clear();
+    fullCheck();
+    EXPECT_EQ(ddl.count(), 0) << ddl.creates.join(",").toStdString() << ddl.alters.join(";").toStdString();
+    EXPECT_EQ(TdekiDm::TableList().size(), 99);
+}
+
+TEST_F(SchemaTest, OlderFileGainsMissingColumnsAtTheEndWithUpkeepTypes) {
+    dm.CheckFileDB();
+    const QString p = mainPath();
+    execSql(p, "create table KOJI (CODE VARCHAR(16), KOJIMEI VARCHAR(128), TANTOUSYA VARCHAR(16), "
+               "HACYU VARCHAR(128), UKEOI VARCHAR(128))");
+    QStringList haed = TdekiDm::CreateTableSql("DEKIGATAHAED").split('\n').mid(2, 20);
+    haed.last().chop(1);  // trailing comma
+    execSql(p, "create table DEKIGATAHAED (" + haed.join(' ') + ")");
+    execSql(p, "create table KOUKUMEI (KOUKU VARCHAR(64), KOJIMEI VARCHAR(128))");
+    execSql(p, "create table VERDANOTORIMATOME (KOJIMEI VARCHAR(128), KOUSYUMEI VARCHAR(64))");
+    execSql(p, "create table COREMITUDOSIKEN (KOUJIID VARCHAR(16), KOUJIMEI VARCHAR(128), "
+               "KOUSYUMEI VARCHAR(128), SIRYOUMEI VARCHAR(128), KUBUN VARCHAR(16), DATA BLOB SUB_TYPE 0)");
+    execSql(p, "create table TSROMENKEIKAKU (KOUJICODE VARCHAR(16))");
+    execSql(p, "create table COREKIKAKUDATA (DATA BLOB SUB_TYPE 0)");
+    execSql(p, "create table GENBAMITUDOSIKENTIKAN (CODE VARCHAR(32), KOUJIMEI VARCHAR(128), "
+               "KOUSYUMEI VARCHAR(128), KUBUN VARCHAR(16), DATA BLOB SUB_TYPE 0, SOKUTEN FLOAT)");
+    execSql(p, "create table GENBAMITUDOSIKENTIKANNEW (CODE VARCHAR(32), KOUJIMEI VARCHAR(128), "
+               "KOUSYUMEI VARCHAR(128), KOUKUMEI VARCHAR(128), KUBUN VARCHAR(16), "
+               "DATA BLOB SUB_TYPE 0, SOKUTEN FLOAT, KIKAKUTI VARCHAR(32), SUNAMITUDOHEIKIN VARCHAR(32))");
+
+    // The record-class sequence for two tables.
+    dm.EnsureTables({"KOJI", "DEKIGATAHAED"});
+    EXPECT_TRUE(ddl.creates.isEmpty());
+    QStringList expectedAlters = {
+        "ALTER TABLE KOJI ADD\nYOUSIKI VARCHAR(128) CHARACTER SET SJIS_0208",
+        "ALTER TABLE KOJI ADD\nGOZAILIST Blob Sub_Type 0"};
+    for (int i = 20; i < 33; ++i) {
+        const QString type = kHaedColumns[i] == "TEKIYOU" || kHaedColumns[i] == "SAIMOKUMEI" ? "128"
+                             : kHaedColumns[i] == "KOJIID" || i >= 29                        ? "16"
+                                                                                             : "8";
+        expectedAlters << "ALTER TABLE DEKIGATAHAED ADD\n" + kHaedColumns[i] + " VARCHAR(" + type +
+                              ") CHARACTER SET SJIS_0208";
+    }
+    EXPECT_EQ(ddl.alters, expectedAlters);
+    EXPECT_EQ(columnsOf(p, "DEKIGATAHAED"), kHaedColumns);
+
+    // The full check upgrades the rest; two slots naming one column add it once.
+    ddl.clear();
+    dm.GetTableList();
+    dm.CheckTableAndMake();
+    dm.CheckFieldAndMake();
+    EXPECT_EQ(ddl.creates.size(), 99 - 9);
+
+    struct Case { const char *table; QStringList columns; const char *column, *type; };
+    const Case cases[] = {
+        {"KOJI", {"CODE", "KOJIMEI", "TANTOUSYA", "HACYU", "UKEOI", "YOUSIKI", "GOZAILIST"},
+         "YOUSIKI", "VARCHAR(128) SJIS_0208"},
+        {"KOJI", {}, "GOZAILIST", "BLOB 0"},
+        {"DEKIGATAHAED", {}, "HIDUKE2", "VARCHAR(16) SJIS_0208"},
+        {"KOUKUMEI", {"KOUKU", "KOJIMEI", "SORTID", "KOUJIID"}, "KOUJIID", "VARCHAR(64) SJIS_0208"},
+        {"VERDANOTORIMATOME", {}, "TANI", "VARCHAR(64) SJIS_0208"},
+        {"COREMITUDOSIKEN",
+         {"KOUJIID", "KOUJIMEI", "KOUSYUMEI", "SIRYOUMEI", "KUBUN", "DATA", "KOUKUMEI", "SYANAIKIKAKU"},
+         "SYANAIKIKAKU", "VARCHAR(32) SJIS_0208"},
+        {"TSROMENKEIKAKU", {"KOUJICODE", "KOUJIMEI", "DATA"}, "DATA", "VARCHAR(8) SJIS_0208"},
+        {"COREKIKAKUDATA", {"DATA", "NAME"}, "NAME", "VARCHAR(16) SJIS_0208"},
+        {"GENBAMITUDOSIKENTIKAN",
+         {"CODE", "KOUJIMEI", "KOUSYUMEI", "KUBUN", "DATA", "SOKUTEN", "KIKAKUTI", "KOUKUMEI"},
+         "KIKAKUTI", "FLOAT"},
+        {"GENBAMITUDOSIKENTIKANNEW",
+         {"CODE", "KOUJIMEI", "KOUSYUMEI", "KOUKUMEI", "KUBUN", "DATA", "SOKUTEN", "KIKAKUTI",
+          "SUNAMITUDOHEIKIN", "PMHEIKIN", "SITUJUNHEIKIN", "KANSOUHEIKIN", "SIMEKATAMEHEIKIN"},
+         "PMHEIKIN", "VARCHAR(32) SJIS_0208"},
+    };
+    for (const Case &c : cases) {
+        if (!c.columns.isEmpty()) EXPECT_EQ(columnsOf(p, c.table), c.columns) << c.table;
+        EXPECT_EQ(typeOf(p, c.table, c.column), c.type) << c.table << "." << c.column;
+    }
+    EXPECT_EQ(ddl.alters.filter("ALTER TABLE KOJI ").size(), 0);
+    EXPECT_EQ(ddl.alters.filter("ALTER TABLE TSROMENKEIKAKU ").size(), 2);
+
+    ddl.clear();
+    fullCheck();
+    EXPECT_EQ(ddl.count(), 0) << ddl.alters.join(";").toStdString();
+}
+
+TEST_F(SchemaTest, BlobColumnAddedByUpkeepIsBinary) {
+    dm.CheckFileDB();
+    execSql(mainPath(), "create table KOJI (CODE VARCHAR(16), KOJIMEI VARCHAR(128), "
+                        "TANTOUSYA VARCHAR(16), HACYU VARCHAR(128), UKEOI VARCHAR(128))");
+    dm.EnsureTables({"KOJI"});
+    ASSERT_EQ(typeOf(mainPath(), "KOJI", "GOZAILIST"), "BLOB 0");
+
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i) bytes.append(char(i));
+    {
+        fb::DbOperation op(mainPath());
+        op.query().setSql("insert into KOJI (KOJIMEI, GOZAILIST) values (:A, :B)");
+        op.query().setText("A", "ブロブ");
+        op.query().setBlob("B", bytes);
+        op.query().exec();
+        op.close();
+    }
+    fb::DbOperation op(mainPath());
+    op.query().setSql("select GOZAILIST from KOJI where KOJIMEI = :A");
+    op.query().setText("A", "ブロブ");
+    op.query().open();
+    ASSERT_FALSE(op.query().eof());
+    EXPECT_EQ(op.query().blob("GOZAILIST"), bytes);
+    op.close();
+}
+
+TEST_F(SchemaTest, UpkeepInFolderWithApostrophe) {
+    const QString folder = dataDir.filePath("o'brien");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteRegString("qx71passdata", folder);
+    dm.CheckFileDB();
+    ASSERT_TRUE(QFileInfo::exists(folder + "/QX71.FDB"));
+    execSql(mainPath(), "create table KOJI (CODE VARCHAR(16), KOJIMEI VARCHAR(128))");
+    dm.EnsureTables({"KOJI", "SIMEI"});
+    EXPECT_EQ(ddl.creates, QStringList{"SIMEI"});
+    EXPECT_EQ(columnsOf(mainPath(), "KOJI"),
+              (QStringList{"CODE", "KOJIMEI", "TANTOUSYA", "HACYU", "UKEOI", "YOUSIKI", "GOZAILIST"}));
+}
+
+TEST_F(SchemaTest, NewMixDesignFileHoldsItsTablesAndUpgradesOldOnes) {
+    QTemporaryDir mixDir;
+    WriteRegString("HaigoDataPath09", mixDir.path());
+    const QString p = GetDbFileNameHaigou();
+    dm.CheckFileDBHaigou();
+    ASSERT_TRUE(QFileInfo::exists(mixDir.filePath("HAIGOUQX71.FDB")));
+    execSql(p, "create table GHSIM (DATA BLOB SUB_TYPE 0)");
+    execSql(p, "create table SINKOTUZAIHAIGOU (ZAIRYONAME VARCHAR(128), SHIKENBI TIMESTAMP)");
+    execSql(p, "create table SAISEIKOTUZAIHAIGOU (ZAIRYONAME VARCHAR(128))");
+    execSql(p, "create table REKISEIZAIHAIGOU (ZAIRYONAME VARCHAR(128), SHIKENBI TIMESTAMP, "
+               "DATA BLOB SUB_TYPE 0)");
+
+    dm.GetTableListHaigou();
+    dm.CheckTableAndMakeHaigou();
+    dm.CheckFieldAndMakeHaigou();
+
+    QStringList names;
+    for (int i = 0; i < TdekiDm::TableMeiHaigouCount(); ++i)
+        if (!TdekiDm::TableMeiHaigou(i).isEmpty() && TdekiDm::TableMeiHaigou(i) != "TENKAZAIHAIGOU")
+            names << TdekiDm::TableMeiHaigou(i);
+    ASSERT_EQ(names.size(), 17);
+    QStringList made = names;
+    for (const char *old : {"GHSIM", "SINKOTUZAIHAIGOU", "SAISEIKOTUZAIHAIGOU", "REKISEIZAIHAIGOU"})
+        made.removeAll(old);
+    EXPECT_EQ(ddl.creates, made);
+    QStringList sorted = names;
+    sorted.sort();
+    EXPECT_EQ(userTables(p), sorted);
+    for (const QString &t : made)
+        EXPECT_EQ(columnsOf(p, t), definitionColumns(TdekiDm::CreateTableSqlHaigou(t))) << t.toStdString();
+
+    struct Case { const char *table; QStringList columns; const char *column, *type; };
+    const Case cases[] = {
+        {"GHSIM", {"DATA", "DATANAME"}, "DATANAME", "VARCHAR(128) SJIS_0208"},
+        {"SINKOTUZAIHAIGOU", {"ZAIRYONAME", "SHIKENBI", "DATA", "RYUDONAME", "KUBUN"}, "KUBUN", "INTEGER"},
+        {"SAISEIKOTUZAIHAIGOU", {"ZAIRYONAME", "SHIKENBI", "DATA", "RYUDONAME", "KIKAKU"},
+         "SHIKENBI", "TIMESTAMP"},
+        {"SAISEIKOTUZAIHAIGOU", {}, "KIKAKU", "BLOB 0"},
+        {"REKISEIZAIHAIGOU", {"ZAIRYONAME", "SHIKENBI", "DATA", "KIKAKU"}, "KIKAKU", "BLOB 0"},
+        {"HAIGOUPRINT", {"DATA"}, "DATA", "BLOB 0"},
+    };
+    for (const Case &c : cases) {
+        if (!c.columns.isEmpty()) EXPECT_EQ(columnsOf(p, c.table), c.columns) << c.table;
+        EXPECT_EQ(typeOf(p, c.table, c.column), c.type) << c.table << "." << c.column;
+    }
+
+    ddl.clear();
+    EXPECT_TRUE(dm.CheckAllHaigou());
+    EXPECT_EQ(ddl.count(), 0);
+}
+
+TEST_F(SchemaTest, EmptyMixDesignFolderIsSkippedAndTheCheckGoesOn) {
+    // The storage-location sequence for a folder without a main file.
+    dm.CheckFileDB();
+    dm.GetTableList();
+    dm.CheckTableAndMake();
+    dm.CheckFieldAndMake();
+    ddl.clear();
+    EXPECT_NO_THROW({
+        dm.CheckFileDBHaigou();
+        dm.GetTableListHaigou();
+        EXPECT_TRUE(TdekiDm::TableList().isEmpty());
+        dm.CheckTableAndMakeHaigou();
+        dm.CheckFieldAndMakeHaigou();
+    });
+    EXPECT_EQ(ddl.count(), 0);
+    EXPECT_FALSE(dm.CheckAllHaigou());
+    dm.CheckFileDB();
+    dm.GetTableList();
+    for (const char *t : {"SIKENNARABI", "ENSHINASCYUSYUTUSIKENSIM", "HINKANPRINTOFFSETDATA",
+                          "ENSHINASCYUSYUTUSIKEN", "ENSHINASCYUSYUTUSIKENHURUISIM", "GOUZAITOUROKU",
+                          "HINKANPRINTOFFSETDATA"}) {
+        dm.CheckTableAndOneMake(t);
+        dm.CheckFieldAndOneMake(t);
+    }
+    EXPECT_EQ(ddl.count(), 0);
+    EXPECT_EQ(QDir(dataDir.path()).entryList(QDir::Files), QStringList{"QX71.FDB"});
+}
+
+TEST_F(SchemaTest, ListingsGrowPastTheOldCapacities) {
+    dm.CheckFileDB();
+    const QString p = mainPath();
+    {
+        // 60 extra tables (99 + 60 > 151) and a table wider than 33 columns
+        // whose extra columns come first.
+        fb::DbOperation op(p);
+        for (int i = 0; i < 60; ++i) {
+            op.query().setSql(QString("create table XTRA%1 (A INTEGER)").arg(i));
+            op.query().exec();
+        }
+        QStringList haed = TdekiDm::CreateTableSql("DEKIGATAHAED").split('\n');
+        haed = haed.mid(2, haed.size() - 3);
+        for (int i = 9; i >= 0; --i) haed.prepend(QString("X%1 INTEGER,").arg(i));
+        op.query().setSql("create table DEKIGATAHAED (" + haed.join(' ') + ")");
+        op.query().exec();
+        op.close();
+    }
+    fullCheck();
+    ddl.clear();
+    fullCheck();
+    EXPECT_EQ(ddl.count(), 0);
+    EXPECT_EQ(TdekiDm::TableList().size(), 99 + 60);
+    dm.GetFiledList("DEKIGATAHAED");
+    EXPECT_EQ(TdekiDm::FieldList().size(), 43);
+    dm.CheckFieldAndOneMake("DEKIGATAHAED");
+    EXPECT_EQ(ddl.count(), 0);
+}
+
+TEST_F(SchemaTest, ListingFollowsTheFileAndComparesNamesExactly) {
+    fullCheck();
+    QTemporaryDir other;
+    WriteRegString("qx71passdata", other.path());
+    dm.CheckFileDB();
+    // A quoted lower-case name is another table.
+    execSql(mainPath(), "create table \"koji\" (CODE VARCHAR(16))");
+    dm.GetTableList();
+    EXPECT_EQ(TdekiDm::TableList(), QStringList{"koji"});
+    ddl.clear();
+    dm.CheckTableAndOneMake("KOJI");
+    dm.CheckTableAndOneMake("INJIKOUJI");
+    EXPECT_EQ(ddl.creates, QStringList{"KOJI"});
+    EXPECT_EQ(userTables(mainPath()), (QStringList{"KOJI", "koji"}));
+}
+
+TEST_F(SchemaTest, FailuresRaiseTheDatabaseError) {
+    dm.CheckFileDB();
+    dm.MakeTable("SIMEI");
+    EXPECT_THROW(dm.MakeTable("SIMEI"), fb::DbError);  // exists already
+    EXPECT_THROW(dm.AddMissingField("SIMEI", "SOKUTEISYA", "VARCHAR(16)"), fb::DbError);
+    EXPECT_EQ(columnsOf(mainPath(), "SIMEI"), QStringList{"SOKUTEISYA"});
+
+    WriteRegString("qx71passdata", dataDir.filePath("no/such/folder"));
+    EXPECT_THROW(dm.CheckFileDB(), fb::DbError);
+    WriteRegString("qx71passdata", "");
+    EXPECT_THROW(dm.CheckFileDB(), fb::DbError);
+}
+
+TEST(SchemaNames, TableListsAndStatementTexts) {
+    struct Name { int index; const char *main, *mix; };
+    const Name names[] = {{-1, "", ""},          {0, "KOJI", "REKISEIZAIHAIGOU"},
+                          {5, "COREMITUDOSIKEN", ""}, {9, "DEKIGATAHAED", ""},
+                          {19, "HOTBINHAIGORITU", "GHSIM"}, {20, "HOTBINKANRI", ""},
+                          {102, "GENMITUGANSUIHIDATANEW", ""}, {103, "", ""}};
+    for (const Name &n : names) {
+        EXPECT_EQ(TdekiDm::TableMei(n.index), n.main) << n.index;
+        EXPECT_EQ(TdekiDm::TableMeiHaigou(n.index), n.mix) << n.index;
+    }
+
+    EXPECT_EQ(TdekiDm::CreateTableSql("SIMEI"), "Create Table SIMEI\n(\nSOKUTEISYA VARCHAR(16)\n);");
+    EXPECT_EQ(TdekiDm::CreateTableSql("INJICOLOM"), "");
+    EXPECT_EQ(TdekiDm::CreateTableSqlHaigou("TENKAZAIHAIGOU"), "");
+
+    struct Code { const char *before, *code, *after; };
+    const Code codes[] = {{"", "8", "VARCHAR(8)"},       {"", "255", "VARCHAR(255)"},
+                          {"", "B", "Blob Sub_Type 0"},  {"", "BK", "Blob Sub_Type 0"},
+                          {"", "T", "Timestamp"},        {"", "I", "INTEGER"},
+                          {"", "F", "Float"},            {"Float", "FLOAT", "Float"},
+                          {"Blob Sub_Type 0", "Bk", "Blob Sub_Type 0"}, {"", "A", ""},
+                          {"INTEGER", "12", "INTEGER"}};
+    for (const Code &c : codes) {
+        QString y = c.before;
+        TdekiDm::SqlTypeOfCode(c.code, y);
+        EXPECT_EQ(y, c.after) << c.code;
+    }
+
+    EXPECT_EQ(TdekiDm::AlterSql("DEKIGATAHAED", "SOKUTEIBI", "Timestamp"),
+              "ALTER TABLE DEKIGATAHAED ADD\nSOKUTEIBI Timestamp");
+    EXPECT_EQ(TdekiDm::AlterSql("DEKIGATAHAED", "HIDUKE2", "VARCHAR(16)"),
+              "ALTER TABLE DEKIGATAHAED ADD\nHIDUKE2 VARCHAR(16) CHARACTER SET SJIS_0208");
+    EXPECT_EQ(TdekiDm::AlterSql("KOJI", "GOZAILIST", "Blob Sub_Type 0"),
+              "ALTER TABLE KOJI ADD\nGOZAILIST Blob Sub_Type 0");
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
