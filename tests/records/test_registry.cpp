@@ -91,6 +91,18 @@ TEST(Registry, WritesReachTheFileAtOnce)
     EXPECT_EQ(ReadRegString("qx71backpassdata"), "/backup");
 }
 
+TEST(Registry, MissingFoldersAreCreatedOnFirstWrite)
+{
+    TempSettings settings;  // restores the store's file afterwards
+    const QString nested = settings.folder() + "/config/verdano/verdano.ini";
+    setSettingsFile(nested);
+    EXPECT_EQ(ReadRegString("qx71passdata"), QString());
+    WriteRegString("qx71passdata", "/data");
+    EXPECT_TRUE(QFile::exists(nested));
+    QSettings fresh(nested, QSettings::IniFormat);
+    EXPECT_EQ(fresh.value("qx71passdata").toString(), "/data");
+}
+
 TEST(Registry, SettingsAreIsolatedPerTempFile)
 {
     QString first;
