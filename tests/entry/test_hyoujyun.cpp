@@ -1,0 +1,338 @@
+// Standard values: the settings layout written by 登録 and read back, the
+// defaults of a first run, the print switches, and the dialog over the store.
+#include "HyoujyunStore.h"
+#include "MessageService.h"
+#include "Registry.h"
+#include "TestSettings.h"
+#include "uhyoujyun.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace hyoujyun;
+
+namespace {
+const QString J = QStringLiteral("実線");
+
+std::array<int, 5> ad3Defaults() { return {65280, 16744448, 32896, 16711808, 16744576}; }
+}  // namespace
+
+TEST(HyoujyunStore, FirstRunGivesTheDefaults)
+{
+    TempSettings settings;
+    THyoujyunStore store;
+    store.Ad6.fill("破線");
+    store.Edit1 = "old";
+    store.MakeHyoujyun();
+
+    for (int c : store.Ad2)
+        EXPECT_EQ(c, 8454143);
+    EXPECT_EQ(store.Ad3, ad3Defaults());
+    EXPECT_EQ(store.Ad4, (std::array<int, 3>{255, 16711680, 0}));
+    EXPECT_EQ(store.Ad5, (std::array<int, 3>{12632256, 4227327, 4227072}));
+    for (const QString &k : store.Ad6)
+        EXPECT_EQ(k, J);
+    for (const QString &k : store.Ad7)
+        EXPECT_EQ(k, J);
+    EXPECT_EQ(store.Ad8, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(store.Edit1, "");
+    EXPECT_EQ(store.RadioGroup1, 0);
+    EXPECT_EQ(store.RadioGroup2, 1);
+
+    // the dialog's values write their defaults when missing
+    store.LoadSyanaiValues();
+    EXPECT_EQ(ReadRegString(k80Color), "255");
+    EXPECT_EQ(ReadRegString(k50Color), "16711680");
+    EXPECT_EQ(ReadRegString(k80PenStyle), J);
+    EXPECT_EQ(ReadRegString(k50PenStyle), J);
+    EXPECT_EQ(store.Edit2Color, 255);
+    EXPECT_EQ(store.Edit3Color, 16711680);
+}
+
+TEST(HyoujyunStore, SaveWritesTheExactLayout)
+{
+    TempSettings settings;
+    THyoujyunStore store;
+    store.MakeHyoujyun();
+    store.LoadSyanaiValues();
+    store.Save();
+
+    const QString c1 = ReadRegString(kColor1);
+    EXPECT_EQ(c1, QString("8454143\t").repeated(41));
+    EXPECT_EQ(ReadRegString(kColor2),
+              "65280\t16744448\t32896\t16711808\t16744576\t255\t16711680\t0\t12632256\t4227327\t4227072");
+    EXPECT_EQ(ReadRegString(kHyoujyun), "\t\t\t\t\t\t\t\n\t\t\t\t\t\t\t\n\t\t\t\t\t\t\t\n\t0\t");
+    EXPECT_EQ(ReadRegString(kSensyu), QString(J + "\t").repeated(10));
+    EXPECT_EQ(ReadRegString(kColor3), "0\t0\t0\t1");
+    EXPECT_EQ(ReadRegString(kMarume), QStringLiteral("丸めない"));
+
+    // unchanged values → byte-identical texts
+    const QStringList names{kColor1, kColor2, kHyoujyun, kSensyu, kColor3, k80Color, k50Color,
+                            k80PenStyle, k50PenStyle, kMarume};
+    QStringList before;
+    for (const QString &n : names)
+        before << ReadRegString(n);
+    THyoujyunStore again;
+    again.MakeHyoujyun();
+    again.LoadSyanaiValues();
+    again.Save();
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(ReadRegString(names[i]), before[i]) << names[i].toStdString();
+    EXPECT_EQ(ReadRegString(kHyoujyun).count('\n'), 3);
+}
+
+TEST(HyoujyunStore, EditedValuesRoundTrip)
+{
+    TempSettings settings;
+    THyoujyunStore a;
+    for (int i = 0; i < 41; ++i)
+        a.Ad2[i] = i * 1000 + 7;
+    a.Ad3 = {1, 2, 3, 4, 5};
+    a.Ad4 = {6, 7, 8};
+    a.Ad5 = {9, 10, 16777215};
+    a.Ad6 = {"破線", "鎖線", J, "破線", J};
+    a.Ad7 = {J, "鎖線", "破線", J, "鎖線"};
+    a.Ad8 = {255, 32768, 16711680};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 7; ++c)
+            a.Ad1[r][c] = QString("u%1%2").arg(r).arg(c);
+    a.Edit1 = QStringLiteral("北海道建設株式会社");
+    a.RadioGroup1 = 1;
+    a.RadioGroup2 = 0;
+    a.Edit2Color = 123;
+    a.Edit3Color = 456;
+    a.ComboBox1 = "鎖線";
+    a.ComboBox2 = "";  // written as 実線
+    a.RadioGroup3 = 3;
+    a.Save();
+
+    THyoujyunStore b;
+    b.MakeHyoujyun();
+    b.LoadSyanaiValues();
+    EXPECT_EQ(b.Ad1, a.Ad1);
+    EXPECT_EQ(b.Ad2, a.Ad2);
+    EXPECT_EQ(b.Ad3, a.Ad3);
+    EXPECT_EQ(b.Ad4, a.Ad4);
+    EXPECT_EQ(b.Ad5, a.Ad5);
+    EXPECT_EQ(b.Ad6, a.Ad6);
+    EXPECT_EQ(b.Ad7, a.Ad7);
+    EXPECT_EQ(b.Ad8, a.Ad8);
+    EXPECT_EQ(b.Edit1, a.Edit1);
+    EXPECT_EQ(b.RadioGroup1, 1);
+    EXPECT_EQ(b.RadioGroup2, 0);
+    EXPECT_EQ(b.Edit2Color, 123);
+    EXPECT_EQ(b.Edit3Color, 456);
+    EXPECT_EQ(b.ComboBox1, "鎖線");
+    EXPECT_EQ(b.ComboBox2, J);
+    EXPECT_EQ(b.RadioGroup3, 3);
+    EXPECT_EQ(ReadRegString(kMarume), QStringLiteral("四捨五入"));
+}
+
+TEST(HyoujyunStore, MissingHyoujyunValueKeepsUnitsAndNotesIndex)
+{
+    TempSettings settings;
+    THyoujyunStore store;
+    store.Ad1[0][0] = "mm";
+    store.RadioGroup1 = 1;
+    store.Edit1 = "x";
+    store.MakeHyoujyun();
+    EXPECT_EQ(store.Ad1[0][0], "mm");
+    EXPECT_EQ(store.RadioGroup1, 1);
+    EXPECT_EQ(store.Edit1, "");
+}
+
+TEST(HyoujyunStore, HandEditedValuesNeverBreakTheLoad)
+{
+    TempSettings settings;
+    WriteRegString(kColor1, "abc\t\t12\t");              // bad, empty, good, rest missing
+    WriteRegString(kColor2, "1\tred\t3");                // short list
+    WriteRegString(kHyoujyun, "a\tb\nc");                // no part 4
+    WriteRegString(kColor3, "5\tx\t7\t9");               // bad colour, bad index
+    WriteRegString(kSensyu, "\t\t破線");
+    THyoujyunStore s;
+    s.RadioGroup1 = 1;
+    s.MakeHyoujyun();
+    EXPECT_EQ(s.Ad2[0], 8454143);
+    EXPECT_EQ(s.Ad2[1], 8454143);
+    EXPECT_EQ(s.Ad2[2], 12);
+    EXPECT_EQ(s.Ad2[40], 8454143);
+    EXPECT_EQ(s.Ad3, (std::array<int, 5>{1, 16744448, 3, 16711808, 16744576}));
+    EXPECT_EQ(s.Ad4, (std::array<int, 3>{255, 16711680, 0}));
+    EXPECT_EQ(s.Ad1[0][0], "a");
+    EXPECT_EQ(s.Ad1[0][1], "b");
+    EXPECT_EQ(s.Ad1[1][0], "c");
+    EXPECT_EQ(s.Ad1[2][6], "");
+    EXPECT_EQ(s.Edit1, "");
+    EXPECT_EQ(s.RadioGroup1, 0);  // empty token → 0
+    EXPECT_EQ(s.Ad8, (std::array<int, 3>{5, 0, 7}));
+    EXPECT_EQ(s.RadioGroup2, 1);
+    EXPECT_EQ(s.Ad6, (std::array<QString, 5>{J, J, "破線", J, J}));
+}
+
+TEST(HyoujyunStore, CompanyNameWithTabOrLineFeedCannotShiftTheLayout)
+{
+    TempSettings settings;
+    THyoujyunStore a;
+    a.Ad1[2][6] = "last";
+    a.Edit1 = "A\tB\nC\r";
+    a.RadioGroup1 = 1;
+    a.Save();
+    EXPECT_EQ(ReadRegString(kHyoujyun).count('\n'), 3);
+    THyoujyunStore b;
+    b.MakeHyoujyun();
+    EXPECT_EQ(b.Edit1, "A B C ");
+    EXPECT_EQ(b.RadioGroup1, 1);
+    EXPECT_EQ(b.Ad1[2][6], "last");
+}
+
+TEST(HyoujyunStore, RoundingChoiceOnlyOnAnExactText)
+{
+    TempSettings settings;
+    const struct { const char *stored; int start; int index; } cases[] = {
+        {"切上", 0, 1}, {"切下", 3, 2}, {"四捨五入", 0, 3}, {"丸めない", 2, 0},
+        {"四捨五入 ", 2, 2}, {"", 1, 1}, {"round", 3, 3},
+    };
+    for (const auto &c : cases) {
+        WriteRegString(kMarume, QString::fromUtf8(c.stored));
+        THyoujyunStore s;
+        s.RadioGroup3 = c.start;
+        s.LoadSyanaiValues();
+        EXPECT_EQ(s.RadioGroup3, c.index) << c.stored;
+    }
+    // 登録 then writes the text of the shown index
+    WriteRegString(kMarume, "round");
+    THyoujyunStore s;
+    s.RadioGroup3 = 2;
+    s.LoadSyanaiValues();
+    s.Save();
+    EXPECT_EQ(ReadRegString(kMarume), QStringLiteral("切下"));
+}
+
+TEST(HyoujyunStore, PrintSwitchOnlyOnForExactlyTrue)
+{
+    TempSettings settings;
+    const struct { const char *stored; bool on; } cases[] = {
+        {"True", true}, {"true", false}, {"TRUE", false}, {"True ", false},
+        {"Checked", false}, {"1", false}, {"", false},
+    };
+    for (const auto &c : cases) {
+        WriteRegString("SheetTani", c.stored);
+        EXPECT_EQ(PrintSwitchOn("SheetTani"), c.on) << c.stored;
+    }
+    EXPECT_FALSE(PrintSwitchOn("NeverWritten"));
+}
+
+// ---- the dialog ----
+
+class HyoujyunDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        msg::setPaceFactor(0);
+        msg::setSavingNotice([this] { ++notices; });
+        TfHyoujyun::setColorChooser([this](int &color) {
+            if (nextColor < 0)
+                return false;
+            color = nextColor;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        msg::setSavingNotice({});
+        TfHyoujyun::setColorChooser({});
+    }
+    TempSettings settings;
+    THyoujyunStore store;
+    int notices = 0;
+    int nextColor = -1;
+};
+
+TEST_F(HyoujyunDialog, ShowingSetsTheSwitchesAndAClickWritesAtOnce)
+{
+    WriteRegString("SheetTani", "true");
+    WriteRegString("Sheetpurasu", "True");
+    WriteRegString("XKANRIZUHIDUKEBYOUGA", "True");
+    TfHyoujyun dlg(store);
+    dlg.show();
+    EXPECT_FALSE(dlg.checkBox("CheckBox3")->isChecked());
+    EXPECT_TRUE(dlg.checkBox("CheckBox5")->isChecked());
+    EXPECT_TRUE(dlg.checkBox("CheckBox10")->isChecked());
+    EXPECT_FALSE(dlg.checkBox("CheckBox11")->isChecked());
+    EXPECT_EQ(ReadRegString("SheetTani"), "true");  // showing writes no switch
+
+    dlg.checkBox("CheckBox3")->click();
+    EXPECT_EQ(ReadRegString("SheetTani"), "True");
+    dlg.checkBox("CheckBox5")->click();
+    EXPECT_EQ(ReadRegString("Sheetpurasu"), "False");
+    EXPECT_EQ(notices, 0);
+    dlg.hide();
+}
+
+TEST_F(HyoujyunDialog, UnsavedColourIsUsedUntilTheNextShowing)
+{
+    store.Save();  // stored: the defaults
+    TfHyoujyun dlg(store);
+    dlg.show();
+    nextColor = 0x123456;
+    emit dlg.grid(8)->cellDoubleClicked(0, 2);
+    EXPECT_EQ(store.Ad8[2], 0x123456);
+    EXPECT_EQ(dlg.grid(8)->item(0, 2)->background().color(), TColorToQColor(0x123456));
+    nextColor = -1;  // cancelled: nothing changes
+    emit dlg.grid(8)->cellDoubleClicked(0, 2);
+    EXPECT_EQ(store.Ad8[2], 0x123456);
+
+    dlg.CloseButton()->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(store.Ad8[2], 0x123456);  // prints of this run use it
+    EXPECT_EQ(ReadRegString(kColor3), "0\t0\t0\t1");
+
+    dlg.show();  // reloads from the settings
+    EXPECT_EQ(store.Ad8[2], 0);
+    dlg.hide();
+}
+
+TEST_F(HyoujyunDialog, TourokuWritesAndShowsTheNotice)
+{
+    TfHyoujyun dlg(store);
+    dlg.show();
+    nextColor = 255;
+    emit dlg.grid(3)->horizontalHeader()->sectionDoubleClicked(4);  // header cell too
+    dlg.Edit1()->setText(QStringLiteral("会社"));
+    dlg.RadioGroup1()->button(1)->click();
+    dlg.RadioGroup3()->button(2)->click();
+    dlg.TourokuButton()->click();
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(dlg.isVisible());  // stays open
+    EXPECT_EQ(ReadRegString(kColor2).section('\t', 4, 4), "255");
+    EXPECT_EQ(ReadRegString(kHyoujyun).section('\n', 3), QStringLiteral("会社\t1\t"));
+    EXPECT_EQ(ReadRegString(kMarume), QStringLiteral("切下"));
+    dlg.hide();
+}
+
+TEST_F(HyoujyunDialog, ResetButtonRestoresTheGridOnlyInMemory)
+{
+    store.Ad3 = {1, 2, 3, 4, 5};
+    store.Save();
+    TfHyoujyun dlg(store);
+    dlg.show();
+    EXPECT_EQ(store.Ad3, (std::array<int, 5>{1, 2, 3, 4, 5}));
+    dlg.ResetGrid(dlg.grid(3));
+    EXPECT_EQ(store.Ad3, ad3Defaults());
+    EXPECT_EQ(ReadRegString(kColor2).section('\t', 0, 0), "1");
+    dlg.hide();
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,144 @@
+// Print styles: pen styles, digit masks, 80 %/50 % value texts and the colour
+// of a printed difference.
+#include "PrintStyle.h"
+#include "Registry.h"
+#include "TestSettings.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+TEST(PrintStyle, GetPStyleMapsLineKinds)
+{
+    const struct { const char *text; Qt::PenStyle style; } cases[] = {
+        {"実線", Qt::SolidLine}, {"", Qt::SolidLine},  {"破線", Qt::DotLine},
+        {"鎖線", Qt::DashDotLine}, {"点線", Qt::DashDotLine}, {"実線 ", Qt::DashDotLine},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GetPStyle(QString::fromUtf8(c.text)), c.style) << c.text;
+}
+
+TEST(PrintStyle, PenStyleReadsTheStoredLineKindsInColumnOrder)
+{
+    TempSettings settings;
+    // seventh token empty → 規2 stays solid
+    WriteRegString("qx71DekigataHyoujyunSensyu",
+                   QStringLiteral("破線\t実線\t鎖線\t実線\t破線\t鎖線\t\t破線\t実線\t鎖線\t"));
+    THyoujyunStore store;
+    store.MakeHyoujyun();
+    EXPECT_EQ(store.Ad7[1], QStringLiteral("実線"));
+
+    Qt::PenStyle L1, L2, C, R1, R2, ki1, ki2, he, p50, p80;
+    PenStyle(store, L1, L2, C, R1, R2, ki1, ki2, he, p50, p80);
+    EXPECT_EQ(L2, Qt::DotLine);   // Ad6 column 0
+    EXPECT_EQ(L1, Qt::SolidLine);
+    EXPECT_EQ(C, Qt::DashDotLine);
+    EXPECT_EQ(R1, Qt::SolidLine);
+    EXPECT_EQ(R2, Qt::DotLine);
+    EXPECT_EQ(ki1, Qt::DashDotLine);
+    EXPECT_EQ(ki2, Qt::SolidLine);
+    EXPECT_EQ(he, Qt::DotLine);
+    EXPECT_EQ(p50, Qt::SolidLine);
+    EXPECT_EQ(p80, Qt::DashDotLine);  // Ad7 column 4
+}
+
+TEST(PrintStyle, GetKetasuSetsEachPairAndLeavesUnknownSettingsAlone)
+{
+    const struct {
+        const char *s1, *s2, *sa;
+        const char *m1, *m2, *ma;
+        int i1, i2, ia;
+    } cases[] = {
+        {"2", "3", "1", "0.00", "0.000", "0.0", 2, 3, 1},
+        {"0", "0", "0", "0", "0", "0", 0, 0, 0},
+        {"3", "2", "4", "0.000", "0.00", "caller", 3, 2, 9},   // "4" leaves the caller's pair
+        {"", " 1", "x", "caller", "caller", "caller", 9, 9, 9},
+    };
+    for (const auto &c : cases) {
+        QString m1 = "caller", m2 = "caller", ma = "caller";
+        int i1 = 9, i2 = 9, ia = 9;
+        GetKetasu(c.s1, c.s2, c.sa, m1, m2, ma, i1, i2, ia);
+        const QString name = QString("%1/%2/%3").arg(c.s1, c.s2, c.sa);
+        EXPECT_EQ(m1, c.m1) << name.toStdString();
+        EXPECT_EQ(m2, c.m2) << name.toStdString();
+        EXPECT_EQ(ma, c.ma) << name.toStdString();
+        EXPECT_EQ(i1, c.i1) << name.toStdString();
+        EXPECT_EQ(i2, c.i2) << name.toStdString();
+        EXPECT_EQ(ia, c.ia) << name.toStdString();
+    }
+}
+
+TEST(PrintStyle, DekiKikakuKeisanRoundsAsStored)
+{
+    TempSettings settings;
+    const struct { const char *how; const char *roundOn; double v; const char *text; } cases[] = {
+        {"丸めない", "", -2.4, "-2.4"},
+        {"切上", "", -2.4, "-3"},
+        {"切下", "", -2.4, "-2"},
+        {"四捨五入", "", -2.4, "-2"},
+        {"四捨五入", "TRUE", 2.5, "2"},
+        {"四捨五入", "", 2.5, "3"},
+        {"四捨五入", "True", 2.5, "3"},      // only "TRUE" rounds half to even
+        {"切上", "", 2.1, "3"},
+        {"切上", "", 3.0, "3"},
+        {"切下", "", 2.9, "2"},
+        {"切下", "", -0.4, "0"},             // never "-0"
+        {"四捨五入", "", -0.4, "0"},
+        {"丸めない", "", 0.15, "0.2"},       // decimal half away from zero
+        {"丸めない", "", 0.25, "0.3"},
+        {"丸めない", "", -1.25, "-1.3"},
+        {"丸めない", "", -0.04, "0.0"},
+        {"丸めない", "", 12.0, "12.0"},
+        {"", "", 1.26, "1.3"},                // missing → one decimal
+        {"ROUND", "", 7.0, "7.0"},            // unknown text → one decimal
+    };
+    for (const auto &c : cases) {
+        WriteRegString("DekiKikakuMarumehouhou", QString::fromUtf8(c.how));
+        WriteRegString("RoundON", c.roundOn);
+        EXPECT_EQ(DekiKikakuKeisan(c.v), QString::fromUtf8(c.text))
+            << c.how << " " << c.roundOn << " " << c.v;
+    }
+}
+
+TEST(PrintStyle, DekiKikakuKeisanReadsTheSettingForEachCall)
+{
+    TempSettings settings;
+    WriteRegString("DekiKikakuMarumehouhou", QStringLiteral("切上"));
+    EXPECT_EQ(DekiKikakuKeisan(1.2), "2");
+    WriteRegString("DekiKikakuMarumehouhou", QStringLiteral("切下"));
+    EXPECT_EQ(DekiKikakuKeisan(1.2), "1");
+}
+
+TEST(PrintStyle, SheetSaColorByTheMinusSwitch)
+{
+    TempSettings settings;
+    THyoujyunStore store;
+    store.Ad8 = {111, 222, 255};
+    const int black = 0, sa = 255;
+    const struct { const char *sw; const char *text; int color; } cases[] = {
+        {"True", "-0.5", sa},  {"True", "0", black},  {"True", "+1.2", black},
+        {"True", "abc", black}, {"True", "", black},   {"True", "-12", sa},
+        {"False", "-0.5", sa}, {"False", "0", sa},    {"False", "+1.2", sa},
+        {"true", "-0.5", sa},  {"true", "1", sa},     {"", "1", sa},
+    };
+    for (const auto &c : cases) {
+        WriteRegString("SheetSamainasuColor", c.sw);
+        EXPECT_EQ(SheetSaColor(store, c.text), c.color) << c.sw << " " << c.text;
+    }
+}
+
+TEST(PrintStyle, SheetSaColorReadsTheRunTimeStore)
+{
+    TempSettings settings;
+    WriteRegString("SheetSamainasuColor", "False");
+    hyoujyunStore().Ad8[2] = 4242;
+    EXPECT_EQ(SheetSaColor(QStringLiteral("1")), 4242);
+    MakeHyoujyun();  // nothing stored: black
+    EXPECT_EQ(SheetSaColor(QStringLiteral("1")), 0);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
