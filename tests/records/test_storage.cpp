@@ -1,0 +1,462 @@
+// Sheet storage against real embedded Firebird files in temporary folders.
+#include "MessageService.h"
+#include "Registry.h"
+#include "Tdeki.h"
+#include "TestSettings.h"
+#include "UEditkoji.h"
+#include "fbdb.h"
+#include "uEditkousyu.h"
+#include "uKouku.h"
+#include "usimei.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString F = QStringLiteral("\n");
+
+void execSql(const QString &sql)
+{
+    fb::DbOperation op(GetDbFileName());
+    op.query().setSql(sql);
+    op.query().exec();
+    op.close();
+}
+
+int countOf(const QString &sql)
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(sql);
+    q.open();
+    const int n = int(q.integer("N"));
+    op.close();
+    return n;
+}
+
+QStringList storedRows(int id)
+{
+    QStringList rows;
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql("select * from DEKIGATALINE where ID=:A order by LINENO");
+    q.setInt("A", id);
+    for (q.open(); !q.eof(); q.next()) {
+        QStringList f{QString::number(q.integer("ID"))};
+        for (int n = 1; n <= 18; ++n)
+            f << q.text(QStringLiteral("LINE%1").arg(n));
+        f << q.text("LINENO");
+        rows << linedate::JoinFields(f);
+    }
+    op.close();
+    return rows;
+}
+
+class StorageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dataDir.isValid());
+        WriteRegString("qx71passdata", dataDir.path());
+        msg::setPaceFactor(0);
+        msg::setHandler([this](const msg::Message &m) {
+            messages << m.text;
+            return m.kind == msg::Kind::Question ? answer : msg::Answer::Ok;
+        });
+        msg::setSavingNotice([this] { ++notices; });
+        rec = std::make_unique<Tdeki>();
+    }
+    void TearDown() override
+    {
+        rec.reset();
+        msg::setHandler({});
+        msg::setSavingNotice({});
+        fb::releaseIdleAttachments();
+    }
+
+    // A 3-point height sheet with texts outside ASCII.
+    void fillSheet(Tdeki &r)
+    {
+        r.Kouji->kojimei = "髙橋①線道路改良工事～第2工区";
+        r.Kouji->fCode = "R06-001";
+        r.Kousyu->Kousyumei = "上層路盤工";
+        r.Kouku->Koukumei = "①工区";
+        r.Koumoku = "基準高";
+        r.SaimokuMei = "髙規格";
+        r.Sokuteibi = QDate(2024, 5, 17);
+        r.Shimei->sokuteisya = "髙田";
+        r.koumokusu = "0";
+        r.yousiki = "0";
+        r.sokutenmei = "1";
+        r.Sokutenkyori = "20";
+        r.nyuryoku1 = "m";
+        r.nyuryoku2 = "mm";
+        r.syuturyoku1 = "3";
+        r.syuturyoku2 = "1";
+        r.omosa = "Checked";
+        r.sagari = "UnChecked";  // nine characters into VARCHAR(8)
+        r.goukei = "-12";
+        r.sokutensu = "3";
+        r.heikinti = "-4.0";
+        r.jyougen1 = "+50";
+        r.jyougen2 = "+40";
+        r.kagen1 = "-50";
+        r.kagen2 = "-40";
+        r.kubun = "1";
+        r.tekiyou = "摘要～①";
+        r.Bunpu = "5";
+        r.SanoKetasu = "0";
+        r.KanrizuMemori = "10";
+        r.Hiduke1 = "2024/05/01";
+        r.Hiduke2 = "2024/05/31";
+        r.LineDate.clear();
+        for (int i = 1; i <= 3; ++i)
+            r.LineDate << linedate::MakeRow(r.ID, {QStringLiteral("No.%1").arg(i), "0", "10.000", "10.010", "10",
+                                                   "10.100", "10.090", "-10", "10.200", "10.200", "0",
+                                                   i == 2 ? QString() : QStringLiteral("髙～①%1").arg(i)},
+                                            i * 2);
+    }
+
+    std::unique_ptr<Tdeki> fresh(const Tdeki &key)
+    {
+        auto r = std::make_unique<Tdeki>();
+        r->Kouji->kojimei = key.Kouji->kojimei;
+        r->Kousyu->Kousyumei = key.Kousyu->Kousyumei;
+        r->Kouku->Koukumei = key.Kouku->Koukumei;
+        r->Koumoku = key.Koumoku;
+        r->SaimokuMei = key.SaimokuMei;
+        return r;
+    }
+
+    TempSettings settings;
+    QTemporaryDir dataDir;
+    std::unique_ptr<Tdeki> rec;
+    QStringList messages;
+    msg::Answer answer = msg::Answer::Yes;
+    int notices = 0;
+};
+
+TEST_F(StorageTest, ConstructorCreatesFileAndSheetTables)
+{
+    EXPECT_TRUE(QFile::exists(dataDir.filePath("QX71.FDB")));
+    for (const char *t : {"DEKIGATAHAED", "DEKIGATALINE", "DEKIGATAKIKAKU", "KOJI", "SIMEI", "KOUSYUMEI",
+                          "KOUKUMEI"})
+        EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from rdb$relations where rdb$relation_name='%1'")
+                              .arg(t)),
+                  1)
+            << t;
+}
+
+TEST_F(StorageTest, SaveAndLoadRoundTripKeepsEveryField)
+{
+    fillSheet(*rec);
+    ASSERT_TRUE(SaveHeadData(*rec));
+    EXPECT_TRUE(HeadWritten);
+    EXPECT_EQ(rec->ID, 1);
+    EXPECT_EQ(notices, 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();  // a new key asks nothing
+    // Rows built before the ID was known are stored under the sheet's ID.
+    ASSERT_TRUE(ReplaceLineData(*rec));
+
+    auto back = fresh(*rec);
+    ASSERT_TRUE(LoadHeadData(*back));
+    const Tdeki &a = *rec, &b = *back;
+    EXPECT_EQ(b.ID, 1);
+    EXPECT_EQ(b.Sokuteibi, QDate(2024, 5, 17));
+    const QStringList fa = {a.Shimei->sokuteisya, a.koumokusu, a.yousiki, a.sokutenmei, a.Sokutenkyori,
+                            a.nyuryoku1, a.nyuryoku2, a.syuturyoku1, a.syuturyoku2, a.jyougen1, a.jyougen2,
+                            a.kagen1, a.kagen2, a.goukei, a.sokutensu, a.heikinti, a.omosa, a.sagari,
+                            a.kubun, a.tekiyou, a.Bunpu, a.SaimokuMei, a.SanoKetasu, a.KanrizuMemori,
+                            a.Hiduke1, a.Hiduke2, a.KojiMei(), a.KousyuMei(), a.KoukuMei(), a.Koumoku};
+    const QStringList fb_ = {b.Shimei->sokuteisya, b.koumokusu, b.yousiki, b.sokutenmei, b.Sokutenkyori,
+                             b.nyuryoku1, b.nyuryoku2, b.syuturyoku1, b.syuturyoku2, b.jyougen1, b.jyougen2,
+                             b.kagen1, b.kagen2, b.goukei, b.sokutensu, b.heikinti, b.omosa, b.sagari,
+                             b.kubun, b.tekiyou, b.Bunpu, b.SaimokuMei, b.SanoKetasu, b.KanrizuMemori,
+                             b.Hiduke1, b.Hiduke2, b.KojiMei(), b.KousyuMei(), b.KoukuMei(), b.Koumoku};
+    EXPECT_EQ(fb_, fa);
+    EXPECT_EQ(b.sagari, "UnChecked");  // stored whole
+
+    LoadLineData(*back);
+    ASSERT_EQ(back->LineDate.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(back->LineDate.at(i), linedate::WithId(rec->LineDate.at(i), 1)) << i;
+    EXPECT_TRUE(linedate::IsFiller(back->LineDate.at(0), 14));       // stored as a line feed
+    EXPECT_FALSE(linedate::IsFiller(back->LineDate.at(1), 13));      // empty remark stays empty
+    EXPECT_EQ(linedate::Field(back->LineDate.at(1), 13), QString());
+    EXPECT_EQ(linedate::Line(back->LineDate.at(2), 12), "髙～①3");
+    EXPECT_EQ(linedate::RowNo(back->LineDate.at(2)), "0006");
+
+    // The job code is written with the header but not read back.
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED where KOJIID='R06-001'"), 1);
+}
+
+TEST_F(StorageTest, UnstoredKeyGetsDefaults)
+{
+    fillSheet(*rec);
+    rec->ID = 9;
+    EXPECT_FALSE(LoadHeadData(*rec));
+    EXPECT_EQ(rec->ID, 0);
+    EXPECT_EQ(rec->Shimei->sokuteisya, QString());
+    EXPECT_EQ(rec->sokutenmei, "3");
+    EXPECT_EQ(rec->nyuryoku1, "mm");
+    EXPECT_EQ(rec->nyuryoku2, "mm");
+    EXPECT_EQ(rec->syuturyoku1, "0");
+    EXPECT_EQ(rec->SanoKetasu, "0");
+    EXPECT_EQ(rec->omosa, "UnChecked");
+    EXPECT_EQ(rec->goukei, QString());
+    EXPECT_EQ(rec->tekiyou, "摘要～①");  // other fields keep their values
+    EXPECT_EQ(rec->kubun, "1");
+}
+
+TEST_F(StorageTest, NewIdsFollowTheLargestStoredId)
+{
+    EXPECT_EQ(NewHeadID(*rec), 1);
+    execSql("insert into DEKIGATAHAED (ID,KOJIMEI) values (3,'a')");
+    execSql("insert into DEKIGATAHAED (ID,KOJIMEI) values (7,'b')");
+    EXPECT_EQ(NewHeadID(*rec), 8);
+    fillSheet(*rec);
+    ASSERT_TRUE(SaveHeadData(*rec));
+    EXPECT_EQ(rec->ID, 8);
+}
+
+TEST_F(StorageTest, OverwriteQuestionYesUpdatesNoKeepsStored)
+{
+    fillSheet(*rec);
+    ASSERT_TRUE(SaveHeadData(*rec));
+    ASSERT_TRUE(ReplaceLineData(*rec));
+    messages.clear();
+
+    rec->tekiyou = "変更後";
+    answer = msg::Answer::No;
+    EXPECT_FALSE(SaveHeadData(*rec));
+    EXPECT_FALSE(HeadWritten);
+    EXPECT_EQ(messages, QStringList{"データを上書き保存しますか？"});
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED where TEKIYOU='摘要～①'"), 1);
+
+    messages.clear();
+    answer = msg::Answer::Yes;
+    rec->ID = 42;  // a stale ID is replaced by the stored one
+    EXPECT_TRUE(SaveHeadData(*rec));
+    EXPECT_EQ(messages, QStringList{"データを上書き保存しますか？"});
+    EXPECT_EQ(rec->ID, 1);
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED"), 1);
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED where ID=1 and TEKIYOU='変更後'"), 1);
+    EXPECT_EQ(storedRows(1).size(), 3);  // the header save leaves the rows alone
+}
+
+TEST_F(StorageTest, MissingKeyPartsAreRefusedInOrder)
+{
+    fillSheet(*rec);
+    rec->Kouji->kojimei.clear();
+    rec->Koumoku.clear();
+    rec->Kousyu->Kousyumei.clear();
+    EXPECT_FALSE(SaveHeadData(*rec));
+    EXPECT_EQ(messages, (QStringList{"工事名が空白です。入力してください。", "測定項目が空白です。入力してください。",
+                                     "工種項目が空白です。入力してください。"}));
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED"), 0);
+    EXPECT_EQ(notices, 0);
+}
+
+TEST_F(StorageTest, TooLongHeaderTextIsRefusedNotCut)
+{
+    fillSheet(*rec);
+    rec->tekiyou = QString(129, QChar(u'髙'));
+    EXPECT_FALSE(SaveHeadData(*rec));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.at(0).startsWith("摘要が長すぎます")) << messages.at(0).toStdString();
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED"), 0);
+
+    messages.clear();
+    rec->tekiyou = QString(128, QChar(u'髙'));  // exactly the column
+    EXPECT_TRUE(SaveHeadData(*rec));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(StorageTest, NullKeyPartsOfOlderFilesMatchEmptyTexts)
+{
+    execSql("insert into DEKIGATAHAED (ID,KOJIMEI,KOUSYUMEI,KOUKUMEI,SOKUTEIKOUMOKU,SAIMOKUMEI,TEKIYOU) "
+            "values (5,'旧工事','表層工',NULL,'厚さ',NULL,'old')");
+    execSql("insert into DEKIGATALINE (ID,LINE1,LINENO) values (5,'No.1','0001')");
+    rec->Kouji->kojimei = "旧工事";
+    rec->Kousyu->Kousyumei = "表層工";
+    rec->Koumoku = "厚さ";
+    EXPECT_TRUE(HeadExists(*rec, "旧工事", "表層工", "", "厚さ", ""));
+    ASSERT_TRUE(LoadHeadData(*rec));
+    EXPECT_EQ(rec->ID, 5);
+    EXPECT_EQ(rec->KoukuMei(), QString());
+    EXPECT_EQ(rec->SaimokuMei, QString());
+    LoadLineData(*rec);
+    ASSERT_EQ(rec->LineDate.size(), 1);
+    EXPECT_EQ(linedate::Field(rec->LineDate.at(0), 2), "No.1");
+    EXPECT_EQ(linedate::Field(rec->LineDate.at(0), 3), QString());  // NULL column → empty field
+
+    rec->tekiyou = "new";
+    EXPECT_TRUE(SaveHeadData(*rec));
+    EXPECT_EQ(messages, QStringList{"データを上書き保存しますか？"});
+    EXPECT_EQ(rec->ID, 5);
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED"), 1);
+    // The update writes empty texts, never NULL.
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED where KOUKUMEI='' and SAIMOKUMEI='' "
+                      "and TEKIYOU='new'"),
+              1);
+}
+
+TEST_F(StorageTest, SheetsDifferingOnlyInDetailAreTwoSheets)
+{
+    fillSheet(*rec);
+    rec->SaimokuMei.clear();
+    ASSERT_TRUE(SaveHeadData(*rec));
+    rec->SaimokuMei = "細目A";
+    ASSERT_TRUE(SaveHeadData(*rec));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(rec->ID, 2);
+    EXPECT_EQ(GetKousyuSaimokuList(*rec, rec->KojiMei(), rec->KoukuMei(), rec->Koumoku),
+              (QStringList{"上層路盤工#", "上層路盤工#細目A"}));
+}
+
+TEST_F(StorageTest, FailedLineReplaceKeepsStoredRows)
+{
+    fillSheet(*rec);
+    ASSERT_TRUE(SaveHeadData(*rec));
+    rec->yousiki = "1";  // thickness: remark is LINE6
+    auto thicknessRows = [&](const QString &tag, int badRow) {
+        QStringList rows;
+        for (int i = 1; i <= 500; ++i) {
+            const QString remark = i == badRow ? QString(17, QChar(u'髙')) : tag;
+            rows << linedate::MakeRow(rec->ID, {QStringLiteral("No.%1").arg(i), "0", "100", "101", "1", remark}, i);
+        }
+        return rows;
+    };
+    rec->LineDate = thicknessRows("old", 0);
+    ASSERT_TRUE(ReplaceLineData(*rec));
+    const QStringList before = storedRows(rec->ID);
+    ASSERT_EQ(before.size(), 500);
+
+    messages.clear();
+    rec->LineDate = thicknessRows("new", 300);
+    EXPECT_FALSE(ReplaceLineData(*rec));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.at(0).contains("No.300")) << messages.at(0).toStdString();
+    EXPECT_TRUE(messages.at(0).contains("摘要")) << messages.at(0).toStdString();
+    EXPECT_EQ(storedRows(rec->ID), before);
+
+    // A character without a Shift_JIS form is refused the same way.
+    messages.clear();
+    rec->LineDate = thicknessRows("new", 0);
+    rec->LineDate[41] = linedate::MakeRow(rec->ID, {"No.42", "0", "100", "101", "1", "😀"}, 42);
+    EXPECT_FALSE(ReplaceLineData(*rec));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.at(0).contains("No.42"));
+    EXPECT_EQ(storedRows(rec->ID), before);
+
+    // 16 full-width characters fit VARCHAR(16).
+    messages.clear();
+    rec->LineDate = thicknessRows("new", 0);
+    rec->LineDate[0] = linedate::MakeRow(rec->ID, {"No.1", "0", "100", "101", "1", QString(16, QChar(u'髙'))}, 1);
+    EXPECT_TRUE(ReplaceLineData(*rec));
+    EXPECT_TRUE(messages.isEmpty());
+    const QStringList after = storedRows(rec->ID);
+    ASSERT_EQ(after.size(), 500);
+    EXPECT_EQ(linedate::Line(after.at(0), 6), QString(16, QChar(u'髙')));
+    EXPECT_EQ(linedate::Line(after.at(499), 6), "new");
+}
+
+TEST_F(StorageTest, LinesLoadInLineNumberOrderAndAppend)
+{
+    fillSheet(*rec);
+    ASSERT_TRUE(SaveHeadData(*rec));
+    rec->LineDate.clear();
+    for (int n : {12, 3, 7})
+        rec->LineDate << linedate::MakeRow(rec->ID, {QStringLiteral("No.%1").arg(n)}, n);
+    ASSERT_TRUE(SaveLineData(*rec));
+    rec->LineDate = QStringList{"keep"};
+    LoadLineData(*rec);
+    ASSERT_EQ(rec->LineDate.size(), 4);
+    EXPECT_EQ(rec->LineDate.at(0), "keep");
+    EXPECT_EQ(linedate::RowNo(rec->LineDate.at(1)), "0003");
+    EXPECT_EQ(linedate::RowNo(rec->LineDate.at(2)), "0007");
+    EXPECT_EQ(linedate::RowNo(rec->LineDate.at(3)), "0012");
+
+    DeleteLineData(*rec);
+    EXPECT_TRUE(storedRows(rec->ID).isEmpty());
+}
+
+TEST_F(StorageTest, DeleteSheetAndDeleteJobSheets)
+{
+    fillSheet(*rec);
+    ASSERT_TRUE(SaveHeadData(*rec));
+    ASSERT_TRUE(ReplaceLineData(*rec));
+    const int first = rec->ID;
+    rec->Koumoku = "幅";
+    ASSERT_TRUE(SaveHeadData(*rec));
+    ASSERT_TRUE(ReplaceLineData(*rec));
+    rec->Kouji->kojimei = "別工事";
+    ASSERT_TRUE(SaveHeadData(*rec));
+    ASSERT_TRUE(ReplaceLineData(*rec));
+    const int other = rec->ID;
+
+    // An unstored key deletes nothing.
+    auto unstored = fresh(*rec);
+    unstored->Koumoku = "無い";
+    DeleteSheetData(*unstored);
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED"), 3);
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATALINE"), 9);
+
+    auto one = fresh(*rec);
+    one->Kouji->kojimei = "髙橋①線道路改良工事～第2工区";
+    one->Koumoku = "基準高";
+    DeleteSheetData(*one);
+    EXPECT_EQ(one->ID, first);
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED"), 2);
+    EXPECT_TRUE(storedRows(first).isEmpty());
+
+    DeleteKojiSheets(*one);  // the remaining sheet of that job
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED"), 1);
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATALINE"), 3);
+    EXPECT_EQ(storedRows(other).size(), 3);
+}
+
+TEST_F(StorageTest, LoadJobByName)
+{
+    rec->Kouji->fCode = "K-1";
+    rec->Kouji->kojimei = "工事甲";
+    rec->Kouji->Tantousya = "担当";
+    ASSERT_TRUE(rec->Kouji->PutData());
+
+    auto r = std::make_unique<Tdeki>();
+    r->Kouji->kojimei = "工事甲";
+    LoadKojiByName(*r);
+    EXPECT_EQ(r->Kouji->Code(), "K-1");
+    EXPECT_EQ(r->Kouji->Tantousya, "担当");
+
+    r->Kouji->kojimei = "無い工事";
+    LoadKojiByName(*r);
+    EXPECT_EQ(r->Kouji->Code(), QString());
+    EXPECT_EQ(r->Kouji->kojimei, QString());
+    EXPECT_EQ(r->Kouji->Tantousya, QString());
+}
+
+TEST_F(StorageTest, MeasuredItemListComesFromTheRules)
+{
+    execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI) values (1,'a','厚さ')");
+    execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI) values (2,'b','厚さ')");
+    execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI) values (3,'b','幅')");
+    QStringList list{"stale"};
+    GetKoumokuList(*rec, list);
+    list.sort();
+    EXPECT_EQ(list, (QStringList{"厚さ", "幅"}));
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
