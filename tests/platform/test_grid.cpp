@@ -1,0 +1,272 @@
+// The string grid: its model (cells, sizes, rows, clipboard text, check
+// boxes, user-edit signal) and the view's key and editor handling.
+#include "AdvStringGrid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GridModel, CodeWritesAreNoUserEdits)
+{
+    GridModel g(4, 4);
+    QSignalSpy edited(&g, &GridModel::cellEdited);
+    g.setCell(1, 1, "a");
+    EXPECT_EQ(g.cell(1, 1), "a");
+    EXPECT_EQ(edited.count(), 0);
+
+    EXPECT_TRUE(g.setData(g.index(2, 3), "typed", Qt::EditRole));  // the editor's way
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited[0][0].toInt(), 3);
+    EXPECT_EQ(edited[0][1].toInt(), 2);
+    EXPECT_EQ(edited[0][2].toString(), "typed");
+    g.setData(g.index(2, 3), "typed", Qt::EditRole);  // unchanged text: no edit
+    EXPECT_EQ(edited.count(), 1);
+}
+
+TEST(GridModel, OutOfRangeIsHarmless)
+{
+    GridModel g(3, 3);
+    g.setCell(5, 1, "x");
+    g.setCell(-1, 0, "x");
+    EXPECT_EQ(g.cell(5, 1), "");
+    EXPECT_EQ(g.cell(1, -2), "");
+    EXPECT_FALSE(g.removeRows(2, 5));
+    EXPECT_EQ(g.rowCount(), 3);
+}
+
+TEST(GridModel, ResizingKeepsTheRemainingCells)
+{
+    GridModel g(5, 5);
+    g.setCell(2, 3, "keep");
+    g.setCell(4, 4, "gone");
+    g.setColCount(3);
+    g.setRowCount(4);
+    EXPECT_EQ(g.cell(2, 3), "keep");
+    g.setColCount(5);
+    g.setRowCount(5);
+    EXPECT_EQ(g.cell(4, 4), "");
+    EXPECT_EQ(g.colWidth(4), 64);
+}
+
+TEST(GridModel, InsertRemoveAndClearRows)
+{
+    GridModel g(2, 5);
+    for (int r = 0; r < 5; ++r)
+        g.setCell(1, r, QString::number(r));
+    g.insertRows(2, 2);
+    ASSERT_EQ(g.rowCount(), 7);
+    EXPECT_EQ(g.cell(1, 1), "1");
+    EXPECT_EQ(g.cell(1, 2), "");
+    EXPECT_EQ(g.cell(1, 4), "2");
+    g.removeRows(1, 3);
+    EXPECT_EQ(g.cell(1, 1), "2");
+    EXPECT_EQ(g.rowCount(), 4);
+    g.clearRows(1, 2);
+    EXPECT_EQ(g.cell(1, 1), "");
+    EXPECT_EQ(g.cell(1, 2), "");
+    EXPECT_EQ(g.cell(1, 3), "4");
+}
+
+TEST(GridModel, ClearNormalCellsKeepsFixedOnes)
+{
+    GridModel g(3, 3);
+    g.setCell(0, 1, "1");
+    g.setCell(1, 0, "head");
+    g.setCell(1, 1, "x");
+    g.setCell(2, 2, "y");
+    g.clearNormalCells();
+    EXPECT_EQ(g.cell(0, 1), "1");
+    EXPECT_EQ(g.cell(1, 0), "head");
+    EXPECT_EQ(g.cell(1, 1), "");
+    EXPECT_EQ(g.cell(2, 2), "");
+}
+
+TEST(GridModel, ClipboardTextRoundTripAndEdges)
+{
+    GridModel g(4, 4);
+    g.setCell(1, 1, "a");
+    g.setCell(2, 1, "b");
+    g.setCell(1, 2, "");
+    g.setCell(2, 2, "d");
+    const QString text = g.rangeText(QRect(QPoint(1, 1), QPoint(2, 2)));
+    EXPECT_EQ(text, "a\tb\r\n\td\r\n");
+
+    GridModel h(4, 4);
+    const QRect written = h.pasteText(2, 2, text);
+    EXPECT_EQ(h.cell(2, 2), "a");
+    EXPECT_EQ(h.cell(3, 2), "b");
+    EXPECT_EQ(h.cell(3, 3), "d");
+    EXPECT_EQ(written, QRect(QPoint(2, 2), QPoint(3, 3)));
+
+    // Parts beyond the grid and over fixed cells are dropped.
+    h.pasteText(3, 3, "x\ty\nz\tw\n");
+    EXPECT_EQ(h.cell(3, 3), "x");
+    h.pasteText(0, 0, "p\tq\r\nr\ts");
+    EXPECT_EQ(h.cell(0, 0), "");
+    EXPECT_EQ(h.cell(1, 0), "");
+    EXPECT_EQ(h.cell(0, 1), "");
+    EXPECT_EQ(h.cell(1, 1), "s");
+}
+
+TEST(GridModel, CheckBoxes)
+{
+    GridModel g(3, 3);
+    QSignalSpy clicked(&g, &GridModel::checkBoxClicked);
+    EXPECT_FALSE(g.checkBoxState(1, 1));
+    g.setCheckBoxState(1, 1, true);  // no box: nothing
+    EXPECT_FALSE(g.hasCheckBox(1, 1));
+    g.addCheckBox(1, 1, false);
+    EXPECT_TRUE(g.flags(g.index(1, 1)) & Qt::ItemIsUserCheckable);
+    g.setData(g.index(1, 1), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_TRUE(g.checkBoxState(1, 1));
+    EXPECT_EQ(clicked.count(), 1);
+    g.setCheckBoxState(1, 1, false);
+    EXPECT_FALSE(g.checkBoxState(1, 1));
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(GridModel, FixedCellsAreHeadersAndNotEditable)
+{
+    GridModel g(3, 3);
+    g.setCell(1, 0, "head");
+    g.setCell(0, 2, "2");
+    EXPECT_EQ(g.headerData(1, Qt::Horizontal).toString(), "head");
+    EXPECT_EQ(g.headerData(2, Qt::Vertical).toString(), "2");
+    EXPECT_FALSE(g.flags(g.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(g.flags(g.index(1, 1)) & Qt::ItemIsEditable);
+    g.setEditable(false);
+    EXPECT_FALSE(g.flags(g.index(1, 1)) & Qt::ItemIsEditable);
+}
+
+// ------------------------------------------------------------------- view
+
+struct GridView : ::testing::Test {
+    AdvStringGrid grid{5, 6};
+    void SetUp() override
+    {
+        grid.resize(400, 300);
+        grid.show();
+        grid.activateWindow();
+        grid.setFocus();
+        QApplication::processEvents();
+    }
+    // Keys go where a user's keys go: the open editor, else the grid.
+    QWidget *focused()
+    {
+        QWidget *target = QApplication::focusWidget();
+        if (!target || (target != &grid && !grid.isAncestorOf(target)))
+            target = &grid;
+        return target;
+    }
+    // Press and release each go to the widget focused at that moment.
+    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyPress(focused(), Qt::Key(k), m);
+        QTest::keyRelease(focused(), Qt::Key(k), m);
+    }
+    void type(const QString &text)
+    {
+        for (QChar ch : text)
+            QTest::keyClicks(focused(), QString(ch));
+    }
+};
+
+TEST_F(GridView, TypedTextIsCommittedBeforeEnterReachesTheHandler)
+{
+    grid.setCurrentCell(2, 3);
+    QString seen;
+    QPoint at;
+    QObject::connect(&grid, &AdvStringGrid::keyDown, [&](int k, Qt::KeyboardModifiers, int c, int r) {
+        if (k == Qt::Key_Return) {
+            seen = grid.cell(c, r);
+            at = {c, r};
+        }
+    });
+    QSignalSpy edited(&grid, &AdvStringGrid::cellEdited);
+    type("12.5");
+    key(Qt::Key_Return);
+    EXPECT_EQ(seen, "12.5");
+    EXPECT_EQ(at, QPoint(2, 3));
+    EXPECT_EQ(grid.cell(2, 3), "12.5");
+    EXPECT_EQ(edited.count(), 1);
+    EXPECT_EQ(grid.col(), 2);  // Enter itself does not move
+    EXPECT_EQ(grid.row(), 3);
+}
+
+TEST_F(GridView, DownInEditorCommitsMovesAndReportsKeyUpBelow)
+{
+    grid.setCurrentCell(1, 2);
+    QList<QPoint> downs, ups;
+    QObject::connect(&grid, &AdvStringGrid::keyDown, [&](int k, Qt::KeyboardModifiers, int c, int r) {
+        if (k == Qt::Key_Down)
+            downs << QPoint(c, r);
+    });
+    QObject::connect(&grid, &AdvStringGrid::keyUp, [&](int k, Qt::KeyboardModifiers, int c, int r) {
+        if (k == Qt::Key_Down)
+            ups << QPoint(c, r);
+    });
+    type("7");
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid.cell(1, 2), "7");
+    EXPECT_EQ(downs, QList<QPoint>({QPoint(1, 2)}));
+    EXPECT_EQ(ups, QList<QPoint>({QPoint(1, 3)}));
+}
+
+TEST_F(GridView, EditingOffKeepsTypingOut)
+{
+    grid.setCurrentCell(1, 1);
+    grid.setEditing(false);
+    type("9");
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid.cell(1, 1), "");
+    grid.setEditing(true);
+    type("9");
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid.cell(1, 1), "9");
+}
+
+TEST_F(GridView, ClipboardShortcutsCopyCutAndPaste)
+{
+    grid.setCell(1, 1, "a");
+    grid.setCell(2, 1, "b");
+    grid.selectRange(QRect(QPoint(1, 1), QPoint(2, 1)));
+    EXPECT_EQ(grid.selectionRect(), QRect(QPoint(1, 1), QPoint(2, 1)));
+    key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "a\tb\r\n");
+    grid.setCurrentCell(3, 4);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(grid.cell(3, 4), "a");
+    EXPECT_EQ(grid.cell(4, 4), "b");
+    grid.selectRange(QRect(QPoint(1, 1), QPoint(1, 1)));
+    key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(grid.cell(1, 1), "");
+    EXPECT_EQ(QApplication::clipboard()->text(), "a\r\n");
+}
+
+TEST_F(GridView, DropDownListEditorForAColumn)
+{
+    grid.setColumnComboItems(2, {"mm", "cm", "m"});
+    grid.setCurrentCell(2, 1);
+    grid.edit(grid.grid()->index(1, 2));
+    QApplication::processEvents();
+    auto *box = grid.findChild<QComboBox *>();
+    ASSERT_NE(box, nullptr);
+    box->setCurrentIndex(1);
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid.cell(2, 1), "cm");
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
