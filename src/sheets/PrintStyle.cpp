@@ -4,6 +4,7 @@
 #include "AceUtil.h"
 #include "HyoujyunStore.h"
 #include "Registry.h"
+#include "Tdeki.h"
 
 #include <cmath>
 
@@ -89,6 +90,13 @@ void GetKetasu(const QString &syuturyoku1, const QString &syuturyoku2, const QSt
     ketasu(syuturyoku1, _Sekeiketa, _Sekeiketai);
     ketasu(syuturyoku2, _heikinketa, _heikinketai);
     ketasu(SanoKetasu, _Saketa, _Saketai);
+}
+
+void GetKetasu(const Tdeki &deki, QString &_Sekeiketa, QString &_heikinketa, QString &_Saketa,
+               int &_Sekeiketai, int &_heikinketai, int &_Saketai)
+{
+    GetKetasu(deki.syuturyoku1, deki.syuturyoku2, deki.SanoKetasu, _Sekeiketa, _heikinketa, _Saketa,
+              _Sekeiketai, _heikinketai, _Saketai);
 }
 
 QString DekiKikakuKeisan(double DDD)

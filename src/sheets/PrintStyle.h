@@ -8,6 +8,8 @@
 #include <Qt>
 #include <QString>
 
+class Tdeki;
+
 // Line kind text → pen style: "実線" or empty → solid, "破線" → dotted,
 // anything else ("鎖線" among them) → dash-dot.
 Qt::PenStyle GetPStyle(const QString &SSS);
@@ -26,6 +28,9 @@ void PenStyle(const THyoujyunStore &store, Qt::PenStyle &_L1, Qt::PenStyle &_L2,
 // difference (fields of the sheet record).
 void GetKetasu(const QString &syuturyoku1, const QString &syuturyoku2, const QString &SanoKetasu,
                QString &_Sekeiketa, QString &_heikinketa, QString &_Saketa,
+               int &_Sekeiketai, int &_heikinketai, int &_Saketai);
+// The same from the sheet record's syuturyoku1, syuturyoku2 and SanoKetasu.
+void GetKetasu(const Tdeki &deki, QString &_Sekeiketa, QString &_heikinketa, QString &_Saketa,
                int &_Sekeiketai, int &_heikinketai, int &_Saketai);
 
 // An 80 % or 50 % limit value as text, rounded as DekiKikakuMarumehouhou
