@@ -10,7 +10,8 @@ using records::ColumnText;
 
 TKoji::TKoji() : Gouzai(kGouzaiBytes, '\0')
 {
-    records::EnsureTables({QStringLiteral("KOJI")});
+    // The job also registers its person in charge as a measurer.
+    records::EnsureTables({QStringLiteral("KOJI"), QStringLiteral("SIMEI")});
 }
 
 TKoji::TKoji(NoTableCheck) : Gouzai(kGouzaiBytes, '\0') {}

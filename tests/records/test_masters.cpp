@@ -1,0 +1,381 @@
+// Master records against real embedded Firebird files in temporary folders.
+#include "MessageService.h"
+#include "RecordTools.h"
+#include "Registry.h"
+#include "TestSettings.h"
+#include "TestSupport.h"
+#include "UEditkoji.h"
+#include "fbdb.h"
+#include "uComboKoujiList.h"
+#include "uEditkousyu.h"
+#include "uHacyusya.h"
+#include "uKouku.h"
+#include "uSaimoku.h"
+#include "uUkeoisya.h"
+#include "usimei.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void execSql(const QString &sql)
+{
+    fb::DbOperation op(GetDbFileName());
+    op.query().setSql(sql);
+    op.query().exec();
+    op.close();
+}
+
+int countOf(const QString &sql)
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(sql);
+    q.open();
+    const int n = int(q.integer("N"));
+    op.close();
+    return n;
+}
+
+class MastersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dataDir.isValid());
+        WriteRegString("qx71passdata", dataDir.path());
+        msg::setPaceFactor(0);
+        msg::setHandler([this](const msg::Message &m) {
+            messages << m.text;
+            return msg::Answer::Yes;
+        });
+        msg::setSavingNotice([this] { ++notices; });
+    }
+    void TearDown() override
+    {
+        msg::setHandler({});
+        msg::setSavingNotice({});
+        fb::releaseIdleAttachments();
+    }
+
+    TempSettings settings;
+    QTemporaryDir dataDir;
+    QStringList messages;
+    int notices = 0;
+};
+
+TEST_F(MastersTest, JobsUpsertByCodeAndListInCodeTextOrder)
+{
+    TKoji koji;
+    for (const char *code : {"9", "100", "10"}) {
+        koji.KojiClear();
+        koji.fCode = code;
+        koji.kojimei = QStringLiteral("工事%1").arg(code);
+        ASSERT_TRUE(koji.PutData());
+    }
+    koji.fCode = "10";
+    koji.kojimei = "髙規格道路～①";
+    koji.Hacyu = "発注";
+    koji.Yousiki = 2;
+    ASSERT_TRUE(koji.PutData());  // update, not a second row
+    EXPECT_EQ(countOf("select count(*) as N from KOJI"), 3);
+
+    TKoji2 picker;
+    QList<KojiListItem> list{{"stale", "stale"}};
+    picker.MakeList(list);
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(list.at(0).code, "10");
+    EXPECT_EQ(list.at(0).name, "髙規格道路～①");
+    EXPECT_EQ(list.at(1).code, "100");
+    EXPECT_EQ(list.at(2).code, "9");
+
+    TKoji other;
+    other.Yousiki = 1;
+    other.SetCode("10");
+    EXPECT_EQ(other.kojimei, "髙規格道路～①");
+    EXPECT_EQ(other.Hacyu, "発注");
+    EXPECT_EQ(other.Yousiki, 1);  // not read back
+
+    other.SetCode("unknown");
+    EXPECT_EQ(other.Code(), "unknown");
+    EXPECT_EQ(other.kojimei, QString());
+    EXPECT_EQ(other.Hacyu, QString());
+    EXPECT_EQ(other.Yousiki, 0);
+    EXPECT_EQ(other.GouzaiName(1), QString());
+    ASSERT_TRUE(other.PutData() == false);  // no name: refused
+    other.kojimei = "新";
+    ASSERT_TRUE(other.PutData());
+    EXPECT_EQ(countOf("select count(*) as N from KOJI where CODE='unknown'"), 1);
+
+    other.KojiDeleteData();
+    EXPECT_EQ(countOf("select count(*) as N from KOJI"), 3);
+}
+
+TEST_F(MastersTest, JobWithoutCodeOrNameWritesNothingAndSaysWhy)
+{
+    TKoji koji;
+    koji.kojimei = "名前だけ";
+    EXPECT_FALSE(koji.PutData());
+    EXPECT_EQ(messages, QStringList{"工事コードが空白です。入力してください。"});
+    koji.fCode = "C1";
+    koji.kojimei.clear();
+    messages.clear();
+    EXPECT_FALSE(koji.PutData());
+    EXPECT_EQ(messages, QStringList{"工事名が空白です。入力してください。"});
+    EXPECT_EQ(countOf("select count(*) as N from KOJI"), 0);
+
+    // A person in charge longer than the column is refused before anything is written.
+    messages.clear();
+    koji.kojimei = "工事";
+    koji.Tantousya = QString(17, QChar(u'髙'));
+    EXPECT_FALSE(koji.PutData());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.at(0).startsWith("担当者が長すぎます"));
+    EXPECT_EQ(countOf("select count(*) as N from KOJI"), 0);
+}
+
+TEST_F(MastersTest, MixtureBlockIsStoredByteForByte)
+{
+    TKoji koji;
+    koji.fCode = "G1";
+    koji.kojimei = "合材工事";
+    ASSERT_TRUE(koji.SetGouzaiName(1, "密粒度アスコン13F～①"));
+    ASSERT_TRUE(koji.SetGouzaiName(15, "再生粗粒度As20"));
+    // Bytes past an entry's length are kept as they are.
+    koji.Gouzai[2 * TKoji::kGouzaiEntry + 1] = char(0xFF);
+    koji.Gouzai[7 * TKoji::kGouzaiEntry] = char(3);
+    koji.Gouzai[7 * TKoji::kGouzaiEntry + 1] = 'a';
+    koji.Gouzai[7 * TKoji::kGouzaiEntry + 2] = char(0x82);
+    koji.Gouzai[7 * TKoji::kGouzaiEntry + 3] = char(0xA0);
+    const QByteArray block = koji.Gouzai;
+    ASSERT_EQ(block.size(), 1935);
+    ASSERT_TRUE(koji.PutData());
+
+    {
+        fb::DbOperation op(GetDbFileName());
+        fb::Query &q = op.query();
+        q.setSql("select GOZAILIST from KOJI where CODE='G1'");
+        q.open();
+        EXPECT_EQ(q.blob("GOZAILIST"), block);
+        op.close();
+    }
+    TKoji back;
+    back.SetCode("G1");
+    EXPECT_EQ(back.Gouzai, block);
+    EXPECT_EQ(back.GouzaiName(1), "密粒度アスコン13F～①");
+    EXPECT_EQ(back.GouzaiName(8), "aあ");
+    EXPECT_EQ(back.GouzaiName(15), "再生粗粒度As20");
+    EXPECT_EQ(back.GouzaiName(2), QString());
+    EXPECT_EQ(back.GouzaiName(16), QString());
+
+    // A shorter stored block fills only what it holds; the rest is zero.
+    execSql("update KOJI set GOZAILIST = x'0361626300' where CODE='G1'");
+    back.SetCode("G1");
+    EXPECT_EQ(back.Gouzai.size(), 1935);
+    EXPECT_EQ(back.GouzaiName(1), "abc");
+    EXPECT_EQ(back.GouzaiName(2), QString());
+}
+
+TEST_F(MastersTest, MixtureNamesAreCutAtACharacterBoundary)
+{
+    TKoji koji;
+    struct Case { QString name; int bytes; QString kept; };
+    const QString wide70(70, QChar(u'髙'));
+    const std::vector<Case> cases = {
+        {wide70, 128, QString(64, QChar(u'髙'))},
+        {"a" + wide70, 127, "a" + QString(63, QChar(u'髙'))},  // never half a character
+        {QString(200, QChar(u'x')), 128, QString(128, QChar(u'x'))},
+        {"ab", 2, "ab"},
+    };
+    for (const Case &c : cases) {
+        koji.SetGouzaiName(4, c.name);
+        EXPECT_EQ(quint8(koji.Gouzai.at(3 * TKoji::kGouzaiEntry)), c.bytes) << c.name.size();
+        EXPECT_EQ(koji.GouzaiName(4), c.kept) << c.name.size();
+    }
+    EXPECT_EQ(records::CutCp932("ｱ髙", 2), fb::toCp932("ｱ"));  // half-width kana is one byte
+}
+
+TEST_F(MastersTest, JobTableWithTextStyleColumnStillSaves)
+{
+    // Older files gained YOUSIKI as VARCHAR(128).
+    testsupport::makeEmptyDatabase(GetDbFileName());
+    execSql("create table KOJI (CODE VARCHAR(16), KOJIMEI VARCHAR(128), TANTOUSYA VARCHAR(16), "
+            "HACYU VARCHAR(128), UKEOI VARCHAR(128))");
+    TKoji koji;  // adds YOUSIKI and GOZAILIST
+    koji.fCode = "A";
+    koji.kojimei = "旧";
+    koji.Yousiki = 2;
+    ASSERT_TRUE(koji.PutData());
+    EXPECT_EQ(countOf("select count(*) as N from KOJI where YOUSIKI='2'"), 1);
+}
+
+TEST_F(MastersTest, PersonInChargeIsRegisteredAsMeasurer)
+{
+    TKoji koji;
+    koji.Tantousya = "髙田";
+    ASSERT_TRUE(koji.SimePutData());
+    ASSERT_TRUE(koji.SimePutData());
+    execSql("insert into SIMEI (SOKUTEISYA) values ('')");
+    QStringList list;
+    koji.MakeTantousyaList(list);
+    EXPECT_EQ(list, QStringList{"髙田"});  // once, and the empty name is skipped
+    TSimei simei;
+    simei.sokuteisya = "佐藤";
+    ASSERT_TRUE(simei.PutData());
+    simei.MakeSokuteisyaList(list);
+    list.sort();
+    EXPECT_EQ(list, (QStringList{"佐藤", "髙田"}));
+    simei.DeleteData();
+    simei.MakeSokuteisyaList(list);
+    EXPECT_EQ(list, QStringList{"髙田"});
+}
+
+TEST_F(MastersTest, WorkTypesNumberedAndListedBySortId)
+{
+    TKousyu kousyu;
+    EXPECT_EQ(kousyu.NewID(), 1);
+    for (const char *name : {"表層工", "上層路盤工", "下層路盤工"}) {
+        kousyu.Kousyumei = name;
+        ASSERT_TRUE(kousyu.PutData());
+    }
+    EXPECT_EQ(kousyu.ID, 3);
+    EXPECT_EQ(kousyu.NewID(), 4);
+
+    kousyu.Kousyumei = "表層工";
+    kousyu.ID = 99;
+    ASSERT_TRUE(kousyu.PutData());  // keeps the stored number
+    EXPECT_EQ(kousyu.ID, 1);
+    EXPECT_EQ(countOf("select count(*) as N from KOUSYUMEI"), 3);
+
+    execSql("insert into KOUSYUMEI (KOUSYU,SORTID) values ('', 10)");
+    execSql("insert into KOUSYUMEI (KOUSYU,SORTID) values ('上層路盤工', 20)");  // a name stored twice
+    QStringList list;
+    kousyu.GetData(list);
+    EXPECT_EQ(list, (QStringList{"表層工", "上層路盤工", "下層路盤工", ""}));
+
+    kousyu.Kousyumei = "上層路盤工";
+    kousyu.DeleteData();
+    kousyu.GetData(list);
+    EXPECT_EQ(list, (QStringList{"表層工", "下層路盤工", ""}));
+}
+
+TEST_F(MastersTest, SectionsNumberedWithinTheJobName)
+{
+    TKouku kouku;
+    kouku.koujimei = "工事A";
+    kouku.KOUJIID = "A1";
+    EXPECT_EQ(kouku.NewID(), 1);
+
+    kouku.Koukumei.clear();
+    ASSERT_TRUE(kouku.PutDate());
+    EXPECT_EQ(kouku.ID, 0);  // the empty-name row of the job
+    for (const char *name : {"第3工区", "第1工区", "第2工区"}) {
+        kouku.Koukumei = name;
+        ASSERT_TRUE(kouku.PutDate());
+    }
+    EXPECT_EQ(kouku.ID, 3);
+    kouku.Koukumei = "第3工区";
+    kouku.ID = 50;
+    ASSERT_TRUE(kouku.PutDate());
+    EXPECT_EQ(kouku.ID, 1);
+
+    // Another job numbers from 1.
+    TKouku other;
+    other.koujimei = "工事B";
+    other.KOUJIID = "B1";
+    other.Koukumei = "第1工区";
+    ASSERT_TRUE(other.PutDate());
+    EXPECT_EQ(other.ID, 1);
+
+    QStringList list;
+    kouku.GetDate(list);
+    EXPECT_EQ(list, (QStringList{"第3工区", "第1工区", "第2工区"}));
+
+    // Deleting goes by section name and job name, whatever the code.
+    execSql("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values ('第1工区','工事A','A2',9)");
+    kouku.Koukumei = "第1工区";
+    kouku.DeleteDate();
+    EXPECT_EQ(countOf("select count(*) as N from KOUKUMEI where KOUKU='第1工区'"), 1);  // 工事B's
+    kouku.GetDate(list);
+    EXPECT_EQ(list, (QStringList{"第3工区", "第2工区"}));
+}
+
+TEST_F(MastersTest, DetailItemsUpsertAndList)
+{
+    TSaimoku saimoku;
+    for (const char *name : {"細目①", "細目①", ""}) {
+        saimoku.Saimokumei = name;
+        ASSERT_TRUE(saimoku.PutData());
+    }
+    QStringList list;
+    saimoku.GetData(list);
+    list.sort();
+    EXPECT_EQ(list, (QStringList{"", "細目①"}));
+    saimoku.Saimokumei = "細目①";
+    saimoku.DeleteData();
+    saimoku.GetData(list);
+    EXPECT_EQ(list, QStringList{""});
+}
+
+TEST_F(MastersTest, OrderingPartiesAndContractors)
+{
+    THacyu hacyu;
+    hacyu.HacyuName = "北海道開発局";
+    hacyu.SyokuSi = "所長 髙橋";
+    ASSERT_TRUE(hacyu.PutData());
+    EXPECT_EQ(notices, 1);  // the record shows the notice itself
+    hacyu.HacyuName = "another";
+    hacyu.SyokuSi.clear();
+    ASSERT_TRUE(hacyu.PutData());
+
+    THacyu h2;
+    h2.SyokuSi = "stale";
+    h2.GetData("未登録");
+    EXPECT_EQ(h2.HacyuName, "未登録");
+    EXPECT_EQ(h2.SyokuSi, QString());
+    h2.GetData("北海道開発局");
+    EXPECT_EQ(h2.SyokuSi, "所長 髙橋");
+    EXPECT_TRUE(h2.GetDataCheck("北海道開発局"));
+    EXPECT_FALSE(h2.GetDataCheck("未登録"));
+    QStringList list;
+    h2.GetHacyuList(list);
+    EXPECT_EQ(list, (QStringList{"another", "北海道開発局"}));
+    h2.DeleteData();
+    h2.GetHacyuList(list);
+    EXPECT_EQ(list, QStringList{"another"});
+
+    TUkeoi ukeoi;
+    ukeoi.UkeoiName = "髙建設";
+    ukeoi.Jyusyo = "札幌市";
+    ukeoi.KaisyaName = "髙建設株式会社";
+    ukeoi.Daihyou = "代表";
+    ukeoi.JVCheck = "True";
+    ASSERT_TRUE(ukeoi.PutData());
+    ukeoi.Jyusyo = "旭川市";
+    ASSERT_TRUE(ukeoi.PutData());
+    EXPECT_EQ(countOf("select count(*) as N from UKEOI"), 1);
+
+    TUkeoi u2;
+    u2.JVCheck = "False";
+    u2.Jyusyo = "stale";
+    u2.GetData("未登録");
+    EXPECT_EQ(u2.UkeoiName, "未登録");
+    EXPECT_EQ(u2.Jyusyo, QString());
+    EXPECT_EQ(u2.JVCheck, "False");  // left as it was
+    u2.GetData("髙建設");
+    EXPECT_EQ(u2.Jyusyo, "旭川市");
+    EXPECT_EQ(u2.JVCheck, "True");
+    u2.DBClear();
+    EXPECT_EQ(u2.UkeoiName, QString());
+    EXPECT_EQ(u2.JVCheck, "True");
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
