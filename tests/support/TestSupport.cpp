@@ -1,1 +1,32 @@
 #include "TestSupport.h"
+
+#include "fbdb.h"
+
+#include <QFile>
+#include <memory>
+
+namespace testsupport {
+
+TempDataDir::TempDataDir() = default;
+
+TempDataDir::~TempDataDir() { fb::releaseIdleAttachments(); }
+
+QString makeEmptyDatabase(const QString &path)
+{
+    // Creating a file costs far more than copying one.
+    static std::unique_ptr<QTemporaryDir> templateDir;
+    static QString templateFile;
+    if (templateFile.isEmpty()) {
+        templateDir = std::make_unique<QTemporaryDir>();
+        const QString file = templateDir->filePath(QStringLiteral("EMPTY.FDB"));
+        fb::createDatabase(file);
+        templateFile = file;
+    }
+    QFile::remove(path);
+    if (!QFile::copy(templateFile, path))
+        throw fb::DbError(QStringLiteral("Cannot copy the empty database to %1").arg(path));
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+    return path;
+}
+
+}  // namespace testsupport

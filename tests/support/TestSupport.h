@@ -1,2 +1,31 @@
 // Shared fixture helpers for the tests.
 #pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+// A temporary data folder, removed with everything in it at the end of the
+// test. Idle database attachments are dropped first, so the files can go.
+class TempDataDir {
+public:
+    TempDataDir();
+    ~TempDataDir();
+    TempDataDir(const TempDataDir &) = delete;
+    TempDataDir &operator=(const TempDataDir &) = delete;
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString path() const { return m_dir.path(); }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Puts an empty database file (no user tables; page size 4096, default
+// character set SJIS_0208) at path, copied from one created once per test
+// run. Returns path. Raises fb::DbError when it cannot.
+QString makeEmptyDatabase(const QString &path);
+
+}  // namespace testsupport

@@ -4,6 +4,17 @@
 // operation: constructed = attached (by path, SYSDBA, client character set
 // SJIS_0208) and in a transaction; close() commits; destroyed without
 // close() = rolled back. Text travels as Windows-31J (CP932) bytes.
+//
+// An engine error inside an operation rolls the whole operation back at once
+// (nothing of it is committed) and raises DbError; the operation is then
+// spent: further statements raise again and close() only releases it.
+// A text that cannot be stored (no CP932 form, or more bytes than its column
+// holds) is refused before its statement runs, with a DbError naming the
+// column; the operation stays usable, and rolls back if the error escapes.
+//
+// A closed operation leaves its attachment idle for the next operation on
+// the same file (each operation still has its own transaction). Call
+// releaseIdleAttachments() before copying, replacing or deleting a file.
 #pragma once
 
 #include <QByteArray>
@@ -51,8 +62,10 @@ public:
 
     Query &query();
     void close();  // commits and releases; raises DbError when the commit fails
+    bool hasFailed() const;  // an engine error rolled this operation back
 
 private:
+    friend class Query;
     struct Impl;
     std::unique_ptr<Impl> d;
 };
@@ -73,6 +86,8 @@ public:
     void setBlob(const QString &name, const QByteArray &value);
     void setNull(const QString &name);
 
+    // The statement is prepared once and kept while the SQL text stays the
+    // same, so one text executed per row with new values is cheap.
     void exec();        // insert / update / delete / DDL
     void open();        // select; positions on the first row (eof() when none)
     bool eof() const;

@@ -1,0 +1,584 @@
+// Firebird access layer: text bytes, parameters, types, operations and
+// their failures, file creation, another client's bytes, reused attachments.
+
+#include "FbSql.h"
+#include "TestSupport.h"
+#include "fbdb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using fb::DbError;
+using fb::DbOperation;
+using testsupport::TempDataDir;
+
+namespace {
+
+// A temporary folder with an empty database file in it.
+class FbFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        file = testsupport::makeEmptyDatabase(dir.filePath(QStringLiteral("QX71.FDB")));
+    }
+
+    // One operation per statement: the engine applies DDL at commit.
+    void run(const QStringList &statements)
+    {
+        for (const QString &sql : statements) {
+            DbOperation op(file);
+            op.query().setSql(sql);
+            op.query().exec();
+            op.close();
+        }
+    }
+
+    qint64 count(const QString &table)
+    {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("select count(*) as N from ") + table);
+        op.query().open();
+        const qint64 n = op.query().integer(QStringLiteral("N"));
+        op.close();
+        return n;
+    }
+
+    QStringList column(const QString &sql, const QString &name)
+    {
+        DbOperation op(file);
+        op.query().setSql(sql);
+        QStringList values;
+        for (op.query().open(); !op.query().eof(); op.query().next())
+            values << op.query().text(name);
+        op.close();
+        return values;
+    }
+
+    TempDataDir dir;
+    QString file;
+};
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+// ------------------------------------------------------------ text bytes
+
+TEST(FbText, Cp932BytesOfTheTextsAJapaneseWindowsClientWrites)
+{
+    const struct {
+        const char *text;
+        QByteArray hex;
+    } cases[] = {
+        {"～", "8160"},  // FULLWIDTH TILDE, not WAVE DASH
+        {"－", "817c"},  // FULLWIDTH HYPHEN-MINUS
+        {"①", "8740"},  // NEC special character
+        {"髙", "fbfc"},  // IBM extension
+        {"UnChecked", "556e436865636b6564"},
+        {"工事", "8d488e96"},
+        {"\\", "5c"},
+    };
+    for (const auto &c : cases) {
+        bool ok = false;
+        const QByteArray bytes = fb::toCp932(u8(c.text), &ok);
+        EXPECT_TRUE(ok) << c.text;
+        EXPECT_EQ(bytes.toHex(), c.hex) << c.text;
+        EXPECT_EQ(fb::fromCp932(bytes), u8(c.text)) << c.text;
+    }
+    for (const char *bad : {"🙂", "a€b", "한"}) {
+        bool ok = true;
+        fb::toCp932(u8(bad), &ok);
+        EXPECT_FALSE(ok) << bad;
+    }
+}
+
+// ------------------------------------------------------ parameter names
+
+TEST(FbSqlParse, NamesAndTargetColumns)
+{
+    const struct {
+        const char *sql;
+        const char *positional;
+        QStringList names;
+        QStringList columns;
+    } cases[] = {
+        {"update KOUSYUMEI set KOUSYU=:A,SORTID=:B where KOUSYU=:A",
+         "update KOUSYUMEI set KOUSYU=?,SORTID=? where KOUSYU=?",
+         {"A", "B", "A"}, {"KOUSYU", "SORTID", "KOUSYU"}},
+        {"insert into T (ID, NAME, NOTE) values (:A, :B, upper(:C))",
+         "insert into T (ID, NAME, NOTE) values (?, ?, upper(?))",
+         {"A", "B", "C"}, {"ID", "NAME", ""}},
+        {"select ':X', \"a:b\" from rdb$relations where rdb$relation_name = :A -- :Q\n and 1 = /* :R */ 1",
+         "select ':X', \"a:b\" from rdb$relations where rdb$relation_name = ? -- :Q\n and 1 = /* :R */ 1",
+         {"A"}, {"RDB$RELATION_NAME"}},
+        {"select * from T where t.NAME not like :aa and X = 'it''s :B' and CODE starting with :AB",
+         "select * from T where t.NAME not like ? and X = 'it''s :B' and CODE starting with ?",
+         {"AA", "AB"}, {"NAME", "CODE"}},
+        {"select a[1:2] from T", "select a[1:2] from T", {}, {}},
+    };
+    for (const auto &c : cases) {
+        const fb::detail::ParsedSql p = fb::detail::parseNamedParameters(u8(c.sql));
+        EXPECT_EQ(p.positional, u8(c.positional)) << c.sql;
+        EXPECT_EQ(p.names, c.names) << c.sql;
+        EXPECT_EQ(p.columns, c.columns) << c.sql;
+    }
+}
+
+// ------------------------------------------------------- round trips
+
+TEST_F(FbFile, TextsStoreTheirCp932BytesAndReadBackExactly)
+{
+    run({QStringLiteral("create table T (ID integer, C8 varchar(8), C64 varchar(64))")});
+    const QStringList texts{u8("～"), u8("①"), u8("髙"), u8("－"), QStringLiteral("UnChecked"),
+                            u8("髙橋～①－ｱｲｳ"), QString(), QStringLiteral("a'b\"c:D")};
+    {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("insert into T (ID, C8, C64) values (:A, :B, :C)"));
+        for (int i = 0; i < texts.size(); ++i) {
+            op.query().setInt(QStringLiteral("A"), i);
+            op.query().setText(QStringLiteral("B"), texts[i].left(8));
+            op.query().setText(QStringLiteral("C"), texts[i]);
+            op.query().exec();
+        }
+        op.close();
+    }
+    DbOperation op(file);
+    op.query().setSql(QStringLiteral(
+        "select ID, C8, C64, cast(C64 as varchar(128) character set octets) as RAW from T order by ID"));
+    int i = 0;
+    for (op.query().open(); !op.query().eof(); op.query().next(), ++i) {
+        ASSERT_LT(i, texts.size());
+        EXPECT_EQ(op.query().integer(QStringLiteral("id")), i);
+        EXPECT_EQ(op.query().text(QStringLiteral("C8")), texts[i].left(8));
+        EXPECT_EQ(op.query().text(QStringLiteral("c64")), texts[i]);
+        EXPECT_EQ(op.query().blob(QStringLiteral("Raw")), fb::toCp932(texts[i])) << i;
+    }
+    EXPECT_EQ(i, texts.size());
+    op.close();
+}
+
+TEST_F(FbFile, BlobKeepsEveryByte)
+{
+    run({QStringLiteral("create table K (ID integer, GOZAILIST blob sub_type 0)")});
+    QByteArray bytes;
+    for (int i = 0; i < 1935; ++i)
+        bytes.append(char((i * 7 + 3) % 256));
+    for (int v = 0; v < 256; ++v)
+        ASSERT_TRUE(bytes.contains(char(v)));
+    {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("insert into K (ID, GOZAILIST) values (:A, :B)"));
+        op.query().setInt(QStringLiteral("A"), 1);
+        op.query().setBlob(QStringLiteral("B"), bytes);
+        op.query().exec();
+        op.query().setInt(QStringLiteral("A"), 2);
+        op.query().setBlob(QStringLiteral("B"), QByteArray(200000, '\xfe'));
+        op.query().exec();
+        op.close();
+    }
+    DbOperation op(file);
+    op.query().setSql(QStringLiteral("select GOZAILIST, octet_length(GOZAILIST) as N from K order by ID"));
+    op.query().open();
+    EXPECT_EQ(op.query().integer(QStringLiteral("N")), 1935);
+    EXPECT_EQ(op.query().blob(QStringLiteral("GOZAILIST")), bytes);
+    op.query().next();
+    EXPECT_EQ(op.query().blob(QStringLiteral("GOZAILIST")), QByteArray(200000, '\xfe'));
+    op.close();
+}
+
+TEST_F(FbFile, NumbersAndTimestampsRoundTrip)
+{
+    run({QStringLiteral("create table N (I integer, F float, D double precision, T timestamp, V varchar(16), "
+                        "M numeric(9,2))")});
+    const QDateTime when(QDate(2024, 2, 29), QTime(13, 5, 7, 250));
+    {
+        DbOperation op(file);
+        op.query().add(QStringLiteral("insert into N (I, F, D, T, V, M)"));
+        op.query().add(QStringLiteral("values (:A, :B, :C, :D, :E, :F)"));
+        op.query().setInt(QStringLiteral("A"), -42);
+        op.query().setDouble(QStringLiteral("B"), 1.5);
+        op.query().setDouble(QStringLiteral("C"), 12345.678901);
+        op.query().setTimestamp(QStringLiteral("D"), when);
+        op.query().setInt(QStringLiteral("E"), 77);  // a number into a text column
+        op.query().setText(QStringLiteral("F"), QStringLiteral("-3.25"));  // a text into a number column
+        op.query().exec();
+        op.close();
+    }
+    DbOperation op(file);
+    op.query().setSql(QStringLiteral("select * from N"));
+    op.query().open();
+    ASSERT_FALSE(op.query().eof());
+    EXPECT_EQ(op.query().integer(QStringLiteral("I")), -42);
+    EXPECT_EQ(op.query().text(QStringLiteral("I")), QStringLiteral("-42"));
+    EXPECT_DOUBLE_EQ(op.query().number(QStringLiteral("F")), 1.5);
+    EXPECT_DOUBLE_EQ(op.query().number(QStringLiteral("D")), 12345.678901);
+    EXPECT_EQ(op.query().timestamp(QStringLiteral("T")), when);
+    EXPECT_EQ(op.query().text(QStringLiteral("V")), QStringLiteral("77"));
+    EXPECT_EQ(op.query().integer(QStringLiteral("V")), 77);
+    EXPECT_EQ(op.query().text(QStringLiteral("M")), QStringLiteral("-3.25"));
+    EXPECT_DOUBLE_EQ(op.query().number(QStringLiteral("M")), -3.25);
+    EXPECT_EQ(op.query().columnNames(), (QStringList{"I", "F", "D", "T", "V", "M"}));
+    EXPECT_THROW(op.query().text(QStringLiteral("NOPE")), DbError);
+    op.query().next();
+    EXPECT_TRUE(op.query().eof());
+    op.close();
+}
+
+TEST_F(FbFile, NullColumnsReadAsEmptyOrZero)
+{
+    run({QStringLiteral("create table N (ID integer, I integer, V varchar(16), T timestamp, B blob sub_type 0)"),
+         QStringLiteral("insert into N (ID) values (1)")});
+    {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("insert into N (ID, I, V) values (2, :A, :B)"));
+        op.query().setNull(QStringLiteral("A"));  // :B never set: NULL as well
+        op.query().exec();
+        op.close();
+    }
+    DbOperation op(file);
+    op.query().setSql(QStringLiteral("select * from N order by ID"));
+    int rows = 0;
+    for (op.query().open(); !op.query().eof(); op.query().next(), ++rows) {
+        EXPECT_TRUE(op.query().isNull(QStringLiteral("V")));
+        EXPECT_EQ(op.query().text(QStringLiteral("V")), QString());
+        EXPECT_EQ(op.query().integer(QStringLiteral("I")), 0);
+        EXPECT_EQ(op.query().text(QStringLiteral("I")), QString());
+        EXPECT_EQ(op.query().number(QStringLiteral("I")), 0.0);
+        EXPECT_FALSE(op.query().timestamp(QStringLiteral("T")).isValid());
+        EXPECT_TRUE(op.query().blob(QStringLiteral("B")).isEmpty());
+        EXPECT_FALSE(op.query().isNull(QStringLiteral("ID")));
+    }
+    EXPECT_EQ(rows, 2);
+    op.close();
+}
+
+TEST_F(FbFile, NamedParametersRepeatedAndBeyondZ)
+{
+    // 28 columns: parameters :A … :Z, :AA, :AB.
+    QStringList names, defs, cols, params;
+    for (int i = 0; i < 28; ++i) {
+        const QString p = i < 26 ? QString(QChar(u'A' + i)) : QStringLiteral("A") + QChar(u'A' + i - 26);
+        names << p;
+        cols << QStringLiteral("C%1").arg(i + 1);
+        defs << cols.last() + QStringLiteral(" varchar(16)");
+        params << u':' + p;
+    }
+    run({QStringLiteral("create table W (%1)").arg(defs.join(u',')),
+         QStringLiteral("create table KOUSYUMEI (KOUSYU varchar(64), SORTID integer)"),
+         QStringLiteral("insert into KOUSYUMEI values ('x', 1)")});
+    {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("insert into W (%1) values (%2)").arg(cols.join(u','), params.join(u',')));
+        for (int i = 0; i < 28; ++i)
+            op.query().setText(names[i], QStringLiteral("v") + names[i]);
+        op.query().exec();
+
+        op.query().clear();
+        op.query().setSql(QStringLiteral("update KOUSYUMEI set KOUSYU=:A,SORTID=:B where KOUSYU=:A"));
+        op.query().setText(QStringLiteral("A"), QStringLiteral("x"));
+        op.query().setInt(QStringLiteral("B"), 5);
+        op.query().exec();
+        op.close();
+    }
+    DbOperation op(file);
+    op.query().setSql(QStringLiteral("select * from W"));
+    op.query().open();
+    for (int i = 0; i < 28; ++i)
+        EXPECT_EQ(op.query().text(cols[i]), QStringLiteral("v") + names[i]);
+    op.query().clear();
+    op.query().setSql(QStringLiteral("select SORTID from KOUSYUMEI where KOUSYU = :a and ':B' = ':B'"));
+    op.query().setText(QStringLiteral(":A"), QStringLiteral("x"));  // names are case-insensitive, ':' optional
+    op.query().open();
+    ASSERT_FALSE(op.query().eof());
+    EXPECT_EQ(op.query().integer(QStringLiteral("sortid")), 5);
+    op.close();
+}
+
+// --------------------------------------------------------- operations
+
+TEST_F(FbFile, CommittedRowsAreSeenByTheNextOperation)
+{
+    run({QStringLiteral("create table T (ID integer)")});
+    for (int i = 1; i <= 3; ++i) {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("insert into T (ID) values (:A)"));
+        op.query().setInt(QStringLiteral("A"), i);
+        op.query().exec();
+        op.close();
+        EXPECT_EQ(count(QStringLiteral("T")), i);
+    }
+    {
+        // Not closed: rolled back.
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("insert into T (ID) values (99)"));
+        op.query().exec();
+    }
+    EXPECT_EQ(count(QStringLiteral("T")), 3);
+    // A read-only operation commits its empty transaction without error.
+    DbOperation op(file);
+    EXPECT_NO_THROW(op.close());
+}
+
+TEST_F(FbFile, FailingOperationCommitsNothing)
+{
+    run({QStringLiteral("create table T (ID integer, V varchar(16))"),
+         QStringLiteral("insert into T (ID, V) values (1, 'kept')")});
+
+    // The error escapes the operation.
+    try {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("update T set V = 'changed'"));
+        op.query().exec();
+        op.query().setSql(QStringLiteral("insert into T (ID, V) values (2, 'new')"));
+        op.query().exec();
+        op.query().setSql(QStringLiteral("insert into NO_SUCH_TABLE values (1)"));
+        op.query().exec();
+        op.close();
+        FAIL() << "bad statement accepted";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("NO_SUCH_TABLE"))) << e.what();
+    }
+
+    // The caller catches the error and closes anyway.
+    {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("insert into T (ID, V) values (3, 'new')"));
+        op.query().exec();
+        op.query().setSql(QStringLiteral("insert into T (ID) values ('not a number')"));
+        EXPECT_THROW(op.query().exec(), DbError);
+        EXPECT_TRUE(op.hasFailed());
+        op.query().setSql(QStringLiteral("insert into T (ID, V) values (4, 'new')"));
+        EXPECT_THROW(op.query().exec(), DbError);
+        EXPECT_NO_THROW(op.close());
+    }
+
+    EXPECT_EQ(column(QStringLiteral("select ID, V from T order by ID"), QStringLiteral("V")),
+              QStringList{QStringLiteral("kept")});
+}
+
+TEST_F(FbFile, TextThatDoesNotFitIsRefusedNamingTheColumn)
+{
+    run({QStringLiteral("create table DEKIGATAHAED (ID integer, OMOSA varchar(8), KOJIMEI varchar(128))"),
+         QStringLiteral("insert into DEKIGATAHAED (ID, OMOSA, KOJIMEI) values (1, 'Checked', 'old')")});
+    const struct {
+        const char *sql;
+        const char *value;
+        const char *column;
+    } cases[] = {
+        {"insert into DEKIGATAHAED (ID, OMOSA, KOJIMEI) values (2, :A, 'x')", "あいうえおかきくけ", "OMOSA"},  // 18 bytes
+        {"insert into DEKIGATAHAED (ID, OMOSA, KOJIMEI) values (2, 'x', :A)", "工事🙂", "KOJIMEI"},
+        {"update DEKIGATAHAED set KOJIMEI = 'new', OMOSA=:A where ID = 1", "12345678901234567", "OMOSA"},
+        {"update DEKIGATAHAED set KOJIMEI=:A where ID = 1", "한국", "KOJIMEI"},
+    };
+    for (const auto &c : cases) {
+        try {
+            DbOperation op(file);
+            op.query().setSql(QStringLiteral("update DEKIGATAHAED set OMOSA = 'changed'"));
+            op.query().exec();
+            op.query().setSql(u8(c.sql));
+            op.query().setText(QStringLiteral("A"), u8(c.value));
+            op.query().exec();
+            op.close();
+            ADD_FAILURE() << "accepted: " << c.sql;
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(u8(c.column))) << c.sql << " / " << e.what();
+        }
+        EXPECT_EQ(column(QStringLiteral("select OMOSA from DEKIGATAHAED"), QStringLiteral("OMOSA")),
+                  QStringList{QStringLiteral("Checked")})
+            << c.sql;
+        EXPECT_EQ(column(QStringLiteral("select KOJIMEI from DEKIGATAHAED"), QStringLiteral("KOJIMEI")),
+                  QStringList{QStringLiteral("old")})
+            << c.sql;
+    }
+
+    // Refused before it runs: the operation stays usable for the caller.
+    DbOperation op(file);
+    op.query().setSql(QStringLiteral("update DEKIGATAHAED set OMOSA=:A"));
+    op.query().setText(QStringLiteral("A"), u8("🙂"));
+    EXPECT_THROW(op.query().exec(), DbError);
+    EXPECT_FALSE(op.hasFailed());
+    op.query().setText(QStringLiteral("A"), QStringLiteral("UnChecked"));  // 9 bytes fit 8 characters
+    op.query().exec();
+    op.close();
+    EXPECT_EQ(column(QStringLiteral("select OMOSA from DEKIGATAHAED"), QStringLiteral("OMOSA")),
+              QStringList{QStringLiteral("UnChecked")});
+}
+
+TEST_F(FbFile, OneStatementTextExecutedPerRow)
+{
+    run({QStringLiteral("create table L (ID integer, LINE1 varchar(16), LINENO varchar(8))")});
+    {
+        DbOperation op(file);
+        for (int i = 0; i < 500; ++i) {
+            op.query().clear();
+            op.query().add(QStringLiteral("insert into L (ID, LINE1, LINENO)"));
+            op.query().add(QStringLiteral("values (:A, :B, :C)"));
+            op.query().setInt(QStringLiteral("A"), 7);
+            op.query().setText(QStringLiteral("B"), u8("測点%1").arg(i));
+            op.query().setText(QStringLiteral("C"), QStringLiteral("%1").arg(i, 4, 10, QChar(u'0')));
+            op.query().exec();
+            if (i % 100 == 0) {  // another text in between
+                op.query().setSql(QStringLiteral("select count(*) as N from L"));
+                op.query().open();
+                EXPECT_EQ(op.query().integer(QStringLiteral("N")), i + 1);
+            }
+        }
+        op.close();
+    }
+    const QStringList lines = column(QStringLiteral("select LINE1 from L order by LINENO"), QStringLiteral("LINE1"));
+    ASSERT_EQ(lines.size(), 500);
+    EXPECT_EQ(lines.last(), u8("測点499"));
+}
+
+// The schema module creates tables and adds columns in one operation each and
+// then uses them in the next ones, all through the kept attachment.
+TEST_F(FbFile, DdlIsSeenByLaterOperationsOnTheKeptAttachment)
+{
+    auto fields = [&] {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral(
+            "SELECT RDB$FIELD_NAME From RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME=:A order by RDB$FIELD_POSITION"));
+        op.query().setText(QStringLiteral("A"), QStringLiteral("SIMEI"));
+        QStringList names;
+        for (op.query().open(); !op.query().eof(); op.query().next())
+            names << op.query().text(QStringLiteral("RDB$FIELD_NAME")).trimmed();
+        op.close();
+        return names;
+    };
+    run({QStringLiteral("Create Table SIMEI\n(\nSOKUTEISYA VARCHAR(16)\n);")});
+    {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("insert into SIMEI (SOKUTEISYA) values (:A)"));
+        op.query().setText(QStringLiteral("A"), u8("髙橋"));
+        op.query().exec();
+        op.close();
+    }
+    EXPECT_EQ(fields(), QStringList{QStringLiteral("SOKUTEISYA")});
+    run({QStringLiteral("ALTER TABLE SIMEI ADD\nSORTID INTEGER")});
+    {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("update SIMEI set SORTID=:A where SOKUTEISYA=:B"));
+        op.query().setInt(QStringLiteral("A"), 3);
+        op.query().setText(QStringLiteral("B"), u8("髙橋"));
+        op.query().exec();
+        op.close();
+    }
+    EXPECT_EQ(fields(), (QStringList{QStringLiteral("SOKUTEISYA"), QStringLiteral("SORTID")}));
+    EXPECT_EQ(column(QStringLiteral("select SOKUTEISYA || '/' || SORTID as X from SIMEI"), QStringLiteral("X")),
+              QStringList{u8("髙橋/3")});
+}
+
+TEST_F(FbFile, ReleasedAttachmentsLetTheFileGo)
+{
+    run({QStringLiteral("create table T (ID integer)")});
+    fb::releaseIdleAttachments(file);
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_THROW(DbOperation{file}, DbError);  // no stale attachment to the removed file
+    testsupport::makeEmptyDatabase(file);
+    DbOperation op(file);
+    op.query().setSql(QStringLiteral("select count(*) as N from rdb$relations where rdb$relation_name = 'T'"));
+    op.query().open();
+    EXPECT_EQ(op.query().integer(QStringLiteral("N")), 0);
+    op.close();
+}
+
+// ------------------------------------------------------------- files
+
+TEST(FbCreate, NewFileInFoldersWithQuotesAndJapaneseNames)
+{
+    TempDataDir dir;
+    for (const QString &folder : {QStringLiteral("o'brien"), u8("データ 保存"), QStringLiteral("a\"b")}) {
+        const QString path = dir.filePath(folder) + QStringLiteral("/QX71.FDB");
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(folder)));
+        fb::createDatabase(path);
+        ASSERT_TRUE(QFile::exists(path)) << qPrintable(path);
+
+        DbOperation op(path);
+        op.query().setSql(QStringLiteral(
+            "select d.RDB$CHARACTER_SET_NAME as CS, m.MON$PAGE_SIZE as PS, m.MON$SQL_DIALECT as DIA "
+            "from RDB$DATABASE d cross join MON$DATABASE m"));
+        op.query().open();
+        EXPECT_EQ(op.query().text(QStringLiteral("CS")).trimmed(), QStringLiteral("SJIS_0208"));
+        EXPECT_EQ(op.query().integer(QStringLiteral("PS")), 4096);
+        EXPECT_EQ(op.query().integer(QStringLiteral("DIA")), 3);
+        op.query().setSql(QStringLiteral("select count(*) as N from rdb$relations where rdb$system_flag = 0"));
+        op.query().open();
+        EXPECT_EQ(op.query().integer(QStringLiteral("N")), 0);
+        op.close();
+    }
+    // An existing file is never overwritten.
+    const QString existing = dir.filePath(QStringLiteral("o'brien/QX71.FDB"));
+    const qint64 size = QFileInfo(existing).size();
+    fb::releaseIdleAttachments();
+    EXPECT_THROW(fb::createDatabase(existing), DbError);
+    EXPECT_EQ(QFileInfo(existing).size(), size);
+    EXPECT_THROW(fb::createDatabase(dir.filePath(QStringLiteral("missing/QX71.FDB"))), DbError);
+    EXPECT_THROW(DbOperation{dir.filePath(QStringLiteral("none.FDB"))}, DbError);
+}
+
+// Another client (isql-fb, embedded, connection character set SJIS_0208)
+// writes and reads CP932 bytes in the same file.
+TEST_F(FbFile, BytesOfAnotherClientReadBackAsTheSameText)
+{
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty())
+        GTEST_SKIP() << "isql-fb not installed";
+    const QStringList texts{u8("～"), u8("①"), u8("髙"), u8("－"), QStringLiteral("UnChecked")};
+    run({QStringLiteral("create table S (ID integer, V varchar(8))")});
+    {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("insert into S (ID, V) values (100, :A)"));
+        op.query().setText(QStringLiteral("A"), u8("髙①～－"));
+        op.query().exec();
+        op.close();
+    }
+    fb::releaseIdleAttachments(file);  // the embedded engine holds the file exclusively
+
+    QString script = QStringLiteral("SET NAMES SJIS_0208;\nCONNECT '%1' USER SYSDBA PASSWORD plowbirch;\n")
+                         .arg(QString(file).replace(u'\'', QStringLiteral("''")));
+    for (int i = 0; i < texts.size(); ++i)
+        script += QStringLiteral("insert into S (ID, V) values (%1, '%2');\n").arg(i).arg(texts[i]);
+    script += QStringLiteral("commit;\nselect '[' || V || ']' from S where ID = 100;\n");
+    const QString scriptPath = dir.filePath(QStringLiteral("in.sql"));
+    {
+        QFile f(scriptPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        bool ok = false;
+        QByteArray bytes = fb::toCp932(script, &ok);
+        ASSERT_TRUE(ok);
+        // The engine reads SQL text through its own SJIS table, which knows
+        // 髙 only in its NEC-selected form EEE0 (Windows writes FBFC).
+        bytes.replace(QByteArray("\xfb\xfc"), QByteArray("\xee\xe0"));
+        f.write(bytes);
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(isql, {QStringLiteral("-q"), QStringLiteral("-i"), scriptPath});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString output = fb::fromCp932(p.readAll());
+    ASSERT_EQ(p.exitCode(), 0) << qPrintable(output);
+    EXPECT_TRUE(output.contains(u8("[髙①～－]"))) << qPrintable(output);
+
+    DbOperation op(file);
+    op.query().setSql(QStringLiteral("select V from S where ID < 100 order by ID"));
+    int i = 0;
+    for (op.query().open(); !op.query().eof(); op.query().next(), ++i) {
+        ASSERT_LT(i, texts.size());
+        EXPECT_EQ(op.query().text(QStringLiteral("V")), texts[i]);
+    }
+    EXPECT_EQ(i, texts.size());
+    op.close();
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
