@@ -1,9 +1,54 @@
+// Program start: the application, the main window with its creation handler,
+// the dialogs that live for the run, then the message loop.
+#include "MessageBoxes.h"
+#include "MessageService.h"
+#include "Tfmeta.h"
+#include "Ukankyouset.h"
+#include "fbdb.h"
+#include "udekigata.h"
+
 #include <QApplication>
-#include <cstdio>
+#include <exception>
+
+namespace {
+
+// An exception that escapes an event handler (a database error above all)
+// is shown and the program goes on.
+class TApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const fb::DbError &e) {
+            msg::error(e.message());
+        } catch (const std::exception &e) {
+            msg::error(QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    std::puts("verdano: built; the main window is not part of this build yet.");
-    return 0;
+    TApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("verdano"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VERDANO_VERSION));
+    msg::installMessageBoxes();
+    Tfmeta::install();
+
+    Tfdekigata window;
+    try {
+        window.FormCreate();
+    } catch (const fb::DbError &e) {
+        msg::error(e.message());
+        return 1;
+    }
+    MakeDataRootFolder();
+    fkankyouset();
+    window.show();
+    return app.exec();
 }

@@ -1,0 +1,1065 @@
+#include "udekigata.h"
+
+#include "AceLib.h"
+#include "AceUtil.h"
+#include "AdvStringGrid.h"
+#include "EntryGrid.h"
+#include "HyoujyunStore.h"
+#include "LineDate.h"
+#include "MessageService.h"
+#include "Registry.h"
+#include "Tdeki.h"
+#include "TfCalender.h"
+#include "TfComboKoujiList.h"
+#include "TfSelectCode.h"
+#include "UEditkoji.h"
+#include "Ukankyouset.h"
+#include "fbdb.h"
+#include "uEditkousyu.h"
+#include "uKikakuti.h"
+#include "uKouku.h"
+#include "uSaimoku.h"
+#include "udekiDM.h"
+#include "uhyoujyun.h"
+#include "usimei.h"
+#include "DekiKikaku.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QUrl>
+#include <QVBoxLayout>
+
+Tdeki *DekiRecord = nullptr;
+bool SheetSaved = true;
+Tfdekigata *fdekigata = nullptr;
+
+namespace {
+
+const QString kProduct = QStringLiteral("ソルベナ");
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")); }
+
+QString checkedText(const QCheckBox *b)
+{
+    return b->isChecked() ? QStringLiteral("Checked") : QStringLiteral("UnChecked");
+}
+
+// Index text of a radio group read back; anything unreadable gives 0.
+int indexOf(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? v : 0;
+}
+
+void setComboText(QComboBox *box, const QString &text)
+{
+    if (box->isEditable())
+        box->setEditText(text);
+    else
+        box->setCurrentIndex(box->findText(text));
+}
+
+QString programFolder() { return QCoreApplication::applicationDirPath(); }
+
+bool folderWritable(const QString &folder)
+{
+    const QFileInfo fi(folder);
+    return !folder.isEmpty() && fi.isDir() && fi.isWritable();
+}
+
+// The small "チェック中" window shown while the database is checked at start.
+class TfDekigataKidouCheck : public QDialog {
+public:
+    explicit TfDekigataKidouCheck(QWidget *parent)
+        : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+    {
+        setWindowTitle(QStringLiteral("チェック中"));
+        auto *l = new QLabel(QStringLiteral("データベースをチェックしています。起動するまでお待ちください。"), this);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        auto *lay = new QVBoxLayout(this);
+        lay->addWidget(l);
+        resize(430, 52);
+    }
+};
+
+}  // namespace
+
+// ---- small controls -------------------------------------------------------
+
+TDropCombo::TDropCombo(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+void TDropCombo::showPopup()
+{
+    if (onDropDown) {
+        const QString keep = currentText();
+        if (replacesList) {
+            onDropDown();
+            return;
+        }
+        onDropDown();
+        if (isEditable() && currentText() != keep)
+            setEditText(keep);
+    }
+    QComboBox::showPopup();
+}
+
+TRadioGroup::TRadioGroup(const QString &title, const QStringList &items, int columns, QWidget *parent)
+    : QGroupBox(title, parent), m_group(new QButtonGroup(this))
+{
+    auto *lay = new QGridLayout(this);
+    lay->setContentsMargins(6, 2, 6, 2);
+    lay->setSpacing(2);
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(items[i], this);
+        m_group->addButton(b, i);
+        lay->addWidget(b, i / columns, i % columns);
+    }
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int) { emit clicked(); });
+}
+
+int TRadioGroup::itemIndex() const { return m_group->checkedId(); }
+
+void TRadioGroup::setItemIndex(int index)
+{
+    if (QAbstractButton *b = m_group->button(index)) {
+        b->setChecked(true);
+    } else if (QAbstractButton *c = m_group->checkedButton()) {
+        m_group->setExclusive(false);
+        c->setChecked(false);
+        m_group->setExclusive(true);
+    }
+}
+
+TfSaveCheck::TfSaveCheck(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("保存確認"));
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(new QLabel(QStringLiteral("入力したデータを保存しますか？"), this));
+    auto *row = new QHBoxLayout;
+    auto *yes = new QPushButton(QStringLiteral("はい"), this);
+    auto *no = new QPushButton(QStringLiteral("いいえ"), this);
+    auto *cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    row->addWidget(yes);
+    row->addWidget(no);
+    row->addWidget(cancel);
+    lay->addLayout(row);
+    connect(yes, &QPushButton::clicked, this, [this] { done(6); });
+    connect(no, &QPushButton::clicked, this, [this] { done(7); });
+    connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
+}
+
+// ---- the window -----------------------------------------------------------
+
+Tfdekigata::Tfdekigata(QWidget *parent) : QMainWindow(parent)
+{
+    fdekigata = this;
+    setWindowTitle(kProduct);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(9);
+    setFont(f);
+    buildControls();
+    buildMenus();
+    m_entry = new entry::EntryGrid(Ad1, Ad2, Ad3, [this] { return entrySettings(); }, this);
+    m_saveCheck = new TfSaveCheck(this);
+    connectHandlers();
+    resize(869, 702 + menuBar()->sizeHint().height());
+}
+
+Tfdekigata::~Tfdekigata()
+{
+    if (DekiRecord == m_record.get())
+        DekiRecord = nullptr;
+    if (fdekigata == this)
+        fdekigata = nullptr;
+}
+
+void Tfdekigata::buildControls()
+{
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto *body = new QWidget(scroll);
+    scroll->setWidget(body);
+    setCentralWidget(scroll);
+    auto *main = new QVBoxLayout(body);
+    main->setContentsMargins(4, 4, 4, 4);
+    main->setSpacing(4);
+
+    auto button = [&](const QString &caption) {
+        auto *b = new QPushButton(caption, body);
+        b->setAutoDefault(false);
+        return b;
+    };
+    auto combo = [&](int width) {
+        auto *c = new TDropCombo(body);
+        c->setMinimumWidth(width);
+        return c;
+    };
+    auto label = [&](const QString &t) { return new QLabel(t, body); };
+
+    // Upper panel: key and header values.
+    auto *panel1 = new QWidget(body);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *up = new QGridLayout(panel1);
+    up->setContentsMargins(0, 0, 0, 0);
+    up->setHorizontalSpacing(4);
+    up->setVerticalSpacing(3);
+
+    Button1 = button(QStringLiteral("工事名"));
+    Edit1 = new QLineEdit(body);
+    Edit1->setMaximumWidth(90);
+    ComboBox1 = combo(300);
+    ComboBox1->replacesList = true;
+    Button11 = button(QStringLiteral("データ一覧"));
+    Button2 = button(QStringLiteral("工種名"));
+    ComboBox2 = combo(220);
+    Button12 = button(QStringLiteral("細目名"));
+    ComboBox11 = combo(220);
+    Button3 = button(QStringLiteral("工区名"));
+    ComboBox3 = combo(220);
+    ComboBox4 = combo(120);
+    ComboBox5 = combo(110);
+    Button10 = button(QStringLiteral("測定者"));
+    ComboBox6 = combo(140);
+    Edit2 = new QLineEdit(body);
+    Edit3 = new QLineEdit(body);
+
+    int r = 0;
+    up->addWidget(Button1, r, 0);
+    up->addWidget(Edit1, r, 1);
+    up->addWidget(ComboBox1, r, 2, 1, 3);
+    up->addWidget(Button11, r, 5);
+    ++r;
+    up->addWidget(Button2, r, 0);
+    up->addWidget(ComboBox2, r, 1, 1, 2);
+    up->addWidget(Button12, r, 3);
+    up->addWidget(ComboBox11, r, 4, 1, 2);
+    ++r;
+    up->addWidget(Button3, r, 0);
+    up->addWidget(ComboBox3, r, 1, 1, 2);
+    up->addWidget(label(QStringLiteral("測定項目")), r, 3, Qt::AlignRight);
+    up->addWidget(ComboBox4, r, 4);
+    ++r;
+    up->addWidget(label(QStringLiteral("測定日")), r, 0, Qt::AlignRight);
+    up->addWidget(ComboBox5, r, 1);
+    up->addWidget(Button10, r, 2, Qt::AlignRight);
+    up->addWidget(ComboBox6, r, 3, 1, 2);
+    ++r;
+    up->addWidget(label(QStringLiteral("測点距離")), r, 0, Qt::AlignRight);
+    up->addWidget(Edit2, r, 1);
+    up->addWidget(label(QStringLiteral("摘　要")), r, 2, Qt::AlignRight);
+    up->addWidget(Edit3, r, 3, 1, 3);
+
+    // Right side of the upper panel: layout choices.
+    auto *opts = new QGridLayout;
+    opts->setSpacing(3);
+    RadioGroup4 = new TRadioGroup(QStringLiteral("区分"),
+                                  {QStringLiteral("開発局"), QStringLiteral("土木現業所"), QStringLiteral("支庁")}, 3, body);
+    RadioGroup2 = new TRadioGroup(QStringLiteral("・データ様式"),
+                                  {QStringLiteral("高さ"), QStringLiteral("厚さ"), QStringLiteral("幅")}, 3, body);
+    RadioGroup1 = new TRadioGroup(QStringLiteral("・高さ入力項目数"), {QStringLiteral("3点"), QStringLiteral("5点")}, 2, body);
+    RadioGroup3 = new TRadioGroup(QStringLiteral("測点名"),
+                                  {QStringLiteral("SP"), QStringLiteral("KP"), QStringLiteral("No"), QStringLiteral("なし")}, 4, body);
+    auto *weight = new QGroupBox(QStringLiteral("重さ・下がり"), body);
+    {
+        auto *l = new QHBoxLayout(weight);
+        l->setContentsMargins(6, 2, 6, 2);
+        CheckBox1 = new QCheckBox(QStringLiteral("重さ"), weight);
+        CheckBox2 = new QCheckBox(QStringLiteral("下がり"), weight);
+        l->addWidget(CheckBox1);
+        l->addWidget(CheckBox2);
+    }
+    auto *units = new QGroupBox(QStringLiteral("・入力単位"), body);
+    {
+        auto *l = new QGridLayout(units);
+        l->setContentsMargins(6, 2, 6, 2);
+        ComboBox7 = new TDropCombo(units);
+        ComboBox8 = new TDropCombo(units);
+        for (TDropCombo *c : {ComboBox7, ComboBox8}) {
+            c->setEditable(false);
+            c->addItems({QStringLiteral("mm"), QStringLiteral("cm"), QStringLiteral("m")});
+        }
+        l->addWidget(new QLabel(QStringLiteral("・設計・実測値"), units), 0, 0);
+        l->addWidget(ComboBox7, 0, 1);
+        l->addWidget(new QLabel(QStringLiteral("・設計・実測値の差"), units), 1, 0);
+        l->addWidget(ComboBox8, 1, 1);
+    }
+    auto *digits = new QGroupBox(QStringLiteral("・出力桁"), body);
+    {
+        auto *l = new QGridLayout(digits);
+        l->setContentsMargins(6, 2, 6, 2);
+        ComboBox9 = new TDropCombo(digits);
+        ComboBox10 = new TDropCombo(digits);
+        ComboBox12 = new TDropCombo(digits);
+        const QString labels[] = {QStringLiteral("・入力・出力時"), QStringLiteral("・平均値の計算時"),
+                                  QStringLiteral("・差の計算時")};
+        TDropCombo *boxes[] = {ComboBox9, ComboBox10, ComboBox12};
+        for (int i = 0; i < 3; ++i) {
+            boxes[i]->setEditable(false);
+            boxes[i]->addItems({QStringLiteral("0"), QStringLiteral("1")});
+            l->addWidget(new QLabel(labels[i], digits), i, 0);
+            l->addWidget(new QLabel(QStringLiteral("小数第"), digits), i, 1);
+            l->addWidget(boxes[i], i, 2);
+            l->addWidget(new QLabel(QStringLiteral("位"), digits), i, 3);
+        }
+    }
+    Button15 = button(QStringLiteral("規格値"));
+    Button16 = button(QStringLiteral("自 期間"));
+    Button17 = button(QStringLiteral("至 期間"));
+    Edit6 = new QLineEdit(body);
+    Edit7 = new QLineEdit(body);
+    Button9 = button(QStringLiteral("測点順に並べ替え"));
+    Button18 = button(QStringLiteral("入力シート新規作成"));
+
+    opts->addWidget(RadioGroup4, 0, 0, 1, 2);
+    opts->addWidget(RadioGroup2, 1, 0);
+    opts->addWidget(RadioGroup1, 1, 1);
+    opts->addWidget(RadioGroup3, 2, 0);
+    opts->addWidget(weight, 2, 1);
+    opts->addWidget(units, 0, 2, 2, 1);
+    opts->addWidget(digits, 0, 3, 2, 1);
+    auto *period = new QGridLayout;
+    period->addWidget(Button16, 0, 0);
+    period->addWidget(Edit6, 0, 1);
+    period->addWidget(Button17, 1, 0);
+    period->addWidget(Edit7, 1, 1);
+    opts->addLayout(period, 2, 2);
+    auto *side = new QVBoxLayout;
+    side->addWidget(Button15);
+    side->addWidget(Button9);
+    side->addWidget(Button18);
+    opts->addLayout(side, 2, 3);
+
+    auto *upper = new QVBoxLayout;
+    upper->addWidget(panel1);
+    upper->addLayout(opts);
+    main->addLayout(upper);
+
+    // Middle: the entry grid.
+    Ad1 = new AdvStringGrid(19, entry::kAd1Rows, body);
+    Ad1->setMinimumHeight(260);
+    main->addWidget(Ad1, 1);
+
+    // Lower panel.
+    auto *panel2 = new QWidget(body);
+    panel2->setObjectName(QStringLiteral("Panel2"));
+    auto *low = new QHBoxLayout(panel2);
+    low->setContentsMargins(0, 0, 0, 0);
+    Ad2 = new AdvStringGrid(3, 3, panel2);
+    Ad2->setFixedSize(230, 80);
+    Ad3 = new AdvStringGrid(2, 3, panel2);
+    Ad3->setFixedSize(190, 80);
+    low->addWidget(Ad2);
+    low->addWidget(Ad3);
+    auto *unitsCol = new QVBoxLayout;
+    Label18 = new QLabel(QStringLiteral("mm"), panel2);
+    Label19 = new QLabel(QStringLiteral("箇所"), panel2);
+    Label20 = new QLabel(QStringLiteral("mm"), panel2);
+    unitsCol->addWidget(Label18);
+    unitsCol->addWidget(Label19);
+    unitsCol->addWidget(Label20);
+    low->addLayout(unitsCol);
+
+    auto *panel7 = new QWidget(panel2);
+    panel7->setObjectName(QStringLiteral("Panel7"));
+    auto *p7 = new QVBoxLayout(panel7);
+    p7->setContentsMargins(0, 0, 0, 0);
+    Button7 = new QPushButton(QStringLiteral("→"), panel7);
+    Button8 = new QPushButton(QStringLiteral("再計算"), panel7);
+    Button19 = new QPushButton(QStringLiteral("SIM"), panel7);
+    Button19->setVisible(false);
+    for (QPushButton *b : {Button7, Button8, Button19}) {
+        b->setAutoDefault(false);
+        p7->addWidget(b);
+    }
+    low->addWidget(panel7);
+
+    auto *cmd = new QGridLayout;
+    Button5 = button(QStringLiteral("登録"));
+    Button4 = button(QStringLiteral("データシート"));
+    Button13 = button(QStringLiteral("ヒストグラム"));
+    Button14 = button(QStringLiteral("管理図"));
+    Button6 = button(QStringLiteral("閉じる"));
+    Button20 = button(QStringLiteral("OS"));
+    Button20->setVisible(false);
+    auto *histBox = new QGroupBox(QStringLiteral("ヒストグラム分布(mm)"), panel2);
+    Edit4 = new QLineEdit(histBox);
+    (new QHBoxLayout(histBox))->addWidget(Edit4);
+    auto *chartBox = new QGroupBox(QStringLiteral("管理図目盛"), panel2);
+    Edit5 = new QLineEdit(chartBox);
+    (new QHBoxLayout(chartBox))->addWidget(Edit5);
+    CheckBox3 = new QCheckBox(QStringLiteral("80%ライン"), panel2);
+    CheckBox4 = new QCheckBox(QStringLiteral("50%ライン"), panel2);
+    CheckBox5 = new QCheckBox(QStringLiteral("社内規格80％ライン"), panel2);
+    CheckBox6 = new QCheckBox(QStringLiteral("社内規格50%ライン"), panel2);
+    cmd->addWidget(Button5, 0, 0);
+    cmd->addWidget(Button4, 0, 1);
+    cmd->addWidget(Button13, 0, 2);
+    cmd->addWidget(Button14, 0, 3);
+    cmd->addWidget(Button6, 0, 4);
+    cmd->addWidget(histBox, 1, 0, 1, 2);
+    cmd->addWidget(chartBox, 1, 2, 1, 2);
+    auto *lines = new QGridLayout;
+    lines->addWidget(CheckBox3, 0, 0);
+    lines->addWidget(CheckBox4, 0, 1);
+    lines->addWidget(CheckBox5, 1, 0);
+    lines->addWidget(CheckBox6, 1, 1);
+    cmd->addLayout(lines, 1, 4);
+    low->addLayout(cmd, 1);
+    main->addWidget(panel2);
+}
+
+void Tfdekigata::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    auto item = [](QMenu *m, const QString &caption, bool live = true) {
+        QAction *a = m->addAction(caption);
+        a->setEnabled(live);
+        return a;
+    };
+    QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    N1 = item(file, QStringLiteral("新規作成(&N)"));
+    O1 = item(file, QStringLiteral("開く(&O)"), false);
+    N22 = item(file, QStringLiteral("表示工事名でデータリストを開く(&U)"), false);
+    QMenu *del = file->addMenu(QStringLiteral("データ削除(&E)"));
+    N5 = item(del, QStringLiteral("選択した工事名データ全て削除"));
+    N6 = item(del, QStringLiteral("表示中のデータのみ削除"));
+    N17 = item(del, QStringLiteral("選択して削除"), false);
+    P1 = item(file, QStringLiteral("まとめて印刷(&P)"), false);
+    N14 = item(file, QStringLiteral("バックアップを保存する(&B)"), false);
+    N20 = item(file, QStringLiteral("データエクスポート"), false);
+    N21 = item(file, QStringLiteral("データインポート"), false);
+    N26 = item(file, QStringLiteral("バラツキ状態印刷"), false);
+    N4 = item(file, QStringLiteral("閉じる"));
+
+    QMenu *data = bar->addMenu(QStringLiteral("データ(&D)"));
+    K1 = item(data, QStringLiteral("工事登録(&K)"), false);
+    S1 = item(data, QStringLiteral("工種登録(&S)"), false);
+    M1 = item(data, QStringLiteral("細目登録(&M)"), false);
+    C1 = item(data, QStringLiteral("工区登録(&C)"), false);
+    T1 = item(data, QStringLiteral("測定者登録(&T)"), false);
+    R1 = item(data, QStringLiteral("路面計画の入力(&R)"), false);
+    N9 = item(data, QStringLiteral("取りまとめ表作成(&H)"), false);
+    I1 = item(data, QStringLiteral("一括変更(&I)"), false);
+
+    QMenu *opt = bar->addMenu(QStringLiteral("オプション(&O)"));
+    H1 = item(opt, QStringLiteral("標準値の登録(&H)"));
+    J1 = item(opt, QStringLiteral("規格値の登録(&J)"), false);
+    K2 = item(opt, QStringLiteral("環境設定(&K)"));
+    Simulation1 = item(opt, QStringLiteral("Simulation"), false);
+    Simulation1->setVisible(false);
+    N16 = item(opt, QStringLiteral("データベースチェック"));
+
+    QMenu *help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    H3 = item(help, QStringLiteral("ソルベナヘルプ(&H)"));
+
+    // Buttons whose dialogs are not part of this build.
+    for (QPushButton *b : {Button2, Button3, Button4, Button10, Button11, Button12, Button13, Button14, Button15})
+        b->setEnabled(false);
+}
+
+void Tfdekigata::connectHandlers()
+{
+    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    connect(Button6, &QPushButton::clicked, this, [this] { close(); });
+    connect(N4, &QAction::triggered, this, [this] { N4Click(); });
+    connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    connect(N5, &QAction::triggered, this, [this] { N5Click(); });
+    connect(N6, &QAction::triggered, this, [this] { N6Click(); });
+    connect(K2, &QAction::triggered, this, [this] { K2Click(); });
+    connect(N16, &QAction::triggered, this, [this] { N16Click(); });
+    connect(H1, &QAction::triggered, this, [this] { fHyoujyun()->exec(); });
+    connect(H3, &QAction::triggered, this, [] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(programFolder() + QStringLiteral("/Help/index.html")));
+    });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    ComboBox1->onDropDown = [this] { ComboBox1DropDown(); };
+
+    // Period dates from the calendar.
+    auto pickDate = [this](QLineEdit *target) {
+        TfCalender cal(this);
+        if (cal.exec() == 1)
+            target->setText(cal.resultText());
+    };
+    connect(Button16, &QPushButton::clicked, this, [=] { pickDate(Edit6); });
+    connect(Button17, &QPushButton::clicked, this, [=] { pickDate(Edit7); });
+
+    // Drop-down lists of the header boxes.
+    ComboBox2->onDropDown = [this] {
+        DekiRecord->kubun = QString::number(RadioGroup4->itemIndex());
+        QStringList items;
+        GetKousyuList(*DekiRecord, items);
+        ComboBox2->clear();
+        ComboBox2->addItems(items);
+    };
+    ComboBox3->onDropDown = [this] {
+        DekiRecord->Kouji->kojimei = ComboBox1->currentText();
+        DekiRecord->Kousyu->Kousyumei = ComboBox2->currentText();
+        QStringList items;
+        GetKoukuList(*DekiRecord, items);
+        ComboBox3->clear();
+        ComboBox3->addItems(items);
+    };
+    ComboBox4->onDropDown = [this] {
+        FormToDb();
+        QStringList items;
+        GetKoumokuList(*DekiRecord, items);
+        ComboBox4->clear();
+        ComboBox4->addItems(items);
+    };
+    ComboBox11->onDropDown = [this] {
+        TSaimoku rec;
+        QStringList items;
+        rec.GetData(items);
+        ComboBox11->clear();
+        ComboBox11->addItems(items);
+    };
+    ComboBox6->onDropDown = [this] {
+        QStringList items;
+        DekiRecord->Shimei->MakeSokuteisyaList(items);
+        ComboBox6->clear();
+        ComboBox6->addItems(items);
+    };
+    ComboBox9->onDropDown = [this] { fillDecimals(ComboBox9, ComboBox7->currentText()); };
+    ComboBox10->onDropDown = [this] { fillDecimals(ComboBox10, ComboBox8->currentText()); };
+    ComboBox12->onDropDown = [this] { fillDecimals(ComboBox12, ComboBox8->currentText()); };
+
+    // A choice from a key list opens that sheet.
+    for (TDropCombo *c : {ComboBox2, ComboBox3, ComboBox4, ComboBox11})
+        connect(c, qOverload<int>(&QComboBox::activated), this, [this](int) { AllOpenDate(); });
+    connect(ComboBox8, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        Label18->setText(ComboBox8->currentText());
+        Label20->setText(ComboBox8->currentText());
+    });
+
+    // Unsaved marks.
+    connect(Edit3, &QLineEdit::textEdited, this, [] { SheetSaved = false; });
+    connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, [] { SheetSaved = false; });
+    connect(m_entry, &entry::EntryGrid::sheetChanged, this, [] { SheetSaved = false; });
+
+    // Line options stored at once.
+    connect(CheckBox3, &QCheckBox::clicked, this, [this] { writeCheck("deki80LineCheck", CheckBox3); });
+    connect(CheckBox4, &QCheckBox::clicked, this, [this] { writeCheck("deki50LineCheck", CheckBox4); });
+    connect(CheckBox5, &QCheckBox::clicked, this, [this] { writeCheck("deki80LineSyanaiCheck", CheckBox5); });
+    connect(CheckBox6, &QCheckBox::clicked, this, [this] { writeCheck("deki50LineSyanaiCheck", CheckBox6); });
+
+    // Entry grid commands.
+    connect(Button7, &QPushButton::clicked, this, [this] {
+        m_entry->Button7Click();
+        Button7->setText(m_entry->directionCaption());
+    });
+    connect(Button8, &QPushButton::clicked, this, [this] { m_entry->Button8Click(); });
+    connect(CheckBox2, &QCheckBox::clicked, this, [this] { m_entry->Button8Click(); });
+    connect(Button9, &QPushButton::clicked, this, [this] { m_entry->Button9Click(); });
+    connect(Button18, &QPushButton::clicked, this, [this] { m_entry->Button18Click(); });
+    connect(RadioGroup1, &TRadioGroup::clicked, this, [this] { m_entry->RadioGroup1Click(); });
+    connect(RadioGroup2, &TRadioGroup::clicked, this, [this] { dataFormClicked(); });
+}
+
+void Tfdekigata::dataFormClicked()
+{
+    if (RadioGroup2->itemIndex() != 0)
+        RadioGroup1->setItemIndex(0);
+    RadioGroup1->setEnabled(RadioGroup2->itemIndex() == 0);
+    m_entry->RadioGroup2Click();
+}
+
+void Tfdekigata::writeCheck(const char *name, QCheckBox *box)
+{
+    WriteRegString(QString::fromLatin1(name), checkedText(box));
+}
+
+void Tfdekigata::fillDecimals(QComboBox *box, const QString &unit)
+{
+    QStringList items;
+    if (unit == QLatin1String("m"))
+        items = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    else if (unit == QLatin1String("cm") || unit == QLatin1String("mm"))
+        items = {QStringLiteral("0"), QStringLiteral("1")};
+    else
+        return;
+    const QString keep = box->currentText();
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(std::max(0, box->findText(keep)));
+}
+
+entry::EntrySettings Tfdekigata::entrySettings() const
+{
+    entry::EntrySettings s;
+    s.valueUnit = ComboBox7->currentText();
+    s.diffUnit = ComboBox8->currentText();
+    s.valueDecimals = ComboBox9->currentText();
+    s.diffDecimals = ComboBox12->currentText();
+    s.averageDecimals = ComboBox10->currentText();
+    s.sagari = CheckBox2->isChecked();
+    s.dataForm = std::max(0, RadioGroup2->itemIndex());
+    s.points = std::max(0, RadioGroup1->itemIndex());
+    s.stationInterval = Edit2->text();
+    return s;
+}
+
+// ---- start-up -------------------------------------------------------------
+
+void Tfdekigata::CheckFileDB()
+{
+    const QString path = GetDbFileName();
+    if (!path.isEmpty() && !QFileInfo::exists(path))
+        fb::createDatabase(path);
+}
+
+void Tfdekigata::runDatabaseCheck()
+{
+    CheckFileDB();
+    TdekiDm dm;
+    dm.GetTableList();
+    dm.CheckTableAndMake();
+    dm.CheckFieldAndMake();
+}
+
+void Tfdekigata::FormCreate()
+{
+    // 1. First run: the documents folder holds the database.
+    if (ReadRegString(QStringLiteral("qx71passdata")).isEmpty()) {
+        const QString docs = GetSpecialFolderPath(5);
+        msg::information(docs + QStringLiteral("が初期保存場所です。"));
+        WriteRegString(QStringLiteral("qx71passdata"), docs);
+        msg::information(QStringLiteral("データベースのファイルを作成します。"));
+        QDir().mkpath(docs);
+        m_record = std::make_unique<Tdeki>();
+        DekiRecord = m_record.get();
+        CheckFileDB();
+        TdekiDm dm;
+        dm.GetTableList();
+        dm.CheckTableAndMake();
+        dm.CheckFieldAndMake();
+    }
+    // 2. Backup folder: the program's folder, or the documents folder when
+    // the program's folder cannot be written.
+    if (ReadRegString(QStringLiteral("qx71backpassdata")).isEmpty()) {
+        msg::information(QStringLiteral("バックアップの保存場所が指定されていません。保存場所を設定してください。"));
+        QString folder = programFolder();
+        if (!folderWritable(folder))
+            folder = GetSpecialFolderPath(5);
+        msg::information(folder + QStringLiteral("が初期保存場所です。"));
+        WriteRegString(QStringLiteral("qx71backpassdata"), folder);
+    }
+    // 3. The shared record.
+    if (!m_record) {
+        m_record = std::make_unique<Tdeki>();
+        DekiRecord = m_record.get();
+    }
+    // 4. Database check after a version change.
+    const QString version = FileVersionValue(QString(), QStringLiteral("FileVerSion"));
+    const QString stored = ReadRegString(QStringLiteral("Dekigata5Ver"));
+    if (stored.isEmpty() || stored != version) {
+        TfDekigataKidouCheck check(this);
+        check.show();
+        check.raise();
+        QCoreApplication::processEvents();
+        runDatabaseCheck();
+        WriteRegString(QStringLiteral("Dekigata5Ver"), version);
+    }
+    // 5., 6.
+    FormClear();
+    ClearDekiData(*DekiRecord);
+}
+
+void Tfdekigata::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void Tfdekigata::FormShow()
+{
+    setWindowTitle(kProduct + QChar(0x3000) + FileVersionValue(QString(), QStringLiteral("FileVerSion")));
+    MakeHyoujyun();
+    SheetSaved = true;
+    CheckBox3->setChecked(ReadRegString(QStringLiteral("deki80LineCheck")) == QLatin1String("Checked"));
+    CheckBox4->setChecked(ReadRegString(QStringLiteral("deki50LineCheck")) == QLatin1String("Checked"));
+    Ad1->setClipboardShortcuts(true);
+
+    auto ensure = [](const char *name, const char *def) {
+        const QString n = QString::fromLatin1(name);
+        if (ReadRegString(n).isEmpty())
+            WriteRegString(n, QString::fromUtf8(def));
+    };
+    ensure("Sheetpurasu", "True");
+    ensure("SheetSaimokuPrint", "True");
+    ensure("kanrizuSaimokuPrint", "True");
+    ensure("DekigataPagePrint", "True");
+    ensure("DekigataJyucyuPrint", "False");
+    ensure("deki50LineSyanaiCheck", "UnChecked");
+    CheckBox6->setChecked(ReadRegString(QStringLiteral("deki50LineSyanaiCheck")) == QLatin1String("Checked"));
+    ensure("deki80LineSyanaiCheck", "UnChecked");
+    CheckBox5->setChecked(ReadRegString(QStringLiteral("deki80LineSyanaiCheck")) == QLatin1String("Checked"));
+    ensure("DekiKikakuMarumehouhou", "丸めない");
+    Button19->setVisible(SimModeEnabled());
+    ensure("XKANRIZUHIDUKEBYOUGA", "True");
+    ensure("DekiBikouKasouLine", "False");
+    ensure("DekiBikouHeikinMake", "False");
+    ensure("SeirekiHyouki", "0");
+    ensure("SheetSamainasuColor", "False");
+    ensure("HistMemori", "False");
+    ensure("SheetKoukuNamePrint", "False");
+}
+
+void Tfdekigata::FormClear()
+{
+    Edit1->clear();
+    Edit2->clear();
+    Edit3->clear();
+    Label18->setText(QStringLiteral("mm"));
+    Label20->setText(QStringLiteral("mm"));
+    for (TDropCombo *c : {ComboBox1, ComboBox2, ComboBox3, ComboBox6, ComboBox11})
+        setComboText(c, QString());
+    setComboText(ComboBox4, QStringLiteral("高さ"));
+    setComboText(ComboBox5, today());
+    ComboBox7->setCurrentIndex(0);
+    ComboBox8->setCurrentIndex(0);
+    for (TDropCombo *c : {ComboBox9, ComboBox10, ComboBox12})
+        c->setCurrentIndex(c->findText(QStringLiteral("0")));
+    RadioGroup1->setItemIndex(0);
+    RadioGroup2->setItemIndex(0);
+    RadioGroup1->setEnabled(true);
+    RadioGroup3->setItemIndex(3);
+    RadioGroup4->setItemIndex(0);
+    CheckBox1->setChecked(false);
+    CheckBox2->setChecked(false);
+    m_entry->FormClear();
+    SheetSaved = true;
+    Edit4->setText(QStringLiteral("10"));
+    Edit5->setText(QStringLiteral("10"));
+    Edit6->setText(today());
+    Edit7->setText(today());
+}
+
+void ClearDekiData(Tdeki &rec)
+{
+    rec.Kouji->kojimei.clear();
+    rec.Shimei->sokuteisya.clear();
+    rec.Kousyu->Kousyumei.clear();
+    rec.Kouku->Koukumei.clear();
+    rec.Koumoku.clear();
+    rec.koumokusu.clear();
+    rec.SaimokuMei.clear();
+    for (QString *s : {&rec.yousiki, &rec.sokutenmei, &rec.Sokutenkyori, &rec.nyuryoku1, &rec.nyuryoku2,
+                       &rec.syuturyoku1, &rec.syuturyoku2, &rec.omosa, &rec.sagari, &rec.goukei,
+                       &rec.sokutensu, &rec.heikinti, &rec.jyougen1, &rec.jyougen2, &rec.kagen1,
+                       &rec.kagen2, &rec.SanoKetasu, &rec.KanrizuMemori, &rec.JyougenMoji, &rec.KagenMoji})
+        s->clear();
+}
+
+// ---- hand-over --------------------------------------------------------------
+
+void Tfdekigata::FormToDb()
+{
+    Tdeki &r = *DekiRecord;
+    r.Kouji->SetCode(Edit1->text());
+    r.Kouji->kojimei = ComboBox1->currentText();
+    r.Shimei->sokuteisya = ComboBox6->currentText();
+    r.Kousyu->Kousyumei = ComboBox2->currentText();
+    r.Kouku->Koukumei = ComboBox3->currentText();
+    r.Sokuteibi = SafeStrToDate(ComboBox5->currentText());
+    r.Koumoku = ComboBox4->currentText();
+    r.koumokusu = QString::number(std::max(0, RadioGroup1->itemIndex()));
+    r.yousiki = QString::number(std::max(0, RadioGroup2->itemIndex()));
+    r.sokutenmei = QString::number(std::max(0, RadioGroup3->itemIndex()));
+    r.Sokutenkyori = Edit2->text();
+    r.nyuryoku1 = ComboBox7->currentText();
+    r.nyuryoku2 = ComboBox8->currentText();
+    r.syuturyoku1 = ComboBox9->currentText();
+    r.syuturyoku2 = ComboBox10->currentText();
+    r.SaimokuMei = ComboBox11->currentText();
+    r.omosa = checkedText(CheckBox1);
+    r.sagari = checkedText(CheckBox2);
+    r.goukei = Ad3->cell(1, 0);
+    r.sokutensu = Ad3->cell(1, 1);
+    r.heikinti = Ad3->cell(1, 2);
+    r.jyougen1 = Ad2->cell(1, 1);
+    r.jyougen2 = Ad2->cell(2, 1);
+    r.kagen1 = Ad2->cell(1, 2);
+    r.kagen2 = Ad2->cell(2, 2);
+    r.kubun = QString::number(std::max(0, RadioGroup4->itemIndex()));
+    r.tekiyou = Edit3->text();
+    r.Bunpu = Edit4->text();
+    r.SanoKetasu = ComboBox12->currentText();
+    r.KanrizuMemori = Edit5->text().isEmpty() ? QStringLiteral("10") : Edit5->text();
+    r.Hiduke1 = Edit6->text();
+    r.Hiduke2 = Edit7->text();
+}
+
+void Tfdekigata::ToForm()
+{
+    const Tdeki &r = *DekiRecord;
+    setComboText(ComboBox1, r.Kouji->kojimei);
+    setComboText(ComboBox6, r.Shimei->sokuteisya);
+    setComboText(ComboBox2, r.Kousyu->Kousyumei);
+    setComboText(ComboBox3, r.Kouku->Koukumei);
+    setComboText(ComboBox5, r.Sokuteibi.toString(QStringLiteral("yyyy/MM/dd")));
+    setComboText(ComboBox4, r.Koumoku);
+    RadioGroup1->setItemIndex(indexOf(r.koumokusu));
+    RadioGroup2->setItemIndex(indexOf(r.yousiki));
+    RadioGroup1->setEnabled(RadioGroup2->itemIndex() == 0);
+    RadioGroup3->setItemIndex(indexOf(r.sokutenmei));
+    Edit2->setText(r.Sokutenkyori);
+    setComboText(ComboBox7, r.nyuryoku1);
+    setComboText(ComboBox8, r.nyuryoku2);
+    fillDecimals(ComboBox9, r.nyuryoku1);
+    setComboText(ComboBox9, r.syuturyoku1);
+    fillDecimals(ComboBox10, r.nyuryoku2);
+    setComboText(ComboBox10, r.syuturyoku2);
+    setComboText(ComboBox11, r.SaimokuMei);
+    CheckBox1->setChecked(r.omosa == QLatin1String("Checked"));
+    CheckBox2->setChecked(r.sagari == QLatin1String("Checked"));
+    Ad3->setCell(1, 0, r.goukei);
+    Ad3->setCell(1, 1, r.sokutensu);
+    Ad3->setCell(1, 2, r.heikinti);
+    Ad2->setCell(1, 1, r.jyougen1);
+    Ad2->setCell(2, 1, r.jyougen2);
+    Ad2->setCell(1, 2, r.kagen1);
+    Ad2->setCell(2, 2, r.kagen2);
+    if (!r.kubun.isEmpty())
+        RadioGroup4->setItemIndex(indexOf(r.kubun));
+    Edit3->setText(r.tekiyou);
+    Edit4->setText(r.Bunpu.isEmpty() ? QStringLiteral("1") : r.Bunpu);
+    fillDecimals(ComboBox12, r.nyuryoku2);
+    setComboText(ComboBox12, r.SanoKetasu.isEmpty() ? QStringLiteral("0") : r.SanoKetasu);
+    Edit5->setText(r.KanrizuMemori);
+    Edit6->setText(r.Hiduke1);
+    Edit7->setText(r.Hiduke2);
+    Label18->setText(ComboBox8->currentText());
+    Label20->setText(ComboBox8->currentText());
+}
+
+void Tfdekigata::LineGetDate()
+{
+    Tdeki &r = *DekiRecord;
+    r.LineDate.clear();
+    int lastCol = 12;
+    if (RadioGroup2->itemIndex() > 0)
+        lastCol = 6;
+    else if (RadioGroup1->itemIndex() > 0)
+        lastCol = 18;
+    GridModel *g = Ad1->grid();
+    for (int i = 1; i < g->rowCount(); ++i) {
+        if (g->cell(1, i).isEmpty())
+            continue;
+        QStringList cells;
+        for (int k = 1; k <= lastCol; ++k)
+            cells << g->cell(k, i);
+        r.LineDate << linedate::MakeRow(r.ID, cells, i);
+    }
+}
+
+void Tfdekigata::ToAd3()
+{
+    const Tdeki &r = *DekiRecord;
+    int count = 12;
+    if (r.yousiki != QLatin1String("0"))
+        count = 6;
+    else if (r.koumokusu != QLatin1String("0"))
+        count = 18;
+    GridModel *g = Ad1->grid();
+    g->beginUpdate();
+    for (int n = 0; n < r.LineDate.size() && n + 1 < g->rowCount(); ++n)
+        for (int k = 1; k <= count; ++k)
+            g->setCell(k, n + 1, LineDateField(r.LineDate[n], k + 1));
+    g->endUpdate();
+}
+
+void Tfdekigata::AllOpenDate()
+{
+    FormToDb();
+    Tdeki &r = *DekiRecord;
+    if (HeadExists(r, r.KojiMei(), r.KousyuMei(), r.KoukuMei(), r.Koumoku, r.SaimokuMei)) {
+        r.LineDate.clear();
+        GetKikakuti(r);
+        LoadHeadData(r);
+        ToForm();
+        Ad1->grid()->clearNormalCells();
+        m_entry->Ad1make();
+        LoadLineData(r);
+        ToAd3();
+        SheetSaved = true;
+    } else {
+        // A key not stored yet: the tolerances come from the rule; the rows
+        // typed so far stay and stay unsaved.
+        GetKikakuti(r);
+        ToForm();
+    }
+}
+
+// ---- commands -------------------------------------------------------------
+
+void Tfdekigata::Button5Click()
+{
+    m_entry->Saikeisan();
+    FormToDb();
+    Tdeki &r = *DekiRecord;
+    // Master names (a job only with its code; a section with the sheet's job).
+    if (!r.Kouji->Code().isEmpty() && !r.Kouji->kojimei.isEmpty())
+        r.Kouji->PutData();
+    if (!r.Kousyu->Kousyumei.isEmpty())
+        r.Kousyu->PutData();
+    r.Kouku->koujimei = r.Kouji->kojimei;
+    r.Kouku->KOUJIID = r.Kouji->Code();
+    if (!r.Kouku->Koukumei.isEmpty())
+        r.Kouku->PutDate();
+    if (!r.Shimei->sokuteisya.isEmpty())
+        r.Shimei->PutData();
+    if (!r.SaimokuMei.isEmpty()) {
+        TSaimoku detail;
+        detail.Saimokumei = r.SaimokuMei;
+        detail.PutData();
+    }
+    bool wrote = false;
+    if (SaveHeadData(r)) {
+        LineGetDate();
+        wrote = ReplaceLineData(r);
+    }
+    if (!r.Kouku->Koukumei.isEmpty())
+        r.Kouku->PutDate();
+    if (!r.Kousyu->Kousyumei.isEmpty())
+        r.Kousyu->PutData();
+    r.kikaku->gouhi = QStringLiteral("UnChecked");
+    r.kikaku->jyouken.clear();
+    r.kikaku->jisyamei = QStringLiteral("社内規格");
+    if (!r.Kousyu->Kousyumei.isEmpty() && !r.Koumoku.isEmpty())
+        EnsureKikakuData(r);
+    HeadWritten = false;
+    m_lastSaveWrote = wrote;
+    if (wrote)
+        SheetSaved = true;
+}
+
+void Tfdekigata::N1Click() { FormClear(); }
+
+void Tfdekigata::N5Click()
+{
+    if (msg::show(msg::Kind::Information, QStringLiteral("データを削除しますか？"), msg::Buttons::YesNo) != msg::Answer::Yes)
+        return;
+    FormToDb();
+    DeleteKojiSheets(*DekiRecord);
+    FormClear();
+    ClearDekiData(*DekiRecord);
+}
+
+void Tfdekigata::N6Click()
+{
+    if (msg::show(msg::Kind::Information, QStringLiteral("データを削除しますか？"), msg::Buttons::YesNo) != msg::Answer::Yes)
+        return;
+    FormToDb();
+    DeleteSheetData(*DekiRecord);
+    FormClear();
+    ClearDekiData(*DekiRecord);
+}
+
+void Tfdekigata::closeEvent(QCloseEvent *e)
+{
+    if (SheetSaved) {
+        e->accept();
+        return;
+    }
+    switch (msg::show(msg::Kind::Warning, QStringLiteral("データを保存しますか？"), msg::Buttons::YesNoCancel)) {
+    case msg::Answer::No:
+        e->accept();
+        return;
+    case msg::Answer::Yes:
+        Button5Click();
+        // Close only after a save that wrote; otherwise keep the user's rows.
+        if (m_lastSaveWrote)
+            e->accept();
+        else
+            e->ignore();
+        return;
+    default:
+        e->ignore();
+        return;
+    }
+}
+
+void Tfdekigata::N4Click()
+{
+    if (SheetSaved) {
+        close();
+        return;
+    }
+    switch (m_saveCheck->exec()) {
+    case 6:
+        Button5Click();
+        if (!m_lastSaveWrote)
+            return;
+        SheetSaved = true;
+        close();
+        return;
+    case 7:
+        SheetSaved = true;
+        close();
+        return;
+    default:
+        return;
+    }
+}
+
+void Tfdekigata::Button1Click()
+{
+    QList<KojiListItem> jobs;
+    DekiRecord->Kouji->MakeList(jobs);
+    TfSelectCode *picker = fSelectCode();
+    picker->ListView1()->clearItems();
+    for (const KojiListItem &j : jobs)
+        picker->ListView1()->addItem(j.code, {j.name});
+    QStringList row;
+    if (picker->choose(row) && !row.isEmpty()) {
+        DekiRecord->Kouji->SetCode(row[0]);
+        Edit1->setText(DekiRecord->Kouji->Code());
+        setComboText(ComboBox1, DekiRecord->Kouji->kojimei);
+    }
+}
+
+void Tfdekigata::ComboBox1DropDown()
+{
+    QString code, name;
+    if (fComboKoujiList()->choose(code, name)) {
+        Edit1->setText(code);
+        setComboText(ComboBox1, name);
+    }
+}
+
+void Tfdekigata::N16Click() { runDatabaseCheck(); }
+
+void Tfdekigata::K2Click()
+{
+    Tfkankyouset *dlg = fkankyouset();
+    dlg->Edit1()->setText(ReadRegString(QStringLiteral("qx71passdata")));
+    dlg->Edit5()->setText(ReadRegString(QStringLiteral("qx71backpassdata")));
+    if (dlg->exec() != QDialog::Accepted)
+        return;
+    runDatabaseCheck();
+}

@@ -1,0 +1,140 @@
+// The main window: sheet key and header values, the entry grid, tolerances,
+// totals, commands and menus. Its unit also holds the shared sheet record.
+#pragma once
+
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class AdvStringGrid;
+class Tdeki;
+namespace entry { class EntryGrid; struct EntrySettings; }
+
+// The shared sheet record (owned by the main window), and whether the window
+// holds nothing that needs saving.
+extern Tdeki *DekiRecord;
+extern bool SheetSaved;
+
+// Combo box whose drop-down first runs a handler (to refill its items, or to
+// open a picker instead of the list). activated() is the user's choice.
+class TDropCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TDropCombo(QWidget *parent = nullptr);
+    std::function<void()> onDropDown;
+    bool replacesList = false;  // the handler shows a picker instead of the list
+    void showPopup() override;
+};
+
+// A titled group of radio buttons with an item index; setting the index
+// from code emits nothing, a user's click emits clicked().
+class TRadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    TRadioGroup(const QString &title, const QStringList &items, int columns, QWidget *parent = nullptr);
+    int itemIndex() const;
+    void setItemIndex(int index);
+signals:
+    void clicked();
+private:
+    QButtonGroup *m_group;
+};
+
+// "保存確認": はい (6), いいえ (7), キャンセル (2).
+class TfSaveCheck : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfSaveCheck(QWidget *parent = nullptr);
+};
+
+class Tfdekigata : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Tfdekigata(QWidget *parent = nullptr);
+    ~Tfdekigata() override;
+
+    // Creation handler: first-run folders and database, the shared record,
+    // the database check after a version change, the cleared window. Raises
+    // fb::DbError when the database cannot be set up.
+    void FormCreate();
+    // Show handler: caption, standard values, display options.
+    void FormShow();
+    void FormClear();
+
+    // Hand-over between the controls and DekiRecord.
+    void FormToDb();
+    void ToForm();
+    void LineGetDate();
+    void ToAd3();
+    void AllOpenDate();
+
+    // Commands.
+    void Button5Click();   // 登録
+    void N1Click();        // 新規作成
+    void N5Click();        // 選択した工事名データ全て削除
+    void N6Click();        // 表示中のデータのみ削除
+    void N4Click();        // ファイル > 閉じる
+    void K2Click();        // 環境設定
+    void N16Click();       // データベースチェック
+    void Button1Click();   // 工事名
+    void ComboBox1DropDown();
+    void CheckFileDB();
+
+    entry::EntrySettings entrySettings() const;
+    entry::EntryGrid *entryGrid() const { return m_entry; }
+
+    // Controls (names as other code refers to them).
+    QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7, *Button8,
+        *Button9, *Button10, *Button11, *Button12, *Button13, *Button14, *Button15, *Button16,
+        *Button17, *Button18, *Button19, *Button20;
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7;
+    TDropCombo *ComboBox1, *ComboBox2, *ComboBox3, *ComboBox4, *ComboBox5, *ComboBox6,
+        *ComboBox7, *ComboBox8, *ComboBox9, *ComboBox10, *ComboBox11, *ComboBox12;
+    TRadioGroup *RadioGroup1, *RadioGroup2, *RadioGroup3, *RadioGroup4;
+    QCheckBox *CheckBox1, *CheckBox2, *CheckBox3, *CheckBox4, *CheckBox5, *CheckBox6;
+    QLabel *Label18, *Label19, *Label20;
+    AdvStringGrid *Ad1, *Ad2, *Ad3;
+    QAction *N1, *O1, *N22, *N5, *N6, *N17, *P1, *N14, *N20, *N21, *N26, *N4;
+    QAction *K1, *S1, *M1, *C1, *T1, *R1, *N9, *I1;
+    QAction *H1, *J1, *K2, *Simulation1, *N16, *H3;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void connectHandlers();
+    void fillDecimals(QComboBox *box, const QString &unit);
+    void dataFormClicked();
+    void writeCheck(const char *name, QCheckBox *box);
+    void runDatabaseCheck();
+    bool saveWrote() const { return m_lastSaveWrote; }
+
+    std::unique_ptr<Tdeki> m_record;
+    entry::EntryGrid *m_entry = nullptr;
+    TfSaveCheck *m_saveCheck = nullptr;
+    bool m_shown = false;
+    bool m_lastSaveWrote = false;
+};
+
+extern Tfdekigata *fdekigata;
+
+// Empties the key and header values of the record, keeping ID, date,
+// authority, remark, class width, in-house name, period, job code, rows and
+// statistics.
+void ClearDekiData(Tdeki &rec);
