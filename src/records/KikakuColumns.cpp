@@ -62,7 +62,7 @@ bool Fits(const QString &column, const QString &text)
     return encodable && bytes.size() <= 2 * ColumnWidth(column);
 }
 
-bool CheckTexts(const QList<ColumnText> &texts)
+bool CheckTexts(const QList<ColumnText> &texts, const QString &where)
 {
     for (const ColumnText &t : texts) {
         if (Fits(t.column, t.text))
@@ -71,10 +71,10 @@ bool CheckTexts(const QList<ColumnText> &texts)
         fb::toCp932(t.text, &encodable);
         const int n = ColumnWidth(t.column);
         if (!encodable)
-            msg::warning(QStringLiteral("%1に保存できない文字が含まれています。")
+            msg::warning(where + QStringLiteral("%1に保存できない文字が含まれています。")
                              .arg(ColumnLabel(t.column)));
         else
-            msg::warning(QStringLiteral("%1が長すぎます。全角%2文字（半角%3文字）以内で入力してください。")
+            msg::warning(where + QStringLiteral("%1が長すぎます。全角%2文字（半角%3文字）以内で入力してください。")
                              .arg(ColumnLabel(t.column))
                              .arg(n)
                              .arg(2 * n));

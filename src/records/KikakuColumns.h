@@ -23,8 +23,8 @@ QString ColumnLabel(const QString &column);
 // takes at most 2 x width bytes (VARCHAR(n) of SJIS_0208 holds 2n bytes).
 bool Fits(const QString &column, const QString &text);
 // Checks the texts in order; the first one that does not fit is refused
-// with a warning naming it, and the result is false.
-bool CheckTexts(const QList<ColumnText> &texts);
+// with a warning naming it (after `where`, when given), and the result is false.
+bool CheckTexts(const QList<ColumnText> &texts, const QString &where = QString());
 // True when the rule key can be stored, so a lookup can find it.
 bool KeyFits(const QString &ks, const QString &km, const QString &sm);
 

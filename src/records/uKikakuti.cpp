@@ -5,7 +5,7 @@
 #include "Registry.h"
 #include "fbdb.h"
 #include "uEditkousyu.h"
-#include "udekiDM.h"
+#include "RecordTools.h"
 
 TKikaku *KikakuRecord = nullptr;
 
@@ -43,8 +43,7 @@ QString flatten(QString s)
 TKikaku::TKikaku() : Kousyu(std::make_unique<TKousyu>())
 {
     // The rule record may be used before any sheet record exists.
-    TdekiDm dm;
-    dm.EnsureTables({QStringLiteral("DEKIGATAKIKAKU")});
+    records::EnsureTables({QStringLiteral("DEKIGATAKIKAKU")});
 }
 
 TKikaku::~TKikaku() = default;

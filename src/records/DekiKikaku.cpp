@@ -1,0 +1,245 @@
+#include "DekiKikaku.h"
+
+#include "KikakuColumns.h"
+#include "MessageService.h"
+#include "Registry.h"
+#include "Tdeki.h"
+#include "UEditkoji.h"
+#include "fbdb.h"
+#include "uEditkousyu.h"
+#include "uKikakuti.h"
+
+namespace {
+
+const QString kRuleOfKey = QStringLiteral(
+    "select * from DEKIGATAKIKAKU where coalesce(KOUSYUMEI,'')=:A and "
+    "coalesce(KOUKUMEI,'')=:B and coalesce(SAIMOKUMEI,'')=:C order by ID");
+
+// Opens the rule query of the sheet's key; false (nothing run) when a key
+// part cannot be stored in its column, so no rule can hold it.
+bool openRuleOfKey(fb::Query &q, const Tdeki &rec)
+{
+    const QString ks = rec.Kousyu->Kousyumei;
+    if (!kikakucol::KeyFits(ks, rec.Koumoku, rec.SaimokuMei))
+        return false;
+    q.setSql(kRuleOfKey);
+    q.setText("A", ks);
+    q.setText("B", rec.Koumoku);
+    q.setText("C", rec.SaimokuMei);
+    q.open();
+    return true;
+}
+
+// The given LINE columns of every stored row of the sheet, row by row.
+QStringList storedCells(int id, std::initializer_list<const char *> columns)
+{
+    QStringList cells;
+    if (id == 0)
+        return cells;
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("Select * from DEKIGATALINE where ID=:A"));
+    q.setInt("A", id);
+    q.open();
+    for (; !q.eof(); q.next())
+        for (const char *c : columns)
+            cells.append(q.text(QLatin1String(c)));
+    q.closeCursor();
+    op.close();
+    return cells;
+}
+
+}  // namespace
+
+void ReadKikakuFields(Tdeki &rec, const fb::Query &q)
+{
+    using kikakucol::CellText;
+    rec.Kousyu->Kousyumei = CellText(q.text("KOUSYUMEI"));
+    rec.Koumoku = CellText(q.text("KOUKUMEI"));
+    rec.jyougen1 = CellText(q.text("KIKAKUUE"));
+    rec.kagen1 = CellText(q.text("KIKAKUSHITA"));
+    rec.jyougen2 = CellText(q.text("JISYAUE"));
+    rec.kagen2 = CellText(q.text("JISYASHITA"));
+    rec.kubun = CellText(q.text("KUBUN"));
+    rec.tekiyou = CellText(q.text("TEKIOU"));
+    rec.jisyakikaku = CellText(q.text("JISYAMEI"));
+    rec.SaimokuMei = CellText(q.text("SAIMOKUMEI"));
+    rec.JyougenMoji = CellText(q.text("JYOUGENMOJI"));
+    rec.KagenMoji = CellText(q.text("KAGENMOJI"));
+}
+
+void ClearKikakuFields(Tdeki &rec)
+{
+    rec.jyougen1.clear();
+    rec.jyougen2.clear();
+    rec.kagen1.clear();
+    rec.kagen2.clear();
+    rec.tekiyou.clear();
+    rec.kubun.clear();
+    rec.jisyakikaku.clear();
+    rec.KagenMoji.clear();
+    rec.JyougenMoji.clear();
+}
+
+void GetKikakuti(Tdeki &rec)
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    if (openRuleOfKey(q, rec) && !q.eof())
+        ReadKikakuFields(rec, q);
+    else
+        ClearKikakuFields(rec);
+    op.close();
+}
+
+bool EnsureKikakuData(Tdeki &rec)
+{
+    const QString ks = rec.Kousyu->Kousyumei;
+    if (ks.isEmpty() || rec.Koumoku.isEmpty())
+        return false;
+    // A sheet without a chosen authority registers "-1" (none), the rule
+    // table's own value for it.
+    const QString kubun = rec.kubun.isEmpty() ? QStringLiteral("-1") : rec.kubun;
+    const TKikaku &k = *rec.kikaku;
+
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    const bool keyFits = openRuleOfKey(q, rec);
+    if (keyFits && !q.eof())
+        return false;  // a rule exists: never changed from a sheet
+    if (keyFits)
+        q.closeCursor();
+    const QString where = QStringLiteral("規格値を登録できません。");
+    if (!kikakucol::CheckTexts({{"KOUSYUMEI", ks},
+                                {"KOUKUMEI", rec.Koumoku},
+                                {"SAIMOKUMEI", rec.SaimokuMei},
+                                {"KUBUN", kubun},
+                                {"KIKAKUUE", rec.jyougen1},
+                                {"KIKAKUSHITA", rec.kagen1},
+                                {"GOUHI", k.gouhi},
+                                {"JYOUKEN", k.jyouken},
+                                {"JISYAMEI", k.jisyamei},
+                                {"JISYAUE", rec.jyougen2},
+                                {"JISYASHITA", rec.kagen2},
+                                {"TEKIOU", rec.tekiyou}},
+                               where))
+        return false;
+    const int newId = rec.kikaku->NewID();
+    q.setSql(QStringLiteral(
+        "insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KUBUN,KIKAKUUE,KIKAKUSHITA,GOUHI,"
+        "JYOUKEN,JISYAMEI,JISYAUE,JISYASHITA,TEKIOU,SAIMOKUMEI) values "
+        "(:A,:B,:C,:D,:E,:F,:G,:H,:I,:J,:K,:L,:M) "));
+    q.setInt("A", newId);
+    q.setText("B", ks);
+    q.setText("C", rec.Koumoku);
+    q.setText("D", kubun);
+    q.setText("E", rec.jyougen1);
+    q.setText("F", rec.kagen1);
+    q.setText("G", k.gouhi);
+    q.setText("H", k.jyouken);
+    q.setText("I", k.jisyamei);
+    q.setText("J", rec.jyougen2);
+    q.setText("K", rec.kagen2);
+    q.setText("L", rec.tekiyou);
+    q.setText("M", rec.SaimokuMei);
+    q.exec();
+    op.close();
+    return true;
+}
+
+void GetKousyuList(Tdeki &, QStringList &list)
+{
+    list.clear();
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select distinct KOUSYU from KOUSYUMEI"));
+    q.open();
+    for (; !q.eof(); q.next())
+        list.append(q.text("KOUSYU"));
+    q.closeCursor();
+    op.close();
+}
+
+void GetKoukuList(Tdeki &rec, QStringList &list)
+{
+    list.clear();
+    const QString job = rec.Kouji->kojimei;
+    if (!kikakucol::Fits("KOJIMEI", job))
+        return;  // no stored section can belong to it
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral(
+        "select distinct KOUKU from KOUKUMEI where coalesce(KOJIMEI,'')=:A"));
+    q.setText("A", job);
+    q.open();
+    for (; !q.eof(); q.next())
+        list.append(q.text("KOUKU"));
+    q.closeCursor();
+    op.close();
+}
+
+MaxMin MaxMinOfCells(const QStringList &cells, double maxStart, double minStart)
+{
+    MaxMin r{maxStart, minStart};
+    for (const QString &c : cells) {
+        if (kikakucol::IsEmptyCell(c))
+            continue;
+        const double v = kikakucol::CellNumber(c);
+        if (v >= r.max)
+            r.max = v;
+        if (v <= r.min)
+            r.min = v;
+    }
+    return r;
+}
+
+SignSums SignSumsOfCells(const QStringList &cells)
+{
+    SignSums s;
+    for (const QString &c : cells) {
+        if (kikakucol::IsEmptyCell(c))
+            continue;
+        const double v = kikakucol::CellNumber(c);
+        if (v > 0)
+            s.plus += v;
+        else
+            s.minus += v;
+    }
+    return s;
+}
+
+void GetMaxMin(Tdeki &rec)
+{
+    rec.sekkeiMax = kSekkeiMaxStart;
+    rec.SekkeiMin = kSekkeiMinStart;
+    rec.SaMax = kSaMaxStart;
+    rec.SaMin = kSaMinStart;
+    const QStringList cells = storedCells(rec.ID, {"LINE3", "LINE5"});
+    QStringList design, diff;
+    for (int i = 0; i + 1 < cells.size(); i += 2) {
+        design.append(cells.at(i));
+        diff.append(cells.at(i + 1));
+    }
+    const MaxMin d = MaxMinOfCells(design, kSekkeiMaxStart, kSekkeiMinStart);
+    rec.sekkeiMax = d.max;
+    rec.SekkeiMin = d.min;
+    const MaxMin s = MaxMinOfCells(diff, kSaMaxStart, kSaMinStart);
+    rec.SaMax = s.max;
+    rec.SaMin = s.min;
+}
+
+void TakasaMaxMin(Tdeki &rec)
+{
+    rec.tMax = kSekkeiMaxStart;
+    rec.tMin = kSekkeiMinStart;
+    rec.purasukei = 0;
+    rec.mainasukei = 0;
+    const QStringList cells =
+        storedCells(rec.ID, {"LINE5", "LINE8", "LINE11", "LINE14", "LINE17"});
+    const MaxMin m = MaxMinOfCells(cells, kSekkeiMaxStart, kSekkeiMinStart);
+    rec.tMax = m.max;
+    rec.tMin = m.min;
+    const SignSums s = SignSumsOfCells(cells);
+    rec.purasukei = s.plus;
+    rec.mainasukei = s.minus;
+}

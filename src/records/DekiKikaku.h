@@ -1,0 +1,63 @@
+// The sheet record's side of the tolerance rules (read the rule of the
+// sheet's key, register one from a saved sheet), the work-type and section
+// drop-down lists, and the statistics of a stored sheet that the data sheets
+// and charts print.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Tdeki;
+namespace fb { class Query; }
+
+// Start values of the statistics; a value still at its start means that no
+// value exists.
+inline constexpr double kSekkeiMaxStart = -99999999;  // sekkeiMax, tMax
+inline constexpr double kSekkeiMinStart = 99999999;   // SekkeiMin, tMin
+inline constexpr double kSaMaxStart = -9999999;       // SaMax
+inline constexpr double kSaMinStart = 9999999;        // SaMin
+
+// Reads the rule of (work type, measured item, detail) into the record
+// (ReadKikakuFields), or empties the tolerance fields when there is none
+// (ClearKikakuFields). Keys compare NULL-safe. Shows no message.
+void GetKikakuti(Tdeki &rec);
+// Copies the rule row of q: work type, item, detail, limits, authority,
+// remark, in-house title and the added limit texts (a filler reads as "").
+void ReadKikakuFields(Tdeki &rec, const fb::Query &q);
+// Empties jyougen1, jyougen2, kagen1, kagen2, tekiyou, kubun, jisyakikaku,
+// KagenMoji and JyougenMoji.
+void ClearKikakuFields(Tdeki &rec);
+
+// Registers a rule made from the sheet when its work type, item and detail
+// have none (an existing rule is never changed from a sheet). The flag values
+// come from rec.kikaku (gouhi, jyouken, jisyamei); the rule takes a new rule
+// ID, the sheet's ID stays. A text that does not fit its rule column is
+// refused with a message and nothing is written. Returns whether a rule was
+// inserted.
+bool EnsureKikakuData(Tdeki &rec);
+
+// list := every work-type name of KOUSYUMEI (distinct, in the order returned).
+void GetKousyuList(Tdeki &rec, QStringList &list);
+// list := every section name of the record's job name in KOUKUMEI.
+void GetKoukuList(Tdeki &rec, QStringList &list);
+
+// From the stored rows of rec.ID: sekkeiMax / SekkeiMin over LINE3 and
+// SaMax / SaMin over LINE5. Empty and filler cells are skipped; a text that
+// is no number counts as 0 ("+1.5" is 1.5).
+void GetMaxMin(Tdeki &rec);
+// From the stored rows of rec.ID, over LINE5, LINE8, LINE11, LINE14, LINE17:
+// tMax / tMin, purasukei (sum of values > 0) and mainasukei (sum of the
+// others), with the same cell rules as GetMaxMin.
+void TakasaMaxMin(Tdeki &rec);
+
+// The statistics over given cell texts (used by the two above).
+struct MaxMin {
+    double max;
+    double min;
+};
+MaxMin MaxMinOfCells(const QStringList &cells, double maxStart, double minStart);
+struct SignSums {
+    double plus = 0;   // values > 0
+    double minus = 0;  // values <= 0
+};
+SignSums SignSumsOfCells(const QStringList &cells);
