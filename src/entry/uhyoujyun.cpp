@@ -2,6 +2,7 @@
 
 #include "HyoujyunStore.h"
 #include "MessageService.h"
+#include "plPrev.h"  // TColorToQColor, QColorToTColor
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,16 +25,6 @@
 #include <QVBoxLayout>
 
 using namespace hyoujyun;
-
-QColor TColorToQColor(int color)
-{
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
-
-int QColorToTColor(const QColor &color)
-{
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
 
 namespace {
 

@@ -88,7 +88,3 @@ private:
 
 // The one dialog of the run (created on first use, on the run-time store).
 TfHyoujyun *fHyoujyun();
-
-// TColor (0x00BBGGRR) ↔ RGB.
-QColor TColorToQColor(int color);
-int QColorToTColor(const QColor &color);

@@ -8,18 +8,18 @@
 
 #include <cmath>
 
-Qt::PenStyle GetPStyle(const QString &SSS)
+TPenStyle GetPStyle(const QString &SSS)
 {
     if (SSS.isEmpty() || SSS == hyoujyun::kJissen)
-        return Qt::SolidLine;
+        return psSolid;
     if (SSS == hyoujyun::kHasen)
-        return Qt::DotLine;
-    return Qt::DashDotLine;
+        return psDot;
+    return psDashDot;
 }
 
-void PenStyle(const THyoujyunStore &store, Qt::PenStyle &_L1, Qt::PenStyle &_L2, Qt::PenStyle &_C,
-              Qt::PenStyle &_R1, Qt::PenStyle &_R2, Qt::PenStyle &_ki1, Qt::PenStyle &_ki2,
-              Qt::PenStyle &_he, Qt::PenStyle &_50p, Qt::PenStyle &_80p)
+void PenStyle(const THyoujyunStore &store, TPenStyle &_L1, TPenStyle &_L2, TPenStyle &_C,
+              TPenStyle &_R1, TPenStyle &_R2, TPenStyle &_ki1, TPenStyle &_ki2,
+              TPenStyle &_he, TPenStyle &_50p, TPenStyle &_80p)
 {
     _L2 = GetPStyle(store.Ad6[0]);
     _L1 = GetPStyle(store.Ad6[1]);
@@ -33,9 +33,9 @@ void PenStyle(const THyoujyunStore &store, Qt::PenStyle &_L1, Qt::PenStyle &_L2,
     _80p = GetPStyle(store.Ad7[4]);
 }
 
-void PenStyle(Qt::PenStyle &_L1, Qt::PenStyle &_L2, Qt::PenStyle &_C, Qt::PenStyle &_R1,
-              Qt::PenStyle &_R2, Qt::PenStyle &_ki1, Qt::PenStyle &_ki2, Qt::PenStyle &_he,
-              Qt::PenStyle &_50p, Qt::PenStyle &_80p)
+void PenStyle(TPenStyle &_L1, TPenStyle &_L2, TPenStyle &_C, TPenStyle &_R1,
+              TPenStyle &_R2, TPenStyle &_ki1, TPenStyle &_ki2, TPenStyle &_he,
+              TPenStyle &_50p, TPenStyle &_80p)
 {
     PenStyle(hyoujyunStore(), _L1, _L2, _C, _R1, _R2, _ki1, _ki2, _he, _50p, _80p);
 }
@@ -114,14 +114,14 @@ QString DekiKikakuKeisan(double DDD)
     return oneDecimal(DDD);
 }
 
-int SheetSaColor(const THyoujyunStore &store, const QString &SSS)
+TColor SheetSaColor(const THyoujyunStore &store, const QString &SSS)
 {
     if (ReadRegString(QStringLiteral("SheetSamainasuColor")) == QLatin1String("True"))
         return SafeStrToFloat(SSS) >= 0 ? 0 : store.Ad8[2];
     return store.Ad8[2];
 }
 
-int SheetSaColor(const QString &SSS)
+TColor SheetSaColor(const QString &SSS)
 {
     return SheetSaColor(hyoujyunStore(), SSS);
 }

@@ -5,22 +5,23 @@
 
 #include "HyoujyunStore.h"  // THyoujyunStore, hyoujyunStore(), MakeHyoujyun()
 
-#include <Qt>
+#include "plPrev.h"  // TColor, TPenStyle
+
 #include <QString>
 
 class Tdeki;
 
 // Line kind text → pen style: "実線" or empty → solid, "破線" → dotted,
 // anything else ("鎖線" among them) → dash-dot.
-Qt::PenStyle GetPStyle(const QString &SSS);
+TPenStyle GetPStyle(const QString &SSS);
 
 // The ten chart pen styles from the line kinds of the store (Ad6, Ad7).
-void PenStyle(Qt::PenStyle &_L1, Qt::PenStyle &_L2, Qt::PenStyle &_C, Qt::PenStyle &_R1,
-              Qt::PenStyle &_R2, Qt::PenStyle &_ki1, Qt::PenStyle &_ki2, Qt::PenStyle &_he,
-              Qt::PenStyle &_50p, Qt::PenStyle &_80p);
-void PenStyle(const THyoujyunStore &store, Qt::PenStyle &_L1, Qt::PenStyle &_L2, Qt::PenStyle &_C,
-              Qt::PenStyle &_R1, Qt::PenStyle &_R2, Qt::PenStyle &_ki1, Qt::PenStyle &_ki2,
-              Qt::PenStyle &_he, Qt::PenStyle &_50p, Qt::PenStyle &_80p);
+void PenStyle(TPenStyle &_L1, TPenStyle &_L2, TPenStyle &_C, TPenStyle &_R1,
+              TPenStyle &_R2, TPenStyle &_ki1, TPenStyle &_ki2, TPenStyle &_he,
+              TPenStyle &_50p, TPenStyle &_80p);
+void PenStyle(const THyoujyunStore &store, TPenStyle &_L1, TPenStyle &_L2, TPenStyle &_C,
+              TPenStyle &_R1, TPenStyle &_R2, TPenStyle &_ki1, TPenStyle &_ki2,
+              TPenStyle &_he, TPenStyle &_50p, TPenStyle &_80p);
 
 // Digit settings "0"-"3" → format masks "0" … "0.000" and decimal counts.
 // A setting outside "0"-"3" leaves its pair as the caller set it.
@@ -42,5 +43,5 @@ QString DekiKikakuKeisan(double DDD);
 // Colour (TColor) of a printed difference: with SheetSamainasuColor exactly
 // "True", black for a value >= 0 and the store's 差 colour (Ad8[2]) below 0;
 // otherwise the 差 colour for every value.
-int SheetSaColor(const QString &SSS);
-int SheetSaColor(const THyoujyunStore &store, const QString &SSS);
+TColor SheetSaColor(const QString &SSS);
+TColor SheetSaColor(const THyoujyunStore &store, const QString &SSS);

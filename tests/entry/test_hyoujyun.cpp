@@ -4,6 +4,7 @@
 #include "MessageService.h"
 #include "Registry.h"
 #include "TestSettings.h"
+#include "plPrev.h"
 #include "uhyoujyun.h"
 
 #include <QApplication>

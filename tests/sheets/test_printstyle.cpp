@@ -9,9 +9,9 @@
 
 TEST(PrintStyle, GetPStyleMapsLineKinds)
 {
-    const struct { const char *text; Qt::PenStyle style; } cases[] = {
-        {"実線", Qt::SolidLine}, {"", Qt::SolidLine},  {"破線", Qt::DotLine},
-        {"鎖線", Qt::DashDotLine}, {"点線", Qt::DashDotLine}, {"実線 ", Qt::DashDotLine},
+    const struct { const char *text; TPenStyle style; } cases[] = {
+        {"実線", psSolid}, {"", psSolid},  {"破線", psDot},
+        {"鎖線", psDashDot}, {"点線", psDashDot}, {"実線 ", psDashDot},
     };
     for (const auto &c : cases)
         EXPECT_EQ(GetPStyle(QString::fromUtf8(c.text)), c.style) << c.text;
@@ -27,18 +27,18 @@ TEST(PrintStyle, PenStyleReadsTheStoredLineKindsInColumnOrder)
     store.MakeHyoujyun();
     EXPECT_EQ(store.Ad7[1], QStringLiteral("実線"));
 
-    Qt::PenStyle L1, L2, C, R1, R2, ki1, ki2, he, p50, p80;
+    TPenStyle L1, L2, C, R1, R2, ki1, ki2, he, p50, p80;
     PenStyle(store, L1, L2, C, R1, R2, ki1, ki2, he, p50, p80);
-    EXPECT_EQ(L2, Qt::DotLine);   // Ad6 column 0
-    EXPECT_EQ(L1, Qt::SolidLine);
-    EXPECT_EQ(C, Qt::DashDotLine);
-    EXPECT_EQ(R1, Qt::SolidLine);
-    EXPECT_EQ(R2, Qt::DotLine);
-    EXPECT_EQ(ki1, Qt::DashDotLine);
-    EXPECT_EQ(ki2, Qt::SolidLine);
-    EXPECT_EQ(he, Qt::DotLine);
-    EXPECT_EQ(p50, Qt::SolidLine);
-    EXPECT_EQ(p80, Qt::DashDotLine);  // Ad7 column 4
+    EXPECT_EQ(L2, psDot);   // Ad6 column 0
+    EXPECT_EQ(L1, psSolid);
+    EXPECT_EQ(C, psDashDot);
+    EXPECT_EQ(R1, psSolid);
+    EXPECT_EQ(R2, psDot);
+    EXPECT_EQ(ki1, psDashDot);
+    EXPECT_EQ(ki2, psSolid);
+    EXPECT_EQ(he, psDot);
+    EXPECT_EQ(p50, psSolid);
+    EXPECT_EQ(p80, psDashDot);  // Ad7 column 4
 }
 
 TEST(PrintStyle, GetKetasuSetsEachPairAndLeavesUnknownSettingsAlone)
