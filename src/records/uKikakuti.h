@@ -75,3 +75,7 @@ public:
 // The rule record of the tolerance dialog, alive for the whole run (set and
 // freed by the dialog; nullptr until then). The data sheets ask its GetGouhiCheck.
 extern TKikaku *KikakuRecord;
+
+// KikakuRecord->GetGouhiCheck(KS, KM, SM), or the same question through a
+// rule record of its own while the dialog's record does not exist.
+bool KikakuGouhiCheck(const QString &KS, const QString &KM, const QString &SM);
