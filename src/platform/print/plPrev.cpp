@@ -180,7 +180,7 @@ TColor QColorToTColor(const QColor &c)
     return TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
-QString plFontFamily(const QString &name)
+static QString mapFontFamily(const QString &name)
 {
     const QString n = name.normalized(QString::NormalizationForm_KC).simplified().toLower();
     const bool proportional = n.startsWith(QStringLiteral("ms p"));
@@ -191,6 +191,17 @@ QString plFontFamily(const QString &name)
     if (n.startsWith(QStringLiteral("ipa")))
         return name.simplified();
     return QStringLiteral("IPAMincho");
+}
+
+QString plFontFamily(const QString &name)
+{
+    static QHash<QString, QString> cache;
+    auto it = cache.constFind(name);
+    if (it != cache.constEnd())
+        return *it;
+    const QString family = mapFontFamily(name);
+    cache.insert(name, family);
+    return family;
 }
 
 namespace plmetrics {
@@ -425,7 +436,7 @@ QBrush makeBrush(const TplPrev::State &s)
 void drawRun(QPainter &p, const TplPrev::State &s, double x, double y, const QString &text,
              double hscale = 1.0, double vscale = 1.0, double angle = 0.0)
 {
-    if (text.isEmpty() || s.fontSize <= 0)
+    if (text.isEmpty() || s.fontSize <= 0 || !(hscale > 0) || !(vscale > 0))
         return;
     FontEntry &fe = fontEntry(s);
     const double u = plmetrics::unitsPerRefPixel(s.fontSize);
