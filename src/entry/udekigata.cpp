@@ -209,11 +209,14 @@ void Tfdekigata::buildControls()
     auto button = [&](const QString &caption) {
         auto *b = new QPushButton(caption, body);
         b->setAutoDefault(false);
+        b->setMaximumWidth(110);
         return b;
     };
     auto combo = [&](int width) {
         auto *c = new TDropCombo(body);
         c->setMinimumWidth(width);
+        c->setMinimumContentsLength(6);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         return c;
     };
     auto label = [&](const QString &t) { return new QLabel(t, body); };
@@ -221,6 +224,7 @@ void Tfdekigata::buildControls()
     // Upper panel: key and header values.
     auto *panel1 = new QWidget(body);
     panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setMaximumWidth(530);
     auto *up = new QGridLayout(panel1);
     up->setContentsMargins(0, 0, 0, 0);
     up->setHorizontalSpacing(4);
@@ -229,15 +233,15 @@ void Tfdekigata::buildControls()
     Button1 = button(QStringLiteral("工事名"));
     Edit1 = new QLineEdit(body);
     Edit1->setMaximumWidth(90);
-    ComboBox1 = combo(300);
+    ComboBox1 = combo(220);
     ComboBox1->replacesList = true;
     Button11 = button(QStringLiteral("データ一覧"));
     Button2 = button(QStringLiteral("工種名"));
-    ComboBox2 = combo(220);
+    ComboBox2 = combo(140);
     Button12 = button(QStringLiteral("細目名"));
-    ComboBox11 = combo(220);
+    ComboBox11 = combo(140);
     Button3 = button(QStringLiteral("工区名"));
-    ComboBox3 = combo(220);
+    ComboBox3 = combo(140);
     ComboBox4 = combo(120);
     ComboBox5 = combo(110);
     Button10 = button(QStringLiteral("測定者"));
@@ -273,6 +277,7 @@ void Tfdekigata::buildControls()
 
     // Right side of the upper panel: layout choices.
     auto *opts = new QGridLayout;
+    opts->setContentsMargins(0, 0, 0, 0);
     opts->setSpacing(3);
     RadioGroup4 = new TRadioGroup(QStringLiteral("区分"),
                                   {QStringLiteral("開発局"), QStringLiteral("土木現業所"), QStringLiteral("支庁")}, 3, body);
@@ -298,6 +303,7 @@ void Tfdekigata::buildControls()
         ComboBox8 = new TDropCombo(units);
         for (TDropCombo *c : {ComboBox7, ComboBox8}) {
             c->setEditable(false);
+            c->setFixedWidth(60);
             c->addItems({QStringLiteral("mm"), QStringLiteral("cm"), QStringLiteral("m")});
         }
         l->addWidget(new QLabel(QStringLiteral("・設計・実測値"), units), 0, 0);
@@ -317,6 +323,7 @@ void Tfdekigata::buildControls()
         TDropCombo *boxes[] = {ComboBox9, ComboBox10, ComboBox12};
         for (int i = 0; i < 3; ++i) {
             boxes[i]->setEditable(false);
+            boxes[i]->setFixedWidth(50);
             boxes[i]->addItems({QStringLiteral("0"), QStringLiteral("1")});
             l->addWidget(new QLabel(labels[i], digits), i, 0);
             l->addWidget(new QLabel(QStringLiteral("小数第"), digits), i, 1);
@@ -329,6 +336,9 @@ void Tfdekigata::buildControls()
     Button17 = button(QStringLiteral("至 期間"));
     Edit6 = new QLineEdit(body);
     Edit7 = new QLineEdit(body);
+    Edit6->setFixedWidth(90);
+    Edit7->setFixedWidth(90);
+    Edit2->setMaximumWidth(120);
     Button9 = button(QStringLiteral("測点順に並べ替え"));
     Button18 = button(QStringLiteral("入力シート新規作成"));
 
@@ -337,24 +347,28 @@ void Tfdekigata::buildControls()
     opts->addWidget(RadioGroup1, 1, 1);
     opts->addWidget(RadioGroup3, 2, 0);
     opts->addWidget(weight, 2, 1);
-    opts->addWidget(units, 0, 2, 2, 1);
-    opts->addWidget(digits, 0, 3, 2, 1);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(panel1, 1);
+    top->addLayout(opts);
+    main->addLayout(top);
+
+    auto *second = new QHBoxLayout;
+    second->addWidget(units);
+    second->addWidget(digits);
     auto *period = new QGridLayout;
     period->addWidget(Button16, 0, 0);
     period->addWidget(Edit6, 0, 1);
     period->addWidget(Button17, 1, 0);
     period->addWidget(Edit7, 1, 1);
-    opts->addLayout(period, 2, 2);
-    auto *side = new QVBoxLayout;
-    side->addWidget(Button15);
-    side->addWidget(Button9);
-    side->addWidget(Button18);
-    opts->addLayout(side, 2, 3);
-
-    auto *upper = new QVBoxLayout;
-    upper->addWidget(panel1);
-    upper->addLayout(opts);
-    main->addLayout(upper);
+    second->addLayout(period);
+    auto *side = new QGridLayout;
+    side->addWidget(Button15, 0, 0);
+    side->addWidget(Button9, 0, 1);
+    side->addWidget(Button18, 1, 0, 1, 2);
+    second->addLayout(side);
+    second->addStretch(1);
+    main->addLayout(second);
 
     // Middle: the entry grid.
     Ad1 = new AdvStringGrid(19, entry::kAd1Rows, body);
@@ -367,9 +381,9 @@ void Tfdekigata::buildControls()
     auto *low = new QHBoxLayout(panel2);
     low->setContentsMargins(0, 0, 0, 0);
     Ad2 = new AdvStringGrid(3, 3, panel2);
-    Ad2->setFixedSize(230, 80);
+    Ad2->setFixedSize(212, 84);
     Ad3 = new AdvStringGrid(2, 3, panel2);
-    Ad3->setFixedSize(190, 80);
+    Ad3->setFixedSize(150, 84);
     low->addWidget(Ad2);
     low->addWidget(Ad3);
     auto *unitsCol = new QVBoxLayout;
@@ -391,6 +405,7 @@ void Tfdekigata::buildControls()
     Button19->setVisible(false);
     for (QPushButton *b : {Button7, Button8, Button19}) {
         b->setAutoDefault(false);
+        b->setFixedWidth(64);
         p7->addWidget(b);
     }
     low->addWidget(panel7);
@@ -405,19 +420,25 @@ void Tfdekigata::buildControls()
     Button20->setVisible(false);
     auto *histBox = new QGroupBox(QStringLiteral("ヒストグラム分布(mm)"), panel2);
     Edit4 = new QLineEdit(histBox);
+    Edit4->setFixedWidth(60);
     (new QHBoxLayout(histBox))->addWidget(Edit4);
     auto *chartBox = new QGroupBox(QStringLiteral("管理図目盛"), panel2);
     Edit5 = new QLineEdit(chartBox);
+    Edit5->setFixedWidth(60);
     (new QHBoxLayout(chartBox))->addWidget(Edit5);
     CheckBox3 = new QCheckBox(QStringLiteral("80%ライン"), panel2);
     CheckBox4 = new QCheckBox(QStringLiteral("50%ライン"), panel2);
     CheckBox5 = new QCheckBox(QStringLiteral("社内規格80％ライン"), panel2);
     CheckBox6 = new QCheckBox(QStringLiteral("社内規格50%ライン"), panel2);
+    for (QPushButton *b : {Button5, Button4, Button13, Button14, Button6})
+        b->setFixedWidth(74);
     cmd->addWidget(Button5, 0, 0);
     cmd->addWidget(Button4, 0, 1);
     cmd->addWidget(Button13, 0, 2);
     cmd->addWidget(Button14, 0, 3);
     cmd->addWidget(Button6, 0, 4);
+    histBox->setFixedWidth(150);
+    chartBox->setFixedWidth(150);
     cmd->addWidget(histBox, 1, 0, 1, 2);
     cmd->addWidget(chartBox, 1, 2, 1, 2);
     auto *lines = new QGridLayout;
@@ -425,7 +446,7 @@ void Tfdekigata::buildControls()
     lines->addWidget(CheckBox4, 0, 1);
     lines->addWidget(CheckBox5, 1, 0);
     lines->addWidget(CheckBox6, 1, 1);
-    cmd->addLayout(lines, 1, 4);
+    cmd->addLayout(lines, 2, 0, 1, 5);
     low->addLayout(cmd, 1);
     main->addWidget(panel2);
 }
