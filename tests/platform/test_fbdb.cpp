@@ -323,6 +323,32 @@ TEST_F(FbFile, CommittedRowsAreSeenByTheNextOperation)
     EXPECT_NO_THROW(op.close());
 }
 
+// A routine that asks for a new ID opens an operation of its own while its
+// caller's operation is still open.
+TEST_F(FbFile, OperationInsideAnotherOnTheSameFile)
+{
+    run({QStringLiteral("create table T (ID integer)"), QStringLiteral("insert into T (ID) values (1)")});
+    for (int round = 0; round < 3; ++round) {
+        DbOperation outer(file);
+        outer.query().setSql(QStringLiteral("select max(ID) as M from T"));
+        outer.query().open();
+        const qint64 next = outer.query().integer(QStringLiteral("M")) + 1;
+        {
+            DbOperation inner(file);
+            inner.query().setSql(QStringLiteral("select count(*) as N from T"));
+            inner.query().open();
+            EXPECT_EQ(inner.query().integer(QStringLiteral("N")), round + 1);
+            inner.close();
+        }
+        outer.query().setSql(QStringLiteral("insert into T (ID) values (:A)"));
+        outer.query().setInt(QStringLiteral("A"), next);
+        outer.query().exec();
+        outer.close();
+    }
+    EXPECT_EQ(column(QStringLiteral("select ID from T order by ID"), QStringLiteral("ID")),
+              (QStringList{"1", "2", "3", "4"}));
+}
+
 TEST_F(FbFile, FailingOperationCommitsNothing)
 {
     run({QStringLiteral("create table T (ID integer, V varchar(16))"),

@@ -80,17 +80,22 @@ const char *const kPassword = "plowbirch";
 const char *const kCharset = "SJIS_0208";
 
 // Files are opened by the embedded engine only. Naming the provider in the
-// attachment's own configuration keeps the client from trying a server first
-// (the default provider list starts with Remote), for root and for ordinary
-// users alike; no FIREBIRD_CONF, FIREBIRD or ISC_USER is needed since the
-// user name travels in the parameter block and the embedded engine checks no
-// password.
+// attachment's own configuration (isc_dpb_config) keeps the client from
+// trying a server (the default list is Remote, Engine12, Loopback; when the
+// engine fails, Loopback's "connection refused" would hide its message).
+// This works for root and for ordinary users alike without FIREBIRD_CONF,
+// FIREBIRD or ISC_USER: the user name travels in the parameter block and the
+// embedded engine checks no password. What an ordinary user does need is a
+// writable lock folder, see below.
 const char *const kConfig = "Providers=Engine12";
 
-// The engine's lock files go to FIREBIRD_LOCK (default /tmp/firebird, which
-// the first user to run any Firebird program owns). Unless the caller chose
-// a folder, a per-user one is set before the first attachment; child
-// processes (isql-fb in tests) inherit it.
+// The engine's lock files go to FIREBIRD_LOCK (default /tmp/firebird, made
+// with mode 0770 by the first user to run any Firebird program; everyone else
+// then gets "operating system directive access failed"). Unless the caller
+// chose a folder, a per-user one is set before the first attachment; child
+// processes (isql-fb in tests) inherit it. Since the engine runs in Super
+// mode it holds a file exclusively while attached: another process can open
+// the file only after releaseIdleAttachments().
 void prepareEnvironment()
 {
     static std::once_flag once;
@@ -188,11 +193,19 @@ QString poolKey(const QString &path)
 // Attaching to a file that no other attachment holds costs far more than
 // starting a transaction, so a closed operation leaves its attachment here
 // for the next operation on the same file.
+void detach(isc_db_handle handle);
+
 struct AttachmentPool {
     std::mutex mutex;
     std::multimap<QString, isc_db_handle> idle;
     quint64 epoch = 0;  // bumped by every release; older attachments are not kept
-    static constexpr size_t kPerFile = 2;
+    static constexpr size_t kPerFile = 2;  // an operation may run inside another
+
+    ~AttachmentPool()
+    {
+        for (const auto &[key, handle] : idle)
+            detach(handle);
+    }
 };
 
 AttachmentPool &pool()

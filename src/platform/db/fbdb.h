@@ -14,7 +14,14 @@
 //
 // A closed operation leaves its attachment idle for the next operation on
 // the same file (each operation still has its own transaction). Call
-// releaseIdleAttachments() before copying, replacing or deleting a file.
+// releaseIdleAttachments() before copying, replacing or deleting a file, or
+// before another program opens it (the embedded engine holds an attached
+// file exclusively).
+//
+// The engine applies CREATE/ALTER TABLE at commit: use a new table or column
+// in the next operation, not in the one that made it. Put non-ASCII values in
+// parameters rather than SQL literals: the engine reads SQL text through its
+// own SJIS table, which lacks some Windows characters (髙 as FBFC).
 #pragma once
 
 #include <QByteArray>
