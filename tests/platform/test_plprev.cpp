@@ -262,6 +262,37 @@ TEST(PlPrev, ImagesAtAnyResolutionLayOutAlike)
     EXPECT_GE(ia.right(), 300 + w - w / 7 / 3);
 }
 
+TEST(PlPrev, PdfAndImageLayOutAlike)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        GTEST_SKIP() << "pdftoppm not installed";
+    QTemporaryDir dir;
+    TplPrev pl;
+    pl.BeginDoc();
+    pl.SetFontSize(14);
+    pl.TextRectJust(200, 1200, 300, 400, QStringLiteral("測定値のバラツキ"));
+    pl.TextOut(200, 600, QStringLiteral("ABCabc123 出来形"));
+    pl.EndDoc();
+    ASSERT_TRUE(pl.SavePdf(dir.filePath(QStringLiteral("t.pdf"))));
+    QProcess p;
+    p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                       dir.filePath(QStringLiteral("t.pdf")), dir.filePath(QStringLiteral("t"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QImage fromPdf(dir.filePath(QStringLiteral("t-1.png")));
+    ASSERT_FALSE(fromPdf.isNull());
+    const QImage fromPng = pl.RenderPage(1, 254);
+    for (const QRect &area : {QRect(0, 250, 1500, 200), QRect(0, 550, 1500, 200)}) {
+        const QRect a = inkBox(fromPng.copy(area));
+        const QRect b = inkBox(fromPdf.copy(area));
+        ASSERT_FALSE(a.isEmpty());
+        EXPECT_NEAR(a.left(), b.left(), 2);
+        EXPECT_NEAR(a.right(), b.right(), 2);
+        EXPECT_NEAR(a.top(), b.top(), 2);
+        EXPECT_NEAR(a.bottom(), b.bottom(), 2);
+    }
+}
+
 TEST(PlPrev, PngAndPdfOutputs)
 {
     QTemporaryDir dir;
