@@ -98,7 +98,26 @@ void setUp()
 
 // ---- records ---------------------------------------------------------------
 
+// One transaction to save the sheet, one to reload it (as the raw side).
 void BM_RecordsSaveReload(benchmark::State &state)
+{
+    setUp();
+    Tdeki &r = *gRec;
+    for (auto _ : state) {
+        r.LineDate = gRows;
+        if (!SaveSheetData(r))
+            state.SkipWithError("save failed");
+        r.LineDate.clear();
+        LoadSheetData(r);
+        benchmark::DoNotOptimize(r.LineDate.size());
+    }
+    if (r.LineDate.size() != kRows)
+        state.SkipWithError("reload lost rows");
+}
+BENCHMARK(BM_RecordsSaveReload)->Unit(benchmark::kMillisecond);
+
+// The step-by-step calls: header, rows, header, rows (four transactions).
+void BM_RecordsSaveReloadSteps(benchmark::State &state)
 {
     setUp();
     Tdeki &r = *gRec;
@@ -114,7 +133,7 @@ void BM_RecordsSaveReload(benchmark::State &state)
     if (r.LineDate.size() != kRows)
         state.SkipWithError("reload lost rows");
 }
-BENCHMARK(BM_RecordsSaveReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsSaveReloadSteps)->Unit(benchmark::kMillisecond);
 
 // ---- raw fbclient ----------------------------------------------------------
 

@@ -185,18 +185,80 @@ bool checkRows(const Tdeki &rec, bool needIds)
     return true;
 }
 
-void insertRows(fb::Query &q, const Tdeki &rec, bool useRecordId)
+// Inserts the rows under id, or under their own field-1 IDs when id is 0.
+void insertRows(fb::Query &q, const Tdeki &rec, int id)
 {
     const auto &p = paramNames();
     q.clear();
     q.setSql(kLineInsert);
     for (const QString &row : rec.LineDate) {
         const QStringList f = linedate::SplitRow(row);
-        q.setInt(p[0], useRecordId ? rec.ID : linedate::RowId(row));
+        q.setInt(p[0], id > 0 ? id : linedate::RowId(row));
         for (int k = 1; k < linedate::kFieldCount; ++k)
             q.setText(p[k], f.at(k));
         q.exec();
     }
+}
+
+void replaceRows(fb::Query &q, const Tdeki &rec, int id)
+{
+    q.clear();
+    q.setSql(QStringLiteral("delete from DEKIGATALINE where ID=:A"));
+    q.setInt(QStringLiteral("A"), id);
+    q.exec();
+    insertRows(q, rec, id);
+}
+
+// Refuses a sheet without job name, measured item or work type, and header
+// texts that do not fit their columns, with the messages.
+bool checkHead(const Tdeki &rec, const QStringList &texts)
+{
+    if (rec.KojiMei().isEmpty() || rec.Koumoku.isEmpty() || rec.KousyuMei().isEmpty()) {
+        if (rec.KojiMei().isEmpty())
+            msg::warning(QStringLiteral("工事名が空白です。入力してください。"));
+        if (rec.Koumoku.isEmpty())
+            msg::warning(QStringLiteral("測定項目が空白です。入力してください。"));
+        if (rec.KousyuMei().isEmpty())
+            msg::warning(QStringLiteral("工種項目が空白です。入力してください。"));
+        return false;
+    }
+    QList<records::ColumnText> checks;
+    for (int i = 0; i < 33; ++i) {
+        if (kHeadColumns[i].chars > 0)
+            checks.append({QString::fromUtf8(kHeadColumns[i].label), texts.at(i), kHeadColumns[i].chars});
+    }
+    return records::CheckColumnTexts(checks);
+}
+
+// Inserts the header under a new ID, or updates the stored one after the
+// overwrite question. Returns the header's ID, or 0 when declined.
+int writeHead(fb::Query &q, const Tdeki &rec, const QStringList &texts)
+{
+    openKey(q, rec);
+    int id = 0;
+    bool update = false;
+    if (q.eof()) {
+        q.closeCursor();
+        id = maxHeadId(q) + 1;
+    } else {
+        id = int(q.integer(QStringLiteral("ID")));
+        q.closeCursor();
+        if (msg::question(QStringLiteral("データを上書き保存しますか？")) != msg::Answer::Yes)
+            return 0;
+        update = true;
+    }
+    q.clear();
+    q.setSql(update ? kHeadUpdate : kHeadInsert);
+    const auto &p = paramNames();
+    q.setInt(p[0], id);
+    const QDate day = rec.Sokuteibi.isValid() ? rec.Sokuteibi : Tdeki::ZeroDate();
+    q.setTimestamp(p[5], QDateTime(day, QTime(0, 0)));
+    for (int i = 1; i < 33; ++i) {
+        if (i != 5)
+            q.setText(p[i], texts.at(i));
+    }
+    q.exec();
+    return id;
 }
 
 }  // namespace
@@ -220,52 +282,38 @@ QString LineLabel(const Tdeki &rec, int n)
 bool SaveHeadData(Tdeki &rec)
 {
     HeadWritten = false;
-    if (rec.KojiMei().isEmpty() || rec.Koumoku.isEmpty() || rec.KousyuMei().isEmpty()) {
-        if (rec.KojiMei().isEmpty())
-            msg::warning(QStringLiteral("工事名が空白です。入力してください。"));
-        if (rec.Koumoku.isEmpty())
-            msg::warning(QStringLiteral("測定項目が空白です。入力してください。"));
-        if (rec.KousyuMei().isEmpty())
-            msg::warning(QStringLiteral("工種項目が空白です。入力してください。"));
-        return false;
-    }
-
     const QStringList texts = headTexts(rec);
-    QList<records::ColumnText> checks;
-    for (int i = 0; i < 33; ++i) {
-        if (kHeadColumns[i].chars > 0)
-            checks.append({QString::fromUtf8(kHeadColumns[i].label), texts.at(i), kHeadColumns[i].chars});
-    }
-    if (!records::CheckColumnTexts(checks))
+    if (!checkHead(rec, texts))
         return false;
+    try {
+        fb::DbOperation op(GetDbFileName());
+        const int id = writeHead(op.query(), rec, texts);
+        if (id == 0)
+            return false;
+        op.close();
+        rec.ID = id;
+    } catch (const fb::DbError &e) {
+        msg::error(e.message());
+        return false;
+    }
+    HeadWritten = true;
+    msg::showSavingNotice();
+    return true;
+}
 
+bool SaveSheetData(Tdeki &rec)
+{
+    HeadWritten = false;
+    const QStringList texts = headTexts(rec);
+    if (!checkHead(rec, texts) || !checkRows(rec, false))
+        return false;
     try {
         fb::DbOperation op(GetDbFileName());
         fb::Query &q = op.query();
-        openKey(q, rec);
-        int id = 0;
-        bool update = false;
-        if (q.eof()) {
-            q.closeCursor();
-            id = maxHeadId(q) + 1;
-        } else {
-            id = int(q.integer(QStringLiteral("ID")));
-            q.closeCursor();
-            if (msg::question(QStringLiteral("データを上書き保存しますか？")) != msg::Answer::Yes)
-                return false;
-            update = true;
-        }
-        q.clear();
-        q.setSql(update ? kHeadUpdate : kHeadInsert);
-        const auto &p = paramNames();
-        q.setInt(p[0], id);
-        const QDate day = rec.Sokuteibi.isValid() ? rec.Sokuteibi : Tdeki::ZeroDate();
-        q.setTimestamp(p[5], QDateTime(day, QTime(0, 0)));
-        for (int i = 1; i < 33; ++i) {
-            if (i != 5)
-                q.setText(p[i], texts.at(i));
-        }
-        q.exec();
+        const int id = writeHead(q, rec, texts);
+        if (id == 0)
+            return false;
+        replaceRows(q, rec, id);
         op.close();
         rec.ID = id;
     } catch (const fb::DbError &e) {
@@ -367,10 +415,11 @@ int NewHeadID(Tdeki &)
     return mm + 1;
 }
 
-void LoadLineData(Tdeki &rec)
+namespace {
+
+void appendRows(fb::Query &q, Tdeki &rec)
 {
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
+    q.clear();
     q.setSql(QStringLiteral("select * from DEKIGATALINE where ID=:A ORDER BY LINENO"));
     q.setInt(QStringLiteral("A"), rec.ID);
     q.open();
@@ -385,7 +434,35 @@ void LoadLineData(Tdeki &rec)
         fields.append(q.text(QStringLiteral("LINENO")));
         rec.LineDate.append(linedate::JoinFields(fields));
     }
+    q.closeCursor();
+}
+
+}  // namespace
+
+void LoadLineData(Tdeki &rec)
+{
+    fb::DbOperation op(GetDbFileName());
+    appendRows(op.query(), rec);
     op.close();
+}
+
+bool LoadSheetData(Tdeki &rec)
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    openKey(q, rec);
+    const bool found = !q.eof();
+    if (found)
+        ReadHeadFields(rec, q);
+    else
+        SetHeadDefaults(rec);
+    q.closeCursor();
+    if (found) {
+        rec.LineDate.clear();
+        appendRows(q, rec);
+    }
+    op.close();
+    return found;
 }
 
 bool ReplaceLineData(Tdeki &rec)
@@ -396,11 +473,7 @@ bool ReplaceLineData(Tdeki &rec)
         return false;
     try {
         fb::DbOperation op(GetDbFileName());
-        fb::Query &q = op.query();
-        q.setSql(QStringLiteral("delete from DEKIGATALINE where ID=:A"));
-        q.setInt(QStringLiteral("A"), rec.ID);
-        q.exec();
-        insertRows(q, rec, true);
+        replaceRows(op.query(), rec, rec.ID);
         op.close();
     } catch (const fb::DbError &e) {
         msg::error(e.message());
@@ -415,7 +488,7 @@ bool SaveLineData(Tdeki &rec)
         return false;
     try {
         fb::DbOperation op(GetDbFileName());
-        insertRows(op.query(), rec, false);
+        insertRows(op.query(), rec, 0);
         op.close();
     } catch (const fb::DbError &e) {
         msg::error(e.message());

@@ -94,6 +94,17 @@ extern bool HeadWritten;
 // HeadWritten to) whether the header was written.
 bool SaveHeadData(Tdeki &rec);
 
+// SaveHeadData and ReplaceLineData in one transaction: the header and the
+// rows are written together or not at all (all checks come first). Shows
+// the saving notice after writing. Returns (and sets HeadWritten to) whether
+// the sheet was written.
+bool SaveSheetData(Tdeki &rec);
+
+// LoadHeadData and, when the key is stored, LineDate := its stored rows, in
+// one transaction. Returns whether the key is stored (LineDate is left as it
+// was when it is not).
+bool LoadSheetData(Tdeki &rec);
+
 // Reads the header of the record's key, or sets the defaults of an unstored
 // sheet. Returns whether a stored header was found.
 bool LoadHeadData(Tdeki &rec);

@@ -3,6 +3,7 @@
 #include "Registry.h"
 #include "Tdeki.h"
 #include "TestSettings.h"
+#include "TestSupport.h"
 #include "UEditkoji.h"
 #include "fbdb.h"
 #include "uEditkousyu.h"
@@ -364,6 +365,85 @@ TEST_F(StorageTest, FailedLineReplaceKeepsStoredRows)
     ASSERT_EQ(after.size(), 500);
     EXPECT_EQ(linedate::Line(after.at(0), 6), QString(16, QChar(u'髙')));
     EXPECT_EQ(linedate::Line(after.at(499), 6), "new");
+}
+
+TEST_F(StorageTest, EngineRefusalMidwayRollsBackTheWholeReplace)
+{
+    // A file whose LINE6 is narrower than usual: the engine refuses row 300
+    // after 299 rows went in; the old rows must all still be there.
+    rec.reset();
+    fb::releaseIdleAttachments();
+    ASSERT_TRUE(QFile::remove(GetDbFileName()));
+    testsupport::makeEmptyDatabase(GetDbFileName());
+    QString ddl = "create table DEKIGATALINE (ID INTEGER";
+    for (int n = 1; n <= 18; ++n)
+        ddl += QStringLiteral(", LINE%1 VARCHAR(%2)").arg(n).arg(n == 6 ? 4 : 16);
+    execSql(ddl + ", LINENO VARCHAR(8))");
+    rec = std::make_unique<Tdeki>();
+    fillSheet(*rec);
+    rec->yousiki = "1";
+    ASSERT_TRUE(SaveHeadData(*rec));
+    auto rows = [&](int badRow) {
+        QStringList out;
+        for (int i = 1; i <= 500; ++i)
+            out << linedate::MakeRow(rec->ID, {QStringLiteral("No.%1").arg(i), "0", "100", "101", "1",
+                                               i == badRow ? QString(5, QChar(u'髙')) : QStringLiteral("ok")},
+                                     i);
+        return out;
+    };
+    rec->LineDate = rows(0);
+    ASSERT_TRUE(ReplaceLineData(*rec));
+    const QStringList before = storedRows(rec->ID);
+    messages.clear();
+    rec->LineDate = rows(300);
+    rec->LineDate[0] = linedate::MakeRow(rec->ID, {"changed"}, 1);
+    EXPECT_FALSE(ReplaceLineData(*rec));
+    EXPECT_EQ(messages.size(), 1);  // the engine's message
+    EXPECT_EQ(storedRows(rec->ID), before);
+}
+
+TEST_F(StorageTest, WholeSheetSaveIsAllOrNothing)
+{
+    fillSheet(*rec);
+    rec->LineDate[1] = linedate::MakeRow(0, {"No.2", "0", "1", "1", "0", "1", "1", "0", "1", "1", "0",
+                                             QString(17, QChar(u'髙'))}, 4);
+    EXPECT_FALSE(SaveSheetData(*rec));  // a bad cell: not even the header is written
+    EXPECT_FALSE(HeadWritten);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.at(0).contains("No.2"));
+    EXPECT_TRUE(messages.at(0).contains("摘要"));
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED"), 0);
+    EXPECT_EQ(notices, 0);
+
+    fillSheet(*rec);
+    messages.clear();
+    ASSERT_TRUE(SaveSheetData(*rec));
+    EXPECT_TRUE(HeadWritten);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(storedRows(rec->ID).size(), 3);
+
+    // Declining the overwrite leaves header and rows as stored.
+    rec->LineDate.removeLast();
+    answer = msg::Answer::No;
+    EXPECT_FALSE(SaveSheetData(*rec));
+    EXPECT_EQ(messages, QStringList{"データを上書き保存しますか？"});
+    EXPECT_EQ(storedRows(rec->ID).size(), 3);
+
+    answer = msg::Answer::Yes;
+    ASSERT_TRUE(SaveSheetData(*rec));
+    EXPECT_EQ(storedRows(rec->ID).size(), 2);
+
+    auto back = fresh(*rec);
+    back->LineDate << "stale";
+    ASSERT_TRUE(LoadSheetData(*back));
+    EXPECT_EQ(back->ID, rec->ID);
+    EXPECT_EQ(back->tekiyou, rec->tekiyou);
+    EXPECT_EQ(back->LineDate, storedRows(rec->ID));
+
+    back->Koumoku = "未登録";
+    EXPECT_FALSE(LoadSheetData(*back));
+    EXPECT_EQ(back->ID, 0);
+    EXPECT_EQ(back->LineDate.size(), 2);  // left as it was
 }
 
 TEST_F(StorageTest, LinesLoadInLineNumberOrderAndAppend)
