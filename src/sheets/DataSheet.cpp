@@ -1,0 +1,284 @@
+#include "DataSheet.h"
+
+#include "AceLib.h"
+#include "HyoujyunStore.h"
+#include "LineDate.h"
+#include "Print.h"
+#include "PrintStyle.h"
+#include "Registry.h"
+#include "Tdeki.h"
+
+namespace {
+
+const QString kFrameFont = QStringLiteral("ＭＳ 明朝");
+const QString kTilde = QStringLiteral(" ～ ");
+
+// Text without a leading "+" (a sign the C conversion does not take).
+QString unsigned_(const QString &s)
+{
+    const QString t = s.trimmed();
+    if (t.startsWith(QLatin1Char('+')) && !t.startsWith(QStringLiteral("+-")) && !t.startsWith(QStringLiteral("++")))
+        return t.mid(1);
+    return t;
+}
+
+}  // namespace
+
+bool SheetPresent(const QString &s)
+{
+    return !s.isEmpty() && s != linedate::kFiller;
+}
+
+bool SheetIsNumber(const QString &s)
+{
+    return IsFloat(unsigned_(s));
+}
+
+double SheetNumber(const QString &s)
+{
+    double v = 0;
+    return TryStrToFloat(unsigned_(s), v) ? v : 0.0;
+}
+
+int SheetPageCount(int n, int R)
+{
+    if (n <= 0 || R <= 0)
+        return 0;
+    return n / R + (n % R ? 1 : 0);
+}
+
+QString SurveyPointPrefix(const QString &sokutenmei)
+{
+    if (sokutenmei == QLatin1String("0"))
+        return QStringLiteral("SP");
+    if (sokutenmei == QLatin1String("1"))
+        return QStringLiteral("KP");
+    if (sokutenmei == QLatin1String("2"))
+        return QStringLiteral("No");
+    return QString();
+}
+
+bool PrefixAdded(const QString &prefix, const QString &field)
+{
+    return !prefix.isEmpty() && !field.contains(prefix, Qt::CaseSensitive);
+}
+
+QString SurveyPointLabel(const QString &prefix, const QString &field)
+{
+    return PrefixAdded(prefix, field) ? prefix + field : field;
+}
+
+QString SheetDifferenceText(const QString &stored, bool plusOn)
+{
+    if (plusOn && SheetNumber(stored) > 0 && !stored.trimmed().startsWith(QLatin1Char('+')))
+        return QLatin1Char('+') + stored;
+    return stored;
+}
+
+QString SheetKikakuText(const QString &Upper, const QString &Lower)
+{
+    auto signedSide = [](const QString &s) {
+        if (SheetPresent(s) && SheetIsNumber(s) && SheetNumber(s) >= 0 && !s.contains(QLatin1Char('+')))
+            return QLatin1Char('+') + s;
+        return s;
+    };
+    const bool hasU = SheetPresent(Upper), hasL = SheetPresent(Lower);
+    const QString U = signedSide(Upper), L = signedSide(Lower);
+    if (hasU && hasL)
+        return L + kTilde + U;
+    if (hasU)
+        return SheetIsNumber(Upper) ? kTilde + U : U;
+    if (hasL)
+        return SheetIsNumber(Lower) ? L + kTilde : L;
+    return QString();
+}
+
+QString SheetRemarkText(const Tdeki &rec)
+{
+    QString text;
+    if (SheetPresent(rec.jyougen1) || SheetPresent(rec.kagen1))
+        text = QStringLiteral("規格値 ") + SheetKikakuText(rec.jyougen1, rec.kagen1) + QStringLiteral("　");
+    if (SheetPresent(rec.jyougen2) || SheetPresent(rec.kagen2))
+        text += QStringLiteral("自社規格 ") + SheetKikakuText(rec.jyougen2, rec.kagen2);
+    return text;
+}
+
+bool SheetSwitch(const char *valueName)
+{
+    return ReadRegString(QString::fromLatin1(valueName)) == QLatin1String("True");
+}
+
+void DrawSheetPageNumber(TplPrev &PL, const SheetLayoutDef &def, int current, int count)
+{
+    if (!SheetSwitch("DekigataPagePrint"))
+        return;
+    PL.SetFontSize(10);
+    const SheetBox &b = def.pageBox;
+    DrawTextBoxPL(PL, QStringLiteral("%1/%2").arg(current).arg(count), 1, def.ox + b.x1, def.oy + b.y1,
+                  def.ox + b.x2, def.oy + b.y2, 0);
+}
+
+namespace {
+
+// Draws one text box relative to the layout's origin; empty texts draw nothing.
+void box(TplPrev &PL, const SheetLayoutDef &def, const QString &text, quint8 align, float x1, float y1,
+         float x2, float y2)
+{
+    if (text.isEmpty())
+        return;
+    DrawTextBoxPL(PL, text, align, def.ox + x1, y1, def.ox + x2, y2, 0);
+}
+
+// Tolerance remark on line k (y of the line top, absolute).
+void drawRemark(TplPrev &PL, const SheetLayoutDef &def, const Tdeki &rec, double yTop)
+{
+    const double h = def.lineHeight;
+    PL.SetFontColor(clBlack);
+    PL.SetFontSize(def.remarkSize);
+    if (def.remarkFormat == RemarkFormat::OneLine) {
+        box(PL, def, SheetRemarkText(rec), 1, def.remarkX1, float(yTop), def.remarkX2, float(yTop + h));
+    } else if (def.remarkFormat == RemarkFormat::TwoHalfLines) {
+        auto pair = [&](double y, const QString &title, const QString &U, const QString &L) {
+            box(PL, def, title, 0, def.remarkX1, float(y), def.remarkX2, float(y + h / 2));
+            box(PL, def, SheetKikakuText(U, L), 0, def.remarkX1, float(y + h / 2), def.remarkX2, float(y + h));
+        };
+        if (SheetPresent(rec.jyougen1) || SheetPresent(rec.kagen1))
+            pair(yTop, QStringLiteral("規格値"), rec.jyougen1, rec.kagen1);
+        if (SheetPresent(rec.jyougen2) || SheetPresent(rec.kagen2))
+            pair(yTop + h, QStringLiteral("自社規格"), rec.jyougen2, rec.kagen2);
+    }
+}
+
+}  // namespace
+
+void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def)
+{
+    const Tdeki &rec = ctx.rec;
+    const THyoujyunStore &store = hyoujyunStore();
+    PL.SetFontName(kFrameFont);
+    const int n = int(rec.LineDate.size());
+    const int R = def.linesPerPage;
+    const int P = SheetPageCount(n, R);
+    const QString prefix = SurveyPointPrefix(rec.sokutenmei);
+    DrawSheetPageNumber(PL, def, 1, P);
+    if (n == 0)
+        return;
+    const bool plusOn = SheetSwitch("Sheetpurasu");
+    const bool saMinusColour = SheetSwitch("SheetSamainasuColor");
+    const TColor saColour = store.Ad8[2];
+
+    int k = 0;
+    bool drawnOnPage = false;
+    bool remarkPending = true;
+    for (const QString &row : rec.LineDate) {
+        if (k > R - 1 && PL.PageNumber() != P) {
+            PL.NewPage();
+            if (def.frame)
+                def.frame(PL, ctx);
+            DrawSheetPageNumber(PL, def, PL.PageNumber(), P);
+            k = 0;
+            drawnOnPage = false;
+            if (def.remarkEveryPage)
+                remarkPending = true;
+        }
+        // One face for frames and rows, so both print alike.
+        PL.SetFontName(kFrameFont);
+        PL.SetFontSize(def.valueSize);
+        PL.SetFontColor(clBlack);
+
+        const double lineTop = def.oy + def.top + k * def.lineHeight;
+        for (const SheetCellDef &c : def.cells) {
+            const QString value = linedate::Field(row, c.field);
+            if (!SheetPresent(value))
+                continue;
+            if (c.needField && linedate::Field(row, c.needField).isEmpty())
+                continue;
+            if (c.needBlankField && !linedate::Field(row, c.needBlankField).isEmpty())
+                continue;
+            QString text = value;
+            TColor colour = clBlack;
+            switch (c.kind) {
+            case SheetCellKind::Label: text = SurveyPointLabel(prefix, value); break;
+            case SheetCellKind::LabelPrefix:
+                if (!PrefixAdded(prefix, value))
+                    continue;
+                text = prefix;
+                break;
+            case SheetCellKind::LabelField: {
+                if (!PrefixAdded(prefix, value)) {
+                    // Not stacked: the whole line.
+                    PL.SetFontColor(clBlack);
+                    PL.SetFontSize(c.size > 0 ? c.size : def.valueSize);
+                    box(PL, def, value, c.align, c.x1, float(lineTop), c.x2, float(lineTop + def.lineHeight));
+                    drawnOnPage = true;
+                    continue;
+                }
+                break;
+            }
+            case SheetCellKind::Position:
+            case SheetCellKind::Remark: break;
+            case SheetCellKind::Design: colour = store.Ad8[0]; break;
+            case SheetCellKind::Measured: colour = store.Ad8[1]; break;
+            case SheetCellKind::Difference:
+                text = SheetDifferenceText(value, plusOn);
+                colour = (saMinusColour && SheetNumber(text) >= 0) ? clBlack : saColour;
+                break;
+            }
+            if (c.fixedColor >= 0)
+                colour = c.fixedColor;
+            double y1, y2;
+            if (c.yCm) {
+                y1 = lineTop + c.y1;
+                y2 = c.y2 < 0 ? lineTop + def.lineHeight : lineTop + c.y2;
+            } else {
+                y1 = lineTop + c.y1 * def.lineHeight;
+                y2 = lineTop + c.y2 * def.lineHeight;
+            }
+            PL.SetFontColor(colour);
+            PL.SetFontSize(c.size > 0 ? c.size : def.valueSize);
+            box(PL, def, text, c.align, c.x1, float(y1), c.x2, float(y2));
+            drawnOnPage = true;
+        }
+        if (def.remarkField > 0 && def.remarkFormat != RemarkFormat::None
+            && linedate::Field(row, def.remarkField).isEmpty() && store.RadioGroup2 == 0 && remarkPending) {
+            drawRemark(PL, def, rec, lineTop);
+            remarkPending = false;
+        }
+        if (drawnOnPage)
+            ++k;
+    }
+}
+
+void DrawSheet(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def)
+{
+    if (def.frame)
+        def.frame(PL, ctx);
+    if (def.rows)
+        def.rows(PL, ctx, def);
+    else
+        FillSheetRows(PL, ctx, def);
+}
+
+SheetFormats SheetFormatsOf(const Tdeki &rec)
+{
+    SheetFormats f;
+    GetKetasu(rec, f.design.mask, f.average.mask, f.difference.mask, f.design.decimals, f.average.decimals,
+              f.difference.decimals);
+    return f;
+}
+
+QString SheetFormat(double x, const SheetNumberFormat &f)
+{
+    if (f.mask.isEmpty()) {
+        const double r = RoundDecimals(x, 0) + 0.0;
+        return QString::number(r == 0 ? 0.0 : r, 'g', 15);
+    }
+    return FormatFixed(RoundDecimals(x, f.decimals), f.decimals);
+}
+
+QString SheetSigned(const QString &text)
+{
+    if (SheetNumber(text) >= 0 && !text.startsWith(QLatin1Char('+')))
+        return QLatin1Char('+') + text;
+    return text;
+}

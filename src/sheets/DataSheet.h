@@ -1,0 +1,145 @@
+// Data sheets: what every layout shares. A layout is a table (origin, rows a
+// page, line height, cells, page-number box, tolerance remark) plus a frame
+// function that draws the fixed content of a page; one row filler walks the
+// sheet's LineDate rows for every layout, pages, numbers the pages and draws
+// the tolerance remark.
+#pragma once
+
+#include "plPrev.h"
+
+#include <QString>
+#include <vector>
+
+class Tdeki;
+
+// The nine layouts: authority × data form.
+enum class SheetLayout {
+    KaihatuAtusa,     // 開発局, thickness/width
+    KaihatuTakasa3,   // 開発局, height 3 points
+    KaihatuTakasa5,   // 開発局, height 5 points
+    DogenAtusa,       // 土木現業所, thickness/width
+    DogenTakasa3,     // 土木現業所, height 3 points
+    DogenTakasa5,     // 土木現業所, height 5 points
+    SicyouAtusa,      // 支庁, thickness/width
+    SicyouTakasa3,    // 支庁, height 3 points
+    SicyouTakasa5,    // 支庁, height 5 points
+    None,             // no authority chosen: nothing is drawn
+};
+inline constexpr int kSheetLayoutCount = 9;
+
+// What a frame and the row filler read for one print job.
+struct SheetJobContext {
+    const Tdeki &rec;
+    // KikakuRecord->GetGouhiCheck(work type, item, detail), asked once a job.
+    bool gouhi = false;
+};
+
+using SheetFrameFn = void (*)(TplPrev &PL, const SheetJobContext &ctx);
+struct SheetLayoutDef;
+using SheetRowsFn = void (*)(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def);
+
+// What a cell of a row shows.
+enum class SheetCellKind {
+    Label,         // survey-point name with the prefix joined in front
+    LabelPrefix,   // stacked label: the prefix alone (only when it is added)
+    LabelField,    // stacked label: the field alone when the prefix is added, else the joined text
+    Position,      // field as stored (position text)
+    Design,        // design value, colour Ad8[0]
+    Measured,      // measured value, colour Ad8[1]
+    Difference,    // difference with the "+" rule, colour SheetSaColor
+    Remark,        // remark field, black
+};
+
+struct SheetCellDef {
+    SheetCellKind kind;
+    int field;                // LineDate field, 1-based
+    float x1, x2;             // relative to the origin
+    quint8 align;             // DrawTextBoxPL alignment
+    // Vertical span inside the line: fractions of the line height (0..1),
+    // or centimetres below the line top when yCm is set (y2 < 0: line bottom).
+    float y1 = 0.0f, y2 = 1.0f;
+    bool yCm = false;
+    double size = 0;          // font size; 0 = the layout's value size
+    int needField = 0;        // drawn only when this field is present too
+    int needBlankField = 0;   // drawn only when this field is blank
+    TColor fixedColor = -1;   // overrides the colour of the kind (-1: none)
+};
+
+enum class RemarkFormat { None, OneLine, TwoHalfLines };
+
+struct SheetBox {
+    float x1, y1, x2, y2;
+};
+
+struct SheetLayoutDef {
+    SheetLayout id;
+    const char *frameName;     // names of the pair, for reading the code
+    const char *rowsName;
+    float ox, oy;              // origin, cm
+    int linesPerPage;
+    double lineHeight;
+    float top;                 // y of line 0 below the origin
+    double valueSize;
+    SheetBox pageBox;          // page number, centred at size 10
+    int remarkField;           // 0: none
+    RemarkFormat remarkFormat;
+    double remarkSize;
+    float remarkX1, remarkX2;
+    bool remarkEveryPage;      // false: first page only
+    std::vector<SheetCellDef> cells;
+    SheetFrameFn frame = nullptr;
+    SheetRowsFn rows = nullptr;  // nullptr: FillSheetRows
+};
+
+// ---- rules -------------------------------------------------------------
+
+// A header text or field counts as present when it is neither empty nor the
+// one-line-feed filler.
+bool SheetPresent(const QString &s);
+// Number test and value of a printed text; a leading "+" is a sign.
+bool SheetIsNumber(const QString &s);
+double SheetNumber(const QString &s);
+
+// Pages for n rows at R lines a page (0 for an empty sheet).
+int SheetPageCount(int n, int R);
+// "SP", "KP", "No" for sokutenmei "0", "1", "2"; empty otherwise.
+QString SurveyPointPrefix(const QString &sokutenmei);
+// Whether the prefix is put in front of the field (case-sensitive test).
+bool PrefixAdded(const QString &prefix, const QString &field);
+QString SurveyPointLabel(const QString &prefix, const QString &field);
+// The difference as printed: "+" in front of a positive value when
+// plusOn ("Sheetpurasu" is "True"); a text that already starts with "+"
+// keeps its one sign.
+QString SheetDifferenceText(const QString &stored, bool plusOn);
+// Text of a tolerance range: "-20 ～ +30", " ～ +0", "-5 ～ ", "なし".
+QString SheetKikakuText(const QString &Upper, const QString &Lower);
+// One-line tolerance remark: "規格値 … 　自社規格 …"; empty without limits.
+QString SheetRemarkText(const Tdeki &rec);
+// "True" exactly.
+bool SheetSwitch(const char *valueName);
+
+// Page number "c/n" centred in the box when DekigataPagePrint is "True".
+void DrawSheetPageNumber(TplPrev &PL, const SheetLayoutDef &def, int current, int count);
+
+// The row filler shared by the layouts.
+void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def);
+
+// Frame of the first page and all rows, on an open document.
+void DrawSheet(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def);
+
+// ---- number formats of the statistics blocks --------------------------
+
+// A (mask, decimals) pair of GetKetasu; mask empty = not set.
+struct SheetNumberFormat {
+    QString mask;
+    int decimals = 0;
+};
+struct SheetFormats {
+    SheetNumberFormat design, average, difference;
+};
+SheetFormats SheetFormatsOf(const Tdeki &rec);
+// x rounded by RoundDecimals and written with the pair's decimals; an unset
+// pair rounds to a whole number in the general format. Never "-0".
+QString SheetFormat(double x, const SheetNumberFormat &f);
+// "+" in front when the printed value is 0 or more.
+QString SheetSigned(const QString &text);

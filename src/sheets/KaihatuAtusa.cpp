@@ -1,0 +1,299 @@
+#include "KaihatuAtusa.h"
+
+#include "DekiKikaku.h"
+#include "HyoujyunStore.h"
+#include "Print.h"
+#include "Tdeki.h"
+#include "usimei.h"
+
+namespace {
+
+constexpr float OX = 2.3f, OY = 2.8f;
+const QString kFont = QStringLiteral("ＭＳ 明朝");
+const QString kTilde = QStringLiteral(" ～ ");
+
+// Drawing relative to the origin.
+void line(TplPrev &PL, float x1, float y1, float x2, float y2)
+{
+    DrawLinePL(PL, OX + x1, OY + y1, OX + x2, OY + y2);
+}
+void rect(TplPrev &PL, float x1, float y1, float x2, float y2)
+{
+    DrawBoxPL(PL, OX + x1, OY + y1, OX + x2, OY + y2);
+}
+void text(TplPrev &PL, const QString &t, quint8 align, float x1, float y1, float x2, float y2)
+{
+    if (t.isEmpty())
+        return;
+    DrawTextBoxPL(PL, t, align, OX + x1, OY + y1, OX + x2, OY + y2, 0);
+}
+
+// Column head texts: (text, x1, x2, y1, y2, align).
+struct Head {
+    const char *text;  // nullptr: the unit in parentheses
+    bool diffUnit;     // unit of differences instead of values
+    float x1, x2, y1, y2;
+    quint8 align;
+};
+
+const Head kHeadsTani[] = {
+    {"設 計 値", false, 2.55f, 4.75f, 4.2f, 4.666f, 1},
+    {"Ａ", false, 2.55f, 4.75f, 4.666f, 5.1326f, 1},
+    {nullptr, false, 2.55f, 4.75f, 5.1326f, 5.6f, 1},
+    {"測 定 値", false, 4.75f, 6.95f, 4.2f, 4.666f, 1},
+    {"Ｂ", false, 4.75f, 6.95f, 4.666f, 5.1326f, 1},
+    {nullptr, false, 4.75f, 6.95f, 5.1326f, 5.6f, 1},
+    {"設計値", false, 6.95f, 9.15f, 4.2f, 4.55f, 4},
+    {"との差", false, 6.95f, 9.15f, 4.55f, 4.9f, 4},
+    {"Ｃ＝Ｂ－Ａ", false, 6.95f, 9.15f, 4.9f, 5.25f, 1},
+    {nullptr, true, 6.95f, 9.15f, 5.25f, 5.6f, 1},
+};
+
+const Head kHeadsPlain[] = {
+    {"設 計 値", false, 2.55f, 4.75f, 4.2f, 4.9f, 1},
+    {"Ａ", false, 2.55f, 4.75f, 4.9f, 5.6f, 1},
+    {"測 定 値", false, 4.75f, 6.95f, 4.2f, 4.9f, 1},
+    {"Ｂ", false, 4.75f, 6.95f, 4.9f, 5.6f, 1},
+    {"設計値", false, 6.95f, 9.15f, 4.2f, 4.9f, 4},
+    {"との差", false, 6.95f, 9.15f, 4.9f, 5.13f, 4},
+    {"Ｃ＝Ｂ－Ａ", false, 6.95f, 9.15f, 5.13f, 5.6f, 1},
+};
+
+struct Label {
+    const char *text;
+    float x1, x2, y1, y2;
+    quint8 align;
+};
+
+const Label kStatLabels[] = {
+    {"[基準]", 2.2f, 4.2f, 17.9f, 18.3f, 3},
+    {"設計値", 4.6f, 5.8f, 17.9f, 18.3f, 1},
+    {"仕様書の範囲", 8.8f, 11.1f, 17.9f, 18.3f, 1},
+    {"[測定結果]", 2.2f, 4.2f, 18.8f, 19.2f, 3},
+    {"測定数", 4.6f, 5.8f, 18.8f, 19.2f, 1},
+    {"設計値との差の範囲", 7.4f, 10.8f, 18.8f, 19.2f, 1},
+    {"平均値", 12.5f, 13.7f, 18.8f, 19.2f, 1},
+    {"合格判定値との対比", 4.4f, 7.8f, 19.7f, 20.1f, 1},
+};
+
+const char *const kNotes[4] = {
+    "注）イ．この様式は主として出来形管理の取りまとめに使用するものとするが、品質管理において",
+    "　　　も指定された場合は、この様式によるものとする。",
+    "　　ロ．監督員の検査を受け、請負者の測定値の誤りが発見され、再仕上げを行って測定した場合",
+    "　　　は、その旨を記入すること。",
+};
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+}  // namespace
+
+KaihatuAtusaStats kaihatuAtusaStats(const Tdeki &rec, bool gouhi)
+{
+    KaihatuAtusaStats s;
+    const SheetFormats f = SheetFormatsOf(rec);
+
+    // 設計値
+    if (rec.sekkeiMax != kSekkeiMaxStart && rec.SekkeiMin != kSekkeiMinStart) {
+        QString lo = SheetFormat(rec.SekkeiMin, f.design), hi = SheetFormat(rec.sekkeiMax, f.design);
+        if (SheetNumber(hi) < SheetNumber(lo))
+            std::swap(lo, hi);
+        s.design = (lo == hi ? lo : lo + kTilde + hi) + QLatin1Char('(') + rec.nyuryoku1 + QLatin1Char(')');
+    }
+
+    // 仕様書の範囲
+    const bool hasU = SheetPresent(rec.jyougen1), hasL = SheetPresent(rec.kagen1);
+    if (hasU || hasL)
+        s.spec = SheetKikakuText(rec.jyougen1, rec.kagen1) + QStringLiteral("(mm)");
+
+    s.count = SheetPresent(rec.sokutensu) ? rec.sokutensu : QString();
+
+    // 設計値との差の範囲
+    if (rec.SaMax != kSaMaxStart && rec.SaMin != kSaMinStart) {
+        QString lo = SheetFormat(rec.SaMin, f.difference), hi = SheetFormat(rec.SaMax, f.difference);
+        if (SheetNumber(hi) < SheetNumber(lo))
+            std::swap(lo, hi);
+        s.difference = SheetSigned(lo) + kTilde + SheetSigned(hi) + QLatin1Char('(') + rec.nyuryoku2
+                       + QLatin1Char(')');
+    }
+
+    // 平均値
+    const QString a = SheetSigned(SheetFormat(SheetNumber(rec.heikinti), f.average));
+    if (SheetPresent(rec.heikinti))
+        s.average = a + QLatin1Char('(') + rec.nyuryoku2 + QLatin1Char(')');
+
+    // 合格判定値との対比: the limits as printed in the range above.
+    if (gouhi && (hasU || hasL)) {
+        auto signedLimit = [](const QString &t) {
+            return (SheetIsNumber(t) && SheetNumber(t) >= 0 && !t.contains(QLatin1Char('+'))) ? QLatin1Char('+') + t
+                                                                                                : t;
+        };
+        const QString U = signedLimit(rec.jyougen1), L = signedLimit(rec.kagen1);
+        const double av = SheetNumber(a), u = SheetNumber(U), l = SheetNumber(L);
+        const QString le = QStringLiteral(" ≦ "), ge = QStringLiteral(" ≧ ");
+        if (hasU && hasL)
+            s.comparison = L + (av >= l ? le : ge) + a + (av >= u ? ge : le) + U;
+        else if (hasU)
+            s.comparison = U + (av >= u ? le : ge) + a;
+        else
+            s.comparison = L + (av >= l ? le : ge) + a;
+    }
+    return s;
+}
+
+void kaihatuatusaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
+{
+    const Tdeki &rec = ctx.rec;
+    PL.SetFontName(kFont);
+    PL.SetFontColor(clBlack);
+
+    // Outer frame and form number.
+    PL.SetPenWidth(2);
+    rect(PL, 0, 0, 15.5f, 21.8f);
+    PL.SetFontSize(10);
+    text(PL, QStringLiteral("様式（２）"), 0, 0.2f, 0, 2.0f, 0.6f);
+
+    PL.SetPenWidth(1);
+    line(PL, 1.4f, 1.7f, 14.1f, 1.7f);
+    line(PL, 1.4f, 1.75f, 14.1f, 1.75f);
+
+    // Header labels.
+    const bool detail = SheetPresent(rec.SaimokuMei) && SheetSwitch("SheetSaimokuPrint");
+    PL.SetFontSize(11);
+    const float itemY = detail ? 2.7f : 3.0f;
+    line(PL, 0.35f, itemY + 0.5f, 6.4f, itemY + 0.5f);
+    text(PL, QStringLiteral("測定項目"), 3, 0.35f, itemY, 2.2f, itemY + 0.5f);
+    if (detail) {
+        line(PL, 0.35f, 3.9f, 6.4f, 3.9f);
+        text(PL, QStringLiteral("細目名"), 3, 0.35f, 3.4f, 2.2f, 3.9f);
+    }
+
+    // Measurer with the seal circle.
+    line(PL, 9.4f, 3.7f, 14.9f, 3.7f);
+    text(PL, QStringLiteral("測定者"), 3, 9.4f, 3.0f, 10.9f, 3.9f);
+    DrawCirclePL(PL, OX + 14.65f, OY + 3.45f, 0.2f);
+    PL.SetFontSize(8);
+    text(PL, QStringLiteral("印"), 1, 14.4f, 3.15f, 14.9f, 3.7f);
+
+    // Table grid.
+    rect(PL, 0.35f, 4.2f, 15.2f, 21.4f);
+    for (int i = 0; i <= 17; ++i) {
+        const float y = 5.6f + 0.7f * float(i);
+        line(PL, 0.35f, y, 15.2f, y);
+    }
+    for (int i = 0; i <= 3; ++i) {
+        const float x = 2.55f + 2.2f * float(i);
+        line(PL, x, 4.2f, x, 17.5f);
+    }
+    PL.SetFontSize(10);
+    text(PL, QStringLiteral("測点"), 4, 0.35f, 4.2f, 2.55f, 5.6f);
+
+    // Column heads; the head size stays until the title.
+    const bool tani = SheetSwitch("SheetTani");
+    const double headSize = tani ? 9 : 10;
+    PL.SetFontSize(headSize);
+    auto heads = [&](const Head *h, int n) {
+        for (int i = 0; i < n; ++i) {
+            const QString t = h[i].text ? u8(h[i].text)
+                                        : QLatin1Char('(') + (h[i].diffUnit ? rec.nyuryoku2 : rec.nyuryoku1)
+                                              + QLatin1Char(')');
+            text(PL, t, h[i].align, h[i].x1, h[i].y1, h[i].x2, h[i].y2);
+        }
+    };
+    if (tani)
+        heads(kHeadsTani, int(std::size(kHeadsTani)));
+    else
+        heads(kHeadsPlain, int(std::size(kHeadsPlain)));
+    text(PL, QStringLiteral("監 督 員 記 事"), 4, 9.15f, 4.2f, 15.2f, 5.6f);
+
+    // Statistics frame and labels.
+    rect(PL, 0.7f, 17.9f, 1.55f, 20.5f);
+    DrawTextWrapPL(PL, QStringLiteral("記事"), 4, OX + 0.7f, OY + 17.9f, OX + 1.55f, OY + 20.55f, 1);
+    for (const Label &l : kStatLabels)
+        text(PL, u8(l.text), l.align, l.x1, l.y1, l.x2, l.y2);
+
+    // Notes below the frame.
+    if (hyoujyunStore().RadioGroup1 == 1) {
+        for (int i = 0; i < 4; ++i)
+            text(PL, u8(kNotes[i]), 0, 0, 22.0f + 0.5f * float(i), 16.0f, 22.5f + 0.5f * float(i));
+    }
+
+    // Title.
+    PL.SetFontSize(14);
+    const QString kousyu = rec.KousyuMei();
+    text(PL, kousyu + QStringLiteral("測定結果表"), 3, 2.5f, 1.1f, 13.0f, 1.6f);
+
+    // Header values.
+    QString item = rec.Koumoku;
+    if (SheetSwitch("SheetKoukuNamePrint"))
+        item += QStringLiteral(" (") + rec.KoukuMei() + QLatin1Char(')');
+    auto fitted = [&](const QString &t, float y1, float y2) {
+        if (!SheetPresent(t))
+            return;
+        PL.SetFontSize(11);
+        PL.SetFontSize(FitFontSizePL(PL, t, 3.7));
+        text(PL, t, 3, 2.7f, y1, 6.4f, y2);
+    };
+    fitted(item, itemY, itemY + 0.5f);
+    if (detail)
+        fitted(rec.SaimokuMei, 3.4f, 3.9f);
+    PL.SetFontSize(11);
+    if (rec.Shimei)
+        text(PL, rec.Shimei->sokuteisya, 1, 11.1f, 3.0f, 14.3f, 3.9f);
+
+    // Statistics values.
+    const KaihatuAtusaStats s = kaihatuAtusaStats(rec, ctx.gouhi);
+    PL.SetFontSize(10);
+    text(PL, s.design, 0, 5.0f, 18.1f, 9.0f, 18.9f);
+    text(PL, s.spec, 0, 10.0f, 18.1f, 15.2f, 18.9f);
+    text(PL, s.count, 0, 5.0f, 19.3f, 6.5f, 19.7f);
+    text(PL, s.difference, 0, 8.4f, 19.3f, 12.4f, 19.8f);
+    text(PL, s.average, 0, 13.1f, 19.3f, 15.2f, 19.8f);
+    text(PL, s.comparison, 0, 6.0f, 20.1f, 11.5f, 20.7f);
+}
+
+const SheetLayoutDef &kaihatuatusaFukasaLayout()
+{
+    using K = SheetCellKind;
+    static const SheetLayoutDef def = [] {
+        SheetLayoutDef d{};
+        d.id = SheetLayout::KaihatuAtusa;
+        d.frameName = "kaihatuatusaFukasaForm";
+        d.rowsName = "kaihatuatusaFukasaDate";
+        d.ox = OX;
+        d.oy = OY;
+        d.linesPerPage = 17;
+        d.lineHeight = 0.7;
+        d.top = 5.6f;
+        d.valueSize = 11;
+        d.pageBox = {14.5f, 0.0f, 15.5f, 0.5f};
+        d.remarkField = 7;
+        d.remarkFormat = RemarkFormat::OneLine;
+        d.remarkSize = 10;
+        d.remarkX1 = 9.15f;
+        d.remarkX2 = 15.0f;
+        d.remarkEveryPage = true;
+        SheetCellDef label{K::Label, 2, 0.45f, 2.55f, 0};
+        label.needBlankField = 3;
+        SheetCellDef labelUpper{K::Label, 2, 0.45f, 2.55f, 0, 0.0f, 0.5f};
+        labelUpper.needField = 3;
+        SheetCellDef position{K::Position, 3, 0.45f, 2.55f, 2, 0.5f, 1.0f};
+        position.needField = 2;
+        d.cells = {
+            label,
+            labelUpper,
+            position,
+            {K::Design, 4, 2.55f, 4.5f, 2},
+            {K::Measured, 5, 4.75f, 6.7f, 2},
+            {K::Difference, 6, 6.95f, 8.9f, 2},
+            {K::Remark, 7, 9.15f, 15.0f, 1},
+        };
+        d.frame = kaihatuatusaFukasaForm;
+        return d;
+    }();
+    return def;
+}
+
+void kaihatuatusaFukasaDate(TplPrev &PL, const SheetJobContext &ctx)
+{
+    FillSheetRows(PL, ctx, kaihatuatusaFukasaLayout());
+}

@@ -1,0 +1,62 @@
+#include "SheetDispatch.h"
+
+#include "KaihatuAtusa.h"
+
+#include <array>
+
+SheetDispatchEntry SheetDispatch(int kubun, int yousiki, int points)
+{
+    using L = SheetLayout;
+    using E = SheetExtremes;
+    if (kubun < 0 || kubun > 2 || yousiki < 0 || yousiki > 2)
+        return {};
+    const bool height = yousiki == 0;
+    const bool five = points == 1;
+    switch (kubun) {
+    case 0:
+        if (!height)
+            return {L::KaihatuAtusa, poPortrait, E::GetMaxMin};
+        return five ? SheetDispatchEntry{L::KaihatuTakasa5, poLandscape, E::TakasaMaxMin}
+                    : SheetDispatchEntry{L::KaihatuTakasa3, poPortrait, E::TakasaMaxMin};
+    case 1:
+        if (!height)
+            return {L::DogenAtusa, poPortrait, E::GetMaxMin};
+        return five ? SheetDispatchEntry{L::DogenTakasa5, poLandscape, E::TakasaMaxMin}
+                    : SheetDispatchEntry{L::DogenTakasa3, poLandscape, E::TakasaMaxMin};
+    default:
+        if (!height)
+            return {L::SicyouAtusa, poLandscape, E::GetMaxMin};
+        return five ? SheetDispatchEntry{L::SicyouTakasa5, poLandscape, E::GetMaxMin}
+                    : SheetDispatchEntry{L::SicyouTakasa3, poLandscape, E::GetMaxMin};
+    }
+}
+
+namespace {
+
+// One entry per SheetLayout, in enum order. A layout that is built gives
+// its table here; nullptr means not built yet (the job then draws nothing).
+const std::array<const SheetLayoutDef *, kSheetLayoutCount> &sheetLayoutTable()
+{
+    static const std::array<const SheetLayoutDef *, kSheetLayoutCount> table = {
+        &kaihatuatusaFukasaLayout(),  // KaihatuAtusa
+        nullptr,                      // KaihatuTakasa3: KaihatutakasaForm / KaihatutakasaDate
+        nullptr,                      // KaihatuTakasa5: kaihatutakasa5Form / kaihatutakasa5Date
+        nullptr,                      // DogenAtusa: dogenSaFukasaForm / dogenSaFukasaDate
+        nullptr,                      // DogenTakasa3: dogentakasaForm / dogentakasaDate
+        nullptr,                      // DogenTakasa5: dogenTakasa5Form / dogenTakasa5Date
+        nullptr,                      // SicyouAtusa: SicyouSaFukasaForm / SicyouSafukasaDate
+        nullptr,                      // SicyouTakasa3: SicyouTakasaForm / SicyouTakasaDate
+        nullptr,                      // SicyouTakasa5: SicyouTakasa5Form / SicyouTakasa5Date
+    };
+    return table;
+}
+
+}  // namespace
+
+const SheetLayoutDef *SheetLayoutDefinition(SheetLayout layout)
+{
+    const int i = int(layout);
+    if (i < 0 || i >= kSheetLayoutCount)
+        return nullptr;
+    return sheetLayoutTable()[size_t(i)];
+}

@@ -1,0 +1,28 @@
+// Which data-sheet layout a sheet prints in: authority × data form ×
+// points → layout, page orientation and the statistics routine run before
+// drawing; and the table of layouts that are built.
+#pragma once
+
+#include "DataSheet.h"
+#include "plPrev.h"
+
+enum class SheetExtremes { None, GetMaxMin, TakasaMaxMin };
+
+struct SheetDispatchEntry {
+    SheetLayout layout = SheetLayout::None;
+    TPrinterOrientation orientation = poPortrait;
+    SheetExtremes extremes = SheetExtremes::None;
+};
+
+// kubun: RadioGroup4 index (0 開発局, 1 土木現業所, 2 支庁);
+// yousiki: RadioGroup2 index (0 高さ, 1 厚さ, 2 幅);
+// points: RadioGroup1 index (0 3点, 1 5点; read for height only).
+// Anything else gives SheetLayout::None.
+SheetDispatchEntry SheetDispatch(int kubun, int yousiki, int points);
+
+// The layout's table, or nullptr while it is not built (nothing is drawn).
+// Registration point: SheetDispatch.cpp, sheetLayoutTable().
+const SheetLayoutDef *SheetLayoutDefinition(SheetLayout layout);
+
+// Whether the layout can be drawn.
+inline bool SheetLayoutBuilt(SheetLayout layout) { return SheetLayoutDefinition(layout) != nullptr; }

@@ -1,0 +1,349 @@
+#include "uDekiPrinter.h"
+
+#include "DekiKikaku.h"
+#include "HyoujyunStore.h"
+#include "MessageService.h"
+#include "NkPrinters.h"
+#include "Registry.h"
+#include "Tdeki.h"
+#include "uKikakuti.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <exception>
+#include <memory>
+
+TfDekiPrinter *fDekiPrinter = nullptr;
+TfRomenPrintSet *fRomenPrintSet = nullptr;
+TAbortForm *AbortForm = nullptr;
+
+namespace {
+
+PrintCycleHooks &hooks()
+{
+    static PrintCycleHooks h;
+    return h;
+}
+
+// Position in the printer list of a stored name; an unknown name gives the
+// printer it resolves to (the default printer, or PDF).
+int storedPrinterIndex(const QStringList &names)
+{
+    const QString stored = ReadRegString(QString::fromLatin1(kPrinterNameValue));
+    if (stored.isEmpty())
+        return NkPrinter().Index();
+    const int i = names.indexOf(stored);
+    return i >= 0 ? i : names.indexOf(NkPrinter().ResolvePrinterName(stored));
+}
+
+}  // namespace
+
+void SetPrintCycleHooks(PrintCycleHooks h)
+{
+    hooks() = std::move(h);
+}
+
+void ApplyDekiPrinter(int index)
+{
+    NkPrinter().SetIndex(index);
+    NkPrinter().ApplySettings();
+}
+
+bool SheetGouhiCheck(const Tdeki &rec)
+{
+    const QString ks = rec.KousyuMei(), km = rec.Koumoku, sm = rec.SaimokuMei;
+    if (KikakuRecord)
+        return KikakuRecord->GetGouhiCheck(ks, km, sm);
+    TKikaku own;
+    return own.GetGouhiCheck(ks, km, sm);
+}
+
+int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout)
+{
+    PL.BeginDoc();
+    if (const SheetLayoutDef *def = SheetLayoutDefinition(layout)) {
+        const SheetJobContext ctx{rec, SheetGouhiCheck(rec)};
+        DrawSheet(PL, ctx, *def);
+    }
+    PL.EndDoc();
+    return PL.PageCount();
+}
+
+int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QString *edit4)
+{
+    const SheetDispatchEntry d = SheetDispatch(in.kubun, in.yousiki, in.points);
+    PL.plSetPrinter.PaperNumber = 9;
+    PL.plSetPrinter.Orientation = d.orientation;
+    if (edit4 && edit4->isEmpty())
+        *edit4 = QStringLiteral("1");
+    PL.SetTitle(in.jobName + QStringLiteral(" データシート"));
+
+    int pages = 0;
+    if (d.layout != SheetLayout::None && in.record) {
+        Tdeki &rec = *in.record;
+        rec.LineDate.clear();
+        if (in.formToDb)
+            in.formToDb();
+        const bool stored = LoadHeadData(rec);
+        if (stored) {
+            LoadLineData(rec);
+            if (d.extremes == SheetExtremes::TakasaMaxMin)
+                TakasaMaxMin(rec);
+            else
+                GetMaxMin(rec);
+            pages = RecordDataSheet(PL, rec, d.layout);
+        }
+    }
+    if (pages == 0) {
+        // Nothing recorded: no earlier pages may show.
+        PL.BeginDoc();
+        PL.EndDoc();
+        return 0;
+    }
+    if (N == 0) {
+        if (hooks().showPreview)
+            hooks().showPreview(PL);
+        else
+            PL.ShowModal(in.parent);
+    } else {
+        PL.SetPrintFromPage(1);
+        PL.SetPrintToPage(PL.PageCount());
+        PL.Print();
+    }
+    return pages;
+}
+
+DataSheetPrintResult PrintDataSheet(const DataSheetPrintInput &in)
+{
+    DataSheetPrintResult r;
+    r.edit4 = in.edit4 == QLatin1String("Edit1") ? QStringLiteral("1") : in.edit4;
+
+    if (!in.sheetSaved) {
+        const msg::Answer a =
+            msg::show(msg::Kind::Warning, QStringLiteral("データを保存しますか？"), msg::Buttons::YesNoCancel);
+        if (a != msg::Answer::Yes)
+            return r;
+        if (in.save && !in.save())
+            return r;
+    }
+
+    auto dialog = std::make_unique<TfDekiPrinter>(in.parent);
+    auto pl = std::make_unique<TplPrev>();
+    fDekiPrinter = dialog.get();
+    try {
+        for (;;) {
+            const int result = hooks().runPrinterDialog ? hooks().runPrinterDialog(*dialog) : dialog->exec();
+            if (result != TfDekiPrinter::ResultPreview && result != TfDekiPrinter::ResultPrint)
+                break;
+            pl->plSetPrinter.PrinterName = dialog->ComboBox1->currentText();
+            const int n = result == TfDekiPrinter::ResultPrint ? 1 : 0;
+            DateSheetClickPL(*pl, in, n, &r.edit4);
+            ++r.jobs;
+            if (n == 1) {
+                r.printed = pl->PageCount() > 0;
+                break;
+            }
+        }
+    } catch (const std::exception &e) {
+        msg::error(QString::fromUtf8(e.what()));
+    }
+    pl.reset();
+    fDekiPrinter = nullptr;
+    dialog.reset();
+    return r;
+}
+
+// ---- printer combo -------------------------------------------------------
+
+TPrinterCombo::TPrinterCombo(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+void TPrinterCombo::refill()
+{
+    const QString text = currentText();
+    blockSignals(true);
+    clear();
+    addItems(NkPrinter().PrinterNames());
+    setCurrentIndex(findText(text));
+    setEditText(text);
+    blockSignals(false);
+}
+
+void TPrinterCombo::showPopup()
+{
+    refill();
+    QComboBox::showPopup();
+}
+
+// ---- TfDekiPrinter -------------------------------------------------------
+
+TfDekiPrinter::TfDekiPrinter(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("印刷設定"));
+    auto *group = new QGroupBox(QStringLiteral("プリンター名"), this);
+    ComboBox1 = new TPrinterCombo(group);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setMinimumWidth(300);
+    auto *gl = new QVBoxLayout(group);
+    gl->addWidget(ComboBox1);
+
+    BitBtn1 = new QPushButton(QStringLiteral("プレビュー"), this);
+    BitBtn2 = new QPushButton(QStringLiteral("印刷"), this);
+    Button1 = new QPushButton(QStringLiteral("閉じる"), this);
+    Button2 = new QPushButton(QStringLiteral("プレビュー設定"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2->setObjectName(QStringLiteral("Button2"));
+    BitBtn1->setAutoDefault(false);
+    BitBtn2->setAutoDefault(false);
+    Button1->setAutoDefault(false);
+    Button2->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { reject(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(ComboBox1, &QComboBox::activated, this, [this](int i) { ComboBox1Choose(i); });
+}
+
+void TfDekiPrinter::FormShow()
+{
+    const QStringList names = NkPrinter().PrinterNames();
+    ComboBox1->blockSignals(true);
+    ComboBox1->clear();
+    ComboBox1->addItems(names);
+    ComboBox1->setCurrentIndex(storedPrinterIndex(names));
+    ComboBox1->blockSignals(false);
+    ApplyDekiPrinter(names.indexOf(ComboBox1->currentText()));
+}
+
+void TfDekiPrinter::showEvent(QShowEvent *e)
+{
+    FormShow();
+    QDialog::showEvent(e);
+}
+
+void TfDekiPrinter::ComboBox1Choose(int index)
+{
+    NkPrinter().SetIndex(index);
+    WriteRegString(QString::fromLatin1(kPrinterNameValue), ComboBox1->currentText());
+}
+
+void TfDekiPrinter::BitBtn1Click()
+{
+    ApplyDekiPrinter(ComboBox1->currentIndex());
+    done(ResultPreview);
+}
+
+void TfDekiPrinter::BitBtn2Click()
+{
+    done(ResultPrint);
+}
+
+void TfDekiPrinter::Button2Click()
+{
+    OpenHyoujyunDialog();
+}
+
+// ---- TfRomenPrintSet -----------------------------------------------------
+
+TfRomenPrintSet::TfRomenPrintSet(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("印刷設定"));
+    auto *label = new QLabel(QStringLiteral("使用プリンター名"), this);
+    ComboBox1 = new TPrinterCombo(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setMinimumWidth(300);
+    Button3 = new QPushButton(QStringLiteral("OK"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button1 = new QPushButton(QStringLiteral("プリンタ"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->hide();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(ComboBox1);
+    layout->addWidget(Button3);
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(ComboBox1, &QComboBox::activated, this, [this](int i) { ComboBox1Choose(i); });
+    FormCreate();
+}
+
+void TfRomenPrintSet::FormCreate()
+{
+    const QStringList names = NkPrinter().PrinterNames();
+    ComboBox1->blockSignals(true);
+    ComboBox1->clear();
+    ComboBox1->addItems(names);
+    ComboBox1->setCurrentIndex(storedPrinterIndex(names));
+    ComboBox1->blockSignals(false);
+    NkPrinter().SetIndex(ComboBox1->currentIndex());
+}
+
+void TfRomenPrintSet::ComboBox1Choose(int index)
+{
+    NkPrinter().SetIndex(index);
+}
+
+void TfRomenPrintSet::Button3Click()
+{
+    WriteRegString(QString::fromLatin1(kPrinterNameValue), ComboBox1->currentText());
+    accept();
+}
+
+// ---- TAbortForm ----------------------------------------------------------
+
+TAbortForm::TAbortForm(QWidget *mainWindow) : QDialog(mainWindow), m_main(mainWindow)
+{
+    setWindowTitle(QStringLiteral("作業中"));
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    BitBtn1 = new QPushButton(QStringLiteral("中止"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(ProgressBar1);
+    layout->addWidget(BitBtn1);
+    setModal(false);
+}
+
+void TAbortForm::ShowPrinting()
+{
+    BitBtn1->hide();
+    ProgressBar1->hide();
+    Label1->setText(QStringLiteral("印刷中です。"));
+    show();
+}
+
+void TAbortForm::showEvent(QShowEvent *e)
+{
+    if (m_main)
+        m_main->setEnabled(false);
+    setEnabled(true);
+    QDialog::showEvent(e);
+}
+
+void TAbortForm::hideEvent(QHideEvent *e)
+{
+    if (m_main)
+        m_main->setEnabled(true);
+    QDialog::hideEvent(e);
+}

@@ -1,0 +1,145 @@
+// Printing the current sheet: the data-sheet print job and its button
+// protocol (save question, printer dialog, preview / print cycle), the
+// printer dialogs 印刷設定 of the sheet and of the batch print, and the
+// 作業中 notice.
+#pragma once
+
+#include "SheetDispatch.h"
+#include "plPrev.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class Tdeki;
+
+// Registry value holding the name of the printer last chosen.
+inline constexpr const char *kPrinterNameValue = "DekigataPrintNameNo";
+
+// What the data-sheet print reads from the main window.
+struct DataSheetPrintInput {
+    Tdeki *record = nullptr;          // DekiRecord
+    QString jobName;                  // ComboBox1 text (工事名)
+    int kubun = -1;                   // RadioGroup4 index
+    int yousiki = -1;                 // RadioGroup2 index
+    int points = 0;                   // RadioGroup1 index
+    QString edit4;                    // Edit4 text (class width)
+    bool sheetSaved = true;           // SheetSaved
+    std::function<bool()> save;       // 登録; true when the sheet was written
+    std::function<void()> formToDb;   // controls → record (FormToDb)
+    QWidget *parent = nullptr;        // owner of the dialogs
+};
+
+struct DataSheetPrintResult {
+    QString edit4;    // Edit4 text afterwards
+    int jobs = 0;     // jobs run (previews and the print)
+    bool printed = false;
+};
+
+// データシート button: "データを保存しますか？" while unsaved (Yes saves and
+// goes on; No, Cancel or a refused save stop), then the printer dialog cycle:
+// プレビュー runs a preview job and shows the dialog again, 印刷 runs the
+// printing job and ends, 閉じる ends. A failure ends the cycle with its message.
+DataSheetPrintResult PrintDataSheet(const DataSheetPrintInput &in);
+
+// One data-sheet job on PL (N = 0 preview, 1 print): paper and orientation,
+// reload of the stored sheet, its statistics, the pages of its layout, then
+// the preview or the print. Edit4 ("1" when empty) is returned through edit4.
+// Returns the page count recorded (0: nothing shown or printed).
+int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QString *edit4 = nullptr);
+
+// Records the data sheet of the loaded record on PL (BeginDoc … EndDoc) in
+// the layout chosen; the record must already hold the stored sheet and its
+// statistics. Returns the page count.
+int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout);
+
+// Whether the pass/fail comparison is printed for the record (the tolerance
+// dialog's KikakuRecord, or a rule record of its own while that is absent).
+bool SheetGouhiCheck(const Tdeki &rec);
+
+// Printer library Index := index, then ApplySettings.
+void ApplyDekiPrinter(int index);
+
+// Combo box whose drop-down first refills its items from the printer list.
+class TPrinterCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TPrinterCombo(QWidget *parent = nullptr);
+    void showPopup() override;
+    void refill();
+};
+
+// 印刷設定: printer choice, プレビュー (result 1), 印刷 (result 6), 閉じる,
+// プレビュー設定 (the standard-value dialog).
+class TfDekiPrinter : public QDialog {
+    Q_OBJECT
+public:
+    enum { ResultPreview = 1, ResultPrint = 6 };
+    explicit TfDekiPrinter(QWidget *parent = nullptr);
+
+    // Show handler: fills the printers and selects the stored one (an unknown
+    // name selects the default printer, or PDF when there is none).
+    void FormShow();
+    void BitBtn1Click();   // プレビュー
+    void BitBtn2Click();   // 印刷
+    void Button2Click();   // プレビュー設定
+    void ComboBox1Choose(int index);
+
+    TPrinterCombo *ComboBox1;
+    QPushButton *BitBtn1, *BitBtn2, *Button1, *Button2;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+};
+
+// The printer dialog of the current print cycle (nullptr outside one).
+extern TfDekiPrinter *fDekiPrinter;
+
+// 印刷設定 of the batch print: 使用プリンター名, OK.
+class TfRomenPrintSet : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfRomenPrintSet(QWidget *parent = nullptr);
+    void FormCreate();       // fills the printers and selects the stored one
+    void Button3Click();     // OK: stores the name and closes
+    void ComboBox1Choose(int index);
+
+    TPrinterCombo *ComboBox1;
+    QPushButton *Button3;
+    QPushButton *Button1;    // プリンタ (hidden, unused)
+};
+extern TfRomenPrintSet *fRomenPrintSet;
+
+// 作業中: a message, an abort button and a progress bar. Showing it
+// disables the main window; hiding it enables that window again.
+class TAbortForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAbortForm(QWidget *mainWindow = nullptr);
+    // The batch print's use: no button, no bar, "印刷中です。", modeless.
+    void ShowPrinting();
+
+    QLabel *Label1;
+    QPushButton *BitBtn1;
+    QProgressBar *ProgressBar1;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+
+private:
+    QWidget *m_main;
+};
+extern TAbortForm *AbortForm;
+
+// Replaceable steps of the print cycle (tests): the modal printer dialog and
+// the preview window. Empty functions restore the real ones.
+struct PrintCycleHooks {
+    std::function<int(TfDekiPrinter &)> runPrinterDialog;
+    std::function<void(TplPrev &)> showPreview;
+};
+void SetPrintCycleHooks(PrintCycleHooks hooks);

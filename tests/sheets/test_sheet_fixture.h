@@ -1,0 +1,142 @@
+// Fixture of the data-sheet tests: temporary settings and data folder, a
+// sheet record on a real Firebird file, a 開発局 thickness sheet with N rows,
+// and log helpers.
+#pragma once
+
+#include "LineDate.h"
+#include "MessageService.h"
+#include "Registry.h"
+#include "Tdeki.h"
+#include "TestSettings.h"
+#include "TestSupport.h"
+#include "UEditkoji.h"
+#include "fbdb.h"
+#include "plPrev.h"
+#include "uEditkousyu.h"
+#include "uKouku.h"
+#include "usimei.h"
+#include "HyoujyunStore.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << "{\n";
+    for (const QString &s : l)
+        *os << "  " << s.toStdString() << "\n";
+    *os << "}";
+}
+
+namespace sheettest {
+
+// Texts drawn on a page, in order (the quoted part of every text operation).
+inline QStringList pageTexts(const TplPrev &pl, int page)
+{
+    static const QRegularExpression re(QStringLiteral("^Text\\w+ [-\\d ]+ \"((?:[^\"\\\\]|\\\\.)*)\""));
+    QStringList out;
+    for (const QString &l : pl.PageLog(page)) {
+        const auto m = re.match(l);
+        if (m.hasMatch())
+            out << m.captured(1);
+    }
+    return out;
+}
+
+// Log lines of a page that draw the given text.
+inline QStringList linesWithText(const TplPrev &pl, int page, const QString &text)
+{
+    QStringList out;
+    const QString quoted = QLatin1Char('"') + text + QLatin1Char('"');
+    for (const QString &l : pl.PageLog(page))
+        if (l.contains(quoted))
+            out << l;
+    return out;
+}
+
+// The four numbers of a text-box operation ("TextRectRC x1 x2 y1 y2 …").
+inline QList<int> boxOf(const QString &line)
+{
+    const QStringList parts = line.split(QLatin1Char(' '));
+    QList<int> v;
+    for (int i = 1; i <= 4 && i < parts.size(); ++i)
+        v << parts[i].toInt();
+    return v;
+}
+
+class SheetFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dataDir.isValid());
+        WriteRegString("qx71passdata", dataDir.path());
+        msg::setPaceFactor(0);
+        msg::setHandler([this](const msg::Message &m) {
+            messages << m.text;
+            return m.kind == msg::Kind::Question || m.buttons == msg::Buttons::YesNoCancel ? answer
+                                                                                          : msg::Answer::Ok;
+        });
+        msg::setSavingNotice([] {});
+        hyoujyunStore() = THyoujyunStore();
+        rec = std::make_unique<Tdeki>();
+    }
+    void TearDown() override
+    {
+        rec.reset();
+        msg::setHandler({});
+        msg::setSavingNotice({});
+        fb::releaseIdleAttachments();
+    }
+
+    // A 開発局 thickness sheet with n rows: survey points No.1 …, design 150,
+    // measured 150 + (i % 5) - 2, difference as stored text, no remark.
+    void fillKaihatuThickness(Tdeki &r, int n)
+    {
+        r.Kouji->kojimei = QStringLiteral("国道改良工事");
+        r.Kousyu->Kousyumei = QStringLiteral("下層路盤工");
+        r.Kouku->Koukumei = QStringLiteral("第1工区");
+        r.Koumoku = QStringLiteral("厚さ");
+        r.SaimokuMei.clear();
+        r.Shimei->sokuteisya = QStringLiteral("山田");
+        r.kubun = "0";
+        r.yousiki = "1";
+        r.koumokusu = "0";
+        r.sokutenmei = "3";
+        r.nyuryoku1 = "mm";
+        r.nyuryoku2 = "mm";
+        r.syuturyoku1 = "0";
+        r.syuturyoku2 = "1";
+        r.SanoKetasu = "0";
+        r.jyougen1 = "30";
+        r.kagen1 = "-20";
+        r.jyougen2.clear();
+        r.kagen2.clear();
+        r.sokutensu = QString::number(n);
+        r.heikinti = n ? "0.0" : "";
+        r.LineDate.clear();
+        for (int i = 1; i <= n; ++i) {
+            const int d = (i % 5) - 2;
+            r.LineDate << linedate::MakeRow(r.ID, {QStringLiteral("No.%1").arg(i), QString(), "150",
+                                                   QString::number(150 + d), QString::number(d), QString()},
+                                            i);
+        }
+    }
+
+    // Saves header and rows of the record.
+    void store(Tdeki &r)
+    {
+        ASSERT_TRUE(SaveHeadData(r));
+        ASSERT_TRUE(ReplaceLineData(r));
+    }
+
+    TempSettings settings;
+    testsupport::TempDataDir dataDir;
+    std::unique_ptr<Tdeki> rec;
+    QStringList messages;
+    msg::Answer answer = msg::Answer::Yes;
+};
+
+}  // namespace sheettest
