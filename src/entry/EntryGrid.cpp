@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <algorithm>
 #include <cmath>
 
@@ -398,20 +399,35 @@ bool Ad3Make(const GridModel &ad1, GridModel &ad3, const EntrySettings &s)
 
 void SortSokuten(GridModel &ad1)
 {
+    // The exchange sort runs on the rows' station numbers and an index of
+    // the rows; the texts are moved once at the end.
     const int last = LastRow(ad1);
     const int lastCol = ad1.colCount() - 1;
-    ad1.beginUpdate();
+    if (last < 2)
+        return;
+    struct Key {
+        bool empty;
+        double number;
+        int row;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(last + 1));
+    for (int r = 0; r <= last; ++r)
+        keys.push_back({Empty(ad1, 1, r), Num(ad1, 1, r), r});
     for (int i = 1; i <= last; ++i)
         for (int j = i + 1; j <= last; ++j) {
-            const double key = Empty(ad1, 1, i) ? 9999999999999.0 : Num(ad1, 1, i);
-            if (Empty(ad1, 1, j) || Num(ad1, 1, j) > key)
-                continue;
-            for (int c = 1; c <= lastCol; ++c) {
-                const QString t = ad1.cell(c, i);
-                ad1.setCell(c, i, ad1.cell(c, j));
-                ad1.setCell(c, j, t);
-            }
+            const double key = keys[size_t(i)].empty ? 9999999999999.0 : keys[size_t(i)].number;
+            if (!keys[size_t(j)].empty && keys[size_t(j)].number <= key)
+                std::swap(keys[size_t(i)], keys[size_t(j)]);
         }
+    std::vector<QStringList> texts(size_t(last + 1));
+    for (int r = 1; r <= last; ++r)
+        for (int c = 1; c <= lastCol; ++c)
+            texts[size_t(r)] << ad1.cell(c, r);
+    ad1.beginUpdate();
+    for (int r = 1; r <= last; ++r)
+        for (int c = 1; c <= lastCol; ++c)
+            ad1.setCell(c, r, texts[size_t(keys[size_t(r)].row)][c - 1]);
     ad1.endUpdate();
 }
 
@@ -586,6 +602,21 @@ void EntryGrid::RadioGroup2Click()
 {
     m_ad1->grid()->clearNormalCells();
     Ad1make();
+}
+
+QMenu *EntryGrid::installPopupMenu()
+{
+    auto *menu = new QMenu(m_ad1);
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    menu->addAction(QStringLiteral("コピー(&C)"), this, &EntryGrid::C2Click)->setObjectName("C2");
+    menu->addAction(QStringLiteral("切り取り(&X)"), this, &EntryGrid::X1Click)->setObjectName("X1");
+    menu->addAction(QStringLiteral("貼り付け(&V)"), this, &EntryGrid::V1Click)->setObjectName("V1");
+    menu->addAction(QStringLiteral("削除(&D)"), this, &EntryGrid::D2Click)->setObjectName("D2");
+    m_ad1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ad1, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint &pos) {
+        menu->popup(m_ad1->viewport()->mapToGlobal(pos));
+    });
+    return menu;
 }
 
 void EntryGrid::C2Click() { m_ad1->copySelection(); }

@@ -16,6 +16,8 @@
 #include <QString>
 #include <functional>
 
+class QMenu;
+
 namespace entry {
 
 // What the entry logic reads from the main window's controls.
@@ -137,7 +139,9 @@ public:
     // and enables RadioGroup1 only for 高さ.
     void RadioGroup2Click();
 
-    // Pop-up menu of Ad1.
+    // Pop-up menu of Ad1: installPopupMenu gives Ad1 the menu PopupMenu1
+    // with コピー(&C), 切り取り(&X), 貼り付け(&V), 削除(&D) wired to these.
+    QMenu *installPopupMenu();
     void C2Click();
     void X1Click();
     void V1Click();

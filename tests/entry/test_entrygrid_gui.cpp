@@ -6,7 +6,9 @@
 #include "MessageService.h"
 #include "TestSettings.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -198,6 +200,34 @@ TEST_F(EntryWindow, DeleteCommandEmptiesAndRecalculates)
     EXPECT_EQ(ad1->cell(5, 2), "");
     EXPECT_EQ(ad3->cell(1, 0), "2");
     EXPECT_EQ(ad1->grid()->cellColor(4, 2), kColor3DLight);
+}
+
+TEST_F(EntryWindow, PopupPasteFillsTheSelectionAndRecalculates)
+{
+    QMenu *menu = grid->installPopupMenu();
+    auto action = [menu](const char *name) { return menu->findChild<QAction *>(name); };
+    ASSERT_NE(action("V1"), nullptr);
+    EXPECT_EQ(action("V1")->text(), "貼り付け(&V)");
+
+    ad1->setCell(3, 10, "12.5");
+    ad1->selectRange(QRect(QPoint(3, 10), QPoint(3, 10)));
+    action("C2")->trigger();
+    ad1->selectRange(QRect(QPoint(3, 1), QPoint(5, 4)));
+    action("V1")->trigger();
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(ad1->cell(3, r), "13") << r;  // 0 decimals after the recalculation
+        EXPECT_EQ(ad1->cell(4, r), "13") << r;
+        EXPECT_EQ(ad1->cell(5, r), "0") << r;   // the pasted difference is computed again
+    }
+    EXPECT_EQ(ad3->cell(1, 1), "4");
+
+    // Cutting a measured value keeps the triplet's old difference.
+    ad1->setCell(4, 1, "15");
+    grid->Saikeisan();
+    ad1->selectRange(QRect(QPoint(4, 1), QPoint(4, 1)));
+    action("X1")->trigger();
+    EXPECT_EQ(ad1->cell(4, 1), "");
+    EXPECT_EQ(ad1->cell(5, 1), "2");
 }
 
 }  // namespace

@@ -129,6 +129,9 @@ TEST(GridModel, CheckBoxes)
     g.setCheckBoxState(1, 1, false);
     EXPECT_FALSE(g.checkBoxState(1, 1));
     EXPECT_EQ(clicked.count(), 1);
+    g.addCheckBox(0, 2, false);  // pickers tick rows in the fixed column
+    EXPECT_TRUE(g.flags(g.index(2, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(g.flags(g.index(2, 0)) & Qt::ItemIsEditable);
 }
 
 TEST(GridModel, FixedCellsAreHeadersAndNotEditable)

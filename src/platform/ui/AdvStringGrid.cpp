@@ -359,8 +359,9 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid() || !valid(index.column(), index.row()))
         return Qt::NoItemFlags;
-    if (isFixed(index.column(), index.row()))
-        return Qt::ItemIsEnabled;
+    if (isFixed(index.column(), index.row()))   // a check box there still ticks
+        return Qt::ItemIsEnabled
+               | (at(index.column(), index.row()).hasCheck ? Qt::ItemIsUserCheckable : Qt::NoItemFlags);
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (m_editable)
         f |= Qt::ItemIsEditable;
