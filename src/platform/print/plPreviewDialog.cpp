@@ -78,6 +78,7 @@ TplPreviewDialog::TplPreviewDialog(TplPrev *pl, QWidget *parent) : QDialog(paren
     m_scroll->setWidget(m_view);
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->viewport()->installEventFilter(this);
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(bar);
@@ -155,9 +156,10 @@ void TplPreviewDialog::keyPressEvent(QKeyEvent *e)
     }
 }
 
-void TplPreviewDialog::resizeEvent(QResizeEvent *e)
+bool TplPreviewDialog::eventFilter(QObject *watched, QEvent *e)
 {
-    QDialog::resizeEvent(e);
-    if (m_zoom <= 0)
+    // Whole-page and page-width zooms follow the size of the view.
+    if (watched == m_scroll->viewport() && e->type() == QEvent::Resize && m_zoom <= 0)
         updateView();
+    return QDialog::eventFilter(watched, e);
 }
