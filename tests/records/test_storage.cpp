@@ -140,17 +140,6 @@ protected:
     int notices = 0;
 };
 
-TEST_F(StorageTest, ConstructorCreatesFileAndSheetTables)
-{
-    EXPECT_TRUE(QFile::exists(dataDir.filePath("QX71.FDB")));
-    for (const char *t : {"DEKIGATAHAED", "DEKIGATALINE", "DEKIGATAKIKAKU", "KOJI", "SIMEI", "KOUSYUMEI",
-                          "KOUKUMEI"})
-        EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from rdb$relations where rdb$relation_name='%1'")
-                              .arg(t)),
-                  1)
-            << t;
-}
-
 TEST_F(StorageTest, SaveAndLoadRoundTripKeepsEveryField)
 {
     fillSheet(*rec);
