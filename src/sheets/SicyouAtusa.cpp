@@ -1,0 +1,266 @@
+#include "SicyouAtusa.h"
+
+#include "HyoujyunStore.h"
+#include "PrintStyle.h"
+#include "Print.h"
+#include "SheetCanvas.h"
+#include "Tdeki.h"
+#include "Registry.h"
+#include "usimei.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float OX = 2.0f, OY = 2.8f;
+constexpr float kBlockX = 13.1f;  // second block, to the right of the first
+constexpr int kBlockLines = 12;
+const QString kDitto = QStringLiteral("〃");
+
+struct Column {
+    float left, width;
+    const char *upper;
+    int lower;  // 0 none, 1 Ａ, 2 Ｂ, 3 C=B-A, 4 Ｄ, 5 Ｅ＝Ｂ－Ｄ
+};
+const Column kColumns[] = {
+    {0.0f, 2.5f, "測点", 0},         {2.5f, 2.0f, "設計値", 1},       {4.5f, 2.0f, "実測値", 2},
+    {6.5f, 2.0f, "設計値との差", 3}, {8.5f, 2.0f, "規格値", 4},       {10.5f, 2.0f, "規格値との差", 5},
+};
+
+QString lowerHead(int kind, const Tdeki &rec)
+{
+    switch (kind) {
+    case 1: return QStringLiteral("Ａ") + SheetUnit(SicyouValueUnit(rec));
+    case 2: return QStringLiteral("Ｂ") + SheetUnit(SicyouValueUnit(rec));
+    case 3: return QStringLiteral("C=B-A") + SheetUnit(SicyouDiffUnit(rec));
+    case 4: return QStringLiteral("Ｄ") + SheetUnit(SicyouDiffUnit(rec));
+    case 5: return QStringLiteral("Ｅ＝Ｂ－Ｄ");
+    default: return QString();
+    }
+}
+
+// A limit in the difference unit, general format; never "-0".
+QString limitText(const QString &mm, double factor)
+{
+    double v = SheetNumber(mm) / factor;
+    if (v == 0 || !std::isfinite(v))
+        v = 0;
+    return QString::number(v, 'g', 15);
+}
+
+}  // namespace
+
+double SicyouUnitFactor(const QString &unit)
+{
+    if (unit == QLatin1String("m"))
+        return 1000;
+    if (unit == QLatin1String("cm"))
+        return 10;
+    return 1;
+}
+
+QString SicyouToleranceText(const Tdeki &rec)
+{
+    const double f = SicyouUnitFactor(rec.nyuryoku2);
+    const bool hasU = SheetPresent(rec.jyougen1), hasL = SheetPresent(rec.kagen1);
+    const QString U = hasU ? limitText(rec.jyougen1, f) : QString();
+    const QString L = hasL ? limitText(rec.kagen1, f) : QString();
+    const QString tilde = QStringLiteral(" ～ ");
+    if (hasU && hasL)
+        return L + tilde + U;
+    if (hasU)
+        return tilde + U;
+    if (hasL)
+        return L + tilde;
+    return QString();
+}
+
+QString SicyouValueUnit(const Tdeki &rec)
+{
+    return rec.omosa == QLatin1String("Checked") ? QStringLiteral("t") : rec.nyuryoku1;
+}
+
+QString SicyouDiffUnit(const Tdeki &rec)
+{
+    return rec.omosa == QLatin1String("Checked") ? QStringLiteral("t") : rec.nyuryoku2;
+}
+
+void SicyouSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
+{
+    const Tdeki &rec = ctx.rec;
+    const SheetCanvas c{PL, OX, OY};
+    c.begin();
+    c.pen(1);
+    c.size(10);
+    c.text(QStringLiteral("様式（２－１）"), 3, 0, 0, 2.5f, 0.4f);
+    c.size(16);
+    c.text(QStringLiteral("測定結果一覧表"), 4, 8.3f, 0.2f, 17.3f, 1.2f);
+
+    // Header line of job, contractor and measurer: one line higher in the
+    // detail variant.
+    const bool detail = SheetDetailHeader(rec);
+    const float y1 = detail ? 1.8f : 2.8f, y2 = y1 + 0.5f;
+    const QString contractor = ReadRegString(QStringLiteral("DekigataJyucyuPrint")) == QLatin1String("False")
+                                   ? QStringLiteral("請負会社名")
+                                   : QStringLiteral("受注者");
+    c.size(11);
+    c.text(QStringLiteral("工事名"), 1, 0, y1, 1.5f, y2);
+    c.hline(y2, 1.5f, 8.9f);
+    c.text(contractor, 1, 9.4f, y1, 11.5f, y2);
+    c.hline(y2, 11.5f, 18.2f);
+    c.text(QStringLiteral("測定者"), 1, 19.0f, y1, 20.3f, y2);
+    c.hline(y2, 20.3f, 25.4f);
+    c.circle(25.15f, y1 + 0.25f, 0.2f);
+    c.size(8);
+    c.text(QStringLiteral("印"), 1, 24.9f, y1 - 0.05f, 25.4f, y2);
+    c.size(11);
+
+    for (float bx : {0.0f, kBlockX}) {
+        c.size(11);
+        c.pen(2);
+        c.rect(bx, 4.4f, bx + 12.5f, 15.7f);
+        c.pen(1);
+        if (bx == 0.0f) {
+            if (detail) {
+                c.text(QStringLiteral("工種名"), 1, 0.2f, 2.8f, 1.5f, 3.3f);
+                c.hline(3.3f, 1.5f, 7.5f);
+                c.text(QStringLiteral("細目名"), 1, 0.2f, 3.5f, 1.5f, 4.0f);
+                c.hline(4.0f, 1.5f, 7.5f);
+            } else {
+                c.text(QStringLiteral("工種名"), 1, 0.2f, 3.5f, 1.5f, 4.0f);
+                c.hline(4.0f, 1.5f, 7.5f);
+            }
+        }
+        c.size(9);
+        for (const Column &col : kColumns) {
+            const float x1 = bx + col.left, x2 = x1 + col.width;
+            c.vline(x1, 4.4f, 15.7f);
+            c.text(QString::fromUtf8(col.upper), 1, x1, 4.4f, x2, 4.95f);
+            c.text(lowerHead(col.lower, rec), 1, x1, 4.95f, x2, 5.5f);
+        }
+        for (int i = 0; i < kBlockLines; ++i)
+            c.hline(float(5.5 + 0.85 * i), bx, bx + 12.5f);
+    }
+
+    if (hyoujyunStore().RadioGroup1 == 1) {
+        c.size(9);
+        c.text(QStringLiteral("注　（イ）出来形管理の場合はＥ欄に記入する必要はない。"), 0, 0.2f, 16.1f, 12.5f, 16.5f);
+        c.text(QStringLiteral("　　 （ロ）品質管理の場合は必要な欄のみ記入し、他は空欄とする。"), 0, 0.2f, 16.5f, 12.5f,
+               16.9f);
+    }
+
+    // Header values.
+    c.size(11);
+    c.text(rec.KojiMei(), 0, 1.5f, y1, 9.0f, y2);
+    const QString kousyu = SheetWithSection(rec, rec.KousyuMei() + QStringLiteral("の") + rec.Koumoku);
+    const float ky = detail ? 2.8f : 3.5f;
+    c.text(kousyu, 0, 1.5f, ky, 7.5f, ky + 0.5f);
+    if (rec.Shimei)
+        c.text(rec.Shimei->sokuteisya, 3, 20.5f, y1, 24.0f, y2);
+    if (detail)
+        c.text(rec.SaimokuMei, 0, 1.5f, 3.5f, 7.5f, 4.0f);
+    c.text(hyoujyunStore().Edit1, 3, 12.0f, y1, 17.5f, y2);
+}
+
+void SicyouSafukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def)
+{
+    const Tdeki &rec = ctx.rec;
+    const THyoujyunStore &store = hyoujyunStore();
+    PL.SetFontName(kSheetFace);
+    const int n = int(rec.LineDate.size());
+    const int R = def.linesPerPage;
+    const int P = SheetPageCount(n, R);
+    const QString prefix = SurveyPointPrefix(rec.sokutenmei);
+    DrawSheetPageNumber(PL, def, 1, P);
+    if (n == 0)
+        return;
+    const bool plusOn = SheetSwitch("Sheetpurasu");
+
+    int k = 0;
+    bool drawnOnPage = false;
+    QString lastTolerance;  // last range drawn on this page
+    for (const QString &row : rec.LineDate) {
+        if (k > R - 1 && PL.PageNumber() != P) {
+            PL.NewPage();
+            if (def.frame)
+                def.frame(PL, ctx);
+            DrawSheetPageNumber(PL, def, PL.PageNumber(), P);
+            k = 0;
+            drawnOnPage = false;
+            lastTolerance.clear();
+        }
+        PL.SetFontName(kSheetFace);
+        PL.SetFontSize(def.valueSize);
+        PL.SetFontColor(clBlack);
+
+        const float bx = k < kBlockLines ? 0.0f : kBlockX;
+        const int j = k % kBlockLines;
+        const SheetCanvas c{PL, def.ox + bx, def.oy};
+        const float top = float(def.top + def.lineHeight * j);
+        const float bottom = float(def.top + def.lineHeight * (j + 1));
+        const float middle = float(def.top + def.lineHeight * j + def.lineHeight / 2);
+        auto cell = [&](const QString &t, TColor colour, quint8 align, float x1, float x2, float y1, float y2,
+                        double size) {
+            PL.SetFontColor(colour);
+            PL.SetFontSize(size);
+            c.text(t, align, x1, y1, x2, y2);
+            drawnOnPage = true;
+        };
+
+        const QString label = linedate::Field(row, 2), position = linedate::Field(row, 3);
+        const QString design = linedate::Field(row, 4), measured = linedate::Field(row, 5);
+        const QString diff = linedate::Field(row, 6);
+        if (SheetPresent(label))
+            cell(SurveyPointLabel(prefix, label), clBlack, 0, 0.1f, 2.5f, top, bottom, 11);
+        if (SheetPresent(position))
+            cell(position, store.Ad8[0], 2, 0.1f, 2.5f, middle, bottom, 11);
+        if (SheetPresent(design))
+            cell(design, store.Ad8[0], 2, 2.5f, 4.4f, top, bottom, 11);
+        if (SheetPresent(measured))
+            cell(measured, store.Ad8[1], 2, 4.5f, 6.4f, top, bottom, 11);
+        if (SheetPresent(diff)) {
+            const QString printed = SheetDifferenceText(diff, plusOn);
+            cell(printed, SheetSaColor(store, printed), 2, 6.5f, 8.4f, top, bottom, 11);
+        }
+        // Column D: the range once a page, "〃" below it.
+        const QString tolerance = SicyouToleranceText(rec);
+        if (!tolerance.isEmpty()) {
+            if (tolerance != lastTolerance) {
+                cell(tolerance, clBlack, 1, 8.5f, 10.5f, top, bottom, 10);
+                lastTolerance = tolerance;
+            } else {
+                cell(kDitto, clBlack, 1, 8.5f, 10.5f, top, bottom, def.valueSize);
+            }
+        }
+        if (drawnOnPage)
+            ++k;
+    }
+}
+
+const SheetLayoutDef &SicyouSaFukasaLayout()
+{
+    static const SheetLayoutDef def = [] {
+        SheetLayoutDef d{};
+        d.id = SheetLayout::SicyouAtusa;
+        d.frameName = "SicyouSaFukasaForm";
+        d.rowsName = "SicyouSafukasaDate";
+        d.ox = OX;
+        d.oy = OY;
+        d.linesPerPage = 2 * kBlockLines;
+        d.lineHeight = 0.85;
+        d.top = 5.5f;
+        d.valueSize = 11;
+        d.pageBox = {26.0f, 0.0f, 26.5f, 0.4f};
+        d.remarkField = 0;
+        d.remarkFormat = RemarkFormat::None;
+        d.frame = SicyouSaFukasaForm;
+        d.rows = SicyouSafukasaRows;
+        return d;
+    }();
+    return def;
+}
+
+void SicyouSafukasaDate(TplPrev &PL, const SheetJobContext &ctx)
+{
+    SicyouSafukasaRows(PL, ctx, SicyouSaFukasaLayout());
+}
