@@ -2,6 +2,7 @@
 // Down-key fill, recalculation, totals and the station sort.
 #include "EntryGrid.h"
 
+#include "AceUtil.h"
 #include "MessageService.h"
 #include "Registry.h"
 #include "TestSettings.h"
@@ -404,6 +405,43 @@ TEST_F(EntryFixture, SortReversesThreeEqualStations)
     EXPECT_EQ(ad1.cell(2, 1), "3");
     EXPECT_EQ(ad1.cell(2, 2), "2");
     EXPECT_EQ(ad1.cell(2, 3), "1");
+}
+
+// The exchange sort written out on the texts themselves, row swaps included.
+void ExchangeSortByStation(GridModel &g)
+{
+    const int last = g.rowCount() - 1;
+    for (int i = 1; i <= last; ++i)
+        for (int j = i + 1; j <= last; ++j) {
+            const double key = g.cell(1, i).isEmpty() ? 9999999999999.0 : SafeStrToFloat(g.cell(1, i));
+            if (!g.cell(1, j).isEmpty() && SafeStrToFloat(g.cell(1, j)) <= key)
+                for (int c = 1; c < g.colCount(); ++c) {
+                    const QString t = g.cell(c, i);
+                    g.setCell(c, i, g.cell(c, j));
+                    g.setCell(c, j, t);
+                }
+        }
+}
+
+TEST_F(EntryFixture, SortMatchesTheRowByRowExchangeSortOnAFullSheet)
+{
+    layout(1, 0);
+    const QStringList pool = {"", "", "10", "10", "2.5", "-3", "No.4", "abc", "1E2", "99", " 7", "0"};
+    quint32 seed = 12345;
+    for (int r = 1; r < kAd1Rows; ++r) {
+        seed = seed * 1103515245u + 12345u;
+        fill(r, {{1, pool[int((seed >> 16) % pool.size())]}, {2, QString::number(r)}});
+    }
+    GridModel reference(ad1.colCount(), kAd1Rows);
+    for (int r = 0; r < kAd1Rows; ++r)
+        for (int c = 0; c < ad1.colCount(); ++c)
+            reference.setCell(c, r, ad1.cell(c, r));
+    ExchangeSortByStation(reference);
+    SortSokuten(ad1);
+    for (int r = 1; r < kAd1Rows; ++r) {
+        ASSERT_EQ(ad1.cell(1, r), reference.cell(1, r)) << "row " << r;
+        ASSERT_EQ(ad1.cell(2, r), reference.cell(2, r)) << "row " << r;
+    }
 }
 
 // ------------------------------------------------------------------ paste
