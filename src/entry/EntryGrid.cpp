@@ -246,6 +246,8 @@ void ClearAd2(GridModel &ad2)
             if (c || r)
                 ad2.setAlignment(c, r, kCentre);
     ad2.setColWidth(0, 40);
+    ad2.setColWidth(1, 80);
+    ad2.setColWidth(2, 80);
     ad2.setCell(0, 1, QStringLiteral("上限"));
     ad2.setCell(0, 2, QStringLiteral("下限"));
     ad2.setCell(1, 0, QStringLiteral("規格値(mm)"));
@@ -545,6 +547,9 @@ EntryGrid::EntryGrid(AdvStringGrid *ad1, AdvStringGrid *ad2, AdvStringGrid *ad3,
     g3.setEditable(false);
     ad3->setEditing(false);
     ad3->setRangeSelect(false);
+    ad3->setSelectionMode(QAbstractItemView::NoSelection);
+    ad3->setFocusPolicy(Qt::NoFocus);
+    ad3->clearSelection();
 }
 
 void EntryGrid::Ad1make() { entry::Ad1make(*m_ad1->grid(), m_settings()); }
