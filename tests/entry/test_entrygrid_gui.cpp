@@ -202,6 +202,21 @@ TEST_F(EntryWindow, DeleteCommandEmptiesAndRecalculates)
     EXPECT_EQ(ad1->grid()->cellColor(4, 2), kColor3DLight);
 }
 
+TEST_F(EntryWindow, ClickMarksRangesAndAKeyStartsEditingAgain)
+{
+    const QRect cellRect = ad1->visualRect(ad1->grid()->index(2, 3));
+    QTest::mouseClick(ad1->viewport(), Qt::LeftButton, {}, cellRect.center());
+    EXPECT_FALSE(ad1->editing());
+    EXPECT_TRUE(ad1->rangeSelect());
+    EXPECT_EQ(current(), QPoint(3, 2));
+    type("4");
+    EXPECT_TRUE(ad1->editing());
+    EXPECT_FALSE(ad1->rangeSelect());
+    key(Qt::Key_Return);
+    EXPECT_EQ(ad1->cell(3, 2), "4");
+    EXPECT_EQ(current(), QPoint(4, 2));
+}
+
 TEST_F(EntryWindow, PopupPasteFillsTheSelectionAndRecalculates)
 {
     QMenu *menu = grid->installPopupMenu();
