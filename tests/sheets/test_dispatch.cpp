@@ -1,0 +1,341 @@
+// Print dispatch and printer dialogs: layout table, the data-sheet button's
+// cycle (save question, previews, print), reload of the stored sheet, the
+// printer choice and the 作業中 notice.
+#include "test_sheet_fixture.h"
+
+#include "NkPrinters.h"
+#include "SheetDispatch.h"
+#include "uDekiPrinter.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace sheettest;
+
+namespace {
+
+TEST(SheetDispatchTable, AuthorityFormAndPointsGiveLayoutOrientationAndExtremes)
+{
+    using L = SheetLayout;
+    using E = SheetExtremes;
+    struct Case { int kubun, yousiki, points; L layout; TPrinterOrientation o; E e; };
+    const Case cases[] = {
+        {0, 0, 0, L::KaihatuTakasa3, poPortrait, E::TakasaMaxMin},
+        {0, 0, 1, L::KaihatuTakasa5, poLandscape, E::TakasaMaxMin},
+        {0, 1, 0, L::KaihatuAtusa, poPortrait, E::GetMaxMin},
+        {0, 2, 1, L::KaihatuAtusa, poPortrait, E::GetMaxMin},   // points count for height only
+        {1, 0, 0, L::DogenTakasa3, poLandscape, E::TakasaMaxMin},
+        {1, 0, 1, L::DogenTakasa5, poLandscape, E::TakasaMaxMin},
+        {1, 1, 0, L::DogenAtusa, poPortrait, E::GetMaxMin},
+        {1, 2, 0, L::DogenAtusa, poPortrait, E::GetMaxMin},
+        {2, 0, 0, L::SicyouTakasa3, poLandscape, E::GetMaxMin},
+        {2, 0, 1, L::SicyouTakasa5, poLandscape, E::GetMaxMin},
+        {2, 1, 1, L::SicyouAtusa, poLandscape, E::GetMaxMin},
+        {2, 2, 0, L::SicyouAtusa, poLandscape, E::GetMaxMin},
+        {-1, 1, 0, L::None, poPortrait, E::None},
+        {3, 1, 0, L::None, poPortrait, E::None},
+        {0, -1, 0, L::None, poPortrait, E::None},
+    };
+    for (const Case &c : cases) {
+        const SheetDispatchEntry d = SheetDispatch(c.kubun, c.yousiki, c.points);
+        EXPECT_EQ(d.layout, c.layout) << c.kubun << c.yousiki << c.points;
+        EXPECT_EQ(d.orientation, c.o) << c.kubun << c.yousiki << c.points;
+        EXPECT_EQ(d.extremes, c.e) << c.kubun << c.yousiki << c.points;
+    }
+}
+
+TEST(SheetDispatchTable, LayoutTableMatchesTheEnum)
+{
+    EXPECT_TRUE(SheetLayoutBuilt(SheetLayout::KaihatuAtusa));
+    EXPECT_FALSE(SheetLayoutBuilt(SheetLayout::None));
+    for (int i = 0; i < kSheetLayoutCount; ++i)
+        if (const SheetLayoutDef *def = SheetLayoutDefinition(SheetLayout(i))) {
+            EXPECT_EQ(int(def->id), i);
+            EXPECT_NE(def->frame, nullptr);
+        }
+}
+
+// The button's cycle on a stored 開発局 thickness sheet.
+class PrintCycle : public SheetFixture {
+protected:
+    void SetUp() override
+    {
+        SheetFixture::SetUp();
+        NkPrinter().SetPrinterSource([] { return QStringList{}; }, [] { return QString(); });
+        fillKaihatuThickness(*rec, 20);
+        store(*rec);
+        pdf = dataDir.filePath("out.pdf");
+        TplPrev::SetPdfFileChooser([this](const QString &) { return pdf; });
+        SetPrintCycleHooks({[this](TfDekiPrinter &dlg) {
+                                dialogs << dlg.windowTitle();
+                                dlg.FormShow();
+                                return results.isEmpty() ? 0 : results.takeFirst();
+                            },
+                            [this](TplPrev &pl) {
+                                previews << pl.OperationLog();
+                                titles << pl.Title();
+                            }});
+        WriteRegString("DekigataPagePrint", "True");
+    }
+    void TearDown() override
+    {
+        SetPrintCycleHooks({});
+        TplPrev::SetPdfFileChooser({});
+        NkPrinter().SetPrinterSource({}, {});
+        SheetFixture::TearDown();
+    }
+    DataSheetPrintInput input()
+    {
+        DataSheetPrintInput in;
+        in.record = rec.get();
+        in.jobName = "国道改良工事";
+        in.kubun = 0;
+        in.yousiki = 1;
+        in.points = 0;
+        in.edit4 = "Edit1";
+        in.sheetSaved = true;
+        in.save = [this] { ++saves; return saveResult; };
+        in.formToDb = [this] { ++formToDbCalls; };
+        return in;
+    }
+
+    QList<int> results;        // printer dialog results, in order
+    QStringList dialogs;
+    QList<QStringList> previews;
+    QStringList titles;
+    QString pdf;
+    int saves = 0;
+    bool saveResult = true;
+    int formToDbCalls = 0;
+};
+
+TEST_F(PrintCycle, UnsavedSheetAnsweredNoOrCancelPrintsNothing)
+{
+    for (const msg::Answer a : {msg::Answer::No, msg::Answer::Cancel}) {
+        answer = a;
+        messages.clear();
+        DataSheetPrintInput in = input();
+        in.sheetSaved = false;
+        results = {1, 6};
+        const DataSheetPrintResult r = PrintDataSheet(in);
+        EXPECT_EQ(messages, QStringList{"データを保存しますか？"});
+        EXPECT_EQ(r.jobs, 0);
+        EXPECT_TRUE(dialogs.isEmpty());
+        EXPECT_EQ(saves, 0);
+        EXPECT_EQ(r.edit4, "1");
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintCycle, UnsavedSheetAnsweredYesSavesFirstAndARefusedSaveStops)
+{
+    answer = msg::Answer::Yes;
+    DataSheetPrintInput in = input();
+    in.sheetSaved = false;
+    saveResult = false;
+    results = {1};
+    EXPECT_EQ(PrintDataSheet(in).jobs, 0);
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(dialogs.isEmpty());
+
+    saveResult = true;
+    results = {1};
+    EXPECT_EQ(PrintDataSheet(in).jobs, 1);
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(dialogs, (QStringList{"印刷設定", "印刷設定"}));  // shown again after the preview
+}
+
+TEST_F(PrintCycle, PreviewTwiceThenPrintRunsThreeJobsOnTheStoredSheet)
+{
+    // Unsaved edits in the record do not reach the print: the job reloads.
+    rec->LineDate.clear();
+    rec->LineDate << linedate::MakeRow(rec->ID, {"未保存", "", "1", "1", "0", ""}, 1);
+    results = {1, 1, 6};
+    const DataSheetPrintResult r = PrintDataSheet(input());
+    EXPECT_EQ(r.jobs, 3);
+    EXPECT_TRUE(r.printed);
+    EXPECT_EQ(dialogs.size(), 3);
+    ASSERT_EQ(previews.size(), 2);
+    EXPECT_EQ(previews[0], previews[1]);
+    EXPECT_EQ(titles.value(0), "国道改良工事 データシート");
+    EXPECT_EQ(formToDbCalls, 3);
+    EXPECT_EQ(rec->LineDate.size(), 20);
+    const QString log = previews[0].join("\n");
+    EXPECT_TRUE(previews[0].contains("Page 1 portrait"));
+    EXPECT_TRUE(previews[0].contains("Page 2 portrait"));
+    EXPECT_FALSE(log.contains("未保存"));
+    EXPECT_TRUE(log.contains("\"No.20\""));
+    EXPECT_TRUE(log.contains("\"2/2\""));
+    // Statistics of the reloaded rows (differences -2 … 2).
+    EXPECT_TRUE(log.contains("\"-2 ～ +2(mm)\""));
+    EXPECT_TRUE(log.contains("\"150(mm)\""));
+    // The print went to the PDF entry, the only printer here.
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_GT(QFile(pdf).size(), 1000);
+    EXPECT_EQ(r.edit4, "1");
+}
+
+TEST_F(PrintCycle, CloseRightAwayRunsNoJob)
+{
+    results = {0};
+    DataSheetPrintInput in = input();
+    in.edit4 = "";
+    const DataSheetPrintResult r = PrintDataSheet(in);
+    EXPECT_EQ(r.jobs, 0);
+    EXPECT_FALSE(r.printed);
+    EXPECT_EQ(formToDbCalls, 0);
+    EXPECT_EQ(r.edit4, "");  // only a job fills an empty class width
+    EXPECT_EQ(fDekiPrinter, nullptr);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    results = {1, 0};
+    EXPECT_EQ(PrintDataSheet(in).edit4, "1");
+}
+
+TEST_F(PrintCycle, NothingRecordedShowsAndPrintsNothing)
+{
+    // A layout that is not built yet, no authority, and a sheet never stored.
+    struct Case { int kubun, yousiki; bool storedKey; };
+    const Case cases[] = {{1, 1, true}, {-1, 1, true}, {0, 1, false}};
+    for (const Case &c : cases) {
+        DataSheetPrintInput in = input();
+        in.kubun = c.kubun;
+        in.yousiki = c.yousiki;
+        if (!c.storedKey)
+            in.formToDb = [this] { rec->Koumoku = "未登録の項目"; };
+        results = {1, 6};
+        const DataSheetPrintResult r = PrintDataSheet(in);
+        EXPECT_EQ(r.jobs, 2) << c.kubun;
+        EXPECT_FALSE(r.printed) << c.kubun;
+        EXPECT_TRUE(previews.isEmpty()) << c.kubun;
+        EXPECT_FALSE(QFile::exists(pdf)) << c.kubun;
+        rec->Koumoku = "厚さ";
+    }
+}
+
+TEST_F(PrintCycle, ADatabaseFailureEndsTheCycleWithItsMessage)
+{
+    results = {1, 1};
+    DataSheetPrintInput in = input();
+    in.formToDb = [this] { WriteRegString("qx71passdata", dataDir.filePath("missing")); };
+    const DataSheetPrintResult r = PrintDataSheet(in);
+    EXPECT_EQ(r.jobs, 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_FALSE(messages[0].isEmpty());
+    EXPECT_EQ(fDekiPrinter, nullptr);
+    EXPECT_EQ(results, QList<int>{1});  // the dialog was not shown again
+    WriteRegString("qx71passdata", dataDir.path());
+}
+
+// The printer dialog's choice.
+class PrinterDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NkPrinter().SetPrinterSource([] { return QStringList{"P1", "P2"}; }, [this] { return def; });
+    }
+    void TearDown() override { NkPrinter().SetPrinterSource({}, {}); }
+    TempSettings settings;
+    QString def = "P2";
+};
+
+TEST_F(PrinterDialog, SelectsTheStoredPrinterByName)
+{
+    const QString pdfName = TNkPrinter::PdfPrinterName();
+    struct Case { QString stored; QString def; QString selected; };
+    const Case cases[] = {
+        {"P1", "P2", "P1"},
+        {"P2", "P2", "P2"},
+        {pdfName, "P2", pdfName},
+        {"Gone", "P2", "P2"},         // unknown: the default printer
+        {"Gone", "", pdfName},        // no default: PDF
+    };
+    for (const Case &c : cases) {
+        WriteRegString(kPrinterNameValue, c.stored);
+        def = c.def;
+        TfDekiPrinter dlg;
+        dlg.FormShow();
+        EXPECT_EQ(dlg.ComboBox1->count(), 3);
+        EXPECT_EQ(dlg.ComboBox1->currentText(), c.selected) << c.stored.toStdString();
+        EXPECT_EQ(NkPrinter().PrinterName(), c.selected) << c.stored.toStdString();
+        TfRomenPrintSet batch;
+        EXPECT_EQ(batch.ComboBox1->currentText(), c.selected) << c.stored.toStdString();
+    }
+}
+
+TEST_F(PrinterDialog, WithoutStoredNameTheCurrentPrinterAndChoosingStoresAtOnce)
+{
+    WriteRegString(kPrinterNameValue, "");
+    NkPrinter().SetIndex(0);
+    TfDekiPrinter dlg;
+    dlg.FormShow();
+    EXPECT_EQ(dlg.ComboBox1->currentText(), "P1");
+    dlg.ComboBox1->setCurrentIndex(1);
+    dlg.ComboBox1Choose(1);
+    EXPECT_EQ(ReadRegString(kPrinterNameValue), "P2");
+    EXPECT_EQ(NkPrinter().PrinterName(), "P2");
+    dlg.reject();  // closed without printing: the choice stays stored
+    EXPECT_EQ(ReadRegString(kPrinterNameValue), "P2");
+}
+
+TEST_F(PrinterDialog, ButtonsCloseWithTheirResults)
+{
+    TfDekiPrinter dlg;
+    EXPECT_EQ(dlg.windowTitle(), "印刷設定");
+    dlg.FormShow();
+    dlg.ComboBox1->setCurrentIndex(0);
+    dlg.BitBtn1->click();
+    EXPECT_EQ(dlg.result(), 1);
+    EXPECT_EQ(NkPrinter().PrinterName(), "P1");
+    dlg.BitBtn2->click();
+    EXPECT_EQ(dlg.result(), 6);
+    dlg.Button1->click();
+    EXPECT_EQ(dlg.result(), 0);
+    int opened = 0;
+    setHyoujyunDialogOpener([&] { ++opened; });
+    dlg.Button2->click();
+    EXPECT_EQ(opened, 1);
+    setHyoujyunDialogOpener({});
+}
+
+TEST_F(PrinterDialog, BatchPrinterDialogStoresOnOk)
+{
+    WriteRegString(kPrinterNameValue, "P1");
+    TfRomenPrintSet dlg;
+    EXPECT_EQ(dlg.windowTitle(), "印刷設定");
+    EXPECT_TRUE(dlg.Button1->isHidden());
+    dlg.ComboBox1->setCurrentIndex(1);
+    dlg.ComboBox1Choose(1);
+    EXPECT_EQ(ReadRegString(kPrinterNameValue), "P1");  // not before OK
+    dlg.Button3->click();
+    EXPECT_EQ(ReadRegString(kPrinterNameValue), "P2");
+}
+
+TEST(AbortNotice, PrintingNoticeDisablesTheMainWindowWhileShown)
+{
+    QMainWindow main;
+    main.show();
+    TAbortForm notice(&main);
+    EXPECT_EQ(notice.windowTitle(), "作業中");
+    notice.ShowPrinting();
+    EXPECT_TRUE(notice.isVisible());
+    EXPECT_EQ(notice.Label1->text(), "印刷中です。");
+    EXPECT_TRUE(notice.BitBtn1->isHidden());
+    EXPECT_TRUE(notice.ProgressBar1->isHidden());
+    EXPECT_FALSE(main.isEnabled());
+    notice.close();
+    EXPECT_TRUE(main.isEnabled());
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
