@@ -165,6 +165,23 @@ void BM_ReadOperation(benchmark::State &state)
 }
 BENCHMARK(BM_ReadOperation)->Unit(benchmark::kMicrosecond);
 
+// For scale: the same operation attaching and detaching every time.
+void BM_ReadOperationAttachEachTime(benchmark::State &state)
+{
+    const QString path = files().path;
+    fb::releaseIdleAttachments();
+    for (auto _ : state) {
+        fb::DbOperation op(path);
+        op.query().setSql(QStringLiteral("select * from DEKIGATAHAED where ID = :A"));
+        op.query().setInt(QStringLiteral("A"), 7);
+        op.query().open();
+        benchmark::DoNotOptimize(op.query().text(QStringLiteral("C1")));
+        op.close();
+        fb::releaseIdleAttachments(path);
+    }
+}
+BENCHMARK(BM_ReadOperationAttachEachTime)->Unit(benchmark::kMicrosecond);
+
 void BM_ReadRawOpenAttachment(benchmark::State &state)
 {
     fb::releaseIdleAttachments();

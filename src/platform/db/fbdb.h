@@ -102,6 +102,9 @@ public:
     void closeCursor();
 
     // Columns by name (case-insensitive); NULL reads as "" / 0 / invalid / empty.
+    // text() of a number gives its decimal text, of a timestamp
+    // "yyyy/MM/dd H:mm:ss" ("yyyy/MM/dd" at midnight); CHAR keeps its padding.
+    // integer()/number() of a text that is no number give 0.
     QString text(const QString &column) const;
     qint64 integer(const QString &column) const;
     double number(const QString &column) const;
