@@ -15,6 +15,7 @@
 #include "UEditkoji.h"
 #include "Ukankyouset.h"
 #include "fbdb.h"
+#include "uDekiPrinter.h"
 #include "uEditkousyu.h"
 #include "uKikakuti.h"
 #include "uKouku.h"
@@ -182,6 +183,7 @@ Tfdekigata::Tfdekigata(QWidget *parent) : QMainWindow(parent)
     buildControls();
     buildMenus();
     m_entry = new entry::EntryGrid(Ad1, Ad2, Ad3, [this] { return entrySettings(); }, this);
+    m_entry->installPopupMenu();
     m_saveCheck = new TfSaveCheck(this);
     connectHandlers();
     resize(869, 702 + menuBar()->sizeHint().height());
@@ -496,7 +498,7 @@ void Tfdekigata::buildMenus()
     H3 = item(help, QStringLiteral("ソルベナヘルプ(&H)"));
 
     // Buttons whose dialogs are not part of this build.
-    for (QPushButton *b : {Button2, Button3, Button4, Button10, Button11, Button12, Button13, Button14, Button15})
+    for (QPushButton *b : {Button2, Button3, Button10, Button11, Button12, Button13, Button14, Button15})
         b->setEnabled(false);
 }
 
@@ -515,6 +517,7 @@ void Tfdekigata::connectHandlers()
         QDesktopServices::openUrl(QUrl::fromLocalFile(programFolder() + QStringLiteral("/Help/index.html")));
     });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     ComboBox1->onDropDown = [this] { ComboBox1DropDown(); };
 
     // Period dates from the calendar.
@@ -1074,6 +1077,26 @@ void Tfdekigata::ComboBox1DropDown()
 }
 
 void Tfdekigata::N16Click() { runDatabaseCheck(); }
+
+void Tfdekigata::Button4Click()
+{
+    DataSheetPrintInput in;
+    in.record = DekiRecord;
+    in.jobName = ComboBox1->currentText();
+    in.kubun = RadioGroup4->itemIndex();
+    in.yousiki = RadioGroup2->itemIndex();
+    in.points = RadioGroup1->itemIndex();
+    in.edit4 = Edit4->text();
+    in.sheetSaved = SheetSaved;
+    in.save = [this] {
+        Button5Click();
+        return m_lastSaveWrote;
+    };
+    in.formToDb = [this] { FormToDb(); };
+    in.parent = this;
+    const DataSheetPrintResult res = PrintDataSheet(in);
+    Edit4->setText(res.edit4);
+}
 
 void Tfdekigata::K2Click()
 {

@@ -90,6 +90,7 @@ public:
     void K2Click();        // 環境設定
     void N16Click();       // データベースチェック
     void Button1Click();   // 工事名
+    void Button4Click();   // データシート
     void ComboBox1DropDown();
     void CheckFileDB();
 
