@@ -4,6 +4,9 @@
 #include "RecordTools.h"
 #include "Registry.h"
 #include "fbdb.h"
+#include "uHacyusya.h"
+#include "uKouku.h"
+#include "uUkeoisya.h"
 #include "usimei.h"
 
 using records::ColumnText;
@@ -166,4 +169,34 @@ bool TKoji::SetGouzaiName(int k, const QString &name)
     Gouzai.replace(at + 1, kGouzaiNameBytes,
                    bytes + QByteArray(kGouzaiNameBytes - bytes.size(), '\0'));
     return ok;
+}
+
+bool SaveKojiData(TKoji &koji, const QString &hacyuName, const QString &ukeoiName)
+{
+    if (!koji.PutData())
+        return false;
+    koji.SimePutData();
+    msg::showSavingNotice();
+
+    TKouku kouku;
+    kouku.Koukumei.clear();
+    kouku.koujimei = koji.kojimei;
+    kouku.KOUJIID = koji.Code();
+    kouku.PutDate();
+
+    if (!ukeoiName.isEmpty()) {
+        TUkeoi ukeoi;
+        ukeoi.DBClear();
+        ukeoi.UkeoiName = ukeoiName;
+        if (!ukeoi.GetDataCheck(ukeoiName))
+            ukeoi.PutData();
+    }
+    if (!hacyuName.isEmpty()) {
+        THacyu hacyu;
+        hacyu.DBClear();
+        hacyu.HacyuName = hacyuName;
+        if (!hacyu.GetDataCheck(hacyuName))
+            hacyu.PutData();
+    }
+    return true;
 }

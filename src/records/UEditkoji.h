@@ -62,3 +62,10 @@ protected:
     struct NoTableCheck {};
     explicit TKoji(NoTableCheck);
 };
+
+// The job dialog's save: the job row (refused with a message, and then
+// nothing else written, when its code or name is empty or a text does not
+// fit), its person in charge as a measurer, the saving notice, the job's
+// empty-name section row, and the contractor and ordering party when their
+// names are not empty and not yet registered. Returns whether the job was saved.
+bool SaveKojiData(TKoji &koji, const QString &hacyuName, const QString &ukeoiName);

@@ -135,6 +135,38 @@ TEST_F(MastersTest, JobWithoutCodeOrNameWritesNothingAndSaysWhy)
     EXPECT_EQ(countOf("select count(*) as N from KOJI"), 0);
 }
 
+TEST_F(MastersTest, JobDialogSaveWritesNothingElseForAnEmptyJob)
+{
+    TKoji koji;
+    TKouku kouku;  // the tables exist, as with the dialogs open
+    THacyu hacyu;
+    TUkeoi ukeoi;
+    koji.kojimei = "工事";
+    koji.Tantousya = "田中";
+    EXPECT_FALSE(SaveKojiData(koji, "発注者", "請負者"));  // no code
+    EXPECT_EQ(messages, QStringList{"工事コードが空白です。入力してください。"});
+    for (const char *t : {"KOJI", "SIMEI", "KOUKUMEI", "HACYU", "UKEOI"})
+        EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from %1").arg(t)), 0) << t;
+    EXPECT_EQ(notices, 0);
+
+    koji.fCode = "K1";
+    ASSERT_TRUE(SaveKojiData(koji, "発注者", ""));
+    EXPECT_EQ(countOf("select count(*) as N from KOJI"), 1);
+    EXPECT_EQ(countOf("select count(*) as N from SIMEI where SOKUTEISYA='田中'"), 1);
+    EXPECT_EQ(countOf("select count(*) as N from KOUKUMEI where KOUKU='' and KOJIMEI='工事' "
+                      "and KOUJIID='K1' and SORTID=0"),
+              1);
+    EXPECT_EQ(countOf("select count(*) as N from HACYU where HACYUNAME='発注者'"), 1);
+    EXPECT_EQ(countOf("select count(*) as N from UKEOI"), 0);  // no empty-named contractor
+    EXPECT_EQ(notices, 2);  // the job, the new party
+
+    // Saving again registers nothing new and shows the notice once.
+    ASSERT_TRUE(SaveKojiData(koji, "発注者", ""));
+    EXPECT_EQ(notices, 3);
+    EXPECT_EQ(countOf("select count(*) as N from KOUKUMEI"), 1);
+    EXPECT_EQ(countOf("select count(*) as N from HACYU"), 1);
+}
+
 TEST_F(MastersTest, MixtureBlockIsStoredByteForByte)
 {
     TKoji koji;
