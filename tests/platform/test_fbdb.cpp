@@ -512,6 +512,22 @@ TEST_F(FbFile, ReleasedAttachmentsLetTheFileGo)
     op.close();
 }
 
+// A caller that forgets to release: the kept attachment still holds the old
+// file, and must not be used for the file now at the path.
+TEST_F(FbFile, ReplacedFileIsNotReachedThroughAKeptAttachment)
+{
+    run({QStringLiteral("create table T (ID integer)")});
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_THROW(DbOperation{file}, DbError);
+    testsupport::makeEmptyDatabase(file);
+    run({QStringLiteral("create table T (ID integer)"), QStringLiteral("insert into T (ID) values (5)")});
+    const QString other = dir.filePath(QStringLiteral("other.FDB"));
+    testsupport::makeEmptyDatabase(other);
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QFile::rename(other, file));
+    EXPECT_THROW(count(QStringLiteral("T")), DbError);  // the new file has no table T
+}
+
 // ------------------------------------------------------------- files
 
 TEST(FbCreate, NewFileInFoldersWithQuotesAndJapaneseNames)

@@ -10,6 +10,7 @@
 #include <QStringEncoder>
 
 #include <ibase.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <ctime>
@@ -195,16 +196,36 @@ QString poolKey(const QString &path)
 // for the next operation on the same file.
 void detach(isc_db_handle handle);
 
+// Which file a path names now (device and inode); {0, 0} when none.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+
+FileIdentity identityOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+struct IdleAttachment {
+    isc_db_handle handle;
+    FileIdentity file;
+};
+
 struct AttachmentPool {
     std::mutex mutex;
-    std::multimap<QString, isc_db_handle> idle;
+    std::multimap<QString, IdleAttachment> idle;
     quint64 epoch = 0;  // bumped by every release; older attachments are not kept
     static constexpr size_t kPerFile = 2;  // an operation may run inside another
 
     ~AttachmentPool()
     {
-        for (const auto &[key, handle] : idle)
-            detach(handle);
+        for (const auto &[key, entry] : idle)
+            detach(entry.handle);
     }
 };
 
@@ -220,26 +241,42 @@ void detach(isc_db_handle handle)
     isc_detach_database(status, &handle);
 }
 
-isc_db_handle takeIdle(const QString &key, quint64 *epoch)
+// A kept attachment to the file now at the path. One whose file was
+// deleted or replaced meanwhile (without releaseIdleAttachments) is dropped,
+// so nothing is ever written to a file that is gone.
+isc_db_handle takeIdle(const QString &key, const FileIdentity &file, quint64 *epoch)
 {
-    AttachmentPool &p = pool();
-    std::lock_guard lock(p.mutex);
-    *epoch = p.epoch;
-    auto it = p.idle.find(key);
-    if (it == p.idle.end())
-        return 0;
-    const isc_db_handle handle = it->second;
-    p.idle.erase(it);
-    return handle;
+    std::vector<isc_db_handle> stale;
+    isc_db_handle found = 0;
+    {
+        AttachmentPool &p = pool();
+        std::lock_guard lock(p.mutex);
+        *epoch = p.epoch;
+        auto [first, last] = p.idle.equal_range(key);
+        for (auto it = first; it != last;) {
+            if (!found && it->second.file == file && !(file == FileIdentity{})) {
+                found = it->second.handle;
+                it = p.idle.erase(it);
+            } else if (!(it->second.file == file)) {
+                stale.push_back(it->second.handle);
+                it = p.idle.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (isc_db_handle h : stale)
+        detach(h);
+    return found;
 }
 
-void giveBack(const QString &key, isc_db_handle handle, quint64 epoch)
+void giveBack(const QString &key, isc_db_handle handle, const FileIdentity &file, quint64 epoch)
 {
     AttachmentPool &p = pool();
     {
         std::lock_guard lock(p.mutex);
         if (epoch == p.epoch && p.idle.count(key) < AttachmentPool::kPerFile) {
-            p.idle.emplace(key, handle);
+            p.idle.emplace(key, IdleAttachment{handle, file});
             return;
         }
     }
@@ -328,6 +365,7 @@ double pow10(int n)
 
 struct DbOperation::Impl {
     QString key;
+    FileIdentity file;
     quint64 epoch = 0;
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
@@ -911,7 +949,7 @@ void DbOperation::Impl::checkUsable() const
 void DbOperation::Impl::finish()
 {
     if (db)
-        giveBack(key, db, epoch);
+        giveBack(key, db, file, epoch);
     db = 0;
 }
 
@@ -922,7 +960,8 @@ DbOperation::DbOperation(const QString &path)
     prepareEnvironment();
     d->query.d->op = d.get();
     d->key = poolKey(path);
-    d->db = takeIdle(d->key, &d->epoch);
+    d->file = identityOf(d->key);
+    d->db = takeIdle(d->key, d->file, &d->epoch);
     ISC_STATUS_ARRAY status;
     if (d->db) {
         isc_start_transaction(status, &d->tr, 1, &d->db, 0, nullptr);
@@ -1168,8 +1207,8 @@ void releaseIdleAttachments()
         AttachmentPool &p = pool();
         std::lock_guard lock(p.mutex);
         ++p.epoch;
-        for (const auto &[key, handle] : p.idle)
-            handles.push_back(handle);
+        for (const auto &[key, entry] : p.idle)
+            handles.push_back(entry.handle);
         p.idle.clear();
     }
     for (isc_db_handle h : handles)
@@ -1186,7 +1225,7 @@ void releaseIdleAttachments(const QString &path)
         ++p.epoch;
         auto [first, last] = p.idle.equal_range(key);
         for (auto it = first; it != last; ++it)
-            handles.push_back(it->second);
+            handles.push_back(it->second.handle);
         p.idle.erase(first, last);
     }
     for (isc_db_handle h : handles)

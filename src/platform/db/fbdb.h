@@ -16,7 +16,8 @@
 // the same file (each operation still has its own transaction). Call
 // releaseIdleAttachments() before copying, replacing or deleting a file, or
 // before another program opens it (the embedded engine holds an attached
-// file exclusively).
+// file exclusively). A kept attachment whose file was deleted or replaced
+// (another inode at the path) is dropped, never used.
 //
 // The engine applies CREATE/ALTER TABLE at commit: use a new table or column
 // in the next operation, not in the one that made it. Put non-ASCII values in
