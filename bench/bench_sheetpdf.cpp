@@ -1,0 +1,253 @@
+// A 30-page 開発局 thickness data sheet (510 rows): recording it on the
+// print-preview component and rendering the pages to a PDF file, next to a
+// plain QPdfWriter program that draws the same lines and texts at the same
+// places in the same fonts. The ratio of the two is printed at the end.
+#include "DataSheet.h"
+#include "LineDate.h"
+#include "MessageService.h"
+#include "Registry.h"
+#include "SheetDispatch.h"
+#include "Tdeki.h"
+#include "TestSettings.h"
+#include "UEditkoji.h"
+#include "fbdb.h"
+#include "plPrev.h"
+#include "uDekiPrinter.h"
+#include "uEditkousyu.h"
+#include "uKikakuti.h"
+#include "uKouku.h"
+#include "usimei.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 510;
+
+std::unique_ptr<TempSettings> gSettings;
+std::unique_ptr<QTemporaryDir> gDir;
+std::unique_ptr<Tdeki> gRec;
+std::unique_ptr<TKikaku> gKikaku;  // the tolerance dialog's record, alive for the run
+
+void fillSheet(Tdeki &r)
+{
+    r.Kouji->kojimei = "国道改良工事";
+    r.Kousyu->Kousyumei = "下層路盤工";
+    r.Kouku->Koukumei = "第1工区";
+    r.Koumoku = "厚さ";
+    r.SaimokuMei = "クラッシャラン";
+    r.Shimei->sokuteisya = "山田";
+    r.kubun = "0";
+    r.yousiki = "1";
+    r.sokutenmei = "2";
+    r.nyuryoku1 = "mm";
+    r.nyuryoku2 = "mm";
+    r.syuturyoku1 = "0";
+    r.syuturyoku2 = "1";
+    r.SanoKetasu = "0";
+    r.jyougen1 = "30";
+    r.kagen1 = "-20";
+    r.sokutensu = QString::number(kRows);
+    r.heikinti = "0.4";
+    r.sekkeiMax = 150;
+    r.SekkeiMin = 150;
+    r.SaMax = 6;
+    r.SaMin = -4;
+    r.LineDate.clear();
+    for (int i = 1; i <= kRows; ++i) {
+        const int d = ((i * 7) % 11) - 4;
+        r.LineDate << linedate::MakeRow(1, {QString::number(i), i % 6 ? QString() : QStringLiteral("中央"), "150",
+                                            QString::number(150 + d), QString::number(d), QString()},
+                                        i);
+    }
+}
+
+void setUp()
+{
+    if (gRec)
+        return;
+    gSettings = std::make_unique<TempSettings>();
+    gDir = std::make_unique<QTemporaryDir>();
+    WriteRegString("qx71passdata", gDir->path());
+    WriteRegString("DekigataPagePrint", "True");
+    WriteRegString("Sheetpurasu", "True");
+    msg::setPaceFactor(0);
+    msg::setHandler([](const msg::Message &) { return msg::Answer::Yes; });
+    msg::setSavingNotice([] {});
+    gRec = std::make_unique<Tdeki>();
+    gKikaku = std::make_unique<TKikaku>();
+    KikakuRecord = gKikaku.get();
+    fillSheet(*gRec);
+}
+
+// What the plain program draws: per page, line segments and text boxes.
+struct PlainText {
+    QRectF rect;
+    QString text;
+    QFont font;
+    QColor colour;
+};
+struct PlainPage {
+    std::vector<QLineF> lines;
+    std::vector<PlainText> texts;
+};
+
+std::vector<PlainPage> plainPages(const TplPrev &pl)
+{
+    std::vector<PlainPage> out;
+    for (const TplPrev::Page &p : pl.Pages()) {
+        PlainPage page;
+        QPointF at;
+        for (const TplPrev::Op &op : p.ops) {
+            using K = TplPrev::OpKind;
+            switch (op.kind) {
+            case K::MoveTo: at = QPointF(op.v[2], op.v[3]); break;
+            case K::LineTo:
+                page.lines.emplace_back(at, QPointF(op.v[2], op.v[3]));
+                at = QPointF(op.v[2], op.v[3]);
+                break;
+            case K::Circle: page.lines.emplace_back(QPointF(op.v[0], op.v[1]), QPointF(op.v[0], op.v[1])); break;
+            case K::TextRectLC:
+            case K::TextRectCC:
+            case K::TextRectRC:
+            case K::TextRectJust:
+            case K::TextRectJustTate:
+            case K::TextOut: {
+                QFont f(plFontFamily(op.state.fontName));
+                f.setPointSizeF(op.state.fontSize);
+                page.texts.push_back({QRectF(QPointF(op.v[0], op.v[2]), QPointF(op.v[1], op.v[3])), op.text, f,
+                                      TColorToQColor(op.state.fontColor)});
+                break;
+            }
+            default: break;
+            }
+        }
+        out.push_back(std::move(page));
+    }
+    return out;
+}
+
+void recordSheet(TplPrev &pl)
+{
+    RecordDataSheet(pl, *gRec, SheetLayout::KaihatuAtusa);
+}
+
+void BM_SheetRecordAndPdf(benchmark::State &state)
+{
+    setUp();
+    const QString file = gDir->filePath("sheet.pdf");
+    int pages = 0;
+    for (auto _ : state) {
+        TplPrev pl;
+        recordSheet(pl);
+        pl.SavePdf(file);
+        pages = pl.PageCount();
+    }
+    state.counters["pages"] = pages;
+}
+
+// Recording alone (the share of the data-sheet code).
+void BM_SheetRecordOnly(benchmark::State &state)
+{
+    setUp();
+    for (auto _ : state) {
+        TplPrev pl;
+        recordSheet(pl);
+        benchmark::DoNotOptimize(pl.PageCount());
+    }
+}
+
+void BM_PlainQPdfWriter(benchmark::State &state)
+{
+    setUp();
+    TplPrev pl;
+    recordSheet(pl);
+    const std::vector<PlainPage> pages = plainPages(pl);
+    size_t lines = 0, texts = 0;
+    for (const PlainPage &p : pages) {
+        lines += p.lines.size();
+        texts += p.texts.size();
+    }
+    const QString file = gDir->filePath("plain.pdf");
+    for (auto _ : state) {
+        QPdfWriter writer(file);
+        writer.setResolution(1200);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        const double scale = 1200.0 / 254.0;  // device units per 0.1 mm
+        painter.scale(scale, scale);
+        bool first = true;
+        for (const PlainPage &p : pages) {
+            if (!first)
+                writer.newPage();
+            first = false;
+            painter.setPen(QPen(Qt::black, 1));
+            for (const QLineF &l : p.lines)
+                painter.drawLine(l);
+            for (const PlainText &t : p.texts) {
+                painter.setFont(t.font);
+                painter.setPen(t.colour);
+                painter.drawText(t.rect, Qt::AlignLeft | Qt::AlignVCenter, t.text);
+            }
+        }
+        painter.end();
+    }
+    state.counters["pages"] = double(pages.size());
+    state.counters["lines"] = double(lines);
+    state.counters["texts"] = double(texts);
+}
+
+BENCHMARK(BM_SheetRecordAndPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SheetRecordOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PlainQPdfWriter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Console output plus the ratio of the two.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        double sheet = 0, plain = 0;
+        for (const auto &[name, t] : times) {
+            if (name.rfind("BM_SheetRecordAndPdf", 0) == 0)
+                sheet = t;
+            if (name.rfind("BM_PlainQPdfWriter", 0) == 0)
+                plain = t;
+        }
+        if (sheet > 0 && plain > 0)
+            std::printf("ratio sheet / plain QPdfWriter: %.2f\n", sheet / plain);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    KikakuRecord = nullptr;
+    gKikaku.reset();
+    gRec.reset();
+    fb::releaseIdleAttachments();
+    gSettings.reset();
+    benchmark::Shutdown();
+    return 0;
+}
