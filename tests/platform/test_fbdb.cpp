@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -614,6 +615,35 @@ TEST_F(FbFile, BytesOfAnotherClientReadBackAsTheSameText)
     }
     EXPECT_EQ(i, texts.size());
     op.close();
+}
+
+// Another program can open the file again once this one has been idle.
+TEST_F(FbFile, IdleAttachmentsAreDroppedByTheEventLoop)
+{
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty())
+        GTEST_SKIP() << "isql-fb not installed";
+    const QString scriptPath = dir.filePath(QStringLiteral("connect.sql"));
+    {
+        QFile f(scriptPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("CONNECT '%1' USER SYSDBA PASSWORD plowbirch;\nselect 1 from rdb$database;\n")
+                    .arg(QString(file).replace(u'\'', QStringLiteral("''")))
+                    .toUtf8());
+    }
+    auto otherProgramConnects = [&] {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(isql, {QStringLiteral("-q"), QStringLiteral("-i"), scriptPath});
+        return p.waitForFinished(60000) && p.exitCode() == 0;
+    };
+    fb::setIdleReleaseDelay(100);
+    run({QStringLiteral("create table T (ID integer)")});
+    EXPECT_FALSE(otherProgramConnects());  // held by the kept attachment
+    QTest::qWait(400);
+    EXPECT_TRUE(otherProgramConnects());
+    fb::setIdleReleaseDelay(3000);
+    EXPECT_EQ(count(QStringLiteral("T")), 0);
 }
 
 }  // namespace

@@ -2,16 +2,21 @@
 
 #include "FbSql.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QThread>
+#include <QTimer>
 
 #include <ibase.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -96,7 +101,7 @@ const char *const kConfig = "Providers=Engine12";
 // chose a folder, a per-user one is set before the first attachment; child
 // processes (isql-fb in tests) inherit it. Since the engine runs in Super
 // mode it holds a file exclusively while attached: another process can open
-// the file only after releaseIdleAttachments().
+// the file only after the kept attachments are released.
 void prepareEnvironment()
 {
     static std::once_flag once;
@@ -270,6 +275,30 @@ isc_db_handle takeIdle(const QString &key, const FileIdentity &file, quint64 *ep
     return found;
 }
 
+// While attached, the embedded engine keeps other processes out of the file,
+// so kept attachments are dropped once the program has been idle a moment
+// (needs a running event loop in the application's thread).
+std::atomic<int> idleReleaseDelay{3000};
+
+void scheduleIdleRelease()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(app);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, [] { releaseIdleAttachments(); });
+    }
+    const int delay = idleReleaseDelay.load();
+    if (delay < 0) {
+        timer->stop();
+        return;
+    }
+    timer->start(delay);
+}
+
 void giveBack(const QString &key, isc_db_handle handle, const FileIdentity &file, quint64 epoch)
 {
     AttachmentPool &p = pool();
@@ -277,6 +306,7 @@ void giveBack(const QString &key, isc_db_handle handle, const FileIdentity &file
         std::lock_guard lock(p.mutex);
         if (epoch == p.epoch && p.idle.count(key) < AttachmentPool::kPerFile) {
             p.idle.emplace(key, IdleAttachment{handle, file});
+            scheduleIdleRelease();
             return;
         }
     }
@@ -1199,6 +1229,8 @@ void createDatabase(const QString &path)
         throw DbError(statusMessage(status));
     detach(db);
 }
+
+void setIdleReleaseDelay(int milliseconds) { idleReleaseDelay = milliseconds; }
 
 void releaseIdleAttachments()
 {

@@ -59,6 +59,11 @@ void createDatabase(const QString &path);
 void releaseIdleAttachments();
 void releaseIdleAttachments(const QString &path);
 
+// Kept attachments are also dropped by the application's event loop after
+// this many milliseconds without a database operation (default 3000;
+// negative: never).
+void setIdleReleaseDelay(int milliseconds);
+
 class Query;
 
 class DbOperation {
