@@ -141,6 +141,7 @@ Tfkankyouset::Tfkankyouset(QWidget *parent) : QDialog(parent)
     // Read once at creation.
     m_check[0]->setChecked(ReadRegString(QStringLiteral("RoundON")) == QLatin1String("TRUE"));
     m_check[1]->setChecked(isTrue(QStringLiteral("UnUseInkan")));
+    setRadioGroup1Index(0);  // the first choice, kept when the stored text is neither "0" nor "1"
     const QString g = ReadRegString(QStringLiteral("GoukakuHanteiKeisan"));
     if (g == QLatin1String("1"))
         setRadioGroup1Index(1);

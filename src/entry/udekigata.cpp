@@ -962,11 +962,12 @@ void Tfdekigata::Button5Click()
         detail.Saimokumei = r.SaimokuMei;
         detail.PutData();
     }
-    bool wrote = false;
-    if (SaveHeadData(r)) {
-        LineGetDate();
-        wrote = ReplaceLineData(r);
-    }
+    // Header and rows in one transaction: a row that cannot be stored leaves
+    // the stored sheet as it was (no header without its rows).
+    LineGetDate();
+    const bool wrote = SaveSheetData(r);
+    if (wrote)
+        LineGetDate();  // the rows now carry the sheet's ID
     if (!r.Kouku->Koukumei.isEmpty())
         r.Kouku->PutDate();
     if (!r.Kousyu->Kousyumei.isEmpty())

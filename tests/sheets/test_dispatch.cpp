@@ -327,6 +327,7 @@ TEST(AbortNotice, PrintingNoticeDisablesTheMainWindowWhileShown)
     EXPECT_TRUE(notice.BitBtn1->isHidden());
     EXPECT_TRUE(notice.ProgressBar1->isHidden());
     EXPECT_FALSE(main.isEnabled());
+    EXPECT_TRUE(notice.isEnabled());
     notice.close();
     EXPECT_TRUE(main.isEnabled());
 }

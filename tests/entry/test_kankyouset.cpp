@@ -1,0 +1,277 @@
+// The storage-location dialog: a new data folder gets its database files,
+// refused folders leave the stored values alone, closing without ＯＫ stores
+// nothing but the rounding rule, and 環境設定 on a folder that holds the file.
+#include "Ukankyouset.h"
+
+#include "AceLib.h"
+#include "AceUtil.h"
+#include "MessageService.h"
+#include "Registry.h"
+#include "TestSettings.h"
+#include "TestSupport.h"
+#include "fbdb.h"
+#include "udekiDM.h"
+#include "udekigata.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Messages {
+    QList<msg::Message> all;
+    void install()
+    {
+        msg::setHandler([this](const msg::Message &m) {
+            all << m;
+            return msg::Answer::Ok;
+        });
+    }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const msg::Message &m : all)
+            t << m.text;
+        return t;
+    }
+};
+
+QStringList userTables(const QString &file)
+{
+    QStringList names;
+    fb::DbOperation op(file);
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select trim(RDB$RELATION_NAME) N from RDB$RELATIONS "
+                            "where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
+    for (q.open(); !q.eof(); q.next())
+        names << q.text(QStringLiteral("N"));
+    op.close();
+    return names;
+}
+
+QPushButton *okButton(QWidget *dlg)
+{
+    for (QPushButton *b : dlg->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("ＯＫ"))
+            return b;
+    return nullptr;
+}
+
+struct Kankyouset : ::testing::Test {
+    TempSettings settings;
+    testsupport::TempDataDir data;
+    QTemporaryDir oldFolder;
+    Messages messages;
+
+    void SetUp() override
+    {
+        messages.install();
+        WriteRegString("qx71passdata", oldFolder.path());
+        WriteRegString("qx71backpassdata", oldFolder.path());
+    }
+    void TearDown() override
+    {
+        fb::releaseIdleAttachments();
+        msg::setHandler({});
+    }
+};
+
+TEST_F(Kankyouset, OkWithAFolderWithoutDatabaseCreatesBothFiles)
+{
+    const QString haigou = data.filePath("haigou");
+    QDir().mkpath(haigou);
+    WriteRegString("HaigoDataPath09", haigou);
+    const QString backup = data.filePath("backup");
+    QDir().mkpath(backup);
+    {
+        Tfkankyouset dlg;
+        dlg.show();
+        dlg.Edit1()->setText(data.path());
+        dlg.Edit5()->setText(backup);
+        dlg.CheckBox2()->setChecked(true);
+        okButton(&dlg)->click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_FALSE(dlg.isVisible());
+    }
+    EXPECT_EQ(messages.texts(), QStringList({"データベースのファイルがありません。作成します。"}));
+    EXPECT_EQ(ReadRegString("qx71passdata"), data.path());
+    EXPECT_EQ(ReadRegString("qx71backpassdata"), backup);
+    EXPECT_EQ(ReadRegString("UnUseInkan"), "True");
+    EXPECT_EQ(ReadRegString("80percent"), "False");
+    const QString file = data.filePath("QX71.FDB");
+    ASSERT_TRUE(QFile::exists(file));
+    const QStringList tables = userTables(file);
+    for (int i = 0; i < TdekiDm::TableMeiCount(); ++i) {
+        const QString t = TdekiDm::TableMei(i);
+        if (!TdekiDm::CreateTableSql(t).isEmpty())  // listed tables without a definition are skipped
+            EXPECT_TRUE(tables.contains(t)) << t.toStdString();
+    }
+    const QString haigouFile = haigou + "/HAIGOUQX71.FDB";
+    ASSERT_TRUE(QFile::exists(haigouFile));
+    const QStringList haigouTables = userTables(haigouFile);
+    for (int i = 0; i < TdekiDm::TableMeiHaigouCount(); ++i) {
+        const QString t = TdekiDm::TableMeiHaigou(i);
+        if (!TdekiDm::CreateTableSqlHaigou(t).isEmpty())
+            EXPECT_TRUE(haigouTables.contains(t)) << t.toStdString();
+    }
+
+    // 環境設定 on the folder that now holds the file: no message, the check
+    // runs quietly, the values stay.
+    messages.all.clear();
+    WriteRegString("Dekigata5Ver", FileVersionValue(QString(), "FileVersion"));
+    Tfdekigata w;
+    w.FormCreate();
+    QTimer::singleShot(0, &w, [] {
+        Tfkankyouset *dlg = fkankyouset();
+        ASSERT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->Edit1()->text(), ReadRegString("qx71passdata"));
+        okButton(dlg)->click();
+    });
+    w.K2Click();
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(ReadRegString("qx71passdata"), data.path());
+}
+
+TEST_F(Kankyouset, MixDesignFailureDoesNotStopTheMainFile)
+{
+    WriteRegString("HaigoDataPath09", data.filePath("no/such/folder"));
+    Tfkankyouset dlg;
+    dlg.Edit1()->setText(data.path());
+    dlg.Edit5()->setText(data.path());
+    EXPECT_TRUE(dlg.Button2Click());
+    ASSERT_GE(messages.all.size(), 2);
+    EXPECT_EQ(messages.all[0].text, "データベースのファイルがありません。作成します。");
+    EXPECT_EQ(messages.all[1].kind, msg::Kind::Warning);
+    EXPECT_TRUE(userTables(data.filePath("QX71.FDB")).contains("DEKIGATAHAED"));
+    EXPECT_EQ(ReadRegString("qx71passdata"), data.path());
+}
+
+TEST_F(Kankyouset, RefusedFoldersKeepTheStoredValues)
+{
+    QFile plain(data.filePath("file.txt"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const struct {
+        const char *name;
+        QString dataFolder, backupFolder;
+        const char *message;
+    } cases[] = {
+        {"missing data folder", data.filePath("missing"), data.path(), "データの保存先が見つかりません。"},
+        {"relative data folder", "data", data.path(), "データの保存先が見つかりません。"},
+        {"empty data folder", "", data.path(), "データの保存先が見つかりません。"},
+        {"a file, not a folder", plain.fileName(), data.path(), "データの保存先が見つかりません。"},
+        {"missing backup folder", data.path(), data.filePath("missing"), "バックアップの保存場所が見つかりません。"},
+        {"relative backup folder", data.path(), "backup", "バックアップの保存場所が見つかりません。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.all.clear();
+        Tfkankyouset dlg;
+        dlg.show();
+        dlg.Edit1()->setText(c.dataFolder);
+        dlg.Edit5()->setText(c.backupFolder);
+        dlg.CheckBox2()->setChecked(true);
+        okButton(&dlg)->click();
+        EXPECT_TRUE(dlg.isVisible());  // stays open for another choice
+        ASSERT_EQ(messages.all.size(), 1);
+        EXPECT_EQ(messages.all[0].kind, msg::Kind::Warning);
+        EXPECT_TRUE(messages.all[0].text.startsWith(c.message)) << messages.all[0].text.toStdString();
+        EXPECT_EQ(ReadRegString("qx71passdata"), oldFolder.path());
+        EXPECT_EQ(ReadRegString("qx71backpassdata"), oldFolder.path());
+        EXPECT_EQ(ReadRegString("UnUseInkan"), "");
+        EXPECT_FALSE(QFile::exists(data.filePath("QX71.FDB")));
+    }
+}
+
+TEST_F(Kankyouset, ClosingWithoutOkStoresOnlyTheRoundingRule)
+{
+    Tfkankyouset dlg;
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.Edit1()->setText(data.path());
+        dlg.CheckBox2()->setChecked(true);
+        dlg.CheckBox1()->click();
+        EXPECT_EQ(ReadRegString("RoundON"), "TRUE");  // at the click
+        dlg.reject();                                 // the close button
+    });
+    EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+    EXPECT_EQ(ReadRegString("RoundON"), "TRUE");
+    EXPECT_EQ(ReadRegString("qx71passdata"), oldFolder.path());
+    EXPECT_EQ(ReadRegString("UnUseInkan"), "");
+    EXPECT_EQ(ReadRegString("SeirekiHyouki"), "");
+    EXPECT_FALSE(QFile::exists(data.filePath("QX71.FDB")));
+    EXPECT_TRUE(messages.all.isEmpty());
+    dlg.CheckBox1()->click();
+    EXPECT_EQ(ReadRegString("RoundON"), "FALSE");
+}
+
+TEST_F(Kankyouset, StoredChoicesAreReadAndWrittenBack)
+{
+    testsupport::makeEmptyDatabase(data.filePath("QX71.FDB"));  // a folder that holds the file
+    WriteRegString("SeirekiHyouki", "5");
+    WriteRegString("GoukakuHanteiKeisan", "x");
+    WriteRegString("RoundON", "TRUE");
+    WriteRegString("80percent", "True");
+    WriteRegString("Color80", "255");  // red as a TColor
+    Tfkankyouset dlg;
+    EXPECT_TRUE(dlg.CheckBox1()->isChecked());
+    EXPECT_EQ(dlg.RadioGroup2Index(), 2);
+    EXPECT_EQ(dlg.RadioGroup1Index(), 0);  // an unknown text leaves the first choice
+    dlg.show();
+    EXPECT_TRUE(dlg.CheckBox3()->isChecked());
+    EXPECT_TRUE(dlg.CheckBox4()->isEnabled());
+    dlg.Edit1()->setText(data.path());
+    dlg.Edit5()->setText(data.path());
+    EXPECT_TRUE(dlg.Button2Click());
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();  // the file is there
+    EXPECT_EQ(ReadRegString("SeirekiHyouki"), "2");
+    EXPECT_EQ(ReadRegString("GoukakuHanteiKeisan"), "0");
+    EXPECT_EQ(ReadRegString("Color80"), "255");
+    EXPECT_EQ(ReadRegString("80percent"), "True");
+    EXPECT_EQ(userTables(data.filePath("QX71.FDB")).size(), 0);  // nothing created in an existing file
+}
+
+TEST_F(Kankyouset, EmptyBackupFolderIsAnsweredAndTheDialogCloses)
+{
+    testsupport::makeEmptyDatabase(data.filePath("QX71.FDB"));
+    WriteRegString("SeirekiHyouki", "1");
+    Tfkankyouset dlg;
+    dlg.Edit1()->setText(data.path());
+    dlg.Edit5()->setText("");
+    dlg.setRadioGroup2Index(0);
+    EXPECT_TRUE(dlg.Button2Click());
+    EXPECT_EQ(messages.texts(), QStringList({"バックアップの保存場所が設定されていません。設定してください。"}));
+    EXPECT_EQ(ReadRegString("qx71passdata"), data.path());
+    EXPECT_EQ(ReadRegString("qx71backpassdata"), "");
+    EXPECT_EQ(ReadRegString("SeirekiHyouki"), "1");  // not written
+    EXPECT_EQ(ReadRegString("GoukakuHanteiKeisan"), "");
+}
+
+TEST(DataRootFolder, MadeUnderTheDocumentsFolder)
+{
+    MakeDataRootFolder();
+    EXPECT_TRUE(QFileInfo(GetSpecialFolderPath(5) + "/VERDANO").isDir());
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+    msg::setPaceFactor(0);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,698 @@
+// The main window on real database files: first run, typing in the entry
+// grid, save and reload, the overwrite question, refused saves, closing with
+// and without changes, and the hand-over edge cases.
+#include "udekigata.h"
+
+#include "AceUtil.h"
+#include "AdvStringGrid.h"
+#include "LineDate.h"
+#include "MessageService.h"
+#include "Registry.h"
+#include "Tdeki.h"
+#include "TestSettings.h"
+#include "TestSupport.h"
+#include "Tfmeta.h"
+#include "UEditkoji.h"
+#include "fbdb.h"
+#include "uEditkousyu.h"
+#include "uKouku.h"
+#include "uSaimoku.h"
+#include "udekiDM.h"
+#include "usimei.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *kVersion = "1.0.0.0";
+
+// Records every message and answers the questions from a queue.
+struct Messages {
+    QList<msg::Message> all;
+    std::deque<msg::Answer> answers;
+
+    void install()
+    {
+        msg::setHandler([this](const msg::Message &m) {
+            all << m;
+            if (m.buttons == msg::Buttons::Ok)
+                return msg::Answer::Ok;
+            if (answers.empty()) {
+                ADD_FAILURE() << "unanswered question: " << m.text.toStdString();
+                return msg::Answer::Cancel;
+            }
+            const msg::Answer a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+    }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const msg::Message &m : all)
+            t << m.text;
+        return t;
+    }
+};
+
+QStringList userTables(const QString &file)
+{
+    QStringList names;
+    fb::DbOperation op(file);
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select trim(RDB$RELATION_NAME) N from RDB$RELATIONS "
+                            "where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
+    for (q.open(); !q.eof(); q.next())
+        names << q.text(QStringLiteral("N"));
+    op.close();
+    return names;
+}
+
+int countRows(const QString &sql, const QString &a = QString())
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(sql);
+    if (!a.isNull())
+        q.setText(QStringLiteral("A"), a);
+    q.open();
+    const int n = int(q.integer(QStringLiteral("C")));
+    op.close();
+    return n;
+}
+
+// A database file with every table, made once by a window's start on an
+// existing data folder, then copied for each test.
+QString templateDatabase()
+{
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        TempSettings s;
+        WriteRegString(QStringLiteral("qx71passdata"), dir.path());
+        WriteRegString(QStringLiteral("qx71backpassdata"), dir.path());
+        {
+            Tfdekigata w;
+            w.FormCreate();
+        }
+        fb::releaseIdleAttachments();
+        made = true;
+    }
+    return dir.filePath(QStringLiteral("QX71.FDB"));
+}
+
+void clickRadio(TRadioGroup *g, int index)
+{
+    g->findChildren<QRadioButton *>().at(index)->click();
+}
+
+// Everything a sheet shows apart from the entry grid.
+QStringList headerOf(const Tfdekigata &w)
+{
+    return {w.ComboBox1->currentText(), w.ComboBox2->currentText(), w.ComboBox3->currentText(),
+            w.ComboBox4->currentText(), w.ComboBox5->currentText(), w.ComboBox6->currentText(),
+            w.ComboBox7->currentText(), w.ComboBox8->currentText(), w.ComboBox9->currentText(),
+            w.ComboBox10->currentText(), w.ComboBox11->currentText(), w.ComboBox12->currentText(),
+            w.Edit2->text(), w.Edit3->text(), w.Edit4->text(), w.Edit5->text(), w.Edit6->text(),
+            w.Edit7->text(),
+            QString::number(w.RadioGroup1->itemIndex()), QString::number(w.RadioGroup2->itemIndex()),
+            QString::number(w.RadioGroup3->itemIndex()), QString::number(w.RadioGroup4->itemIndex()),
+            w.CheckBox1->isChecked() ? "omosa" : "-", w.CheckBox2->isChecked() ? "sagari" : "-",
+            w.Ad2->cell(1, 1), w.Ad2->cell(1, 2), w.Ad2->cell(2, 1), w.Ad2->cell(2, 2),
+            w.Ad3->cell(1, 0), w.Ad3->cell(1, 1), w.Ad3->cell(1, 2), w.Label18->text()};
+}
+
+QStringList gridOf(const Tfdekigata &w, int rows)
+{
+    QStringList cells;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c < w.Ad1->colCount(); ++c)
+            cells << QStringLiteral("%1,%2=%3").arg(c).arg(r).arg(w.Ad1->cell(c, r));
+    return cells;
+}
+
+struct MainWindow : ::testing::Test {
+    TempSettings settings;
+    testsupport::TempDataDir data;
+    Messages messages;
+    std::unique_ptr<Tfdekigata> w;
+
+    void SetUp() override
+    {
+        messages.install();
+        ASSERT_TRUE(QFile::copy(templateDatabase(), data.filePath(QStringLiteral("QX71.FDB"))));
+        WriteRegString(QStringLiteral("qx71passdata"), data.path());
+        WriteRegString(QStringLiteral("qx71backpassdata"), data.path());
+        WriteRegString(QStringLiteral("Dekigata5Ver"), FileVersionValue(QString(), QStringLiteral("FileVersion")));
+        w = std::make_unique<Tfdekigata>();
+        w->FormCreate();
+        w->show();
+        w->activateWindow();
+        w->Ad1->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        fb::releaseIdleAttachments();
+        msg::setHandler({});
+    }
+
+    // The open cell editor, else the grid (focus does not follow at once
+    // after a modal notice has closed).
+    QWidget *focused()
+    {
+        for (QLineEdit *e : w->Ad1->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return w->Ad1;
+    }
+    void key(int k)
+    {
+        QTest::keyPress(focused(), Qt::Key(k));
+        QTest::keyRelease(focused(), Qt::Key(k));
+    }
+    // Types into the current cell and presses Enter.
+    void enter(const QString &text)
+    {
+        for (QChar ch : text)
+            QTest::keyClicks(focused(), QString(ch));
+        key(Qt::Key_Return);
+    }
+    void setKey(const QString &job, const QString &kousyu, const QString &kouku, const QString &koumoku,
+                const QString &saimoku)
+    {
+        w->ComboBox1->setEditText(job);
+        w->ComboBox2->setEditText(kousyu);
+        w->ComboBox3->setEditText(kouku);
+        w->ComboBox4->setEditText(koumoku);
+        w->ComboBox11->setEditText(saimoku);
+    }
+    void setUnits(const QString &value, const QString &diff, const QString &dec, const QString &avg,
+                  const QString &diffDec)
+    {
+        w->ComboBox7->setCurrentIndex(w->ComboBox7->findText(value));
+        w->ComboBox8->setCurrentIndex(w->ComboBox8->findText(diff));
+        emit w->ComboBox8->activated(w->ComboBox8->currentIndex());
+        for (TDropCombo *c : {w->ComboBox9, w->ComboBox10, w->ComboBox12})
+            c->onDropDown();
+        w->ComboBox9->setCurrentIndex(w->ComboBox9->findText(dec));
+        w->ComboBox10->setCurrentIndex(w->ComboBox10->findText(avg));
+        w->ComboBox12->setCurrentIndex(w->ComboBox12->findText(diffDec));
+        ASSERT_EQ(w->ComboBox9->currentText(), dec);
+        ASSERT_EQ(w->ComboBox10->currentText(), avg);
+        ASSERT_EQ(w->ComboBox12->currentText(), diffDec);
+    }
+    // The stored sheet of a key, read through a record of its own (null when
+    // the key is not stored).
+    std::unique_ptr<Tdeki> stored(const QString &job, const QString &kousyu, const QString &kouku,
+                                  const QString &koumoku, const QString &saimoku)
+    {
+        auto r = std::make_unique<Tdeki>();
+        r->Kouji->kojimei = job;
+        r->Kousyu->Kousyumei = kousyu;
+        r->Kouku->Koukumei = kouku;
+        r->Koumoku = koumoku;
+        r->SaimokuMei = saimoku;
+        if (!LoadSheetData(*r))
+            return nullptr;
+        return r;
+    }
+    QStringList storedRows(const QString &job, const QString &kousyu, const QString &kouku,
+                           const QString &koumoku, const QString &saimoku)
+    {
+        const auto r = stored(job, kousyu, kouku, koumoku, saimoku);
+        return r ? r->LineDate : QStringList{QStringLiteral("<no sheet>")};
+    }
+    void fillThreePointRows()
+    {
+        setKey(QStringLiteral("道路工事"), QStringLiteral("舗装工"), QString(), QStringLiteral("高さ"), QString());
+        const char *rows[][4] = {{"No.1", "10", "12", "20"}, {"No.2", "11", "10", "21"}};
+        for (int r = 0; r < 2; ++r) {
+            w->Ad1->setCell(1, r + 1, QString::fromUtf8(rows[r][0]));
+            w->Ad1->setCell(3, r + 1, QString::fromUtf8(rows[r][1]));
+            w->Ad1->setCell(4, r + 1, QString::fromUtf8(rows[r][2]));
+            w->Ad1->setCell(12, r + 1, QString::fromUtf8(rows[r][3]));
+        }
+        w->Button8->click();  // 再計算: the sheet is now unsaved
+    }
+};
+
+// ---- first run ----------------------------------------------------------------
+
+TEST(MainWindowStart, FirstRunAnnouncesFoldersAndCreatesTheDatabase)
+{
+    TempSettings settings;
+    Messages messages;
+    messages.install();
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(docs.startsWith(QDir::homePath())) << docs.toStdString();
+    {
+        Tfdekigata w;
+        w.FormCreate();
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(messages.texts(),
+                  QStringList({docs + "が初期保存場所です。", "データベースのファイルを作成します。",
+                               "バックアップの保存場所が指定されていません。保存場所を設定してください。",
+                               QCoreApplication::applicationDirPath() + "が初期保存場所です。"}));
+        for (const msg::Message &m : messages.all)
+            EXPECT_EQ(m.buttons, msg::Buttons::Ok);
+        EXPECT_EQ(ReadRegString("qx71passdata"), docs);
+        EXPECT_EQ(ReadRegString("qx71backpassdata"), QCoreApplication::applicationDirPath());
+        EXPECT_EQ(ReadRegString("Dekigata5Ver"), QString::fromLatin1(kVersion));
+        EXPECT_EQ(w.windowTitle(), QString("ソルベナ") + QChar(0x3000) + kVersion);
+        // Show handler: defaults written, the 80 % line value left missing.
+        EXPECT_EQ(ReadRegString("deki80LineSyanaiCheck"), "UnChecked");
+        EXPECT_EQ(ReadRegString("DekiKikakuMarumehouhou"), "丸めない");
+        EXPECT_EQ(ReadRegString("deki80LineCheck"), "");
+        EXPECT_FALSE(w.CheckBox3->isChecked());
+        EXPECT_FALSE(w.CheckBox5->isChecked());
+    }
+    const QString file = docs + "/QX71.FDB";
+    ASSERT_TRUE(QFile::exists(file));
+    const QStringList tables = userTables(file);
+    for (int i = 0; i < TdekiDm::TableMeiCount(); ++i) {
+        const QString t = TdekiDm::TableMei(i);
+        if (!TdekiDm::CreateTableSql(t).isEmpty())  // listed tables without a definition are skipped
+            EXPECT_TRUE(tables.contains(t)) << t.toStdString();
+    }
+
+    // A later start: no message, nothing asked.
+    messages.all.clear();
+    {
+        Tfdekigata w;
+        w.FormCreate();
+        w.show();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
+    fb::releaseIdleAttachments();
+    QFile::remove(file);
+    msg::setHandler({});
+}
+
+TEST(MainWindowStart, VersionChangeChecksTheDatabaseAndStoresTheVersion)
+{
+    TempSettings settings;
+    testsupport::TempDataDir data;
+    Messages messages;
+    messages.install();
+    // An old file that lacks most tables.
+    testsupport::makeEmptyDatabase(data.filePath("QX71.FDB"));
+    WriteRegString("qx71passdata", data.path());
+    WriteRegString("qx71backpassdata", data.path());
+    WriteRegString("Dekigata5Ver", "0.9.0.0");
+    {
+        Tfdekigata w;
+        w.FormCreate();
+    }
+    EXPECT_TRUE(messages.all.isEmpty());
+    EXPECT_EQ(ReadRegString("Dekigata5Ver"), QString::fromLatin1(kVersion));
+    const QStringList tables = userTables(data.filePath("QX71.FDB"));
+    EXPECT_EQ(tables.size(), QSet<QString>(tables.begin(), tables.end()).size());
+    for (const char *t : {"DEKIGATAHAED", "DEKIGATALINE", "KOUSYUMEI", "SIMEI", "SAIMOKU", "KOUKUMEI"})
+        EXPECT_TRUE(tables.contains(t)) << t;
+    fb::releaseIdleAttachments();
+    msg::setHandler({});
+}
+
+// ---- typing in the entry grid ---------------------------------------------------
+
+struct TypingCase {
+    const char *name;
+    int dataForm;  // 0 高さ, 1 厚さ
+    int points;    // 0 3点, 1 5点
+    const char *valueUnit, *valueDec, *diffDec;
+    QList<std::pair<int, const char *>> typed;     // column, text (row 1, each with Enter)
+    QList<std::pair<int, const char *>> expected;  // column, text in row 1
+    const char *sum, *count, *average;
+};
+
+TEST_F(MainWindow, TypingAndEnterFormatMoveAndTotal)
+{
+    const QList<TypingCase> cases = {
+        // Enter passes the difference cell too: it derives the measured value
+        // again from design + difference, so both have one decimal here.
+        {"3 points", 0, 0, "mm", "1", "1",
+         {{1, "No.1"}, {2, "L"}, {3, "100"}, {4, "102.25"}, {5, ""}, {6, "50"}, {7, "49.5"}},
+         {{1, "No.1"}, {2, "L"}, {3, "100.0"}, {4, "102.3"}, {5, "2.3"}, {6, "50.0"}, {7, "49.5"}, {8, "-0.5"}},
+         "1.8", "2", "0.9"},
+        {"5 points", 0, 1, "m", "3", "0",
+         {{1, "SP0"}, {2, ""}, {3, "1.25"}, {4, "1.262"}, {5, ""}, {6, ""}, {7, ""}, {8, ""},
+          {9, ""}, {10, ""}, {11, ""}, {12, ""}, {13, ""}, {14, ""}, {15, "2"}, {16, "2.005"}},
+         {{3, "1.250"}, {4, "1.262"}, {5, "12"}, {15, "2.000"}, {16, "2.005"}, {17, "5"}},
+         "17", "2", "8.5"},
+        {"thickness, text that is no number", 1, 0, "m", "2", "0",
+         {{1, "100"}, {2, ""}, {3, "abc"}, {4, "0.05"}},
+         {{3, "0.00"}, {4, "0.05"}, {5, "50"}}, "50", "1", "50.0"},
+    };
+    for (const TypingCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->N1Click();
+        clickRadio(w->RadioGroup2, c.dataForm);
+        if (c.dataForm == 0)
+            clickRadio(w->RadioGroup1, c.points);
+        setUnits(c.valueUnit, "mm", c.valueDec, "1", c.diffDec);
+        w->Ad1->setFocus();
+        w->Ad1->setCurrentCell(1, 1);
+        for (const auto &[col, text] : c.typed) {
+            ASSERT_EQ(w->Ad1->col(), col);
+            enter(QString::fromUtf8(text));
+        }
+        EXPECT_EQ(w->Ad1->col(), c.typed.back().first + 1);  // Enter moved right
+        for (const auto &[col, text] : c.expected)
+            EXPECT_EQ(w->Ad1->cell(col, 1), QString::fromUtf8(text)) << "column " << col;
+        EXPECT_EQ(w->Ad3->cell(1, 0), c.sum);
+        EXPECT_EQ(w->Ad3->cell(1, 1), c.count);
+        EXPECT_EQ(w->Ad3->cell(1, 2), c.average);
+        EXPECT_FALSE(SheetSaved);
+    }
+}
+
+// ---- save and reload --------------------------------------------------------------
+
+struct SheetCase {
+    const char *name;
+    int dataForm, points;
+    const char *koumoku;
+    QList<QStringList> rows;  // cells from column 1
+    const char *firstDiff;    // column 5 of row 1 after the save
+};
+
+TEST_F(MainWindow, SavedSheetReopensIdentical)
+{
+    const QList<SheetCase> cases = {
+        {"3 points", 0, 0, "高さ",
+         {{"No.1～2", "①", "10.000", "10.012", "", "20.000", "19.990", "", "30.000", "30.000", "", "髙い"},
+          {"No.3", "", "11.000", "", "", "", "", "", "", "", "", "～①髙"}},
+         "-12.0"},
+        {"5 points", 0, 1, "高さ5",
+         {{"SP1", "", "1.000", "1.001", "", "2.000", "2.002", "", "3.000", "3.003", "", "4.000", "4.004",
+           "", "5.000", "5.005", "", "R2"}},
+         "-1.0"},
+        {"thickness", 1, 0, "厚さ", {{"KP10", "中央", "0.050", "0.052", "", "髙"}, {"KP20", "", "0.050", "", "", ""}},
+         "-2.0"},
+    };
+    for (const SheetCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->N1Click();
+        clickRadio(w->RadioGroup2, c.dataForm);
+        if (c.dataForm == 0)
+            clickRadio(w->RadioGroup1, c.points);
+        const QString job = QStringLiteral("髙橋～道路①工事");
+        setKey(job, "舗装工～", "第①工区", QString::fromUtf8(c.koumoku), "表層髙");
+        w->ComboBox5->setEditText("2024/05/17");
+        w->ComboBox6->setEditText("髙田");
+        w->Edit2->setText("20");
+        w->Edit3->setText("摘要～①髙");
+        clickRadio(w->RadioGroup3, 1);
+        clickRadio(w->RadioGroup4, 2);
+        w->CheckBox1->setChecked(true);
+        w->CheckBox2->setChecked(true);
+        setUnits("m", "mm", "3", "1", "1");
+        w->Ad2->setCell(1, 1, "+10");
+        w->Ad2->setCell(1, 2, "-10");
+        w->Ad2->setCell(2, 1, "+8");
+        w->Ad2->setCell(2, 2, "-8");
+        w->Edit4->setText("5");
+        w->Edit5->setText("2");
+        w->Edit6->setText("2024/04/01");
+        w->Edit7->setText("2024/06/30");
+        for (int r = 0; r < c.rows.size(); ++r)
+            for (int k = 0; k < c.rows[r].size(); ++k)
+                w->Ad1->setCell(k + 1, r + 1, c.rows[r][k]);
+        w->Button5->click();  // 登録 (recalculates first)
+        ASSERT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
+        EXPECT_TRUE(SheetSaved);
+        const QStringList header = headerOf(*w);
+        const QStringList grid = gridOf(*w, c.rows.size() + 1);
+        EXPECT_EQ(w->Ad1->cell(5, 1), c.firstDiff);  // 下がり: design - measured, in mm
+
+        w->N1->trigger();  // 新規作成
+        ASSERT_EQ(w->Ad1->cell(1, 1), "");
+        ASSERT_EQ(w->ComboBox1->currentText(), "");
+        if (c.dataForm == 0 && c.points == 1)
+            clickRadio(w->RadioGroup2, 1);  // another layout shown: the stored one comes back
+        setKey(job, "舗装工～", "第①工区", QString::fromUtf8(c.koumoku), "表層髙");
+        w->AllOpenDate();
+        EXPECT_EQ(headerOf(*w), header);
+        EXPECT_EQ(gridOf(*w, c.rows.size() + 1), grid);
+        EXPECT_EQ(w->Ad1->colCount(), c.dataForm == 1 ? 7 : c.points == 1 ? 19 : 13);
+        EXPECT_TRUE(SheetSaved);
+    }
+}
+
+TEST_F(MainWindow, OverwriteQuestionNoKeepsTheStoredSheet)
+{
+    fillThreePointRows();
+    w->Button5Click();
+    ASSERT_TRUE(SheetSaved);
+    const QStringList stored = storedRows("道路工事", "舗装工", "", "高さ", "");
+    ASSERT_EQ(stored.size(), 2);
+
+    // A user edit, then 登録 declined: nothing stored changes, still unsaved.
+    w->Ad1->setFocus();
+    w->Ad1->setCurrentCell(4, 1);
+    enter("15");
+    ASSERT_FALSE(SheetSaved);
+    w->Ad1->setCell(1, 3, "No.3");
+    messages.answers = {msg::Answer::No};
+    w->Button5Click();
+    ASSERT_EQ(messages.texts(), QStringList({"データを上書き保存しますか？"}));
+    EXPECT_EQ(storedRows("道路工事", "舗装工", "", "高さ", ""), stored);
+    EXPECT_FALSE(SheetSaved);
+    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 1);
+
+    // Yes: header and rows replaced.
+    messages.all.clear();
+    messages.answers = {msg::Answer::Yes};
+    w->Button5Click();
+    EXPECT_EQ(messages.texts(), QStringList({"データを上書き保存しますか？"}));
+    const QStringList now = storedRows("道路工事", "舗装工", "", "高さ", "");
+    ASSERT_EQ(now.size(), 3);
+    EXPECT_EQ(linedate::Field(now[0], 4 + 1), "15");
+    EXPECT_EQ(linedate::Field(now[0], 5 + 1), "5");
+    EXPECT_EQ(linedate::Field(now[2], 20), "0003");
+    EXPECT_TRUE(SheetSaved);
+    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 1);
+    EXPECT_EQ(countRows("select count(*) C from DEKIGATALINE"), 3);
+}
+
+TEST_F(MainWindow, EmptyJobNameIsRefusedButMasterNamesAreRegistered)
+{
+    setKey(QString(), "区画線工", "第2工区", "高さ", "表層");
+    w->ComboBox6->setEditText("測定太郎");
+    w->Ad1->setCell(1, 1, "No.1");
+    w->Ad1->setCell(3, 1, "10");
+    SheetSaved = false;
+    w->Button5->click();
+    EXPECT_EQ(messages.texts(), QStringList({"工事名が空白です。入力してください。"}));
+    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 0);
+    EXPECT_EQ(countRows("select count(*) C from DEKIGATALINE"), 0);
+    EXPECT_FALSE(SheetSaved);  // nothing was written
+    QStringList list;
+    TKousyu().GetData(list);
+    EXPECT_TRUE(list.contains("区画線工"));
+    list.clear();
+    TSaimoku().GetData(list);
+    EXPECT_TRUE(list.contains("表層"));
+    list.clear();
+    TSimei().MakeSokuteisyaList(list);
+    EXPECT_TRUE(list.contains("測定太郎"));
+    EXPECT_EQ(countRows("select count(*) C from KOUKUMEI where KOUKU = :A", "第2工区"), 1);
+    // The detail typed is listed in the detail drop-down now.
+    w->ComboBox11->onDropDown();
+    EXPECT_GE(w->ComboBox11->findText("表層"), 0);
+}
+
+// ---- closing --------------------------------------------------------------------
+
+TEST_F(MainWindow, CloseWithoutChangesAsksNothing)
+{
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(messages.all.isEmpty());
+}
+
+TEST_F(MainWindow, CloseQuestionCancelNoYes)
+{
+    fillThreePointRows();
+    ASSERT_FALSE(SheetSaved);
+
+    messages.answers = {msg::Answer::Cancel};
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(messages.all.size(), 1);
+    EXPECT_EQ(messages.all[0].text, "データを保存しますか？");
+    EXPECT_EQ(messages.all[0].buttons, msg::Buttons::YesNoCancel);
+    EXPECT_TRUE(w->isVisible());
+
+    messages.answers = {msg::Answer::No};
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 0);
+
+    w->show();
+    messages.all.clear();
+    messages.answers = {msg::Answer::Yes};
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(messages.texts(), QStringList({"データを保存しますか？"}));
+    EXPECT_EQ(storedRows("道路工事", "舗装工", "", "高さ", "").size(), 2);
+}
+
+TEST_F(MainWindow, CloseYesWithAnUnsavableSheetKeepsTheWindowAndItsRows)
+{
+    fillThreePointRows();
+    w->Ad1->setCell(12, 2, "この摘要は列に入りきらないほど長い");  // more bytes than LINE12 holds
+    messages.answers = {msg::Answer::Yes};
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_EQ(messages.all.size(), 2);
+    EXPECT_TRUE(messages.all[1].text.contains("No.2")) << messages.all[1].text.toStdString();
+    EXPECT_EQ(w->Ad1->cell(12, 2), "この摘要は列に入りきらないほど長い");
+    EXPECT_EQ(w->Ad1->cell(1, 1), "No.1");
+    EXPECT_FALSE(SheetSaved);
+    // All or nothing: no header without its rows.
+    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 0);
+    EXPECT_EQ(countRows("select count(*) C from DEKIGATALINE"), 0);
+}
+
+TEST_F(MainWindow, FileCloseWithTheSaveCheckDialog)
+{
+    auto answerWith = [this](const QString &caption) {
+        QTimer::singleShot(0, w.get(), [this, caption] {
+            auto *dlg = w->findChild<TfSaveCheck *>();
+            ASSERT_TRUE(dlg && dlg->isVisible());
+            EXPECT_EQ(dlg->windowTitle(), "保存確認");
+            for (QPushButton *b : dlg->findChildren<QPushButton *>())
+                if (b->text() == caption)
+                    b->click();
+        });
+    };
+    fillThreePointRows();
+    answerWith("キャンセル");
+    w->N4->trigger();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(SheetSaved);
+
+    answerWith("いいえ");
+    w->N4->trigger();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(SheetSaved);
+    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 0);
+
+    w->show();
+    SheetSaved = false;
+    answerWith("はい");
+    w->N4->trigger();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(storedRows("道路工事", "舗装工", "", "高さ", "").size(), 2);
+
+    // Saved: closes without the dialog.
+    w->show();
+    QTimer::singleShot(0, w.get(), [this] {
+        if (auto *dlg = w->findChild<TfSaveCheck *>(); dlg && dlg->isVisible()) {
+            ADD_FAILURE() << "the save check was shown";
+            dlg->reject();
+        }
+    });
+    w->N4->trigger();
+    EXPECT_FALSE(w->isVisible());
+}
+
+// ---- hand-over edge cases ------------------------------------------------------------
+
+TEST_F(MainWindow, LineGetDateSkipsRowsWithoutStationAndKeepsRowNumbers)
+{
+    for (int r : {1, 2, 5})
+        w->Ad1->setCell(1, r, QStringLiteral("No.%1").arg(r));
+    w->Ad1->setCell(3, 3, "99");  // row 3: values but no station
+    w->Ad1->setCell(4, 3, "98");
+    w->LineGetDate();
+    const QStringList &rows = DekiRecord->LineDate;
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(linedate::Field(rows[0], 20), "0001");
+    EXPECT_EQ(linedate::Field(rows[1], 20), "0002");
+    EXPECT_EQ(linedate::Field(rows[2], 20), "0005");
+    for (const QString &row : rows)
+        EXPECT_NE(linedate::Field(row, 4), "99");
+    // 3 points: fields 2-13 hold columns 1-12, the rest the filler.
+    EXPECT_EQ(linedate::Field(rows[0], 2), "No.1");
+    EXPECT_TRUE(linedate::IsFiller(rows[0], 14));
+}
+
+TEST_F(MainWindow, EmptyChartStepIsStoredAsTen)
+{
+    fillThreePointRows();
+    w->Edit5->clear();
+    w->FormToDb();
+    EXPECT_EQ(DekiRecord->KanrizuMemori, "10");
+    w->Button5Click();
+    const auto r = stored("道路工事", "舗装工", "", "高さ", "");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->KanrizuMemori, "10");
+}
+
+TEST_F(MainWindow, ChoosingAnUnstoredKeyKeepsTheRows)
+{
+    fillThreePointRows();
+    w->Button5Click();
+    setKey("道路工事", "舗装工", "", "別の項目", "");
+    w->Edit3->setText("残らない摘要");
+    w->AllOpenDate();
+    EXPECT_EQ(w->Ad1->cell(1, 2), "No.2");
+    EXPECT_EQ(w->ComboBox4->currentText(), "別の項目");
+    EXPECT_EQ(w->Edit3->text(), "");  // no rule: the remark is emptied
+    // Saved under the new key as a second sheet.
+    w->Button5Click();
+    EXPECT_EQ(storedRows("道路工事", "舗装工", "", "別の項目", "").size(), 2);
+    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 2);
+}
+
+TEST_F(MainWindow, DeleteShownSheetOnlyRemovesThatSheet)
+{
+    fillThreePointRows();
+    w->Button5Click();
+    setKey("道路工事", "舗装工", "", "別の項目", "");
+    w->Button5Click();
+    ASSERT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 2);
+    messages.answers = {msg::Answer::Yes};
+    w->N6->trigger();
+    EXPECT_EQ(messages.texts(), QStringList({"データを削除しますか？"}));
+    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 1);
+    EXPECT_EQ(storedRows("道路工事", "舗装工", "", "高さ", "").size(), 2);
+    EXPECT_EQ(w->Ad1->cell(1, 1), "");
+    EXPECT_EQ(w->ComboBox1->currentText(), "");
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    // The documents folder (first run) lies under a home of our own.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    msg::setPaceFactor(0);
+    Tfmeta::install();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
