@@ -116,9 +116,10 @@ int main(int argc, char **argv)
             ++failures;
             continue;
         }
-        int shown = 0;
+        int shown = 0, asked = 0;
         SetPrintCycleHooks({
-            [&shown](TfDekiPrinter &) { return shown == 0 ? int(TfDekiPrinter::ResultPreview) : 0; },
+            // One preview, then 閉じる.
+            [&asked](TfDekiPrinter &) { return asked++ == 0 ? int(TfDekiPrinter::ResultPreview) : 0; },
             [&](TplPrev &pl) {
                 ++shown;
                 for (int p = 1; p <= pl.PageCount(); ++p)
@@ -136,7 +137,7 @@ int main(int argc, char **argv)
         in.edit4 = QStringLiteral("1");
         PrintDataSheet(in);
         if (shown == 0) {
-            std::printf("%s: nothing recorded (layout not in the dispatch table)\n", s.name);
+            std::printf("%s: nothing recorded\n", s.name);
             ++failures;
         }
     }

@@ -78,9 +78,13 @@ QString SheetDifferenceText(const QString &stored, bool plusOn)
 QString SheetKikakuText(const QString &Upper, const QString &Lower)
 {
     auto signedSide = [](const QString &s) {
-        if (SheetPresent(s) && SheetIsNumber(s) && SheetNumber(s) >= 0 && !s.contains(QLatin1Char('+')))
-            return QLatin1Char('+') + s;
-        return s;
+        if (!SheetPresent(s) || !SheetIsNumber(s) || SheetNumber(s) < 0 || s.contains(QLatin1Char('+')))
+            return s;
+        // A typed "-0" is zero: "+0", never "+-0".
+        const QString t = s.trimmed();
+        if (t.startsWith(QLatin1Char('-')))
+            return QLatin1Char('+') + t.mid(1);
+        return QLatin1Char('+') + s;
     };
     const bool hasU = SheetPresent(Upper), hasL = SheetPresent(Lower);
     const QString U = signedSide(Upper), L = signedSide(Lower);

@@ -1,6 +1,11 @@
 #include "SheetDispatch.h"
 
+#include "DogenAtusa.h"
+#include "DogenTakasa.h"
 #include "KaihatuAtusa.h"
+#include "KaihatuTakasa.h"
+#include "SicyouAtusa.h"
+#include "SicyouTakasa.h"
 
 #include <array>
 
@@ -33,20 +38,19 @@ SheetDispatchEntry SheetDispatch(int kubun, int yousiki, int points)
 
 namespace {
 
-// One entry per SheetLayout, in enum order. A layout that is built gives
-// its table here; nullptr means not built yet (the job then draws nothing).
+// One entry per SheetLayout, in enum order.
 const std::array<const SheetLayoutDef *, kSheetLayoutCount> &sheetLayoutTable()
 {
     static const std::array<const SheetLayoutDef *, kSheetLayoutCount> table = {
         &kaihatuatusaFukasaLayout(),  // KaihatuAtusa
-        nullptr,                      // KaihatuTakasa3: KaihatutakasaForm / KaihatutakasaDate
-        nullptr,                      // KaihatuTakasa5: kaihatutakasa5Form / kaihatutakasa5Date
-        nullptr,                      // DogenAtusa: dogenSaFukasaForm / dogenSaFukasaDate
-        nullptr,                      // DogenTakasa3: dogentakasaForm / dogentakasaDate
-        nullptr,                      // DogenTakasa5: dogenTakasa5Form / dogenTakasa5Date
-        nullptr,                      // SicyouAtusa: SicyouSaFukasaForm / SicyouSafukasaDate
-        nullptr,                      // SicyouTakasa3: SicyouTakasaForm / SicyouTakasaDate
-        nullptr,                      // SicyouTakasa5: SicyouTakasa5Form / SicyouTakasa5Date
+        &KaihatutakasaLayout(),       // KaihatuTakasa3
+        &kaihatutakasa5Layout(),      // KaihatuTakasa5
+        &dogenSaFukasaLayout(),       // DogenAtusa
+        &dogentakasaLayout(),         // DogenTakasa3
+        &dogenTakasa5Layout(),        // DogenTakasa5
+        &SicyouSaFukasaLayout(),      // SicyouAtusa
+        &SicyouTakasaLayout(),        // SicyouTakasa3
+        &SicyouTakasa5Layout(),       // SicyouTakasa5
     };
     return table;
 }

@@ -20,7 +20,7 @@ struct SheetDispatchEntry {
 // Anything else gives SheetLayout::None.
 SheetDispatchEntry SheetDispatch(int kubun, int yousiki, int points);
 
-// The layout's table, or nullptr while it is not built (nothing is drawn).
+// The layout's table; nullptr for SheetLayout::None (nothing is drawn).
 // Registration point: SheetDispatch.cpp, sheetLayoutTable().
 const SheetLayoutDef *SheetLayoutDefinition(SheetLayout layout);
 

@@ -48,15 +48,15 @@ TEST(SheetDispatchTable, AuthorityFormAndPointsGiveLayoutOrientationAndExtremes)
     }
 }
 
-TEST(SheetDispatchTable, LayoutTableMatchesTheEnum)
+TEST(SheetDispatchTable, EveryLayoutHasItsTable)
 {
-    EXPECT_TRUE(SheetLayoutBuilt(SheetLayout::KaihatuAtusa));
-    EXPECT_FALSE(SheetLayoutBuilt(SheetLayout::None));
-    for (int i = 0; i < kSheetLayoutCount; ++i)
-        if (const SheetLayoutDef *def = SheetLayoutDefinition(SheetLayout(i))) {
-            EXPECT_EQ(int(def->id), i);
-            EXPECT_NE(def->frame, nullptr);
-        }
+    EXPECT_EQ(SheetLayoutDefinition(SheetLayout::None), nullptr);
+    for (int i = 0; i < kSheetLayoutCount; ++i) {
+        const SheetLayoutDef *def = SheetLayoutDefinition(SheetLayout(i));
+        ASSERT_NE(def, nullptr) << i;
+        EXPECT_EQ(int(def->id), i);
+        EXPECT_NE(def->frame, nullptr) << i;
+    }
 }
 
 // The button's cycle on a stored 開発局 thickness sheet.
@@ -196,11 +196,43 @@ TEST_F(PrintCycle, CloseRightAwayRunsNoJob)
     EXPECT_EQ(PrintDataSheet(in).edit4, "1");
 }
 
+TEST_F(PrintCycle, EveryAuthorityAndDataFormPreviewsItsStoredSheet)
+{
+    // A stored sheet of each form, 30 rows: at least two pages on every layout.
+    struct Case { int kubun, yousiki, points, pointCount; const char *orientation; };
+    const Case cases[] = {
+        {0, 0, 0, 3, "portrait"},  {0, 0, 1, 5, "landscape"}, {1, 1, 0, 1, "portrait"},
+        {1, 0, 0, 3, "landscape"}, {1, 0, 1, 5, "landscape"}, {2, 2, 0, 1, "landscape"},
+        {2, 0, 0, 3, "landscape"}, {2, 0, 1, 5, "landscape"},
+    };
+    for (const Case &c : cases) {
+        fillSheet(*rec, QString::number(c.kubun), c.pointCount, 30);
+        rec->Koumoku = QStringLiteral("項目%1%2%3").arg(c.kubun).arg(c.yousiki).arg(c.points);
+        rec->ID = 0;
+        store(*rec);
+        previews.clear();
+        DataSheetPrintInput in = input();
+        in.kubun = c.kubun;
+        in.yousiki = c.yousiki;
+        in.points = c.points;
+        results = {1, 0};
+        const DataSheetPrintResult r = PrintDataSheet(in);
+        ASSERT_EQ(previews.size(), 1) << c.kubun << c.yousiki << c.points;
+        const QStringList &log = previews[0];
+        const QString o = QString::fromLatin1(c.orientation);
+        EXPECT_TRUE(log.contains("Page 1 " + o)) << c.kubun << c.yousiki << c.points;
+        EXPECT_TRUE(log.contains("Page 2 " + o)) << c.kubun << c.yousiki << c.points;
+        EXPECT_TRUE(log.join("\n").contains("\"No.30\""))
+            << c.kubun << c.yousiki << c.points;
+        EXPECT_EQ(r.jobs, 1);
+    }
+}
+
 TEST_F(PrintCycle, NothingRecordedShowsAndPrintsNothing)
 {
-    // A layout that is not built yet, no authority, and a sheet never stored.
+    // No data form, no authority, and a sheet never stored.
     struct Case { int kubun, yousiki; bool storedKey; };
-    const Case cases[] = {{1, 1, true}, {-1, 1, true}, {0, 1, false}};
+    const Case cases[] = {{0, -1, true}, {-1, 1, true}, {0, 1, false}};
     for (const Case &c : cases) {
         DataSheetPrintInput in = input();
         in.kubun = c.kubun;

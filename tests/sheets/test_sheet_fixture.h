@@ -1,8 +1,9 @@
 // Fixture of the data-sheet tests: temporary settings and data folder, a
-// sheet record on a real Firebird file, a 開発局 thickness sheet with N rows,
-// and log helpers.
+// sheet record on a real Firebird file, sheets with N rows, recording a
+// layout, and log helpers.
 #pragma once
 
+#include "DataSheet.h"
 #include "LineDate.h"
 #include "MessageService.h"
 #include "Registry.h"
@@ -67,6 +68,40 @@ inline QList<int> boxOf(const QString &line)
     return v;
 }
 
+// Font size and colour of a text operation ("… font=\"face\",size,colour").
+inline QRegularExpressionMatch fontOf(const QString &line)
+{
+    static const QRegularExpression re(QStringLiteral("font=\"[^\"]*\",([\\d.]+),(-?\\d+)"));
+    return re.match(line);
+}
+inline double fontSizeOf(const QString &line) { return fontOf(line).captured(1).toDouble(); }
+inline int fontColourOf(const QString &line) { return fontOf(line).captured(2).toInt(); }
+
+// Whether a printed text shows a negative zero ("-0", "-0.00", "+-0").
+inline bool showsMinusZero(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("(^|[^\\d.])-0(\\.0*)?($|[^\\d.])"));
+    return re.match(text).hasMatch();
+}
+
+// Frame of page 1 and all rows of a layout on a new document, as the print
+// job records them; returns the page count.
+inline int recordLayout(TplPrev &pl, const Tdeki &r, const SheetLayoutDef &def, bool gouhi = false)
+{
+    pl.BeginDoc();
+    DrawSheet(pl, SheetJobContext{r, gouhi}, def);
+    pl.EndDoc();
+    return pl.PageCount();
+}
+
+// One page holding only the frame of a layout.
+inline void recordFrame(TplPrev &pl, SheetFrameFn frame, const Tdeki &r)
+{
+    pl.BeginDoc();
+    frame(pl, SheetJobContext{r, false});
+    pl.EndDoc();
+}
+
 class SheetFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -123,6 +158,37 @@ protected:
                                                    QString::number(150 + d), QString::number(d), QString()},
                                             i);
         }
+    }
+
+    // A sheet of the authority kubun ("0" 開発局, "1" 土木現業所, "2" 支庁)
+    // with n rows and points = 1 (thickness), 3 or 5 (height): survey points
+    // No.1 …, every point design 150, measured 150 + (i % 5) - 2, difference
+    // as stored text; position and remark empty.
+    void fillSheet(Tdeki &r, const QString &kubun, int points, int n)
+    {
+        fillKaihatuThickness(r, 0);
+        r.kubun = kubun;
+        r.yousiki = points == 1 ? "1" : "0";
+        r.koumokusu = points == 5 ? "1" : "0";
+        r.Koumoku = points == 1 ? QStringLiteral("厚さ") : QStringLiteral("高さ");
+        r.sokutensu = QString::number(n * points);
+        r.heikinti = n ? "0.0" : "";
+        for (int i = 1; i <= n; ++i) {
+            const int d = (i % 5) - 2;
+            QStringList cells{QStringLiteral("No.%1").arg(i), QString()};
+            for (int p = 0; p < points; ++p)
+                cells << "150" << QString::number(150 + d) << QString::number(d);
+            cells << QString();
+            r.LineDate << linedate::MakeRow(r.ID, cells, i);
+        }
+    }
+
+    // Field f (1-based) of row i of rec set to text, the other fields kept.
+    void setField(int i, int f, const QString &text)
+    {
+        QStringList fields = linedate::SplitRow(rec->LineDate[i]);
+        fields[f - 1] = text;
+        rec->LineDate[i] = linedate::JoinFields(fields);
     }
 
     // Saves header and rows of the record.
