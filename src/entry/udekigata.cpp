@@ -226,7 +226,7 @@ void Tfdekigata::buildControls()
     // Upper panel: key and header values.
     auto *panel1 = new QWidget(body);
     panel1->setObjectName(QStringLiteral("Panel1"));
-    panel1->setMaximumWidth(530);
+    panel1->setMaximumWidth(520);
     auto *up = new QGridLayout(panel1);
     up->setContentsMargins(0, 0, 0, 0);
     up->setHorizontalSpacing(4);
@@ -382,6 +382,7 @@ void Tfdekigata::buildControls()
     panel2->setObjectName(QStringLiteral("Panel2"));
     auto *low = new QHBoxLayout(panel2);
     low->setContentsMargins(0, 0, 0, 0);
+    low->setSpacing(4);
     Ad2 = new AdvStringGrid(3, 3, panel2);
     Ad2->setFixedSize(212, 84);
     Ad3 = new AdvStringGrid(2, 3, panel2);
@@ -413,6 +414,7 @@ void Tfdekigata::buildControls()
     low->addWidget(panel7);
 
     auto *cmd = new QGridLayout;
+    cmd->setHorizontalSpacing(4);
     Button5 = button(QStringLiteral("登録"));
     Button4 = button(QStringLiteral("データシート"));
     Button13 = button(QStringLiteral("ヒストグラム"));
