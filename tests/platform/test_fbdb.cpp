@@ -90,6 +90,18 @@ TEST(FbText, Cp932BytesOfTheTextsAJapaneseWindowsClientWrites)
         EXPECT_EQ(bytes.toHex(), c.hex) << c.text;
         EXPECT_EQ(fb::fromCp932(bytes), u8(c.text)) << c.text;
     }
+    // JIS forms typed outside Windows are stored as their Windows forms.
+    const struct {
+        const char *typed, *stored;
+    } forms[] = {
+        {"No.0〜No.3", "No.0～No.3"}, {"−5", "－5"}, {"‖—", "∥―"}, {"¢£¬¦", "￠￡￢￤"},
+    };
+    for (const auto &f : forms) {
+        bool ok = false;
+        const QByteArray bytes = fb::toCp932(u8(f.typed), &ok);
+        EXPECT_TRUE(ok) << f.typed;
+        EXPECT_EQ(fb::fromCp932(bytes), u8(f.stored)) << f.typed;
+    }
     for (const char *bad : {"🙂", "a€b", "한"}) {
         bool ok = true;
         fb::toCp932(u8(bad), &ok);

@@ -53,10 +53,27 @@ QByteArray toCp932(const QString &text, bool *canEncode)
     // Qt's ICU-backed encoder keeps its error flag through resetState() (and
     // a moved-to encoder reports none), so one that has seen an error is
     // built anew in place.
+    // Input methods outside Windows type the JIS forms of a few signs that
+    // Windows-31J holds only in their Windows forms: store those bytes.
+    static const std::pair<char16_t, char16_t> kWindowsForms[] = {
+        {0x301C, 0xFF5E},  // 〜 WAVE DASH → ～
+        {0x2016, 0x2225},  // ‖ → ∥
+        {0x2212, 0xFF0D},  // − MINUS SIGN → －
+        {0x2014, 0x2015},  // — EM DASH → ―
+        {0x00A2, 0xFFE0},  // ¢
+        {0x00A3, 0xFFE1},  // £
+        {0x00AC, 0xFFE2},  // ¬
+        {0x00A6, 0xFFE4},  // ¦
+    };
+    QString mapped = text;
+    for (QChar &c : mapped)
+        for (const auto &[jis, windows] : kWindowsForms)
+            if (c.unicode() == jis)
+                c = QChar(windows);
     thread_local std::optional<QStringEncoder> encoder;
     if (!encoder || encoder->hasError())
         encoder.emplace("windows-31j", QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder->encode(text);
+    QByteArray bytes = encoder->encode(mapped);
     if (canEncode)
         *canEncode = !encoder->hasError();
     return bytes;
