@@ -185,6 +185,13 @@ bool checkRows(const Tdeki &rec, bool needIds)
     return true;
 }
 
+// A stored field as a row holds it: the filler stays, a TAB, CR or LF
+// inside a cell becomes a space (so the row keeps its 20 fields).
+QString storedField(const QString &field)
+{
+    return field == linedate::kFiller ? field : linedate::CleanCell(field);
+}
+
 // Inserts the rows under id, or under their own field-1 IDs when id is 0.
 void insertRows(fb::Query &q, const Tdeki &rec, int id)
 {
@@ -195,7 +202,7 @@ void insertRows(fb::Query &q, const Tdeki &rec, int id)
         const QStringList f = linedate::SplitRow(row);
         q.setInt(p[0], id > 0 ? id : linedate::RowId(row));
         for (int k = 1; k < linedate::kFieldCount; ++k)
-            q.setText(p[k], f.at(k));
+            q.setText(p[k], storedField(f.at(k)));
         q.exec();
     }
 }
@@ -430,8 +437,8 @@ void appendRows(fb::Query &q, Tdeki &rec)
         fields.clear();
         fields.append(QString::number(q.integer(QStringLiteral("ID"))));
         for (const QString &c : cols)
-            fields.append(q.text(c));
-        fields.append(q.text(QStringLiteral("LINENO")));
+            fields.append(storedField(q.text(c)));
+        fields.append(storedField(q.text(QStringLiteral("LINENO"))));
         rec.LineDate.append(linedate::JoinFields(fields));
     }
     q.closeCursor();
@@ -556,17 +563,24 @@ void DeleteKojiSheets(Tdeki &rec)
 void LoadKojiByName(Tdeki &rec)
 {
     QString code;
+    bool found = false;
     {
         fb::DbOperation op(GetDbFileName());
         fb::Query &q = op.query();
         q.setSql(QStringLiteral("select * from KOJI where KOJIMEI =:A"));
         q.setText(QStringLiteral("A"), rec.KojiMei());
         q.open();
-        if (!q.eof())
+        found = !q.eof();
+        if (found)
             code = q.text(QStringLiteral("CODE"));
         op.close();
     }
-    rec.Kouji->SetCode(code);
+    // An unknown name clears the job; looking up the empty code instead
+    // could load another job stored without a code.
+    if (found)
+        rec.Kouji->SetCode(code);
+    else
+        rec.Kouji->KojiClear();
 }
 
 void GetKoumokuList(Tdeki &, QStringList &list)

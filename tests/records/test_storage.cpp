@@ -510,6 +510,85 @@ TEST_F(StorageTest, LoadJobByName)
     EXPECT_EQ(r->Kouji->Tantousya, QString());
 }
 
+TEST_F(StorageTest, UnknownJobNameNeverLoadsAJobStoredWithoutCode)
+{
+    // An older file may hold a job whose code is empty.
+    execSql("insert into KOJI (CODE,KOJIMEI,TANTOUSYA,HACYU) values ('','コード無し工事','乙','発注者乙')");
+    auto r = std::make_unique<Tdeki>();
+    r->Kouji->kojimei = "無い工事";
+    r->Kouji->fCode = "K-9";
+    r->Kouji->Tantousya = "前の担当";
+    LoadKojiByName(*r);
+    EXPECT_EQ(r->Kouji->Code(), QString());
+    EXPECT_EQ(r->Kouji->kojimei, QString());
+    EXPECT_EQ(r->Kouji->Tantousya, QString());
+    EXPECT_EQ(r->Kouji->Hacyu, QString());
+}
+
+TEST_F(StorageTest, LineBreaksAndTabsInCellsNeverShiftTheFields)
+{
+    fillSheet(*rec);
+    ASSERT_TRUE(SaveHeadData(*rec));
+    struct Case {
+        QString cell;
+        QString stored;
+    };
+    // Written: rows joined from fields (not through MakeRow) keep no CR / LF
+    // inside a cell; a cell that is exactly the filler stays the filler.
+    const std::vector<Case> written = {
+        {"a\rb", "a b"}, {"a\nb", "a b"}, {"\r\n", "  "}, {"末尾\n", "末尾 "}, {"\n", "\n"}, {"ok", "ok"},
+    };
+    rec->LineDate.clear();
+    for (int i = 0; i < int(written.size()); ++i) {
+        QStringList f{QString::number(rec->ID), "No.1", "0", "1", "1", "0", "1", "1", "0", "1", "1", "0",
+                      written[i].cell};
+        for (int n = 13; n <= 18; ++n)
+            f << F;
+        f << linedate::LineNoText(i + 1);
+        rec->LineDate << linedate::JoinFields(f);
+    }
+    ASSERT_TRUE(ReplaceLineData(*rec));
+    const QStringList back = storedRows(rec->ID);
+    ASSERT_EQ(back.size(), int(written.size()));
+    for (int i = 0; i < int(written.size()); ++i) {
+        EXPECT_EQ(linedate::RawField(back.at(i), 13), written[i].stored) << i;
+        EXPECT_EQ(linedate::RowNo(back.at(i)), linedate::LineNoText(i + 1)) << i;
+    }
+
+    // Read: a TAB or line break that another program stored inside a cell
+    // does not move the later fields of the row.
+    const std::vector<Case> read = {
+        {"a\tb", "a b"}, {"\t", " "}, {"x\ty\r\nz", "x y  z"}, {"\n", "\n"},
+    };
+    DeleteLineData(*rec);
+    {
+        fb::DbOperation op(GetDbFileName());
+        fb::Query &q = op.query();
+        q.setSql("insert into DEKIGATALINE (ID,LINE1,LINE2,LINE3,LINE18,LINENO) values (:A,:B,'0',:C,'r',:D)");
+        for (int i = 0; i < int(read.size()); ++i) {
+            q.setInt("A", rec->ID);
+            q.setText("B", read[i].cell);
+            q.setText("C", read[i].cell);
+            q.setText("D", linedate::LineNoText(i + 1));
+            q.exec();
+        }
+        op.close();
+    }
+    rec->LineDate.clear();
+    LoadLineData(*rec);
+    ASSERT_EQ(rec->LineDate.size(), int(read.size()));
+    for (int i = 0; i < int(read.size()); ++i) {
+        const QString &row = rec->LineDate.at(i);
+        EXPECT_EQ(linedate::SplitRow(row).size(), linedate::kFieldCount);
+        EXPECT_EQ(row.count(QChar(u'\t')), linedate::kFieldCount - 1) << i;
+        EXPECT_EQ(linedate::RawField(row, 2), read[i].stored) << i;
+        EXPECT_EQ(linedate::Line(row, 2), "0") << i;
+        EXPECT_EQ(linedate::RawField(row, 4), read[i].stored) << i;
+        EXPECT_EQ(linedate::Line(row, 18), "r") << i;
+        EXPECT_EQ(linedate::RowNo(row), linedate::LineNoText(i + 1)) << i;
+    }
+}
+
 TEST_F(StorageTest, MeasuredItemListComesFromTheRules)
 {
     execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI) values (1,'a','厚さ')");
