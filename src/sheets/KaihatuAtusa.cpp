@@ -124,8 +124,11 @@ KaihatuAtusaStats kaihatuAtusaStats(const Tdeki &rec, bool gouhi)
     // 合格判定値との対比: the limits as printed in the range above.
     if (gouhi && (hasU || hasL)) {
         auto signedLimit = [](const QString &t) {
-            return (SheetIsNumber(t) && SheetNumber(t) >= 0 && !t.contains(QLatin1Char('+'))) ? QLatin1Char('+') + t
-                                                                                                : t;
+            if (!SheetIsNumber(t) || SheetNumber(t) < 0 || t.contains(QLatin1Char('+')))
+                return t;
+            // A typed "-0" reads "+0", as in the range.
+            const QString s = t.trimmed();
+            return QLatin1Char('+') + (s.startsWith(QLatin1Char('-')) ? s.mid(1) : t);
         };
         const QString U = signedLimit(rec.jyougen1), L = signedLimit(rec.kagen1);
         const double av = SheetNumber(a), u = SheetNumber(U), l = SheetNumber(L);

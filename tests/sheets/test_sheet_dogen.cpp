@@ -1,7 +1,8 @@
 // 土木現業所 sheets: thickness/width (16 lines of 1.2 cm) and height (3 and 5
 // points): the unit note printed on every page whatever the notes switch,
 // the stacked survey-point prefix of the five-point sheet, the cells of a
-// thickness row, column heads with units and fitted header values.
+// thickness row, column heads with units, the frame lines and fitted header
+// values.
 #include "test_sheet_fixture.h"
 
 #include "DogenAtusa.h"
@@ -9,6 +10,7 @@
 #include "Print.h"
 
 #include <QApplication>
+#include <algorithm>
 
 using namespace sheettest;
 
@@ -163,6 +165,91 @@ TEST_F(Dogen, ColumnHeadsShowUnitsOnlyWithSheetTani)
     EXPECT_NEAR(name[3], PLUnitY(2.8f + 4.0f), 1);
     EXPECT_NEAR(unit[2], PLUnitY(2.8f + 4.0f), 1);
     EXPECT_NEAR(unit[3], PLUnitY(2.8f + 4.6f), 1);
+}
+
+// Straight segments drawn on a page (MoveTo/LineTo pairs), in 0.1 mm.
+struct Segment {
+    int x1, y1, x2, y2;
+};
+QList<Segment> pageSegments(const TplPrev &pl, int page)
+{
+    QList<Segment> out;
+    int x = 0, y = 0;
+    for (const QString &l : pl.PageLog(page)) {
+        const QStringList p = l.split(QLatin1Char(' '));
+        if (p.size() < 3 || (p[0] != "MoveTo" && p[0] != "LineTo"))
+            continue;
+        const int nx = p[1].toInt(), ny = p[2].toInt();
+        if (p[0] == "LineTo")
+            out << Segment{x, y, nx, ny};
+        x = nx;
+        y = ny;
+    }
+    return out;
+}
+
+TEST_F(Dogen, FrameLinesLieWhereTheLayoutPutsThem)
+{
+    // Segments relative to the origin, cm.
+    struct Rule {
+        float x1, y1, x2, y2;
+    };
+    struct Case {
+        const char *name;
+        SheetFrameFn frame;
+        float ox, oy;
+        QList<Rule> rules;
+    };
+    QList<Rule> atusa{{2.4f, 2.0f, 2.4f, 3.4f}, {0.5f, 2.7f, 7.5f, 2.7f}, {11.0f, 3.1f, 16.5f, 3.1f}};
+    for (const float x : {0.5f, 2.4f, 3.9f, 6.2f, 8.5f, 10.0f})
+        atusa << Rule{x, 3.4f, x, 23.8f};
+    for (int i = 0; i <= 16; ++i)
+        atusa << Rule{0.5f, float(3.4 + 1.2 * i), 16.5f, float(3.4 + 1.2 * i)};
+
+    QList<Rule> three{{2.12f, 0, 2.12f, 1.4f},        {0, 0.7f, 7.4f, 0.7f},       {8.6f, 0.7f, 17.0f, 0.7f},
+                      {18.15f, 1.12f, 24.3f, 1.12f}, {2.12f, 2.1f, 19.16f, 2.1f}};
+    for (int g = 0; g < 3; ++g) {
+        const float G = 2.12f + 5.68f * float(g);
+        three << Rule{G, 1.4f, G, 14.7f} << Rule{G + 2.09f, 2.1f, G + 2.09f, 14.7f}
+              << Rule{G + 4.29f, 2.1f, G + 4.29f, 14.7f} << Rule{G + 5.68f, 1.4f, G + 5.68f, 14.7f};
+    }
+    for (int i = 1; i <= 18; ++i)
+        three << Rule{0, float(2.1 + 0.7 * i), 24.3f, float(2.1 + 0.7 * i)};
+
+    QList<Rule> five{{1.6f, 0, 1.6f, 14.7f},        {0, 0.7f, 5.9f, 0.7f},       {7.6f, 0.7f, 18.0f, 0.7f},
+                     {20.15f, 1.12f, 26.3f, 1.12f}, {1.6f, 2.1f, 24.1f, 2.1f}};
+    for (int g = 0; g < 5; ++g) {
+        const float G = 1.6f + 4.5f * float(g);
+        five << Rule{G + 1.6f, 2.1f, G + 1.6f, 14.7f} << Rule{G + 3.2f, 2.1f, G + 3.2f, 14.7f}
+             << Rule{G + 4.5f, 1.4f, G + 4.5f, 14.7f};
+    }
+    for (int i = 0; i <= 16; ++i)
+        five << Rule{0, float(2.8 + 0.7 * i), 26.5f, float(2.8 + 0.7 * i)};
+
+    const Case cases[] = {
+        {"thickness", dogenSaFukasaForm, 2.2f, 2.8f, atusa},
+        {"3 points", dogentakasaForm, 2.2f, 3.3f, three},
+        {"5 points", dogenTakasa5Form, 2.0f, 3.3f, five},
+    };
+    WriteRegString("SheetSaimokuPrint", "True");
+    fillSheet(*rec, "1", 3, 1);
+    rec->SaimokuMei = QStringLiteral("粒調");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TplPrev pl;
+        recordFrame(pl, c.frame, *rec);
+        const QList<Segment> drawn = pageSegments(pl, 1);
+        for (const Rule &r : c.rules) {
+            const Segment want{PLUnitX(c.ox + r.x1), PLUnitY(c.oy + r.y1), PLUnitX(c.ox + r.x2), PLUnitY(c.oy + r.y2)};
+            const auto near = [](const Segment &a, const Segment &b) {
+                return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+            };
+            const bool found = std::any_of(drawn.begin(), drawn.end(), [&](const Segment &d) {
+                return near(d, want) || near(Segment{d.x2, d.y2, d.x1, d.y1}, want);
+            });
+            EXPECT_TRUE(found) << "(" << r.x1 << ", " << r.y1 << ") - (" << r.x2 << ", " << r.y2 << ")";
+        }
+    }
 }
 
 TEST_F(Dogen, HeaderValuesFittedAndDetailNeverLargerThanTheWorkType)

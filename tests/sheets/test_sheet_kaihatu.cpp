@@ -85,6 +85,8 @@ TEST_F(KaihatuStats, SpecificationRangeAverageAndComparison)
         {"30", "-20", "", true, "-20 ～ +30(mm)", "", "-20 ≦ +0 ≦ +30"},   // no average counts as 0
         {"30", "-20", "-0.2", true, "-20 ～ +30(mm)", "+0(mm)", "-20 ≦ +0 ≦ +30"},
         {"なし", "-20", "5", true, "-20 ～ なし(mm)", "+5(mm)", "-20 ≦ +5 ≧ なし"},  // text limit counts as 0
+        {"30", "-0", "5", true, "+0 ～ +30(mm)", "+5(mm)", "+0 ≦ +5 ≦ +30"},  // the limits as the range prints them
+        {"-0.0", "", "-1", true, " ～ +0.0(mm)", "-1(mm)", "+0.0 ≧ -1"},
     };
     rec->syuturyoku2 = "0";
     for (const Case &c : cases) {
@@ -147,6 +149,8 @@ TEST_F(KaihatuFrame, ColumnHeadsWithAndWithoutUnits)
 {
     fillKaihatuThickness(*rec, 1);
     rec->nyuryoku1 = "cm";
+    hyoujyunStore().RadioGroup1 = 1;
+    const QString note = "　　　は、その旨を記入すること。";
     WriteRegString("SheetTani", "True");
     QStringList t = frameTexts();
     EXPECT_EQ(t.count("(cm)"), 2);
@@ -154,11 +158,13 @@ TEST_F(KaihatuFrame, ColumnHeadsWithAndWithoutUnits)
     EXPECT_TRUE(linesWithText(*pl, 1, "設 計 値").value(0).contains(",9,"));
     EXPECT_TRUE(linesWithText(*pl, 1, "[基準]").value(0).contains(",9,"));
     EXPECT_TRUE(linesWithText(*pl, 1, "監 督 員 記 事").value(0).contains(",9,"));
+    EXPECT_DOUBLE_EQ(fontSizeOf(linesWithText(*pl, 1, note).value(0)), 9.0);
 
     WriteRegString("SheetTani", "False");
     t = frameTexts();
     EXPECT_EQ(t.count("(cm)"), 0);
     EXPECT_TRUE(linesWithText(*pl, 1, "設 計 値").value(0).contains(",10,"));
+    EXPECT_DOUBLE_EQ(fontSizeOf(linesWithText(*pl, 1, note).value(0)), 10.0);
     // Plain C head: lines of 0.7, 0.23 and 0.47 cm.
     const auto c1 = boxOf(linesWithText(*pl, 1, "との差").value(0));
     EXPECT_NEAR(c1[3] - c1[2], 23, 1);
