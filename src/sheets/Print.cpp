@@ -104,21 +104,21 @@ void textByAlign(TplPrev &PL, const QString &Text, quint8 Align, float X1, float
     }
 }
 
-// Pieces in equal horizontal strips, top to bottom.
-void strips(TplPrev &PL, const QStringList &pieces, quint8 Align, float X1, float Y1, float X2, float Y2,
+// Parts in equal horizontal strips, top to bottom.
+void strips(TplPrev &PL, const QStringList &parts, quint8 Align, float X1, float Y1, float X2, float Y2,
             quint8 Tate)
 {
-    const int n = int(pieces.size());
+    const int n = int(parts.size());
     const double h = (double(Y2) - double(Y1)) / n;
     for (int i = 0; i < n; ++i)
-        wrap(PL, pieces[i], Align, X1, float(double(Y1) + i * h), X2, float(double(Y1) + (i + 1) * h), Tate);
+        wrap(PL, parts[i], Align, X1, float(double(Y1) + i * h), X2, float(double(Y1) + (i + 1) * h), Tate);
 }
 
 void wrap(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, float X2, float Y2, quint8 Tate)
 {
-    const QStringList pieces = Text.split(kSeparator);
-    if (pieces.size() >= 2) {
-        strips(PL, pieces, Align, X1, Y1, X2, Y2, Tate);
+    const QStringList parts = Text.split(kSeparator);
+    if (parts.size() >= 2) {
+        strips(PL, parts, Align, X1, Y1, X2, Y2, Tate);
         return;
     }
     if (Tate == 0) {

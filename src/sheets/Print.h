@@ -12,7 +12,7 @@
 // with a tenth of the width as inset, 5 decimal split (horizontal only);
 // vertical mode (Tate 1): 0 top, 1 centre, 2 bottom, 3/4 justified over the
 // height. Tate other than 0/1 draws nothing. "\\" (two backslashes) in a
-// text splits it into pieces.
+// text splits it into parts.
 //
 // Every operation exists with and without the trailing Scale argument
 // (ignored), and for a component given by reference or by pointer (a null

@@ -145,7 +145,7 @@ TEST(PrintText, SeparatorSplitsTheBoxIntoStrips)
     // Trailing separator: the lower strip stays empty.
     EXPECT_EQ(bare(draw([](TplPrev &pl) { DrawTextBoxPL(pl, QStringLiteral("A\\\\"), 1, 1.0, 1.0, 3.0, 2.0, 0); })),
               (QStringList{"TextRectCC 100 300 100 150 \"A\""}));
-    // Three pieces through the wrapping form.
+    // Three parts through the wrapping form.
     EXPECT_EQ(bare(draw([](TplPrev &pl) {
                   DrawTextWrapPL(pl, QStringLiteral("a\\\\b\\\\c"), 0, 0.0, 0.0, 3.0, 3.0, 0);
               })),

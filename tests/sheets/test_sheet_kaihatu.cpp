@@ -66,7 +66,7 @@ TEST_F(KaihatuStats, DifferenceRange)
     }
 }
 
-TEST_F(KaihatuStats, SpecificationRangeAverageAndComparison)
+TEST_F(KaihatuStats, ToleranceRangeAverageAndComparison)
 {
     struct Case {
         QString upper, lower, average;

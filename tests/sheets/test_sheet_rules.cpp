@@ -107,6 +107,13 @@ TEST_F(SheetPaging, PagesPageNumbersAndWhereRowsLand)
     };
     for (const Case &c : cases) {
         fillKaihatuThickness(*rec, c.rows);
+        if (c.rows) {
+            rec->SekkeiMin = 150;
+            rec->sekkeiMax = 150;
+            rec->SaMin = -2;
+            rec->SaMax = 2;
+        }
+        const KaihatuAtusaStats stats = kaihatuAtusaStats(*rec, false);
         TplPrev pl;
         record(pl);
         ASSERT_EQ(pl.PageCount(), c.pages) << c.rows;
@@ -116,6 +123,15 @@ TEST_F(SheetPaging, PagesPageNumbersAndWhereRowsLand)
             // Every page has its frame: title and statistics labels.
             EXPECT_TRUE(texts.contains("下層路盤工測定結果表")) << c.rows << " page " << p;
             EXPECT_TRUE(texts.contains("[測定結果]")) << c.rows << " page " << p;
+            // The same header and statistics values, drawn the same way as on page 1.
+            for (const QString &t : {QStringLiteral("厚さ"), QStringLiteral("山田"), stats.design, QStringLiteral("-20 ～ +30(mm)"),
+                                     stats.count, stats.difference, stats.average}) {
+                if (t.isEmpty())
+                    continue;
+                const QStringList first = linesWithText(pl, 1, t);
+                EXPECT_EQ(first.size(), 1) << c.rows << " " << t.toStdString();
+                EXPECT_EQ(linesWithText(pl, p, t), first) << c.rows << " page " << p;
+            }
             // The page number box: centred in x 14.5-15.5, y 0-0.5 from the origin.
             const QStringList num = linesWithText(pl, p, c.numbers[p - 1]);
             ASSERT_EQ(num.size(), 1);
@@ -147,6 +163,22 @@ TEST_F(SheetPaging, PageNumbersOnlyForExactlyTrue)
         record(pl);
         EXPECT_FALSE(pageTexts(pl, 1).contains("1/2")) << v.toStdString();
         EXPECT_FALSE(pageTexts(pl, 2).contains("2/2")) << v.toStdString();
+    }
+}
+
+TEST_F(SheetPaging, PlusOnlyForExactlyTrue)
+{
+    fillKaihatuThickness(*rec, 3);  // differences -1, 0, 1
+    struct Case { QString value; bool plus; };
+    for (const Case &c : {Case{"True", true}, Case{"true", false}, Case{"TRUE", false}, Case{"False", false},
+                          Case{"", false}}) {
+        WriteRegString("Sheetpurasu", c.value);
+        TplPrev pl;
+        record(pl);
+        EXPECT_EQ(linesWithText(pl, 1, "+1").size(), c.plus ? 1 : 0) << c.value.toStdString();
+        EXPECT_EQ(linesWithText(pl, 1, "1").size(), c.plus ? 0 : 1) << c.value.toStdString();
+        EXPECT_EQ(linesWithText(pl, 1, "0").size(), 1) << c.value.toStdString();
+        EXPECT_EQ(linesWithText(pl, 1, "-1").size(), 1) << c.value.toStdString();
     }
 }
 
