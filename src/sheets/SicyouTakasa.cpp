@@ -107,10 +107,12 @@ void SicyouTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
     static const float cols[4] = {0.0f, 2.4f, 4.8f, 6.3f};
     const bool tani = SheetSwitch("SheetTani");
     for (int p = 0; p < 3; ++p) {
-        const float L = float(2.4 + 6.3 * p);
-        c.rect(L, 4.1f, L + 6.3f, 17.02f);
+        // Both edges from the same formula, so neighbouring boxes share
+        // their border instead of drawing two lines 0.1 mm apart.
+        const float L = float(2.4 + 6.3 * p), R = float(2.4 + 6.3 * (p + 1));
+        c.rect(L, 4.1f, R, 17.02f);
         c.rect(L + 2.4f, 4.78f, L + 4.8f, 17.02f);
-        c.text(QString::fromUtf8(names[p]), 4, L, 4.1f, L + 6.3f, 4.78f);
+        c.text(QString::fromUtf8(names[p]), 4, L, 4.1f, R, 4.78f);
         valueHeads(c, rec, L, cols, 4.78f, 5.46f, tani, 4);
     }
     c.text(QStringLiteral("備考"), 4, 21.3f, 4.1f, 24.3f, 5.46f);

@@ -1,7 +1,8 @@
 // 支庁 sheets: the thickness/width list (two blocks of 12 lines, column D in
 // the difference unit with "〃" below its first line on a page, heads in t
 // with 重さ) and the height lists (3 and 5 points: stacked prefix, position,
-// heads), plus the shared header, on the operation log.
+// heads), plus the table grid of each frame and the shared header, on the
+// operation log.
 #include "test_sheet_fixture.h"
 
 #include "Print.h"
@@ -9,6 +10,9 @@
 #include "SicyouTakasa.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <map>
+#include <vector>
 
 using namespace sheettest;
 
@@ -16,6 +20,69 @@ namespace {
 
 constexpr float OX = 2.0f, OY = 2.8f;  // thickness list origin
 const QString kDitto = QStringLiteral("〃");
+
+// Lines of a page merged per position (y of a horizontal line, x of a
+// vertical one) into the intervals they cover, units.
+using Runs = std::map<int, std::vector<std::pair<int, int>>>;
+
+void mergeRuns(Runs &runs)
+{
+    for (auto &[pos, list] : runs) {
+        std::sort(list.begin(), list.end());
+        std::vector<std::pair<int, int>> merged;
+        for (const auto &r : list) {
+            if (!merged.empty() && r.first <= merged.back().second + 1)
+                merged.back().second = std::max(merged.back().second, r.second);
+            else
+                merged.push_back(r);
+        }
+        list = merged;
+    }
+}
+
+// Horizontal lines from y1 to y2 and vertical lines starting there (units).
+void gridOf(const TplPrev &pl, int y1, int y2, Runs &rows, Runs &cols)
+{
+    for (const TplPrev::Op &op : pl.Pages()[0].ops) {
+        if (op.kind != TplPrev::OpKind::LineTo)
+            continue;
+        const int *v = op.v;
+        if (v[1] == v[3] && v[1] >= y1 - 1 && v[1] <= y2 + 1)
+            rows[v[1]].push_back(std::minmax(v[0], v[2]));
+        else if (v[0] == v[2] && std::min(v[1], v[3]) >= y1 - 1)
+            cols[v[0]].push_back(std::minmax(v[1], v[3]));
+    }
+    mergeRuns(rows);
+    mergeRuns(cols);
+}
+
+// Whether two run maps agree within one unit (float truncation).
+bool sameRuns(const Runs &a, const Runs &b)
+{
+    if (a.size() != b.size())
+        return false;
+    auto near = [](int x, int y) { return std::abs(x - y) <= 1; };
+    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
+        if (!near(ia->first, ib->first) || ia->second.size() != ib->second.size())
+            return false;
+        for (size_t i = 0; i < ia->second.size(); ++i)
+            if (!near(ia->second[i].first, ib->second[i].first) || !near(ia->second[i].second, ib->second[i].second))
+                return false;
+    }
+    return true;
+}
+
+std::string runsText(const Runs &runs)
+{
+    std::string out;
+    for (const auto &[pos, list] : runs) {
+        out += std::to_string(pos) + ":";
+        for (const auto &r : list)
+            out += " " + std::to_string(r.first) + "-" + std::to_string(r.second);
+        out += "\n";
+    }
+    return out;
+}
 
 class Sicyou : public SheetFixture {
 protected:
@@ -216,6 +283,71 @@ TEST_F(Sicyou, HeightHeadsCarryUnitsOnlyWithSheetTaniAndIgnoreWeight)
         for (const QString &h : c.heads)
             EXPECT_EQ(t.count(h), c.points) << c.points << " " << c.tani << " " << h.toStdString();
         EXPECT_EQ(t.filter("(t)").size(), 0);
+    }
+}
+
+TEST_F(Sicyou, FramesDrawTheTableGridOfTheirLayout)
+{
+    // cm from the origin: a line at pos covering [from, to].
+    struct Run { float pos, from, to; };
+    struct Case {
+        const char *name;
+        SheetFrameFn frame;
+        float ox, oy, top, bottom;
+        std::vector<Run> rows, cols;
+    };
+    std::vector<Case> cases;
+    {
+        // Thickness list: two blocks 13.1 apart, six columns, twelve lines of 0.85.
+        Case c{"thickness", SicyouSaFukasaForm, 2.0f, 2.8f, 4.4f, 15.7f, {}, {}};
+        for (float bx : {0.0f, 13.1f}) {
+            for (float y : {4.4f, 15.7f})
+                c.rows.push_back({y, bx, bx + 12.5f});
+            for (int i = 0; i < 12; ++i)
+                c.rows.push_back({float(5.5 + 0.85 * i), bx, bx + 12.5f});
+            for (float x : {0.0f, 2.5f, 4.5f, 6.5f, 8.5f, 10.5f, 12.5f})
+                c.cols.push_back({bx + x, 4.4f, 15.7f});
+        }
+        cases.push_back(c);
+    }
+    {
+        // Three points: 測点 2.4, each point 2.4 / 2.4 / 1.5, 備考 3.0; 17 lines of 0.68.
+        Case c{"3 points", SicyouTakasaForm, 2.2f, 2.2f, 4.1f, 17.02f, {}, {}};
+        c.rows = {{4.1f, 0, 24.3f}, {4.78f, 2.4f, 21.3f}, {17.02f, 0, 24.3f}};
+        for (int i = 2; i <= 18; ++i)
+            c.rows.push_back({float(4.1 + 0.68 * i), 0, 24.3f});
+        for (float x : {0.0f, 2.4f, 8.7f, 15.0f, 21.3f, 24.3f})
+            c.cols.push_back({x, 4.1f, 17.02f});
+        for (float x : {4.8f, 7.2f, 11.1f, 13.5f, 17.4f, 19.8f})
+            c.cols.push_back({x, 4.78f, 17.02f});
+        cases.push_back(c);
+    }
+    {
+        // Five points: 測点 1.6, each point 1.6 / 1.6 / 1.3, 備考 2.4.
+        Case c{"5 points", SicyouTakasa5Form, 2.0f, 2.2f, 4.1f, 17.02f, {}, {}};
+        c.rows = {{4.1f, 0, 26.5f}, {4.76f, 1.6f, 24.1f}, {17.02f, 0, 26.5f}};
+        for (int i = 0; i <= 16; ++i)
+            c.rows.push_back({float(5.46 + 0.68 * i), 0, 26.5f});
+        for (float x : {0.0f, 1.6f, 6.1f, 10.6f, 15.1f, 19.6f, 24.1f, 26.5f})
+            c.cols.push_back({x, 4.1f, 17.02f});
+        for (float x : {3.2f, 4.8f, 7.7f, 9.3f, 12.2f, 13.8f, 16.7f, 18.3f, 21.2f, 22.8f})
+            c.cols.push_back({x, 4.76f, 17.02f});
+        cases.push_back(c);
+    }
+    fillSheet(*rec, "2", 1, 1);
+    for (const Case &c : cases) {
+        TplPrev pl;
+        recordFrame(pl, c.frame, *rec);
+        Runs rows, cols, wantRows, wantCols;
+        gridOf(pl, PLUnitY(c.oy + c.top), PLUnitY(c.oy + c.bottom), rows, cols);
+        for (const Run &r : c.rows)
+            wantRows[PLUnitY(c.oy + r.pos)].push_back({PLUnitX(c.ox + r.from), PLUnitX(c.ox + r.to)});
+        for (const Run &r : c.cols)
+            wantCols[PLUnitX(c.ox + r.pos)].push_back({PLUnitY(c.oy + r.from), PLUnitY(c.oy + r.to)});
+        mergeRuns(wantRows);
+        mergeRuns(wantCols);
+        EXPECT_TRUE(sameRuns(rows, wantRows)) << c.name << "\n" << runsText(rows) << "want\n" << runsText(wantRows);
+        EXPECT_TRUE(sameRuns(cols, wantCols)) << c.name << "\n" << runsText(cols) << "want\n" << runsText(wantCols);
     }
 }
 
