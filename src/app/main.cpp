@@ -8,6 +8,7 @@
 #include "udekigata.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <exception>
 
 namespace {
@@ -49,6 +50,8 @@ int main(int argc, char *argv[])
     }
     MakeDataRootFolder();
     fkankyouset();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
     return app.exec();
 }

@@ -68,12 +68,17 @@ int indexOf(const QString &text)
     return ok ? v : 0;
 }
 
+// A list box shows any stored text, also one its current items lack (a
+// decimals text chosen under another unit).
 void setComboText(QComboBox *box, const QString &text)
 {
-    if (box->isEditable())
+    if (box->isEditable()) {
         box->setEditText(text);
-    else
-        box->setCurrentIndex(box->findText(text));
+        return;
+    }
+    if (!text.isEmpty() && box->findText(text) < 0)
+        box->addItem(text);
+    box->setCurrentIndex(box->findText(text));
 }
 
 QString programFolder() { return QCoreApplication::applicationDirPath(); }
@@ -628,7 +633,8 @@ void Tfdekigata::fillDecimals(QComboBox *box, const QString &unit)
     const QString keep = box->currentText();
     box->clear();
     box->addItems(items);
-    box->setCurrentIndex(std::max(0, box->findText(keep)));
+    // The decimals chosen stay, also when the new unit does not list them.
+    setComboText(box, keep.isEmpty() ? items.first() : keep);
 }
 
 entry::EntrySettings Tfdekigata::entrySettings() const
@@ -945,6 +951,7 @@ void Tfdekigata::AllOpenDate()
 
 void Tfdekigata::Button5Click()
 {
+    m_lastSaveWrote = false;
     m_entry->Saikeisan();
     FormToDb();
     Tdeki &r = *DekiRecord;
@@ -1018,12 +1025,12 @@ void Tfdekigata::closeEvent(QCloseEvent *e)
         e->accept();
         return;
     case msg::Answer::Yes:
+        // Close only after a save that wrote; otherwise (a refusal, a
+        // database error raised out of the save) keep the user's rows.
+        e->ignore();
         Button5Click();
-        // Close only after a save that wrote; otherwise keep the user's rows.
         if (m_lastSaveWrote)
             e->accept();
-        else
-            e->ignore();
         return;
     default:
         e->ignore();

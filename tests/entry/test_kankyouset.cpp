@@ -154,6 +154,25 @@ TEST_F(Kankyouset, MixDesignFailureDoesNotStopTheMainFile)
     EXPECT_EQ(ReadRegString("qx71passdata"), data.path());
 }
 
+// A folder that cannot take the database file (a read-only file system):
+// the error is shown, the dialog stays open and the folders stay as they were.
+TEST_F(Kankyouset, FailedSetUpKeepsTheStoredFolders)
+{
+    ASSERT_TRUE(QFileInfo("/proc").isDir());
+    Tfkankyouset dlg;
+    dlg.show();
+    dlg.Edit1()->setText("/proc");
+    dlg.Edit5()->setText(data.path());
+    okButton(&dlg)->click();
+    EXPECT_TRUE(dlg.isVisible());
+    ASSERT_EQ(messages.all.size(), 2) << messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(messages.all[0].text, "データベースのファイルがありません。作成します。");
+    EXPECT_EQ(messages.all[1].kind, msg::Kind::Error);
+    EXPECT_EQ(ReadRegString("qx71passdata"), oldFolder.path());
+    EXPECT_EQ(ReadRegString("qx71backpassdata"), oldFolder.path());
+    EXPECT_FALSE(QFile::exists("/proc/QX71.FDB"));
+}
+
 TEST_F(Kankyouset, RefusedFoldersKeepTheStoredValues)
 {
     QFile plain(data.filePath("file.txt"));

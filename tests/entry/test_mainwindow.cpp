@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace {
@@ -385,6 +386,74 @@ TEST_F(MainWindow, TypingAndEnterFormatMoveAndTotal)
     }
 }
 
+struct StationCase {
+    const char *interval, *above, *below;
+};
+
+// Down from a station continues it by the interval of 測点距離; Down from
+// a design or remark cell copies it into the empty cell below.
+TEST_F(MainWindow, DownKeyContinuesStationsAndCopiesDesignAndRemark)
+{
+    const QList<StationCase> cases = {
+        {"20", "No.5", "20No"}, {"20", "12+3.5", "143+"}, {"20", "100m", "120m"},
+        {"2.5", "10", "12.5"},  {"", "100", ""},          {"x", "100", ""},
+    };
+    for (const StationCase &c : cases) {
+        SCOPED_TRACE(c.above);
+        w->N1Click();
+        w->Edit2->setText(c.interval);
+        w->Ad1->setFocus();
+        w->Ad1->setCurrentCell(1, 1);
+        for (QChar ch : QString::fromUtf8(c.above))
+            QTest::keyClicks(focused(), QString(ch));
+        key(Qt::Key_Down);
+        EXPECT_EQ(w->Ad1->cell(1, 1), QString::fromUtf8(c.above));
+        EXPECT_EQ(w->Ad1->cell(1, 2), QString::fromUtf8(c.below));
+    }
+    setUnits("mm", "mm", "1", "1", "1");
+    for (auto [col, typed, copied] : {std::tuple{3, "1.25", "1.3"}, std::tuple{12, "L2", "L2"}}) {
+        w->Ad1->setCurrentCell(col, 1);
+        for (QChar ch : QString::fromUtf8(typed))
+            QTest::keyClicks(focused(), QString(ch));
+        key(Qt::Key_Down);
+        EXPECT_EQ(w->Ad1->cell(col, 2), QString::fromUtf8(copied)) << col;
+        EXPECT_EQ(QPoint(w->Ad1->col(), w->Ad1->row()), QPoint(col, 2));
+    }
+    // Enter in the last cell of the sheet goes back to the first.
+    w->Ad1->setCurrentCell(12, 500);
+    enter("end");
+    EXPECT_EQ(QPoint(w->Ad1->col(), w->Ad1->row()), QPoint(1, 1));
+    EXPECT_EQ(w->Ad1->cell(12, 500), "end");
+}
+
+// 下がり recalculates the sheet with the other sign and marks it unsaved;
+// so does an edit of a tolerance cell.
+TEST_F(MainWindow, SagariBoxAndToleranceEditsMarkTheSheetUnsaved)
+{
+    setUnits("mm", "mm", "1", "1", "1");
+    w->Ad1->setCell(1, 1, "No.1");
+    w->Ad1->setCell(6, 1, "10");
+    w->Ad1->setCell(7, 1, "9.8");
+    w->Button8->click();
+    EXPECT_EQ(w->Ad1->cell(8, 1), "-0.2");
+    SheetSaved = true;
+    QTest::mouseClick(w->CheckBox2, Qt::LeftButton, {}, QPoint(4, w->CheckBox2->height() / 2));
+    ASSERT_TRUE(w->CheckBox2->isChecked());
+    EXPECT_EQ(w->Ad1->cell(8, 1), "0.2");
+    EXPECT_EQ(w->Ad3->cell(1, 0), "0.2");
+    EXPECT_EQ(w->Ad3->cell(1, 2), "0.2");
+    EXPECT_FALSE(SheetSaved);
+
+    SheetSaved = true;
+    w->Ad2->setFocus();
+    w->Ad2->setCurrentCell(1, 1);
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w->Ad2->cell(1, 1), "5");
+    EXPECT_EQ(QPoint(w->Ad2->col(), w->Ad2->row()), QPoint(1, 2));
+    EXPECT_FALSE(SheetSaved);
+}
+
 // ---- save and reload --------------------------------------------------------------
 
 struct SheetCase {
@@ -614,6 +683,84 @@ TEST_F(MainWindow, FileCloseWithTheSaveCheckDialog)
     EXPECT_FALSE(w->isVisible());
 }
 
+TEST_F(MainWindow, FileCloseYesWithARefusedSaveStaysOpen)
+{
+    fillThreePointRows();
+    w->ComboBox4->setEditText(QString());  // no measured item: the save is refused
+    QTimer::singleShot(0, w.get(), [this] {
+        auto *dlg = w->findChild<TfSaveCheck *>();
+        ASSERT_TRUE(dlg && dlg->isVisible());
+        for (QPushButton *b : dlg->findChildren<QPushButton *>())
+            if (b->text() == "はい")
+                b->click();
+    });
+    w->N4->trigger();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(messages.all.size(), 1);
+    EXPECT_FALSE(SheetSaved);
+    EXPECT_EQ(w->Ad1->cell(1, 1), "No.1");
+    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 0);
+}
+
+struct DeleteCase {
+    const char *name;
+    bool wholeJob;          // N5, else N6
+    const char *job, *item; // the key shown
+    msg::Answer answer;
+    QStringList left;       // "job/item" of the sheets still stored
+    bool cleared;           // the window emptied
+};
+
+TEST_F(MainWindow, DeleteCommands)
+{
+    const QList<DeleteCase> cases = {
+        {"every sheet of the job", true, "工事A", "高さ", msg::Answer::Yes, {"工事B/高さ"}, true},
+        {"the sheet shown", false, "工事A", "幅", msg::Answer::Yes, {"工事A/高さ", "工事B/高さ"}, true},
+        {"a key not stored", false, "工事A", "厚さ", msg::Answer::Yes,
+         {"工事A/幅", "工事A/高さ", "工事B/高さ"}, true},
+        {"answered No", true, "工事A", "高さ", msg::Answer::No, {"工事A/幅", "工事A/高さ", "工事B/高さ"}, false},
+    };
+    for (const DeleteCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            fb::DbOperation op(GetDbFileName());
+            op.query().setSql("delete from DEKIGATALINE");
+            op.query().exec();
+            op.query().setSql("delete from DEKIGATAHAED");
+            op.query().exec();
+            op.close();
+        }
+        for (const auto &[job, item] : {std::pair{"工事A", "高さ"}, {"工事A", "幅"}, {"工事B", "高さ"}}) {
+            w->N1Click();
+            setKey(job, "舗装工", QString(), item, QString());
+            w->Ad1->setCell(1, 1, "No.1");
+            w->Button5Click();
+            ASSERT_TRUE(SheetSaved);
+        }
+        messages.all.clear();
+        w->N1Click();
+        setKey(c.job, "舗装工", QString(), c.item, QString());
+        w->Ad1->setCell(1, 1, "No.9");
+        messages.answers = {c.answer};
+        (c.wholeJob ? w->N5 : w->N6)->trigger();
+        EXPECT_EQ(messages.texts(), QStringList({"データを削除しますか？"}));
+        EXPECT_EQ(messages.all[0].buttons, msg::Buttons::YesNo);
+        QStringList left;
+        fb::DbOperation op(GetDbFileName());
+        fb::Query &q = op.query();
+        q.setSql("select KOJIMEI, SOKUTEIKOUMOKU from DEKIGATAHAED order by KOJIMEI, SOKUTEIKOUMOKU");
+        for (q.open(); !q.eof(); q.next())
+            left << q.text("KOJIMEI") + "/" + q.text("SOKUTEIKOUMOKU");
+        op.close();
+        left.sort();
+        QStringList want = c.left;
+        want.sort();
+        EXPECT_EQ(left, want);
+        EXPECT_EQ(w->Ad1->cell(1, 1), c.cleared ? "" : "No.9");
+        EXPECT_EQ(w->ComboBox1->currentText(), c.cleared ? "" : c.job);
+    }
+}
+
 // ---- hand-over edge cases ------------------------------------------------------------
 
 TEST_F(MainWindow, LineGetDateSkipsRowsWithoutStationAndKeepsRowNumbers)
@@ -679,7 +826,232 @@ TEST_F(MainWindow, DeleteShownSheetOnlyRemovesThatSheet)
     EXPECT_EQ(w->ComboBox1->currentText(), "");
 }
 
+// ---- header boxes ------------------------------------------------------------------------
+
+struct DecimalsCase {
+    const char *name;
+    const char *valueUnit, *diffUnit;  // units when the decimals are chosen
+    const char *dec, *avg, *diffDec;
+    const char *valueUnitAfter, *diffUnitAfter;  // units changed afterwards
+};
+
+// A decimals box keeps what was chosen when its unit changes later; the
+// stored sheet shows the same decimals again and recalculates with them.
+TEST_F(MainWindow, StoredDecimalsComeBackWhateverTheUnit)
+{
+    const QList<DecimalsCase> cases = {
+        {"value decimals 2, values now in mm", "m", "mm", "2", "1", "0", "mm", "mm"},
+        {"average and difference decimals 3, differences now in cm", "mm", "m", "0", "3", "3", "mm", "cm"},
+    };
+    int n = 0;
+    for (const DecimalsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->N1Click();
+        const QString item = QStringLiteral("高さ%1").arg(++n);
+        setKey("道路工事", "舗装工", QString(), item, QString());
+        setUnits(c.valueUnit, c.diffUnit, c.dec, c.avg, c.diffDec);
+        w->ComboBox7->setCurrentIndex(w->ComboBox7->findText(c.valueUnitAfter));
+        w->ComboBox8->setCurrentIndex(w->ComboBox8->findText(c.diffUnitAfter));
+        emit w->ComboBox8->activated(w->ComboBox8->currentIndex());
+        for (TDropCombo *box : {w->ComboBox9, w->ComboBox10, w->ComboBox12})
+            box->onDropDown();  // the lists of the new units
+        EXPECT_EQ(w->ComboBox9->currentText(), c.dec);
+        EXPECT_EQ(w->ComboBox10->currentText(), c.avg);
+        EXPECT_EQ(w->ComboBox12->currentText(), c.diffDec);
+        w->Ad1->setCell(1, 1, "No.1");
+        w->Ad1->setCell(3, 1, "10");
+        w->Ad1->setCell(4, 1, "11");
+        w->Button5Click();
+        ASSERT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
+        const QStringList header = headerOf(*w);
+        const QStringList grid = gridOf(*w, 1);
+
+        w->N1Click();
+        setKey("道路工事", "舗装工", QString(), item, QString());
+        w->AllOpenDate();
+        EXPECT_EQ(w->ComboBox9->currentText(), c.dec);
+        EXPECT_EQ(w->ComboBox10->currentText(), c.avg);
+        EXPECT_EQ(w->ComboBox12->currentText(), c.diffDec);
+        EXPECT_EQ(headerOf(*w), header);
+        w->Button8->click();  // 再計算 with the decimals shown
+        EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
+        EXPECT_EQ(gridOf(*w, 1), grid);
+        EXPECT_EQ(headerOf(*w), header);
+    }
+}
+
+TEST_F(MainWindow, UnreadableDateIsDayZero)
+{
+    w->ComboBox5->setEditText("abc");
+    w->FormToDb();
+    EXPECT_EQ(DekiRecord->Sokuteibi, QDate(1899, 12, 30));
+    w->ToForm();
+    EXPECT_EQ(w->ComboBox5->currentText(), "1899/12/30");
+}
+
+TEST_F(MainWindow, NewSheetResetsDatesAndSteps)
+{
+    fillThreePointRows();
+    w->ComboBox5->setEditText("2020/01/02");
+    w->Edit4->setText("3");
+    w->Edit5->setText("4");
+    w->Edit6->setText("2020/01/01");
+    w->Edit7->setText("2020/02/01");
+    w->N1->trigger();
+    const QString today = QDate::currentDate().toString("yyyy/MM/dd");
+    EXPECT_EQ(w->ComboBox5->currentText(), today);
+    EXPECT_EQ(w->Edit6->text(), today);
+    EXPECT_EQ(w->Edit7->text(), today);
+    EXPECT_EQ(w->Edit4->text(), "10");
+    EXPECT_EQ(w->Edit5->text(), "10");
+    EXPECT_EQ(w->Ad1->cell(1, 1), "");
+    EXPECT_EQ(w->Ad3->cell(1, 1), "");
+    EXPECT_TRUE(SheetSaved);
+}
+
+TEST_F(MainWindow, ThicknessFixesThreePointsAndEmptiesTheGrid)
+{
+    clickRadio(w->RadioGroup1, 1);  // 5点: texts keep their columns
+    w->Ad1->setCell(1, 1, "No.1");
+    w->Ad1->setCell(9, 1, "5");
+    clickRadio(w->RadioGroup1, 0);
+    clickRadio(w->RadioGroup1, 1);
+    EXPECT_EQ(w->Ad1->colCount(), 19);
+    EXPECT_EQ(w->Ad1->cell(9, 1), "5");
+
+    clickRadio(w->RadioGroup2, 1);  // 厚さ
+    EXPECT_EQ(w->RadioGroup1->itemIndex(), 0);
+    EXPECT_FALSE(w->RadioGroup1->isEnabled());
+    EXPECT_EQ(w->Ad1->colCount(), 7);
+    EXPECT_EQ(w->Ad1->cell(1, 1), "");
+    EXPECT_EQ(w->Ad1->cell(3, 0), "設計値");
+
+    clickRadio(w->RadioGroup2, 0);  // 高さ again: 3点, enabled
+    EXPECT_TRUE(w->RadioGroup1->isEnabled());
+    EXPECT_EQ(w->Ad1->colCount(), 13);
+}
+
+// A key not stored yet whose work type and item have a rule: the rule's
+// limits are shown, the rows stay and stay unsaved.
+TEST_F(MainWindow, UnstoredKeyWithARuleTakesItsLimits)
+{
+    fillThreePointRows();
+    w->Ad2->setCell(1, 1, "+10");
+    w->Ad2->setCell(1, 2, "-10");
+    w->Ad2->setCell(2, 1, "+8");
+    w->Ad2->setCell(2, 2, "-8");
+    w->Button5Click();  // registers the rule of 舗装工 / 高さ
+    ASSERT_TRUE(SheetSaved);
+
+    w->N1Click();
+    fillThreePointRows();
+    const QStringList rows = gridOf(*w, 3);
+    ASSERT_FALSE(SheetSaved);
+    setKey("別の工事", "舗装工", QString(), "高さ", QString());
+    w->AllOpenDate();
+    EXPECT_EQ(w->Ad2->cell(1, 1), "+10");
+    EXPECT_EQ(w->Ad2->cell(1, 2), "-10");
+    EXPECT_EQ(w->Ad2->cell(2, 1), "+8");
+    EXPECT_EQ(w->Ad2->cell(2, 2), "-8");
+    EXPECT_EQ(gridOf(*w, 3), rows);
+    EXPECT_EQ(w->ComboBox1->currentText(), "別の工事");
+    EXPECT_FALSE(SheetSaved);
+}
+
+struct JobCase {
+    const char *name;
+    const char *code, *job;
+    QStringList jobsAfter;  // "code=name" in KOJI after 登録
+};
+
+// A job is registered only with its code; a name typed without one leaves
+// every stored job as it was.
+TEST_F(MainWindow, JobIsRegisteredOnlyWithACode)
+{
+    const QList<JobCase> cases = {
+        {"no code", "", "新しい工事", {"1=既存工事"}},
+        {"new code", "2", "新しい工事", {"1=既存工事", "2=新しい工事"}},
+        {"code of the stored job renames it", "1", "改名工事", {"1=改名工事"}},
+    };
+    for (const JobCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            fb::DbOperation op(GetDbFileName());
+            op.query().setSql("delete from KOJI");
+            op.query().exec();
+            op.close();
+        }
+        TKoji old;
+        old.SetCode("1");
+        old.kojimei = "既存工事";
+        ASSERT_TRUE(old.PutData());
+        w->N1Click();
+        w->Edit1->setText(c.code);
+        setKey(c.job, "舗装工", QString(), "高さ", QString());
+        w->Ad1->setCell(1, 1, "No.1");
+        messages.answers = {msg::Answer::Yes, msg::Answer::Yes};  // overwrite on the second round
+        w->Button5Click();
+        QList<KojiListItem> jobs;
+        TKoji().MakeList(jobs);
+        QStringList got;
+        for (const KojiListItem &j : jobs)
+            got << j.code + "=" + j.name;
+        EXPECT_EQ(got, c.jobsAfter);
+        EXPECT_TRUE(SheetSaved);
+        messages.all.clear();
+    }
+}
+
+// The section saved by 登録 belongs to the sheet's job: the section
+// drop-down of that job lists it, another job's does not.
+TEST_F(MainWindow, SavedSectionIsListedUnderItsJob)
+{
+    w->Edit1->setText("10");
+    setKey("道路工事", "舗装工", "第3工区", "高さ", QString());
+    w->Ad1->setCell(1, 1, "No.1");
+    w->Button5Click();
+    ASSERT_TRUE(SheetSaved);
+    EXPECT_EQ(countRows("select count(*) C from KOUKUMEI where KOUKU = '第3工区' and KOUJIID = :A", "10"), 1);
+    w->ComboBox3->onDropDown();
+    EXPECT_GE(w->ComboBox3->findText("第3工区"), 0);
+    w->ComboBox1->setEditText("他の工事");
+    w->ComboBox3->onDropDown();
+    EXPECT_LT(w->ComboBox3->findText("第3工区"), 0);
+}
+
+// A database error during the save of the close question: the message is
+// shown, the window stays open with its rows.
+TEST_F(MainWindow, CloseYesWithADatabaseErrorKeepsTheWindow)
+{
+    fillThreePointRows();
+    const QString gone = data.filePath("gone");
+    WriteRegString(QStringLiteral("qx71passdata"), gone);  // no such folder
+    messages.answers = {msg::Answer::Yes};
+    EXPECT_FALSE(w->close());
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_GE(messages.all.size(), 2);
+    EXPECT_EQ(messages.all[0].text, "データを保存しますか？");
+    EXPECT_EQ(w->Ad1->cell(1, 2), "No.2");
+    EXPECT_FALSE(SheetSaved);
+    WriteRegString(QStringLiteral("qx71passdata"), data.path());
+}
+
 }  // namespace
+
+// An exception that escapes an event handler is shown, as in the program.
+class CatchingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const fb::DbError &e) {
+            msg::error(e.message());
+        }
+        return false;
+    }
+};
 
 int main(int argc, char **argv)
 {
@@ -688,7 +1060,7 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DOCUMENTS_DIR");
-    QApplication app(argc, argv);
+    CatchingApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     msg::setPaceFactor(0);
