@@ -426,5 +426,6 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     gRec.reset();
     fb::releaseIdleAttachments();
+    gSettings.reset();  // before the settings store's own statics go
     return 0;
 }
