@@ -344,10 +344,38 @@ void TdekiDm::CheckFieldAndMakeHaigou() {
 
 void TdekiDm::EnsureTables(const QStringList &names) {
     CheckFileDB();
-    GetTableList();
+    // The table list and the columns of every named table in one operation;
+    // a table made here is listed again after it is made.
+    QHash<QString, QStringList> columns;
+    {
+        fb::DbOperation op(GetDbFileName());
+        fb::Query &q = op.query();
+        q.setSql(QStringLiteral("select rdb$relation_name from rdb$relations\n"
+                                "where rdb$system_flag = 0 and rdb$view_blr is null"));
+        gTableList.clear();
+        for (q.open(); !q.eof(); q.next())
+            gTableList << q.text(QStringLiteral("rdb$relation_name")).trimmed();
+        q.closeCursor();
+        for (const QString &name : names) {
+            if (!gTableList.contains(name))
+                continue;
+            q.setSql(QStringLiteral("SELECT RDB$FIELD_NAME From RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME=:A"));
+            q.setText(QStringLiteral("A"), name);
+            QStringList &list = columns[name];
+            for (q.open(); !q.eof(); q.next())
+                list << q.text(QStringLiteral("RDB$FIELD_NAME")).trimmed();
+            q.closeCursor();
+        }
+        op.close();
+    }
     for (const QString &name : names) {
-        CheckTableAndOneMake(name);
-        CheckFieldAndOneMake(name);
+        if (gTableList.contains(name)) {
+            gFieldList = columns.value(name);
+        } else {
+            MakeTable(name);
+            GetFiledList(name);
+        }
+        FieldAnyMake(name);
     }
 }
 
