@@ -4,7 +4,7 @@
 #   tools/print_sheet_pdf.sh [build folder] [output folder] [rows]
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build-sheets}
+build=${1:-$here/build}
 out=${2:-/tmp/sheet_pdf}
 rows=${3:-20}
 cmake --build "$build" --target print_sheet_pdf >/dev/null
