@@ -139,16 +139,34 @@ QStringList characters(const QString &text)
     return out;
 }
 
+constexpr int kStyleBits = fsBold | fsItalic | fsUnderline | fsStrikeOut;
+constexpr qsizetype kMaxCachedWidths = 20000;   // per face; the table starts afresh when full
+
+// A face at the reference pixel size, its metrics and the advances measured
+// in it. The advance of a text depends only on the face, so the widths hold
+// for every document and every point size.
 struct FontEntry {
     QFont font;
     std::unique_ptr<QFontMetricsF> metrics;
+    QHash<QString, qreal> widths;
+
+    qreal advance(const QString &text)
+    {
+        auto it = widths.constFind(text);
+        if (it != widths.constEnd())
+            return *it;
+        if (widths.size() >= kMaxCachedWidths)
+            widths.clear();
+        const qreal w = metrics->horizontalAdvance(text);
+        widths.insert(text, w);
+        return w;
+    }
 };
 
-FontEntry &fontEntry(const TplPrev::State &s)
+FontEntry &fontEntryOfFamily(const QString &family, int style)
 {
     static QHash<QString, FontEntry *> cache;
-    const QString family = plFontFamily(s.fontName);
-    const QString key = family + QLatin1Char('|') + QString::number(s.fontStyle & (fsBold | fsItalic | fsUnderline | fsStrikeOut));
+    const QString key = family + QLatin1Char('|') + QString::number(style);
     auto it = cache.find(key);
     if (it != cache.end())
         return **it;
@@ -157,14 +175,30 @@ FontEntry &fontEntry(const TplPrev::State &s)
     f.setPixelSize(kRefPixels);
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferNoHinting);
-    f.setBold(s.fontStyle & fsBold);
-    f.setItalic(s.fontStyle & fsItalic);
-    f.setUnderline(s.fontStyle & fsUnderline);
-    f.setStrikeOut(s.fontStyle & fsStrikeOut);
+    f.setBold(style & fsBold);
+    f.setItalic(style & fsItalic);
+    f.setUnderline(style & fsUnderline);
+    f.setStrikeOut(style & fsStrikeOut);
     e->font = f;
     e->metrics = std::make_unique<QFontMetricsF>(f);
     cache.insert(key, e);
     return *e;
+}
+
+// The entry of a state's font; the last name and style asked for are
+// remembered, as runs of texts mostly share one font.
+FontEntry &fontEntry(const TplPrev::State &s)
+{
+    static QString lastName;
+    static int lastStyle = -1;
+    static FontEntry *last = nullptr;
+    const int style = s.fontStyle & kStyleBits;
+    if (last && style == lastStyle && s.fontName == lastName)
+        return *last;
+    last = &fontEntryOfFamily(plFontFamily(s.fontName), style);
+    lastName = s.fontName;
+    lastStyle = style;
+    return *last;
 }
 
 }  // namespace
@@ -220,7 +254,7 @@ double textWidth(const TplPrev::State &s, const QString &text)
 {
     if (text.isEmpty() || s.fontSize <= 0)
         return 0;
-    return fontEntry(s).metrics->horizontalAdvance(text) * unitsPerRefPixel(s.fontSize);
+    return fontEntry(s).advance(text) * unitsPerRefPixel(s.fontSize);
 }
 
 double textHeight(const TplPrev::State &s)
@@ -432,24 +466,37 @@ QBrush makeBrush(const TplPrev::State &s)
     return QBrush(TColorToQColor(s.brushColor), s.brushStyle);
 }
 
+// Painter of a page replay and the face last set on it. Every operation sets
+// the pen and brush it draws with, so a run leaves only the transform to undo.
+struct Replay {
+    QPainter &p;
+    const FontEntry *font = nullptr;
+};
+
 // One run of text with its cell's top-left corner at (x, y).
-void drawRun(QPainter &p, const TplPrev::State &s, double x, double y, const QString &text,
+void drawRun(Replay &r, const TplPrev::State &s, double x, double y, const QString &text,
              double hscale = 1.0, double vscale = 1.0, double angle = 0.0)
 {
     if (text.isEmpty() || s.fontSize <= 0 || !(hscale > 0) || !(vscale > 0))
         return;
+    QPainter &p = r.p;
     FontEntry &fe = fontEntry(s);
     const double u = plmetrics::unitsPerRefPixel(s.fontSize);
-    p.save();
-    p.translate(x, y);
+    const QTransform page = p.worldTransform();
+    QTransform t = page;
+    t.translate(x, y);
     if (angle != 0.0)
-        p.rotate(-angle);
-    p.scale(hscale * u, vscale * u);
-    p.setFont(fe.font);
+        t.rotate(-angle);
+    t.scale(hscale * u, vscale * u);
+    p.setWorldTransform(t);
+    if (r.font != &fe) {
+        p.setFont(fe.font);
+        r.font = &fe;
+    }
     p.setPen(TColorToQColor(s.fontColor));
     p.setBrush(Qt::NoBrush);
     p.drawText(QPointF(0, fe.metrics->ascent()), text);
-    p.restore();
+    p.setWorldTransform(page);
 }
 
 double angleOf(double cx, double cy, double x, double y)
@@ -457,8 +504,9 @@ double angleOf(double cx, double cy, double x, double y)
     return qRadiansToDegrees(std::atan2(-(y - cy), x - cx));
 }
 
-void paintOp(QPainter &p, const TplPrev::Op &op, double scale, double minDevicePen)
+void paintOp(Replay &r, const TplPrev::Op &op, double scale, double minDevicePen)
 {
+    QPainter &p = r.p;
     using K = TplPrev::OpKind;
     const TplPrev::State &s = op.state;
     const int *v = op.v;
@@ -497,20 +545,19 @@ void paintOp(QPainter &p, const TplPrev::Op &op, double scale, double minDeviceP
         break;
     }
     case K::TextOut:
-        drawRun(p, s, v[0], v[1], op.text);
+        drawRun(r, s, v[0], v[1], op.text);
         break;
     case K::TextRectLC:
     case K::TextRectCC:
     case K::TextRectRC: {
-        const double w = plmetrics::textWidth(s, op.text);
         const double h = plmetrics::textHeight(s);
         const double top = (v[2] + v[3]) / 2.0 - h / 2.0;
         double x = v[0];
         if (op.kind == K::TextRectCC)
-            x = (v[0] + v[1]) / 2.0 - w / 2.0;
+            x = (v[0] + v[1]) / 2.0 - plmetrics::textWidth(s, op.text) / 2.0;
         else if (op.kind == K::TextRectRC)
-            x = v[1] - w;
-        drawRun(p, s, x, top, op.text);
+            x = v[1] - plmetrics::textWidth(s, op.text);
+        drawRun(r, s, x, top, op.text);
         break;
     }
     case K::TextRectJust: {
@@ -526,7 +573,7 @@ void paintOp(QPainter &p, const TplPrev::Op &op, double scale, double minDeviceP
         }
         if (chars.size() == 1) {
             const double f = (total > box && total > 0) ? std::max(box, 0.0) / total : 1.0;
-            drawRun(p, s, (v[0] + v[1]) / 2.0 - total * f / 2.0, top, op.text, f);
+            drawRun(r, s, (v[0] + v[1]) / 2.0 - total * f / 2.0, top, op.text, f);
             break;
         }
         double f = 1.0, gap = 0;
@@ -536,7 +583,7 @@ void paintOp(QPainter &p, const TplPrev::Op &op, double scale, double minDeviceP
             gap = (box - total) / (chars.size() - 1);
         double x = v[0];
         for (int i = 0; i < chars.size(); ++i) {
-            drawRun(p, s, x, top, chars[i], f);
+            drawRun(r, s, x, top, chars[i], f);
             x += widths[size_t(i)] * f + gap;
         }
         break;
@@ -554,14 +601,14 @@ void paintOp(QPainter &p, const TplPrev::Op &op, double scale, double minDeviceP
             gap = (box - total) / (chars.size() - 1);
         double y = chars.size() == 1 && total <= box ? (v[2] + v[3]) / 2.0 - h / 2.0 : v[2];
         for (const QString &c : chars) {
-            drawRun(p, s, mid - plmetrics::textWidth(s, c) / 2.0, y, c, 1.0, f);
+            drawRun(r, s, mid - plmetrics::textWidth(s, c) / 2.0, y, c, 1.0, f);
             y += h * f + gap;
         }
         break;
     }
     case K::TextSpecial: {
         const double hs = v[3] > 0 ? v[3] / 100.0 : 1.0;
-        drawRun(p, s, v[0], v[1], op.text, hs, 1.0, v[2]);
+        drawRun(r, s, v[0], v[1], op.text, hs, 1.0, v[2]);
         break;
     }
     }
@@ -577,8 +624,9 @@ void TplPrev::paintPage(int page, QPainter &painter, double scale, double minDev
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.scale(scale, scale);
+    Replay r{painter};
     for (const Op &op : m_pages[size_t(page - 1)].ops)
-        paintOp(painter, op, scale, minDevicePen);
+        paintOp(r, op, scale, minDevicePen);
     painter.restore();
 }
 
