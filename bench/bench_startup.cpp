@@ -2,7 +2,9 @@
 // with its database, current version stored, so no database check) until the
 // main window is shown, next to a bare Qt program that shows an empty
 // QMainWindow. Both run this executable again as a child on the offscreen
-// platform; the ratio counter is main / bare over the same pairs of runs.
+// platform; the time runs from starting the child until it says its window
+// is shown (its teardown is not counted); the ratio counter is main / bare
+// over the same pairs of runs.
 #include "MessageBoxes.h"
 #include "MessageService.h"
 #include "Registry.h"
@@ -29,6 +31,14 @@ const char *kVersion = "1.0.0.0";
 
 // ---- child side ----------------------------------------------------------
 
+// Tells the parent that the window is up; the exit code of the child.
+int shown(bool visible)
+{
+    std::fputs(visible ? "shown\n" : "hidden\n", stdout);
+    std::fflush(stdout);
+    return visible ? 0 : 1;
+}
+
 int probeBare(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -36,7 +46,7 @@ int probeBare(int argc, char **argv)
     w.resize(869, 720);
     w.show();
     QApplication::processEvents();
-    return w.isVisible() ? 0 : 1;
+    return shown(w.isVisible());
 }
 
 // The program's start: main window with its creation handler, the dialogs
@@ -59,7 +69,7 @@ int probeMain(int argc, char **argv)
     fkankyouset();
     window.show();
     QApplication::processEvents();
-    return window.isVisible() ? 0 : 1;
+    return shown(window.isVisible());
 }
 
 // First start on the prepared folder: creates the database with every table
@@ -117,7 +127,7 @@ Environment &environment()
     return *e;
 }
 
-// One child run in nanoseconds; -1 when it failed.
+// One child run in nanoseconds until its window is shown; -1 when it failed.
 double runChild(const char *mode)
 {
     Environment &e = environment();
@@ -127,9 +137,13 @@ double runChild(const char *mode)
     QElapsedTimer t;
     t.start();
     p.start(g_self, {QString::fromLatin1(mode)});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    while (!p.canReadLine() && p.state() != QProcess::NotRunning)
+        p.waitForReadyRead(120000);
+    const double ns = double(t.nsecsElapsed());
+    const bool up = p.readLine() == "shown\n";
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !up)
         return -1;
-    return double(t.nsecsElapsed());
+    return ns;
 }
 
 void runMode(benchmark::State &state, const char *mode)
@@ -175,9 +189,9 @@ void BM_StartupRatio(benchmark::State &state)
     state.counters["ratio"] = mainNs / bareNs;
 }
 
-BENCHMARK(BM_StartupMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_StartupBareQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_StartupRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupBareQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
