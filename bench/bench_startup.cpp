@@ -7,6 +7,7 @@
 // over the same pairs of runs.
 #include "MessageBoxes.h"
 #include "MessageService.h"
+#include "ProgramStart.h"
 #include "Registry.h"
 #include "Tfmeta.h"
 #include "Ukankyouset.h"
@@ -59,15 +60,8 @@ int probeMain(int argc, char **argv)
     msg::installMessageBoxes();
     Tfmeta::install();
     Tfdekigata window;
-    try {
-        window.FormCreate();
-    } catch (const fb::DbError &e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+    if (!StartProgram(window))
         return 1;
-    }
-    MakeDataRootFolder();
-    fkankyouset();
-    window.show();
     QApplication::processEvents();
     return shown(window.isVisible());
 }

@@ -44,19 +44,6 @@ struct Messages {
     }
 };
 
-QStringList userTables(const QString &file)
-{
-    QStringList names;
-    fb::DbOperation op(file);
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select trim(RDB$RELATION_NAME) N from RDB$RELATIONS "
-                            "where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
-    for (q.open(); !q.eof(); q.next())
-        names << q.text(QStringLiteral("N"));
-    op.close();
-    return names;
-}
-
 QPushButton *okButton(QWidget *dlg)
 {
     for (QPushButton *b : dlg->findChildren<QPushButton *>())
@@ -108,7 +95,7 @@ TEST_F(Kankyouset, OkWithAFolderWithoutDatabaseCreatesBothFiles)
     EXPECT_EQ(ReadRegString("80percent"), "False");
     const QString file = data.filePath("QX71.FDB");
     ASSERT_TRUE(QFile::exists(file));
-    const QStringList tables = userTables(file);
+    const QStringList tables = testsupport::userTables(file);
     for (int i = 0; i < TdekiDm::TableMeiCount(); ++i) {
         const QString t = TdekiDm::TableMei(i);
         if (!TdekiDm::CreateTableSql(t).isEmpty())  // listed tables without a definition are skipped
@@ -116,7 +103,7 @@ TEST_F(Kankyouset, OkWithAFolderWithoutDatabaseCreatesBothFiles)
     }
     const QString haigouFile = haigou + "/HAIGOUQX71.FDB";
     ASSERT_TRUE(QFile::exists(haigouFile));
-    const QStringList haigouTables = userTables(haigouFile);
+    const QStringList haigouTables = testsupport::userTables(haigouFile);
     for (int i = 0; i < TdekiDm::TableMeiHaigouCount(); ++i) {
         const QString t = TdekiDm::TableMeiHaigou(i);
         if (!TdekiDm::CreateTableSqlHaigou(t).isEmpty())
@@ -150,7 +137,7 @@ TEST_F(Kankyouset, MixDesignFailureDoesNotStopTheMainFile)
     ASSERT_GE(messages.all.size(), 2);
     EXPECT_EQ(messages.all[0].text, "データベースのファイルがありません。作成します。");
     EXPECT_EQ(messages.all[1].kind, msg::Kind::Warning);
-    EXPECT_TRUE(userTables(data.filePath("QX71.FDB")).contains("DEKIGATAHAED"));
+    EXPECT_TRUE(testsupport::userTables(data.filePath("QX71.FDB")).contains("DEKIGATAHAED"));
     EXPECT_EQ(ReadRegString("qx71passdata"), data.path());
 }
 
@@ -254,7 +241,7 @@ TEST_F(Kankyouset, StoredChoicesAreReadAndWrittenBack)
     EXPECT_EQ(ReadRegString("GoukakuHanteiKeisan"), "0");
     EXPECT_EQ(ReadRegString("Color80"), "255");
     EXPECT_EQ(ReadRegString("80percent"), "True");
-    EXPECT_EQ(userTables(data.filePath("QX71.FDB")).size(), 0);  // nothing created in an existing file
+    EXPECT_EQ(testsupport::userTables(data.filePath("QX71.FDB")).size(), 0);  // nothing created in an existing file
 }
 
 TEST_F(Kankyouset, EmptyBackupFolderIsAnsweredAndTheDialogCloses)

@@ -1,6 +1,7 @@
 // The main window on real database files: first run, typing in the entry
 // grid, save and reload, the overwrite question, refused saves, closing with
 // and without changes, and the hand-over edge cases.
+#include "ProgramStart.h"
 #include "udekigata.h"
 
 #include "AceUtil.h"
@@ -69,19 +70,6 @@ struct Messages {
         return t;
     }
 };
-
-QStringList userTables(const QString &file)
-{
-    QStringList names;
-    fb::DbOperation op(file);
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select trim(RDB$RELATION_NAME) N from RDB$RELATIONS "
-                            "where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
-    for (q.open(); !q.eof(); q.next())
-        names << q.text(QStringLiteral("N"));
-    op.close();
-    return names;
-}
 
 int countRows(const QString &sql, const QString &a = QString())
 {
@@ -287,7 +275,7 @@ TEST(MainWindowStart, FirstRunAnnouncesFoldersAndCreatesTheDatabase)
     }
     const QString file = docs + "/QX71.FDB";
     ASSERT_TRUE(QFile::exists(file));
-    const QStringList tables = userTables(file);
+    const QStringList tables = testsupport::userTables(file);
     for (int i = 0; i < TdekiDm::TableMeiCount(); ++i) {
         const QString t = TdekiDm::TableMei(i);
         if (!TdekiDm::CreateTableSql(t).isEmpty())  // listed tables without a definition are skipped
@@ -325,7 +313,7 @@ TEST(MainWindowStart, VersionChangeChecksTheDatabaseAndStoresTheVersion)
     }
     EXPECT_TRUE(messages.all.isEmpty());
     EXPECT_EQ(ReadRegString("Dekigata5Ver"), QString::fromLatin1(kVersion));
-    const QStringList tables = userTables(data.filePath("QX71.FDB"));
+    const QStringList tables = testsupport::userTables(data.filePath("QX71.FDB"));
     EXPECT_EQ(tables.size(), QSet<QString>(tables.begin(), tables.end()).size());
     for (const char *t : {"DEKIGATAHAED", "DEKIGATALINE", "KOUSYUMEI", "SIMEI", "SAIMOKU", "KOUKUMEI"})
         EXPECT_TRUE(tables.contains(t)) << t;
@@ -1038,20 +1026,6 @@ TEST_F(MainWindow, CloseYesWithADatabaseErrorKeepsTheWindow)
 
 }  // namespace
 
-// An exception that escapes an event handler is shown, as in the program.
-class CatchingApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const fb::DbError &e) {
-            msg::error(e.message());
-        }
-        return false;
-    }
-};
 
 int main(int argc, char **argv)
 {
@@ -1060,7 +1034,7 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DOCUMENTS_DIR");
-    CatchingApplication app(argc, argv);
+    TApplication app(argc, argv);  // shows escaping errors, as in the program
     QApplication::setQuitOnLastWindowClosed(false);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     msg::setPaceFactor(0);

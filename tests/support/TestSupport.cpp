@@ -29,4 +29,17 @@ QString makeEmptyDatabase(const QString &path)
     return path;
 }
 
+QStringList userTables(const QString &file)
+{
+    QStringList names;
+    fb::DbOperation op(file);
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select trim(RDB$RELATION_NAME) N from RDB$RELATIONS "
+                            "where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
+    for (q.open(); !q.eof(); q.next())
+        names << q.text(QStringLiteral("N"));
+    op.close();
+    return names;
+}
+
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace testsupport {
@@ -27,5 +28,8 @@ private:
 // character set SJIS_0208) at path, copied from one created once per test
 // run. Returns path. Raises fb::DbError when it cannot.
 QString makeEmptyDatabase(const QString &path);
+
+// Names of the user tables of a database file.
+QStringList userTables(const QString &file);
 
 }  // namespace testsupport
