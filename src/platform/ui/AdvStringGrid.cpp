@@ -1,5 +1,6 @@
 #include "AdvStringGrid.h"
 
+#include <QPalette>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -530,7 +531,11 @@ void AdvStringGrid::setFixedAsHeaders(bool on)
 
 void AdvStringGrid::setGridLineColor(const QColor &c)
 {
-    setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(c.name()));
+    // The style draws the grid in the palette's Mid colour; a style sheet
+    // would do the same at a much higher cost for every cell and editor.
+    QPalette p = palette();
+    p.setColor(QPalette::Mid, c);
+    setPalette(p);
 }
 
 int AdvStringGrid::row() const
