@@ -387,16 +387,28 @@ void SetHeadDefaults(Tdeki &rec)
     rec.heikinti.clear();
 }
 
-bool LoadHeadData(Tdeki &rec)
+namespace {
+
+// The header of the record's key into the record, or the defaults when the
+// key is not stored; the cursor is closed. True when it was stored.
+bool readHead(fb::Query &q, Tdeki &rec)
 {
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
     openKey(q, rec);
     const bool found = !q.eof();
     if (found)
         ReadHeadFields(rec, q);
     else
         SetHeadDefaults(rec);
+    q.closeCursor();
+    return found;
+}
+
+}  // namespace
+
+bool LoadHeadData(Tdeki &rec)
+{
+    fb::DbOperation op(GetDbFileName());
+    const bool found = readHead(op.query(), rec);
     op.close();
     return found;
 }
@@ -457,13 +469,7 @@ bool LoadSheetData(Tdeki &rec)
 {
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
-    openKey(q, rec);
-    const bool found = !q.eof();
-    if (found)
-        ReadHeadFields(rec, q);
-    else
-        SetHeadDefaults(rec);
-    q.closeCursor();
+    const bool found = readHead(q, rec);
     if (found) {
         rec.LineDate.clear();
         appendRows(q, rec);

@@ -155,14 +155,24 @@ void drawRemark(TplPrev &PL, const SheetLayoutDef &def, const Tdeki &rec, double
 
 }  // namespace
 
+bool SheetPageBreak(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def, int k, int pages)
+{
+    if (k < def.linesPerPage || PL.PageNumber() == pages)
+        return false;
+    PL.NewPage();
+    if (def.frame)
+        def.frame(PL, ctx);
+    DrawSheetPageNumber(PL, def, PL.PageNumber(), pages);
+    return true;
+}
+
 void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def)
 {
     const Tdeki &rec = ctx.rec;
     const THyoujyunStore &store = hyoujyunStore();
     PL.SetFontName(kFrameFont);
     const int n = int(rec.LineDate.size());
-    const int R = def.linesPerPage;
-    const int P = SheetPageCount(n, R);
+    const int P = SheetPageCount(n, def.linesPerPage);
     const QString prefix = SurveyPointPrefix(rec.sokutenmei);
     DrawSheetPageNumber(PL, def, 1, P);
     if (n == 0)
@@ -175,11 +185,7 @@ void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef
     bool drawnOnPage = false;
     bool remarkPending = true;
     for (const QString &row : rec.LineDate) {
-        if (k > R - 1 && PL.PageNumber() != P) {
-            PL.NewPage();
-            if (def.frame)
-                def.frame(PL, ctx);
-            DrawSheetPageNumber(PL, def, PL.PageNumber(), P);
+        if (SheetPageBreak(PL, ctx, def, k, P)) {
             k = 0;
             drawnOnPage = false;
             if (def.remarkEveryPage)

@@ -122,6 +122,9 @@ bool SheetSwitch(const char *valueName);
 void DrawSheetPageNumber(TplPrev &PL, const SheetLayoutDef &def, int current, int count);
 
 // The row filler shared by the layouts.
+// Row fillers: when k lines fill the page and it is not the last of pages,
+// starts the next page with its frame and page number; true when it did.
+bool SheetPageBreak(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def, int k, int pages);
 void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def);
 
 // Frame of the first page and all rows, on an open document.

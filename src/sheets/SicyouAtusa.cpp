@@ -168,8 +168,7 @@ void SicyouSafukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayo
     const THyoujyunStore &store = hyoujyunStore();
     PL.SetFontName(kSheetFace);
     const int n = int(rec.LineDate.size());
-    const int R = def.linesPerPage;
-    const int P = SheetPageCount(n, R);
+    const int P = SheetPageCount(n, def.linesPerPage);
     const QString prefix = SurveyPointPrefix(rec.sokutenmei);
     DrawSheetPageNumber(PL, def, 1, P);
     if (n == 0)
@@ -180,11 +179,7 @@ void SicyouSafukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayo
     bool drawnOnPage = false;
     QString lastTolerance;  // last range drawn on this page
     for (const QString &row : rec.LineDate) {
-        if (k > R - 1 && PL.PageNumber() != P) {
-            PL.NewPage();
-            if (def.frame)
-                def.frame(PL, ctx);
-            DrawSheetPageNumber(PL, def, PL.PageNumber(), P);
+        if (SheetPageBreak(PL, ctx, def, k, P)) {
             k = 0;
             drawnOnPage = false;
             lastTolerance.clear();
