@@ -71,19 +71,6 @@ struct Messages {
     }
 };
 
-int countRows(const QString &sql, const QString &a = QString())
-{
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(sql);
-    if (!a.isNull())
-        q.setText(QStringLiteral("A"), a);
-    q.open();
-    const int n = int(q.integer(QStringLiteral("C")));
-    op.close();
-    return n;
-}
-
 // A database file with every table, made once by a window's start on an
 // existing data folder, then copied for each test.
 QString templateDatabase()
@@ -534,7 +521,7 @@ TEST_F(MainWindow, OverwriteQuestionNoKeepsTheStoredSheet)
     ASSERT_EQ(messages.texts(), QStringList({"データを上書き保存しますか？"}));
     EXPECT_EQ(storedRows("道路工事", "舗装工", "", "高さ", ""), stored);
     EXPECT_FALSE(SheetSaved);
-    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 1);
+    EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 1);
 
     // Yes: header and rows replaced.
     messages.all.clear();
@@ -547,8 +534,8 @@ TEST_F(MainWindow, OverwriteQuestionNoKeepsTheStoredSheet)
     EXPECT_EQ(linedate::Field(now[0], 5 + 1), "5");
     EXPECT_EQ(linedate::Field(now[2], 20), "0003");
     EXPECT_TRUE(SheetSaved);
-    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 1);
-    EXPECT_EQ(countRows("select count(*) C from DEKIGATALINE"), 3);
+    EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 1);
+    EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATALINE"), 3);
 }
 
 TEST_F(MainWindow, EmptyJobNameIsRefusedButMasterNamesAreRegistered)
@@ -560,8 +547,8 @@ TEST_F(MainWindow, EmptyJobNameIsRefusedButMasterNamesAreRegistered)
     SheetSaved = false;
     w->Button5->click();
     EXPECT_EQ(messages.texts(), QStringList({"工事名が空白です。入力してください。"}));
-    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 0);
-    EXPECT_EQ(countRows("select count(*) C from DEKIGATALINE"), 0);
+    EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 0);
+    EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATALINE"), 0);
     EXPECT_FALSE(SheetSaved);  // nothing was written
     QStringList list;
     TKousyu().GetData(list);
@@ -572,7 +559,7 @@ TEST_F(MainWindow, EmptyJobNameIsRefusedButMasterNamesAreRegistered)
     list.clear();
     TSimei().MakeSokuteisyaList(list);
     EXPECT_TRUE(list.contains("測定太郎"));
-    EXPECT_EQ(countRows("select count(*) C from KOUKUMEI where KOUKU = :A", "第2工区"), 1);
+    EXPECT_EQ(testsupport::countOf("select count(*) N from KOUKUMEI where KOUKU = :A", "第2工区"), 1);
     // The detail typed is listed in the detail drop-down now.
     w->ComboBox11->onDropDown();
     EXPECT_GE(w->ComboBox11->findText("表層"), 0);
@@ -600,7 +587,7 @@ TEST_F(MainWindow, CloseQuestionCancelNoYes)
 
     messages.answers = {msg::Answer::No};
     EXPECT_TRUE(w->close());
-    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 0);
+    EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 0);
 
     w->show();
     messages.all.clear();
@@ -623,8 +610,8 @@ TEST_F(MainWindow, CloseYesWithAnUnsavableSheetKeepsTheWindowAndItsRows)
     EXPECT_EQ(w->Ad1->cell(1, 1), "No.1");
     EXPECT_FALSE(SheetSaved);
     // All or nothing: no header without its rows.
-    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 0);
-    EXPECT_EQ(countRows("select count(*) C from DEKIGATALINE"), 0);
+    EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 0);
+    EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATALINE"), 0);
 }
 
 TEST_F(MainWindow, FileCloseWithTheSaveCheckDialog)
@@ -649,7 +636,7 @@ TEST_F(MainWindow, FileCloseWithTheSaveCheckDialog)
     w->N4->trigger();
     EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(SheetSaved);
-    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 0);
+    EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 0);
 
     w->show();
     SheetSaved = false;
@@ -687,7 +674,7 @@ TEST_F(MainWindow, FileCloseYesWithARefusedSaveStaysOpen)
     EXPECT_EQ(messages.all.size(), 1);
     EXPECT_FALSE(SheetSaved);
     EXPECT_EQ(w->Ad1->cell(1, 1), "No.1");
-    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 0);
+    EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 0);
 }
 
 struct DeleteCase {
@@ -795,7 +782,7 @@ TEST_F(MainWindow, ChoosingAnUnstoredKeyKeepsTheRows)
     // Saved under the new key as a second sheet.
     w->Button5Click();
     EXPECT_EQ(storedRows("道路工事", "舗装工", "", "別の項目", "").size(), 2);
-    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 2);
+    EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 2);
 }
 
 TEST_F(MainWindow, DeleteShownSheetOnlyRemovesThatSheet)
@@ -804,11 +791,11 @@ TEST_F(MainWindow, DeleteShownSheetOnlyRemovesThatSheet)
     w->Button5Click();
     setKey("道路工事", "舗装工", "", "別の項目", "");
     w->Button5Click();
-    ASSERT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 2);
+    ASSERT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 2);
     messages.answers = {msg::Answer::Yes};
     w->N6->trigger();
     EXPECT_EQ(messages.texts(), QStringList({"データを削除しますか？"}));
-    EXPECT_EQ(countRows("select count(*) C from DEKIGATAHAED"), 1);
+    EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 1);
     EXPECT_EQ(storedRows("道路工事", "舗装工", "", "高さ", "").size(), 2);
     EXPECT_EQ(w->Ad1->cell(1, 1), "");
     EXPECT_EQ(w->ComboBox1->currentText(), "");
@@ -999,7 +986,7 @@ TEST_F(MainWindow, SavedSectionIsListedUnderItsJob)
     w->Ad1->setCell(1, 1, "No.1");
     w->Button5Click();
     ASSERT_TRUE(SheetSaved);
-    EXPECT_EQ(countRows("select count(*) C from KOUKUMEI where KOUKU = '第3工区' and KOUJIID = :A", "10"), 1);
+    EXPECT_EQ(testsupport::countOf("select count(*) N from KOUKUMEI where KOUKU = '第3工区' and KOUJIID = :A", "10"), 1);
     w->ComboBox3->onDropDown();
     EXPECT_GE(w->ComboBox3->findText("第3工区"), 0);
     w->ComboBox1->setEditText("他の工事");

@@ -20,24 +20,8 @@
 
 namespace {
 
-void execSql(const QString &sql)
-{
-    fb::DbOperation op(GetDbFileName());
-    op.query().setSql(sql);
-    op.query().exec();
-    op.close();
-}
-
-int countOf(const QString &sql)
-{
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(sql);
-    q.open();
-    const int n = int(q.integer("N"));
-    op.close();
-    return n;
-}
+using testsupport::countOf;
+using testsupport::execSql;
 
 class MastersTest : public ::testing::Test {
 protected:

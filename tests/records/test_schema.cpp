@@ -1,6 +1,7 @@
 // Schema module against real embedded Firebird files in temporary folders.
 #include "Registry.h"
 #include "TestSettings.h"
+#include "TestSupport.h"
 #include "fbdb.h"
 #include "udekiDM.h"
 
@@ -31,13 +32,7 @@ void execSql(const QString &path, const QString &sql) {
 }
 
 QStringList userTables(const QString &path) {
-    QStringList out;
-    fb::DbOperation op(path);
-    fb::Query &q = op.query();
-    q.setSql("select rdb$relation_name as N from rdb$relations "
-             "where rdb$system_flag = 0 and rdb$view_blr is null");
-    for (q.open(); !q.eof(); q.next()) out << q.text("N").trimmed();
-    op.close();
+    QStringList out = testsupport::userTables(path);
     out.sort();
     return out;
 }

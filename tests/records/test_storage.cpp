@@ -17,26 +17,10 @@
 
 namespace {
 
+using testsupport::countOf;
+using testsupport::execSql;
+
 const QString F = QStringLiteral("\n");
-
-void execSql(const QString &sql)
-{
-    fb::DbOperation op(GetDbFileName());
-    op.query().setSql(sql);
-    op.query().exec();
-    op.close();
-}
-
-int countOf(const QString &sql)
-{
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(sql);
-    q.open();
-    const int n = int(q.integer("N"));
-    op.close();
-    return n;
-}
 
 QStringList storedRows(int id)
 {

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "Registry.h"
 #include "fbdb.h"
 
 #include <QFile>
@@ -40,6 +41,27 @@ QStringList userTables(const QString &file)
         names << q.text(QStringLiteral("N"));
     op.close();
     return names;
+}
+
+void execSql(const QString &sql, const QString &file)
+{
+    fb::DbOperation op(file.isEmpty() ? GetDbFileName() : file);
+    op.query().setSql(sql);
+    op.query().exec();
+    op.close();
+}
+
+int countOf(const QString &sql, const QString &a, const QString &file)
+{
+    fb::DbOperation op(file.isEmpty() ? GetDbFileName() : file);
+    fb::Query &q = op.query();
+    q.setSql(sql);
+    if (!a.isNull())
+        q.setText(QStringLiteral("A"), a);
+    q.open();
+    const int n = int(q.integer(QStringLiteral("N")));
+    op.close();
+    return n;
 }
 
 }  // namespace testsupport

@@ -32,4 +32,11 @@ QString makeEmptyDatabase(const QString &path);
 // Names of the user tables of a database file.
 QStringList userTables(const QString &file);
 
+// One statement in its own operation on file (empty: the main database file).
+void execSql(const QString &sql, const QString &file = QString());
+
+// The integer column N of the first row of sql (a count), with the text
+// parameter :A when a is given; on file (empty: the main database file).
+int countOf(const QString &sql, const QString &a = QString(), const QString &file = QString());
+
 }  // namespace testsupport
