@@ -533,8 +533,8 @@ void Tfdekigata::connectHandlers()
         if (cal.exec() == 1)
             target->setText(cal.resultText());
     };
-    connect(Button16, &QPushButton::clicked, this, [=] { pickDate(Edit6); });
-    connect(Button17, &QPushButton::clicked, this, [=] { pickDate(Edit7); });
+    connect(Button16, &QPushButton::clicked, this, [this, pickDate] { pickDate(Edit6); });
+    connect(Button17, &QPushButton::clicked, this, [this, pickDate] { pickDate(Edit7); });
 
     // Drop-down lists of the header boxes.
     ComboBox2->onDropDown = [this] {

@@ -259,6 +259,25 @@ void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef
     }
 }
 
+const SheetPointCells kFivePointCells[5] = {
+    {1.6f, 3.15f, 3.2f, 4.75f, 4.5f, 6.05f},
+    {6.1f, 7.65f, 7.7f, 9.25f, 9.3f, 10.55f},
+    {10.6f, 12.15f, 12.2f, 13.75f, 13.8f, 15.05f},
+    {15.1f, 16.65f, 16.7f, 18.25f, 18.3f, 19.55f},
+    {19.6f, 21.15f, 21.2f, 22.75f, 22.8f, 24.05f},
+};
+
+void AddSheetPoints(SheetLayoutDef &d, const SheetPointCells *pts, int n)
+{
+    using K = SheetCellKind;
+    for (int p = 0; p < n; ++p) {
+        const SheetPointCells &c = pts[p];
+        d.cells.push_back({K::Design, 4 + 3 * p, c.d1, c.d2, 2});
+        d.cells.push_back({K::Measured, 5 + 3 * p, c.m1, c.m2, 2});
+        d.cells.push_back({K::Difference, 6 + 3 * p, c.s1, c.s2, 2});
+    }
+}
+
 void DrawSheet(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def)
 {
     if (def.frame)

@@ -91,6 +91,15 @@ struct SheetLayoutDef {
     SheetRowsFn rows = nullptr;  // nullptr: FillSheetRows
 };
 
+// x ranges of one measuring point's design, measured and difference cells.
+struct SheetPointCells {
+    float d1, d2, m1, m2, s1, s2;
+};
+// The five points of the 土木現業所 and 支庁 five-point height sheets.
+extern const SheetPointCells kFivePointCells[5];
+// Cells of n points (fields 4-6, 7-9, …), right-aligned.
+void AddSheetPoints(SheetLayoutDef &d, const SheetPointCells *pts, int n);
+
 // ---- rules -------------------------------------------------------------
 
 // A header text or field counts as present when it is neither empty nor the

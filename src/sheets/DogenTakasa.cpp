@@ -199,23 +199,6 @@ void dogenTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
 
 namespace {
 
-// The cells common to both forms: label, value triplets at the given x
-// ranges, remark.
-struct PointCells {
-    float d1, d2, m1, m2, s1, s2;
-};
-
-void addPoints(SheetLayoutDef &d, const PointCells *pts, int n)
-{
-    using K = SheetCellKind;
-    for (int p = 0; p < n; ++p) {
-        const PointCells &c = pts[p];
-        d.cells.push_back({K::Design, 4 + 3 * p, c.d1, c.d2, 2});
-        d.cells.push_back({K::Measured, 5 + 3 * p, c.m1, c.m2, 2});
-        d.cells.push_back({K::Difference, 6 + 3 * p, c.s1, c.s2, 2});
-    }
-}
-
 SheetLayoutDef dogenBase(SheetLayout id, float ox, double valueSize)
 {
     SheetLayoutDef d{};
@@ -246,12 +229,12 @@ const SheetLayoutDef &dogentakasaLayout()
         d.remarkX1 = 19.14f;
         d.remarkX2 = 24.24f;
         d.cells.push_back({K::Label, 2, 0.1f, 2.12f, 0});
-        static const PointCells pts[3] = {
+        static const SheetPointCells pts[3] = {
             {2.12f, 4.14f, 4.24f, 6.26f, 6.36f, 7.76f},
             {7.86f, 9.8f, 9.98f, 12.0f, 12.1f, 13.4f},
             {13.5f, 15.52f, 15.62f, 17.64f, 17.74f, 19.04f},
         };
-        addPoints(d, pts, 3);
+        AddSheetPoints(d, pts, 3);
         d.cells.push_back({K::Remark, 13, 19.14f, 24.24f, 1});
         d.frame = dogentakasaForm;
         return d;
@@ -277,14 +260,7 @@ const SheetLayoutDef &dogenTakasa5Layout()
         SheetCellDef field{K::LabelField, 2, 0.05f, 1.6f, 0, 0.35f, 0.7f, true};
         field.size = 10;
         d.cells = {prefix, field};
-        static const PointCells pts[5] = {
-            {1.6f, 3.15f, 3.2f, 4.75f, 4.5f, 6.05f},
-            {6.1f, 7.65f, 7.7f, 9.25f, 9.3f, 10.55f},
-            {10.6f, 12.15f, 12.2f, 13.75f, 13.8f, 15.05f},
-            {15.1f, 16.65f, 16.7f, 18.25f, 18.3f, 19.55f},
-            {19.6f, 21.15f, 21.2f, 22.75f, 22.8f, 24.05f},
-        };
-        addPoints(d, pts, 5);
+        AddSheetPoints(d, kFivePointCells, 5);
         d.cells.push_back({K::Remark, 19, 24.1f, 26.5f, 1});
         d.frame = dogenTakasa5Form;
         return d;

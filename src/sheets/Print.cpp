@@ -23,21 +23,6 @@ int truncUnits(long double v)
     return int(v);
 }
 
-// Characters of a text, surrogate pairs kept together.
-QStringList characters(const QString &text)
-{
-    QStringList out;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out << text.mid(i, 2);
-            ++i;
-        } else {
-            out << QString(text.at(i));
-        }
-    }
-    return out;
-}
-
 double widthCm(const TplPrev &PL, const QString &text)
 {
     return PL.TextWidth(text) / 100.0;
@@ -52,7 +37,7 @@ double heightCm(const TplPrev &PL, const QString &text)
 double verticalLength(const TplPrev &PL, const QString &text)
 {
     double t = 0;
-    for (const QString &c : characters(text))
+    for (const QString &c : plmetrics::characters(text))
         t += heightCm(PL, c);
     return t;
 }
@@ -128,7 +113,7 @@ void wrap(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, fl
             QStringList lines;
             QString line;
             double a = 0;
-            for (const QString &c : characters(Text)) {
+            for (const QString &c : plmetrics::characters(Text)) {
                 const double cw = widthCm(PL, c);
                 if (a + cw > box) {
                     lines << line;
@@ -162,7 +147,7 @@ void wrap(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, fl
                 y = double(Y1) + ((double(Y2) - double(Y1)) - T) / 2.0;
             else if (Align == 2)
                 y = double(Y2) - T;
-            for (const QString &c : characters(Text)) {
+            for (const QString &c : plmetrics::characters(Text)) {
                 const double x = double(X1) + ((double(X2) - double(X1)) - widthCm(PL, c)) / 2.0;
                 PL.TextOut(PLUnitX(float(x)), PLUnitY(float(y)), c);
                 y += heightCm(PL, c);

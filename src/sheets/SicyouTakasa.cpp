@@ -159,10 +159,6 @@ void SicyouTakasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayout
 
 namespace {
 
-struct PointCells {
-    float d1, d2, m1, m2, s1, s2;
-};
-
 SheetLayoutDef sicyouBase(SheetLayout id, float ox, double valueSize, const SheetBox &pageBox, int remarkField,
                           float remarkX1, float remarkX2)
 {
@@ -185,16 +181,11 @@ SheetLayoutDef sicyouBase(SheetLayout id, float ox, double valueSize, const Shee
     return d;
 }
 
-void addPoints(SheetLayoutDef &d, const PointCells *pts, int n, int remarkField, float rx1, float rx2)
+// Point cells, then the remark.
+void addPoints(SheetLayoutDef &d, const SheetPointCells *pts, int n, int remarkField, float rx1, float rx2)
 {
-    using K = SheetCellKind;
-    for (int p = 0; p < n; ++p) {
-        const PointCells &c = pts[p];
-        d.cells.push_back({K::Design, 4 + 3 * p, c.d1, c.d2, 2});
-        d.cells.push_back({K::Measured, 5 + 3 * p, c.m1, c.m2, 2});
-        d.cells.push_back({K::Difference, 6 + 3 * p, c.s1, c.s2, 2});
-    }
-    d.cells.push_back({K::Remark, remarkField, rx1, rx2, 1});
+    AddSheetPoints(d, pts, n);
+    d.cells.push_back({SheetCellKind::Remark, remarkField, rx1, rx2, 1});
 }
 
 }  // namespace
@@ -210,7 +201,7 @@ const SheetLayoutDef &SicyouTakasaLayout()
         SheetCellDef position{K::Position, 3, 0.1f, 2.4f, 2, 0.5f, 1.0f};
         position.size = 8;
         d.cells = {{K::Label, 2, 0.1f, 2.4f, 0}, position};
-        static const PointCells pts[3] = {
+        static const SheetPointCells pts[3] = {
             {2.4f, 4.7f, 4.8f, 7.1f, 7.2f, 8.6f},
             {8.7f, 11.0f, 11.1f, 13.4f, 13.5f, 14.9f},
             {15.0f, 17.3f, 17.4f, 19.7f, 19.8f, 21.2f},
@@ -238,14 +229,7 @@ const SheetLayoutDef &SicyouTakasa5Layout()
         SheetCellDef position{K::Position, 3, 0.05f, 1.6f, 2, 0.5f, 1.0f};
         position.size = 8;
         d.cells = {prefix, field, position};
-        static const PointCells pts[5] = {
-            {1.6f, 3.15f, 3.2f, 4.75f, 4.5f, 6.05f},
-            {6.1f, 7.65f, 7.7f, 9.25f, 9.3f, 10.55f},
-            {10.6f, 12.15f, 12.2f, 13.75f, 13.8f, 15.05f},
-            {15.1f, 16.65f, 16.7f, 18.25f, 18.3f, 19.55f},
-            {19.6f, 21.15f, 21.2f, 22.75f, 22.8f, 24.05f},
-        };
-        addPoints(d, pts, 5, 19, 24.1f, 26.5f);
+        addPoints(d, kFivePointCells, 5, 19, 24.1f, 26.5f);
         d.frame = SicyouTakasa5Form;
         return d;
     }();

@@ -124,21 +124,6 @@ QString opLine(const TplPrev::Op &op)
     return QString();
 }
 
-// Characters of a text, surrogate pairs kept together.
-QStringList characters(const QString &text)
-{
-    QStringList out;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out << text.mid(i, 2);
-            ++i;
-        } else {
-            out << QString(text.at(i));
-        }
-    }
-    return out;
-}
-
 constexpr int kStyleBits = fsBold | fsItalic | fsUnderline | fsStrikeOut;
 constexpr qsizetype kMaxCachedWidths = 20000;   // per face; the table starts afresh when full
 
@@ -239,6 +224,22 @@ QString plFontFamily(const QString &name)
 }
 
 namespace plmetrics {
+
+// Characters of a text, surrogate pairs kept together.
+QStringList characters(const QString &text)
+{
+    QStringList out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out << text.mid(i, 2);
+            ++i;
+        } else {
+            out << QString(text.at(i));
+        }
+    }
+    return out;
+}
+
 
 QFont referenceFont(const TplPrev::State &s)
 {
@@ -561,7 +562,7 @@ void paintOp(Replay &r, const TplPrev::Op &op, double scale, double minDevicePen
         break;
     }
     case K::TextRectJust: {
-        const QStringList chars = characters(op.text);
+        const QStringList chars = plmetrics::characters(op.text);
         const double h = plmetrics::textHeight(s);
         const double top = (v[2] + v[3]) / 2.0 - h / 2.0;
         const double box = v[1] - v[0];
@@ -589,7 +590,7 @@ void paintOp(Replay &r, const TplPrev::Op &op, double scale, double minDevicePen
         break;
     }
     case K::TextRectJustTate: {
-        const QStringList chars = characters(op.text);
+        const QStringList chars = plmetrics::characters(op.text);
         const double h = plmetrics::textHeight(s);
         const double mid = (v[0] + v[1]) / 2.0;
         const double box = v[3] - v[2];

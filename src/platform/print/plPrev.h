@@ -220,4 +220,6 @@ double unitsPerRefPixel(double pointSize);      // 0.1 mm per reference pixel
 double textWidth(const TplPrev::State &s, const QString &text);
 double textHeight(const TplPrev::State &s);
 double ascent(const TplPrev::State &s);
+// Characters of a text, surrogate pairs kept together.
+QStringList characters(const QString &text);
 }
