@@ -40,6 +40,19 @@ int storedPrinterIndex(const QStringList &names)
     return i >= 0 ? i : names.indexOf(NkPrinter().ResolvePrinterName(stored));
 }
 
+// The installed printers into a printer box, the stored one selected
+// (without running the box's choice handler); returns the names.
+QStringList fillPrinters(QComboBox *box)
+{
+    const QStringList names = NkPrinter().PrinterNames();
+    box->blockSignals(true);
+    box->clear();
+    box->addItems(names);
+    box->setCurrentIndex(storedPrinterIndex(names));
+    box->blockSignals(false);
+    return names;
+}
+
 }  // namespace
 
 void SetPrintCycleHooks(PrintCycleHooks h)
@@ -225,12 +238,7 @@ TfDekiPrinter::TfDekiPrinter(QWidget *parent) : QDialog(parent)
 
 void TfDekiPrinter::FormShow()
 {
-    const QStringList names = NkPrinter().PrinterNames();
-    ComboBox1->blockSignals(true);
-    ComboBox1->clear();
-    ComboBox1->addItems(names);
-    ComboBox1->setCurrentIndex(storedPrinterIndex(names));
-    ComboBox1->blockSignals(false);
+    const QStringList names = fillPrinters(ComboBox1);
     ApplyDekiPrinter(names.indexOf(ComboBox1->currentText()));
 }
 
@@ -287,12 +295,7 @@ TfRomenPrintSet::TfRomenPrintSet(QWidget *parent) : QDialog(parent)
 
 void TfRomenPrintSet::FormCreate()
 {
-    const QStringList names = NkPrinter().PrinterNames();
-    ComboBox1->blockSignals(true);
-    ComboBox1->clear();
-    ComboBox1->addItems(names);
-    ComboBox1->setCurrentIndex(storedPrinterIndex(names));
-    ComboBox1->blockSignals(false);
+    fillPrinters(ComboBox1);
     NkPrinter().SetIndex(ComboBox1->currentIndex());
 }
 
