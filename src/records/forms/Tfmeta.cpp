@@ -42,6 +42,9 @@ Tfmeta::Tfmeta(QWidget *parent) : QDialog(parent)
     m_bar->setTextVisible(false);
 
     m_timer = new QTimer(this);
+    // Precise: a coarse timer may fire up to 5 % early, and the notice would
+    // close before its five ticks of 200 ms have passed.
+    m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(200);
     connect(m_timer, &QTimer::timeout, this, &Tfmeta::Timer1Timer);
 }
