@@ -1,5 +1,7 @@
 #include "udekigata.h"
 
+#include "SheetReplace.h"
+
 #include "AceLib.h"
 #include "AceUtil.h"
 #include "AdvStringGrid.h"
@@ -1016,26 +1018,19 @@ void Tfdekigata::N6Click()
 
 void Tfdekigata::closeEvent(QCloseEvent *e)
 {
-    if (SheetSaved) {
+    // Close only after a save that wrote; otherwise (a refusal, a database
+    // error raised out of the save) keep the user's rows.
+    e->ignore();
+    if (ConfirmSheetReplace())
         e->accept();
-        return;
-    }
-    switch (msg::show(msg::Kind::Warning, QStringLiteral("データを保存しますか？"), msg::Buttons::YesNoCancel)) {
-    case msg::Answer::No:
-        e->accept();
-        return;
-    case msg::Answer::Yes:
-        // Close only after a save that wrote; otherwise (a refusal, a
-        // database error raised out of the save) keep the user's rows.
-        e->ignore();
+}
+
+bool Tfdekigata::ConfirmSheetReplace()
+{
+    return ::ConfirmSheetReplace(SheetSaved, [this] {
         Button5Click();
-        if (m_lastSaveWrote)
-            e->accept();
-        return;
-    default:
-        e->ignore();
-        return;
-    }
+        return m_lastSaveWrote;
+    });
 }
 
 void Tfdekigata::N4Click()

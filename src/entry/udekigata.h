@@ -93,6 +93,9 @@ public:
     void Button4Click();   // データシート
     void ComboBox1DropDown();
     void CheckFileDB();
+    // Before the sheet is replaced: the save question while unsaved (see
+    // SheetReplace.h). True when the caller may go on.
+    bool ConfirmSheetReplace();
 
     entry::EntrySettings entrySettings() const;
     entry::EntryGrid *entryGrid() const { return m_entry; }

@@ -222,6 +222,13 @@ double RoundDecimals(double X, int Digits)
     return RoundDecimalsBy(X, Digits, ReadRegString(QStringLiteral("RoundON")) == u"TRUE");
 }
 
+QString FormatGeneral(double X)
+{
+    if (X == 0.0 || !std::isfinite(X))
+        return X == 0.0 ? QStringLiteral("0") : QString::number(X);
+    return QString::number(X, 'g', 15);
+}
+
 QString FormatFixed(double X, int Digits)
 {
     if (Digits < 0)

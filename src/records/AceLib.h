@@ -62,6 +62,11 @@ double RoundDecimalsBy(double X, int Digits, bool HalfToEven);
 // X with exactly Digits decimals ("0.00"-style), C locale, never "-0".
 QString FormatFixed(double X, int Digits);
 
+// General decimal form: the shortest text with up to 15 significant digits,
+// no trailing zeros, no exponent for ordinary magnitudes, never "-0"
+// (3 → "3", -0.25 → "-0.25", 12.5 → "12.5").
+QString FormatGeneral(double X);
+
 // Path of a shell folder by its Windows CSIDL number: 5 (documents),
 // 0 (desktop), 0x28 (home), 0x1a (application data); empty for others.
 QString GetSpecialFolderPath(int CSIDL);

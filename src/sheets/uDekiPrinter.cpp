@@ -117,34 +117,25 @@ int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QString 
         PL.EndDoc();
         return 0;
     }
-    if (N == 0) {
-        if (hooks().showPreview)
-            hooks().showPreview(PL);
-        else
-            PL.ShowModal(in.parent);
-    } else {
-        PL.SetPrintFromPage(1);
-        PL.SetPrintToPage(PL.PageCount());
-        PL.Print();
-    }
+    ShowOrPrint(PL, N, in.parent);
     return pages;
 }
 
-DataSheetPrintResult PrintDataSheet(const DataSheetPrintInput &in)
+bool AskSaveBeforePrint(bool saved, const std::function<bool()> &save)
 {
-    DataSheetPrintResult r;
-    r.edit4 = in.edit4 == QLatin1String("Edit1") ? QStringLiteral("1") : in.edit4;
+    if (saved)
+        return true;
+    const msg::Answer a =
+        msg::show(msg::Kind::Warning, QStringLiteral("データを保存しますか？"), msg::Buttons::YesNoCancel);
+    if (a != msg::Answer::Yes)
+        return false;
+    return !save || save();
+}
 
-    if (!in.sheetSaved) {
-        const msg::Answer a =
-            msg::show(msg::Kind::Warning, QStringLiteral("データを保存しますか？"), msg::Buttons::YesNoCancel);
-        if (a != msg::Answer::Yes)
-            return r;
-        if (in.save && !in.save())
-            return r;
-    }
-
-    auto dialog = std::make_unique<TfDekiPrinter>(in.parent);
+PrintCycleResult RunPrintCycle(QWidget *parent, const PrintJob &job)
+{
+    PrintCycleResult r;
+    auto dialog = std::make_unique<TfDekiPrinter>(parent);
     auto pl = std::make_unique<TplPrev>();
     fDekiPrinter = dialog.get();
     try {
@@ -154,7 +145,7 @@ DataSheetPrintResult PrintDataSheet(const DataSheetPrintInput &in)
                 break;
             pl->plSetPrinter.PrinterName = dialog->ComboBox1->currentText();
             const int n = result == TfDekiPrinter::ResultPrint ? 1 : 0;
-            DateSheetClickPL(*pl, in, n, &r.edit4);
+            job(*pl, n);
             ++r.jobs;
             if (n == 1) {
                 r.printed = pl->PageCount() > 0;
@@ -167,6 +158,33 @@ DataSheetPrintResult PrintDataSheet(const DataSheetPrintInput &in)
     pl.reset();
     fDekiPrinter = nullptr;
     dialog.reset();
+    return r;
+}
+
+void ShowOrPrint(TplPrev &PL, int N, QWidget *parent)
+{
+    if (N == 0) {
+        if (hooks().showPreview)
+            hooks().showPreview(PL);
+        else
+            PL.ShowModal(parent);
+    } else {
+        PL.SetPrintFromPage(1);
+        PL.SetPrintToPage(PL.PageCount());
+        PL.Print();
+    }
+}
+
+DataSheetPrintResult PrintDataSheet(const DataSheetPrintInput &in)
+{
+    DataSheetPrintResult r;
+    r.edit4 = in.edit4 == QLatin1String("Edit1") ? QStringLiteral("1") : in.edit4;
+    if (!AskSaveBeforePrint(in.sheetSaved, in.save))
+        return r;
+    const PrintCycleResult c =
+        RunPrintCycle(in.parent, [&](TplPrev &PL, int n) { return DateSheetClickPL(PL, in, n, &r.edit4); });
+    r.jobs = c.jobs;
+    r.printed = c.printed;
     return r;
 }
 

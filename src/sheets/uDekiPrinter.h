@@ -40,6 +40,26 @@ struct DataSheetPrintResult {
     bool printed = false;
 };
 
+// The print buttons' save question: while unsaved asks "データを保存しますか？";
+// only はい with a save that wrote goes on (いいえ and キャンセル stop printing).
+bool AskSaveBeforePrint(bool saved, const std::function<bool()> &save);
+
+// One print job on PL: N = 0 preview, 1 print. Returns the pages recorded.
+using PrintJob = std::function<int(TplPrev &PL, int N)>;
+struct PrintCycleResult {
+    int jobs = 0;          // jobs run (previews and the print)
+    bool printed = false;  // the print job recorded pages
+};
+// The print cycle shared by every print button: one component and the
+// printer dialog 印刷設定 for the whole cycle; プレビュー runs job(PL, 0) and
+// shows the dialog again, 印刷 runs job(PL, 1) and ends, 閉じる ends. A
+// failure ends the cycle with its message; the component is freed after.
+PrintCycleResult RunPrintCycle(QWidget *parent, const PrintJob &job);
+
+// End of a job: N = 0 shows the preview window (or the test hook), N = 1
+// prints pages 1 to PageCount.
+void ShowOrPrint(TplPrev &PL, int N, QWidget *parent);
+
 // データシート button: "データを保存しますか？" while unsaved (Yes saves and
 // goes on; No, Cancel or a refused save stop), then the printer dialog cycle:
 // プレビュー runs a preview job and shows the dialog again, 印刷 runs the

@@ -1,0 +1,18 @@
+// Control charts: Ｘ管理図 (開発局, 土木現業所) and 出来形管理図表 (支庁), and
+// the control-chart print job.
+#pragma once
+
+#include "ChartInputs.h"
+#include "plPrev.h"
+
+// First page of the Ｘ管理図: scale (left in rec.DYP, rec.DCY, rec.DYPW),
+// graph paper, lines, frame.
+void Xkanrizu(TplPrev &PL, Tdeki &rec, const ChartInputs &in);
+// Point plot, 20 points a page; starts further pages itself.
+void XkanrizuDate(TplPrev &PL, Tdeki &rec, const ChartInputs &in);
+// The same pair for 支庁.
+void sicyokanrizu(TplPrev &PL, Tdeki &rec, const ChartInputs &in);
+void sicyokanrizuDate(TplPrev &PL, Tdeki &rec, const ChartInputs &in);
+
+// One control-chart job (N = 0 preview, 1 print). Returns the pages recorded.
+int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N);
