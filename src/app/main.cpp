@@ -1,5 +1,6 @@
 // Program start: the application, the main window with its creation handler,
 // the dialogs that live for the run, then the message loop.
+#include "KeyState.h"
 #include "MessageBoxes.h"
 #include "ProgramStart.h"
 #include "Tfmeta.h"
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(VERDANO_VERSION));
     msg::installMessageBoxes();
     Tfmeta::install();
+    keystate::install();
 
     Tfdekigata window;
     if (!StartProgram(window))
