@@ -66,9 +66,11 @@ QString wholeText(double v)
     return QString::number(v, 'g', 15);
 }
 
+}  // namespace
+
 // One decimal, half away from zero on the decimal value (the four-decimal
 // step absorbs the binary representation error: 0.15 → 0.2, 0.25 → 0.3).
-QString oneDecimal(double v)
+QString FormatOneDecimal(double v)
 {
     const long double a = std::fabs(static_cast<long double>(v));
     const long double m = std::nearbyint((a * 10.0L + 0.5L) * 10000.0L);
@@ -80,8 +82,6 @@ QString oneDecimal(double v)
         s = QStringLiteral("0.0");
     return s;
 }
-
-}  // namespace
 
 void GetKetasu(const QString &syuturyoku1, const QString &syuturyoku2, const QString &SanoKetasu,
                QString &_Sekeiketa, QString &_heikinketa, QString &_Saketa,
@@ -102,7 +102,7 @@ void GetKetasu(const Tdeki &deki, QString &_Sekeiketa, QString &_heikinketa, QSt
 QString DekiKikakuKeisan(double DDD)
 {
     if (!std::isfinite(DDD))
-        return oneDecimal(0);
+        return FormatOneDecimal(0);
     const QString how = ReadRegString(QLatin1String(hyoujyun::kMarume));
     const auto &texts = hyoujyun::marumeTexts();
     if (how == texts[1])
@@ -111,7 +111,7 @@ QString DekiKikakuKeisan(double DDD)
         return wholeText(std::trunc(DDD));
     if (how == texts[3])
         return wholeText(RoundDecimals(DDD, 0));
-    return oneDecimal(DDD);
+    return FormatOneDecimal(DDD);
 }
 
 TColor SheetSaColor(const THyoujyunStore &store, const QString &SSS)

@@ -34,6 +34,9 @@ void GetKetasu(const QString &syuturyoku1, const QString &syuturyoku2, const QSt
 void GetKetasu(const Tdeki &deki, QString &_Sekeiketa, QString &_heikinketa, QString &_Saketa,
                int &_Sekeiketai, int &_heikinketai, int &_Saketai);
 
+// v with one decimal ("%1.1f"), halves away from zero on the decimal value.
+QString FormatOneDecimal(double v);
+
 // An 80 % or 50 % limit value as text, rounded as DekiKikakuMarumehouhou
 // says (read for each call): "丸めない" one decimal, "切上" away from zero,
 // "切下" toward zero, "四捨五入" by RoundDecimals; any other text is taken
