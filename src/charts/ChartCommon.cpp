@@ -2,6 +2,7 @@
 
 #include "AceLib.h"
 #include "AceUtil.h"
+#include "DekiKikaku.h"
 #include "HyoujyunStore.h"
 #include "LineDate.h"
 #include "Print.h"
@@ -213,4 +214,20 @@ bool PositiveStep(const QString &text, double &value)
     }
     value = 0;
     return false;
+}
+
+bool LoadChartSheet(const ChartJobInput &in)
+{
+    if (!in.record)
+        return false;
+    Tdeki &rec = *in.record;
+    GetKikakuti(rec);
+    rec.LineDate.clear();
+    if (in.formToDb)
+        in.formToDb();
+    if (!LoadHeadData(rec))
+        return false;
+    LoadLineData(rec);
+    TakasaMaxMin(rec);
+    return true;
 }

@@ -8,6 +8,7 @@
 // and KanrizuMemori are already in mm and are never multiplied by f.
 #pragma once
 
+#include "ChartInputs.h"
 #include "plPrev.h"  // TColor, TPenStyle, TplPrev
 
 #include <QList>
@@ -133,3 +134,8 @@ float Amari(float A, float B);
 // A class width or scale step: NumericStrToFloat(text) when it is a
 // positive finite number (true), else false with value 0.
 bool PositiveStep(const QString &text, double &value);
+
+// The loading of a chart job: GetKikakuti, LineDate cleared, FormToDb,
+// LoadHeadData, LoadLineData, TakasaMaxMin on in.record. Returns whether the
+// sheet is stored (nothing but the header defaults is loaded otherwise).
+bool LoadChartSheet(const ChartJobInput &in);

@@ -28,4 +28,6 @@ struct ChartJobInput {
     ChartInputs chart;
     std::function<void()> formToDb;   // controls → record (FormToDb)
     QWidget *parent = nullptr;        // owner of the preview window
+    bool sheetSaved = true;           // SheetSaved (the button's save question)
+    std::function<bool()> save;       // 登録; true when the sheet was written
 };
