@@ -156,27 +156,7 @@ QString FormatWithDecimals(double x, int decimals)
 {
     if (decimals >= 0 && decimals <= 3)
         return FormatFixed(x, decimals);
-    return GeneralNumberText(x);
-}
-
-QString GeneralNumberText(double x)
-{
-    if (x == 0)
-        return QStringLiteral("0");
-    QString t = QString::number(x, 'g', 15);
-    // Exponent as 1E-5 / 1E20, not 1e-05 / 1e+20.
-    const qsizetype e = t.indexOf(QLatin1Char('e'));
-    if (e >= 0) {
-        QString mant = t.left(e);
-        QString exp = t.mid(e + 1);
-        const bool neg = exp.startsWith(QLatin1Char('-'));
-        if (exp.startsWith(QLatin1Char('+')) || neg)
-            exp.remove(0, 1);
-        while (exp.size() > 1 && exp.startsWith(QLatin1Char('0')))
-            exp.remove(0, 1);
-        t = mant + QLatin1Char('E') + (neg ? QStringLiteral("-") : QString()) + exp;
-    }
-    return t;
+    return FormatGeneral(x);
 }
 
 void Ad1make(GridModel &ad1, const EntrySettings &s)
@@ -302,7 +282,7 @@ void CalcRowDiffs(GridModel &ad1, const EntrySettings &s, int col, int row)
     const int n = PatternDecimals(s.valueDecimals);
     auto write = [&](int c, double v) {
         ad1.setCell(c, row, n >= 0 ? FormatFixed(RoundDecimals(v, n), n)
-                                   : GeneralNumberText(RoundDecimals(v, 0)));
+                                   : FormatGeneral(RoundDecimals(v, 0)));
     };
     const double measuredFromDesign = (D * f.value + sign * X * f.diff) / f.value;
     const double designFromMeasured = (M * f.value - sign * X * f.diff) / f.value;
@@ -482,9 +462,9 @@ void FillDownCell(GridModel &ad1, const EntrySettings &s, int col, int row)
     const QString above = ad1.cell(col, row - 1);
     const double step = SafeStrToFloat(s.stationInterval);
     if (IsFloat(above))
-        ad1.setCell(col, row, GeneralNumberText(SafeStrToFloat(above) + step));
+        ad1.setCell(col, row, FormatGeneral(SafeStrToFloat(above) + step));
     else
-        ad1.setCell(col, row, GeneralNumberText(SafeStrToFloat(DigitsBeforePoint(above)) + step)
+        ad1.setCell(col, row, FormatGeneral(SafeStrToFloat(DigitsBeforePoint(above)) + step)
                                   + NonDigitChars(above));
 }
 

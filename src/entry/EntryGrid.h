@@ -64,8 +64,6 @@ UnitFactors GetUnitFactors(const EntrySettings &s);
 int PatternDecimals(const QString &decimals);
 // x with exactly `decimals` decimals (0..3), or in general form for any other.
 QString FormatWithDecimals(double x, int decimals);
-// Shortest general form: up to 15 significant digits, no trailing zeros.
-QString GeneralNumberText(double x);
 
 // Layout of the columns for the data form and point count; texts stay.
 void Ad1make(GridModel &ad1, const EntrySettings &s);

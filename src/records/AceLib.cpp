@@ -224,9 +224,33 @@ double RoundDecimals(double X, int Digits)
 
 QString FormatGeneral(double X)
 {
-    if (X == 0.0 || !std::isfinite(X))
-        return X == 0.0 ? QStringLiteral("0") : QString::number(X);
-    return QString::number(X, 'g', 15);
+    if (X == 0.0 || std::isnan(X))
+        return QStringLiteral("0");
+    if (std::isinf(X))
+        return X > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    // 15 significant digits, rounded once: "d.dddddddddddddde±x".
+    const QString e = QString::number(X, 'e', 14);
+    const qsizetype ePos = e.indexOf(QLatin1Char('e'));
+    const bool neg = e.startsWith(QLatin1Char('-'));
+    QString digits = e.mid(neg ? 1 : 0, ePos - (neg ? 1 : 0));
+    digits.remove(QLatin1Char('.'));
+    const int exp = e.mid(ePos + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    QString out;
+    if (exp < -4 || exp >= 15) {
+        out = digits.left(1);
+        if (digits.size() > 1)
+            out += QLatin1Char('.') + digits.mid(1);
+        out += QLatin1Char('E') + QString::number(exp);
+    } else if (exp < 0) {
+        out = QStringLiteral("0.") + QString(-exp - 1, QLatin1Char('0')) + digits;
+    } else if (digits.size() <= exp + 1) {
+        out = digits + QString(exp + 1 - digits.size(), QLatin1Char('0'));
+    } else {
+        out = digits.left(exp + 1) + QLatin1Char('.') + digits.mid(exp + 1);
+    }
+    return neg ? QLatin1Char('-') + out : out;
 }
 
 QString FormatFixed(double X, int Digits)

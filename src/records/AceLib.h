@@ -63,8 +63,9 @@ double RoundDecimalsBy(double X, int Digits, bool HalfToEven);
 QString FormatFixed(double X, int Digits);
 
 // General decimal form: the shortest text with up to 15 significant digits,
-// no trailing zeros, no exponent for ordinary magnitudes, never "-0"
-// (3 → "3", -0.25 → "-0.25", 12.5 → "12.5").
+// no trailing zeros, never "-0" (3 → "3", -0.25 → "-0.25", 12.5 → "12.5",
+// 0.1 + 0.2 → "0.3"); an exponent ("1.5E-6", "1E15") below 1e-4 or from
+// 1e15 on.
 QString FormatGeneral(double X);
 
 // Path of a shell folder by its Windows CSIDL number: 5 (documents),

@@ -299,8 +299,7 @@ SheetFormats SheetFormatsOf(const Tdeki &rec)
 QString SheetFormat(double x, const SheetNumberFormat &f)
 {
     if (f.mask.isEmpty()) {
-        const double r = RoundDecimals(x, 0) + 0.0;
-        return QString::number(r == 0 ? 0.0 : r, 'g', 15);
+        return FormatGeneral(RoundDecimals(x, 0));
     }
     return FormatFixed(RoundDecimals(x, f.decimals), f.decimals);
 }

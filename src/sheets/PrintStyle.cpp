@@ -56,16 +56,6 @@ bool ketasu(const QString &setting, QString &mask, int &count)
     return false;
 }
 
-// A whole number as the shortest text; a zero is "0", never "-0".
-QString wholeText(double v)
-{
-    if (v == 0 || std::isnan(v))
-        return QStringLiteral("0");
-    if (std::fabs(v) < 1e15)
-        return QString::number(static_cast<qint64>(v));
-    return QString::number(v, 'g', 15);
-}
-
 }  // namespace
 
 // One decimal, half away from zero on the decimal value (the four-decimal
@@ -106,11 +96,11 @@ QString DekiKikakuKeisan(double DDD)
     const QString how = ReadRegString(QLatin1String(hyoujyun::kMarume));
     const auto &texts = hyoujyun::marumeTexts();
     if (how == texts[1])
-        return wholeText(DDD >= 0 ? std::ceil(DDD) : std::floor(DDD));
+        return FormatGeneral(DDD >= 0 ? std::ceil(DDD) : std::floor(DDD));
     if (how == texts[2])
-        return wholeText(std::trunc(DDD));
+        return FormatGeneral(std::trunc(DDD));
     if (how == texts[3])
-        return wholeText(RoundDecimals(DDD, 0));
+        return FormatGeneral(RoundDecimals(DDD, 0));
     return FormatOneDecimal(DDD);
 }
 

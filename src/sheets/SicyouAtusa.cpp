@@ -1,5 +1,6 @@
 #include "SicyouAtusa.h"
 
+#include "AceLib.h"
 #include "HyoujyunStore.h"
 #include "PrintStyle.h"
 #include "Print.h"
@@ -42,10 +43,8 @@ QString lowerHead(int kind, const Tdeki &rec)
 // A limit in the difference unit, general format; never "-0".
 QString limitText(const QString &mm, double factor)
 {
-    double v = SheetNumber(mm) / factor;
-    if (v == 0 || !std::isfinite(v))
-        v = 0;
-    return QString::number(v, 'g', 15);
+    const double v = SheetNumber(mm) / factor;
+    return FormatGeneral(std::isfinite(v) ? v : 0);
 }
 
 }  // namespace

@@ -362,6 +362,19 @@ TEST(AceLib, DocumentsFolder)
     EXPECT_EQ(GetSpecialFolderPath(12345), QString());
 }
 
+TEST(AceLib, FormatGeneralIsTheShortestTextOfFifteenDigits)
+{
+    const struct { double x; const char *expected; } cases[] = {
+        {3, "3"}, {-0.25, "-0.25"}, {12.5, "12.5"}, {0.1 + 0.2, "0.3"}, {0.9 / 3, "0.3"},
+        {-0.0, "0"}, {1e-20 * 0, "0"}, {100, "100"}, {2.0 / 3, "0.666666666666667"},
+        {123456789012345.0, "123456789012345"}, {1e15, "1E15"}, {-1.5e20, "-1.5E20"},
+        {0.0001, "0.0001"}, {0.00001, "1E-5"}, {-0.000012345, "-1.2345E-5"},
+        {999999999999999.9, "1E15"}, {0.5 * 3, "1.5"}, {1.005, "1.005"}, {-10, "-10"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatGeneral(c.x), QString::fromLatin1(c.expected)) << c.expected;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
