@@ -1,0 +1,628 @@
+#include "Torimatome.h"
+
+#include "AceLib.h"
+#include "AdvStringGrid.h"
+#include "LineDate.h"
+#include "MessageService.h"
+#include "RecordTools.h"
+#include "Registry.h"
+#include "fbdb.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <cmath>
+
+namespace summary {
+
+namespace {
+
+bool isBlank(const QString &s) { return s.isEmpty() || s == linedate::kFiller; }
+
+// Sheets of a job with the header columns both lists read, in work-type
+// order; the work-type master joined through its smallest SORTID so a
+// missing or doubled master row neither loses nor doubles a sheet.
+const char *const kSheetSql =
+    "select H.ID, H.KOUSYUMEI, H.SAIMOKUMEI, H.SOKUTEIKOUMOKU, H.KOUKUMEI, H.NYURYOKUTANI1, "
+    "H.NYURYOKUTANI2, H.SYUTURYOKUTANI1, H.KIKAKUTI1, H.UEKIKAKU, H.KIKAKUTI2, H.SHITAKIKAKU, "
+    "H.SOKUTENSYU, H.HEIKINTI, H.YOUSHIKI, H.KOUMOKUSU "
+    "from DEKIGATAHAED H left join "
+    "(select KOUSYU, min(SORTID) as SORTID from KOUSYUMEI group by KOUSYU) K "
+    "on K.KOUSYU = H.KOUSYUMEI where H.KOJIMEI=:A "
+    "order by K.SORTID nulls last, H.KOUSYUMEI, H.SAIMOKUMEI, H.SOKUTEIKOUMOKU, H.KOUKUMEI, H.ID";
+
+const char *const kLineSql =
+    "select LINE3, LINE4, LINE5, LINE6, LINE7, LINE8, LINE9, LINE10, LINE11, LINE12, LINE13, "
+    "LINE14, LINE15, LINE16, LINE17 from DEKIGATALINE where ID=:A order by LINENO";
+
+struct SheetHead {
+    qint64 id = 0;
+    QString kousyu, saimoku, koumoku, kouku, tani1, tani2, keta, lower, upper, lower2, upper2,
+        points, average, yousiki, koumokusu;
+};
+
+QList<SheetHead> readSheets(fb::Query &q, const QString &job)
+{
+    QList<SheetHead> heads;
+    q.setSql(QString::fromLatin1(kSheetSql));
+    q.setText(QStringLiteral("A"), job);
+    for (q.open(); !q.eof(); q.next()) {
+        SheetHead h;
+        h.id = q.integer(QStringLiteral("ID"));
+        h.kousyu = q.text(QStringLiteral("KOUSYUMEI"));
+        h.saimoku = q.text(QStringLiteral("SAIMOKUMEI"));
+        h.koumoku = q.text(QStringLiteral("SOKUTEIKOUMOKU"));
+        h.kouku = q.text(QStringLiteral("KOUKUMEI"));
+        h.tani1 = q.text(QStringLiteral("NYURYOKUTANI1"));
+        h.tani2 = q.text(QStringLiteral("NYURYOKUTANI2"));
+        h.keta = q.text(QStringLiteral("SYUTURYOKUTANI1"));
+        h.lower = q.text(QStringLiteral("KIKAKUTI1"));
+        h.upper = q.text(QStringLiteral("UEKIKAKU"));
+        h.lower2 = q.text(QStringLiteral("KIKAKUTI2"));
+        h.upper2 = q.text(QStringLiteral("SHITAKIKAKU"));
+        h.points = q.text(QStringLiteral("SOKUTENSYU"));
+        h.average = q.text(QStringLiteral("HEIKINTI"));
+        h.yousiki = q.text(QStringLiteral("YOUSHIKI"));
+        h.koumokusu = q.text(QStringLiteral("KOUMOKUSU"));
+        heads << h;
+    }
+    q.closeCursor();
+    return heads;
+}
+
+// Value texts of one sheet by kind (0 design, 1 measured, 2 difference),
+// remark and unused columns left out; empty cells kept.
+struct SheetCells {
+    QStringList kind[3];
+};
+
+SheetCells readCells(fb::Query &q, const SheetHead &h)
+{
+    SheetCells c;
+    QList<int> lines[3];
+    for (int k = 0; k < 3; ++k)
+        lines[k] = ValueLines(h.yousiki, h.koumokusu, k);
+    q.setInt(QStringLiteral("A"), h.id);
+    static const QString names[] = {
+        QStringLiteral("LINE3"),  QStringLiteral("LINE4"),  QStringLiteral("LINE5"),
+        QStringLiteral("LINE6"),  QStringLiteral("LINE7"),  QStringLiteral("LINE8"),
+        QStringLiteral("LINE9"),  QStringLiteral("LINE10"), QStringLiteral("LINE11"),
+        QStringLiteral("LINE12"), QStringLiteral("LINE13"), QStringLiteral("LINE14"),
+        QStringLiteral("LINE15"), QStringLiteral("LINE16"), QStringLiteral("LINE17")};
+    for (q.open(); !q.eof(); q.next()) {
+        for (int k = 0; k < 3; ++k)
+            for (int n : lines[k]) {
+                const QString t = q.text(names[n - 3]);
+                if (t != linedate::kFiller)
+                    c.kind[k] << t;
+            }
+    }
+    q.closeCursor();
+    return c;
+}
+
+template <typename Fn>
+void forEachSheet(const QString &dbFile, const QString &job, Fn fn)
+{
+    fb::DbOperation op(dbFile);
+    fb::Query &q = op.query();
+    const QList<SheetHead> heads = readSheets(q, job);
+    q.setSql(QString::fromLatin1(kLineSql));
+    for (const SheetHead &h : heads)
+        fn(h, readCells(q, h));
+    // Nothing was written: the operation ends without a commit.
+}
+
+QString formatWith(double x, int format)
+{
+    return format < 0 ? FormatGeneral(x) : FormatFixed(x, format);
+}
+
+}  // namespace
+
+double UnitDivisor(const QString &unit)
+{
+    if (unit == QLatin1String("cm"))
+        return 10;
+    if (unit == QLatin1String("m"))
+        return 1000;
+    return 1;
+}
+
+QString BoundInUnit(const QString &bound, double divisor)
+{
+    double v = 0;
+    if (!TryStrToFloat(bound, v))
+        return bound;
+    return FormatGeneral(v / divisor);
+}
+
+QString SummaryTolerance(const QString &lower, const QString &upper, double divisor)
+{
+    if (lower.isEmpty() && upper.isEmpty())
+        return QString();
+    const QString lo = BoundInUnit(lower, divisor);
+    if (lo == QStringLiteral("規格値以上"))
+        return lo;
+    return lo + kWave + BoundInUnit(upper, divisor);
+}
+
+QString MakerTolerance(const QString &lower, const QString &upper, double divisor)
+{
+    if (lower.isEmpty() && upper.isEmpty())
+        return QString();
+    return BoundInUnit(lower, divisor) + kWave + BoundInUnit(upper, divisor);
+}
+
+MaxMin TextMaxMin(const QStringList &texts)
+{
+    MaxMin m;
+    double mx = SafeStrToFloat(m.max), mn = SafeStrToFloat(m.min);
+    for (const QString &t : texts) {
+        if (isBlank(t))
+            continue;
+        const double v = SafeStrToFloat(t);
+        if (mx <= v) {
+            mx = v;
+            m.max = t;
+        }
+        if (mn >= v) {
+            mn = v;
+            m.min = t;
+        }
+    }
+    return m;
+}
+
+QString RangeText(const MaxMin &m)
+{
+    if (SafeStrToFloat(m.max) == SafeStrToFloat(m.min))
+        return m.max;
+    return m.min + kWave + m.max;
+}
+
+QList<int> ValueLines(const QString &yousiki, const QString &koumokusu, int kind)
+{
+    const int remark = linedate::UsedLines(yousiki, koumokusu);
+    QList<int> out;
+    for (int n = 3 + kind; n < remark && n <= 17; n += 3)
+        out << n;
+    return out;
+}
+
+QString SecondDbFilePath(const QString &folder)
+{
+    return QDir::cleanPath(QDir(folder.trimmed()).filePath(QStringLiteral("QX71.FDB")));
+}
+
+QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job)
+{
+    QList<SummaryRow> rows;
+    forEachSheet(dbFile, job, [&](const SheetHead &h, const SheetCells &c) {
+        const double div = UnitDivisor(h.tani2);
+        const MaxMin diff = TextMaxMin(c.kind[2]);
+        rows << SummaryRow{h.kousyu,
+                           h.saimoku,
+                           h.koumoku,
+                           h.kouku,
+                           SummaryTolerance(h.lower, h.upper, div),
+                           h.tani2,
+                           h.points,
+                           diff.max,
+                           diff.min,
+                           h.average,
+                           SummaryTolerance(h.lower2, h.upper2, div),
+                           RangeText(TextMaxMin(c.kind[0])),
+                           RangeText(TextMaxMin(c.kind[1]))};
+    });
+    return rows;
+}
+
+bool ExtractSecondFileRows(const QString &folder, const QString &job, QList<SummaryRow> &rows,
+                           QString *problem)
+{
+    rows.clear();
+    const QString path = SecondDbFilePath(folder);
+    if (folder.trimmed().isEmpty() || !QFileInfo(path).isFile()) {
+        *problem = QStringLiteral("検索2のファイルが見つかりません。\n%1").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    bool ok = true;
+    try {
+        rows = ExtractSummaryRows(path, job);
+    } catch (const fb::DbError &e) {
+        rows.clear();
+        *problem = QStringLiteral("検索2のファイルを読み込めませんでした。\n%1\n%2")
+                       .arg(QDir::toNativeSeparators(path), e.message());
+        ok = false;
+    }
+    // Another program may want the file: keep no attachment to it.
+    fb::releaseIdleAttachments(path);
+    return ok;
+}
+
+MakerValues ComputeMakerValues(const QStringList &design, const QStringList &measured, int n,
+                               const QString &decimalsText, int *format)
+{
+    int digits = 0;
+    if (decimalsText == QLatin1String("0") || decimalsText == QLatin1String("1") ||
+        decimalsText == QLatin1String("2") || decimalsText == QLatin1String("3")) {
+        digits = decimalsText.toInt();
+        *format = digits;
+    }
+    auto shown = [&](double x) { return formatWith(RoundDecimals(x, digits), *format); };
+    auto average = [&](const QStringList &texts) {
+        double sum = 0;
+        bool any = false;
+        for (const QString &t : texts) {
+            sum += SafeStrToFloat(t);
+            any = any || !t.isEmpty();
+        }
+        return (n < 1 || !any) ? QString() : shown(sum / n);
+    };
+    MakerValues v;
+    v.designAverage = average(design);
+    v.measuredAverage = average(measured);
+    double mn = 9999999999.0, mx = -99999999999.0;
+    for (const QString &t : measured) {
+        if (t.isEmpty())
+            continue;
+        const double x = SafeStrToFloat(t);
+        if (x <= mn)
+            mn = x;
+        if (x >= mx)
+            mx = x;
+    }
+    v.smallest = shown(mn);
+    v.largest = shown(mx);
+    return v;
+}
+
+QList<MakerRow> ExtractVerdanoRows(const QString &dbFile, const QString &job)
+{
+    QList<MakerRow> rows;
+    int format = -1;
+    forEachSheet(dbFile, job, [&](const SheetHead &h, const SheetCells &c) {
+        bool ok = false;
+        const int n = h.points.trimmed().toInt(&ok);
+        const MakerValues v = ComputeMakerValues(c.kind[0], c.kind[1], ok ? n : 0, h.keta, &format);
+        const double div = UnitDivisor(h.tani2);
+        rows << MakerRow{h.kousyu,          h.koumoku,
+                         h.kouku,           h.tani1,
+                         h.points,          v.designAverage,
+                         v.measuredAverage, v.smallest,
+                         v.largest,         MakerTolerance(h.lower, h.upper, div),
+                         MakerTolerance(h.lower2, h.upper2, div)};
+    });
+    return rows;
+}
+
+// ---- grid ------------------------------------------------------------------
+
+namespace {
+
+struct Heading {
+    const char *text;
+    int width;
+};
+
+const Heading kStandard[kCols] = {
+    {"", 30},          {"工種名", 70},   {"細目名", 70}, {"測定項目", 70}, {"工区名", 70},
+    {"測定基準", 70},  {"規格値", 70},   {"社内規格", 70}, {"差の単位", 60}, {"測定数", 70},
+    {"最大値", 70},    {"最小値", 70},   {"平均値", 70}, {"備考", 80},     {"設計値", 75},
+    {"実測値", 75}};
+
+const Heading kMaker[kMakerCols + 1] = {
+    {"", 30},         {"工種名", 75},  {"測定項目", 75}, {"単位", 75},   {"測定数", 85},
+    {"設計値", 75},   {"実測値", 75},  {"最大値", 60},   {"最小値", 70}, {"平均値", 70},
+    {"規格値", 70},   {"社内規格", 70}, {"備考", 100}};
+
+void applyLayout(GridModel &g, const Heading *head, int cols)
+{
+    if (g.colCount() != kCols)
+        g.setColCount(kCols);
+    if (g.rowCount() != kRows + 1)
+        g.setRowCount(kRows + 1);
+    g.beginUpdate();
+    for (int c = 1; c < cols; ++c) {
+        g.setCell(c, 0, QString::fromUtf8(head[c].text));
+        g.setColWidth(c, head[c].width);
+    }
+    g.setColWidth(0, head[0].width);
+    for (int r = 0; r <= kRows; ++r) {
+        if (r > 0)
+            g.setCell(0, r, QString::number(r));
+        for (int c = 0; c < kCols; ++c)
+            g.setAlignment(c, r, Qt::AlignCenter);
+    }
+    g.endUpdate();
+}
+
+// Grid columns of the summary fields 1..13.
+const int kSummaryColumn[13] = {1, 2, 3, 4, 6, 8, 9, 10, 11, 12, 7, 14, 15};
+
+}  // namespace
+
+void MakeAd1(GridModel &g) { applyLayout(g, kStandard, kCols); }
+
+void MakeAd1Verdano(GridModel &g)
+{
+    applyLayout(g, kStandard, kCols);  // columns 13-15 keep the standard headings
+    applyLayout(g, kMaker, kMakerCols + 1);
+}
+
+void ClearGrid(GridModel &g) { g.clearNormalCells(); }
+
+int PutSummaryRows(GridModel &g, const QList<SummaryRow> &rows, int first)
+{
+    g.beginUpdate();
+    int dropped = 0;
+    for (int k = 0; k < rows.size(); ++k) {
+        const int r = first + k;
+        if (r > kRows) {
+            ++dropped;
+            continue;
+        }
+        const SummaryRow &f = rows[k];
+        if (f.value(0).isEmpty())
+            continue;
+        for (int i = 0; i < 13; ++i)
+            g.setCell(kSummaryColumn[i], r, f.value(i));
+    }
+    g.endUpdate();
+    return dropped;
+}
+
+bool RowHasText(const GridModel &g, int row)
+{
+    for (int c = 1; c < kCols; ++c)
+        if (!g.cell(c, row).isEmpty())
+            return true;
+    return false;
+}
+
+int AppendRow(const GridModel &g)
+{
+    for (int r = kRows; r >= 1; --r)
+        if (RowHasText(g, r))
+            return r + 1;
+    return 1;
+}
+
+int AppendSummaryRows(GridModel &g, const QList<SummaryRow> &rows)
+{
+    return PutSummaryRows(g, rows, AppendRow(g));
+}
+
+int FirstEmptyRow(const GridModel &g)
+{
+    for (int r = 1; r <= kRows; ++r)
+        if (g.cell(1, r).isEmpty())
+            return r;
+    return 1;
+}
+
+int PutMakerRows(GridModel &g, const QList<MakerRow> &rows)
+{
+    static const int field[kMakerCols] = {0, 1, 3, 4, 5, 6, 8, 7, 6, 9, 10, -1};
+    g.beginUpdate();
+    int dropped = 0;
+    for (int k = 0; k < rows.size(); ++k) {
+        const int r = 1 + k;
+        if (r > kRows) {
+            ++dropped;
+            continue;
+        }
+        if (rows[k].value(1).isEmpty())
+            continue;
+        for (int c = 1; c <= kMakerCols; ++c)
+            if (field[c - 1] >= 0)
+                g.setCell(c, r, rows[k].value(field[c - 1]));
+    }
+    g.endUpdate();
+    return dropped;
+}
+
+bool InsertRow(GridModel &g, int row)
+{
+    if (row < 1 || row > kRows || RowHasText(g, kRows))
+        return false;
+    g.insertRows(row, 1);
+    g.setRowCount(kRows + 1);
+    MakeAd1(g);
+    return true;
+}
+
+void DeleteRow(GridModel &g, int row)
+{
+    if (row < 1 || row > kRows)
+        return;
+    g.removeRows(row, 1);
+    g.setRowCount(kRows + 1);
+    MakeAd1(g);
+}
+
+void SwapRows(GridModel &g, int a, int b)
+{
+    g.beginUpdate();
+    for (int c = 1; c < kCols; ++c) {
+        const QString t = g.cell(c, a);
+        g.setCell(c, a, g.cell(c, b));
+        g.setCell(c, b, t);
+    }
+    g.endUpdate();
+}
+
+// ---- storage -----------------------------------------------------------------
+
+namespace {
+
+struct SavedColumn {
+    const char *name;
+    int chars;
+};
+
+// TORIMATOME columns of grid columns 1..15.
+const SavedColumn kSummaryColumns[15] = {
+    {"KOUSYUMEI", 64}, {"SAIMOKUMEI", 128}, {"SOKUTEIKOUMOKU", 64}, {"KOUKUMEI", 64},
+    {"SOKUTEIKIJYUN", 128}, {"KIKAKUTI", 64}, {"SYANAI", 16}, {"TANI", 16}, {"KAZU", 8},
+    {"SAIDAI", 16}, {"SAISYOU", 16}, {"HEIKIN", 16}, {"BIKOU", 128}, {"SEKEIHANI", 64},
+    {"JISOKUHANI", 64}};
+
+// VERDANOTORIMATOME columns of grid columns 1..12.
+const SavedColumn kMakerColumns[kMakerCols] = {
+    {"KOUSYUMEI", 64}, {"SOKUTEIKOUMOKU", 64}, {"TANI", 16},     {"SOKUTENSU", 16},
+    {"SEKEITI", 16},   {"JISOKUTI", 16},       {"SAIDAITI", 16}, {"SAISYOUTI", 16},
+    {"HEIKINTI", 16},  {"KIKAKUTI", 64},       {"SYANAIKIKAKUTI", 64}, {"BIKOU", 64}};
+
+QString checkCells(const QString &job, const GridModel &g, int lastCol)
+{
+    QString p = records::ColumnProblem({QStringLiteral("工事名"), job, 128});
+    if (!p.isEmpty())
+        return p;
+    const SavedColumn *cols = lastCol == kMakerCols ? kMakerColumns : kSummaryColumns;
+    for (int r = 1; r <= kRows; ++r)
+        for (int c = 1; c <= lastCol; ++c) {
+            const QString label = QStringLiteral("%1行目の%2").arg(r).arg(g.cell(c, 0).isEmpty()
+                                                                       ? QString::number(c)
+                                                                       : g.cell(c, 0));
+            p = records::ColumnProblem({label, g.cell(c, r), cols[c - 1].chars});
+            if (!p.isEmpty())
+                return p;
+        }
+    return QString();
+}
+
+QString paramName(int k)  // 0 -> A … 25 -> Z, 26 -> AA …
+{
+    return k < 26 ? QString(QChar(u'A' + k)) : QStringLiteral("A") + QChar(u'A' + (k - 26));
+}
+
+bool saveRows(const QString &table, const QString &job, const GridModel &g, const SavedColumn *cols,
+              int lastCol, const QString &problem)
+{
+    if (!problem.isEmpty()) {
+        msg::warning(problem);
+        return false;
+    }
+    try {
+        fb::DbOperation op(GetDbFileName());
+        fb::Query &q = op.query();
+        q.setSql(QStringLiteral("delete from %1 where KOJIMEI=:A").arg(table));
+        q.setText(QStringLiteral("A"), job);
+        q.exec();
+        QStringList names{QStringLiteral("KOJIMEI")}, params;
+        for (int c = 0; c < lastCol; ++c)
+            names << QString::fromLatin1(cols[c].name);
+        names << QStringLiteral("LINENO");
+        for (int k = 0; k < names.size(); ++k)
+            params << QLatin1Char(':') + paramName(k);
+        q.setSql(QStringLiteral("insert into %1 (%2) values (%3)")
+                     .arg(table, names.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
+        for (int r = 1; r <= kRows; ++r) {
+            q.setText(paramName(0), job);
+            for (int c = 1; c <= lastCol; ++c)
+                q.setText(paramName(c), g.cell(c, r));
+            q.setText(paramName(lastCol + 1), linedate::LineNoText(r));
+            q.exec();
+        }
+        op.close();
+    } catch (const fb::DbError &e) {
+        msg::error(e.message());
+        return false;
+    }
+    return true;
+}
+
+QList<QStringList> loadRows(const QString &table, const QString &job, const SavedColumn *cols,
+                            int count)
+{
+    QList<QStringList> rows;
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select * from %1 where KOJIMEI=:A order by LINENO").arg(table));
+    q.setText(QStringLiteral("A"), job);
+    for (q.open(); !q.eof(); q.next()) {
+        QStringList f;
+        for (int c = 0; c < count; ++c)
+            f << q.text(QString::fromLatin1(cols[c].name));
+        rows << f;
+    }
+    op.close();
+    return rows;
+}
+
+}  // namespace
+
+QStringList GridRowCells(const GridModel &g, int row, int lastCol)
+{
+    QStringList out;
+    for (int c = 1; c <= lastCol; ++c)
+        out << g.cell(c, row);
+    return out;
+}
+
+QString CheckSummaryCells(const QString &job, const GridModel &g) { return checkCells(job, g, 15); }
+QString CheckMakerCells(const QString &job, const GridModel &g) { return checkCells(job, g, kMakerCols); }
+
+bool SummaryExists(const QString &job)
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select first 1 KOJIMEI from TORIMATOME where KOJIMEI=:A"));
+    q.setText(QStringLiteral("A"), job);
+    q.open();
+    const bool found = !q.eof();
+    op.close();
+    return found;
+}
+
+bool SaveSummary(const QString &job, const GridModel &g)
+{
+    return saveRows(QStringLiteral("TORIMATOME"), job, g, kSummaryColumns, 15, CheckSummaryCells(job, g));
+}
+
+bool SaveMaker(const QString &job, const GridModel &g)
+{
+    return saveRows(QStringLiteral("VERDANOTORIMATOME"), job, g, kMakerColumns, kMakerCols,
+                    CheckMakerCells(job, g));
+}
+
+QList<QStringList> LoadSummaryRows(const QString &job)
+{
+    return loadRows(QStringLiteral("TORIMATOME"), job, kSummaryColumns, 15);
+}
+
+QList<QStringList> LoadVerdanoRows(const QString &job)
+{
+    return loadRows(QStringLiteral("VERDANOTORIMATOME"), job, kMakerColumns, kMakerCols);
+}
+
+void PutLoadedRows(GridModel &g, const QList<QStringList> &rows)
+{
+    g.beginUpdate();
+    for (int k = 0; k < rows.size() && k < kRows; ++k)
+        for (int c = 1; c <= rows[k].size() && c < kCols; ++c)
+            g.setCell(c, k + 1, rows[k][c - 1]);
+    g.endUpdate();
+}
+
+QString LookupJobCode(const QString &job)
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select CODE from KOJI where KOJIMEI=:A order by CODE"));
+    q.setText(QStringLiteral("A"), job);
+    q.open();
+    const QString code = q.eof() ? QString() : q.text(QStringLiteral("CODE"));
+    op.close();
+    return code;
+}
+
+void EnsureSummaryTables()
+{
+    records::EnsureTables({QStringLiteral("TORIMATOME"), QStringLiteral("VERDANOTORIMATOME"),
+                           QStringLiteral("KOJI")});
+}
+
+}  // namespace summary

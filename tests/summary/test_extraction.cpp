@@ -1,0 +1,197 @@
+// Summary and maker-list extraction from stored sheets in real database
+// files, and 検索2 from a second file.
+#include "summary_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using namespace sumtest;
+using summary::MakerRow;
+using summary::SummaryRow;
+
+using ExtractionTest = SummaryFixture;
+
+const QString W = QStringLiteral("～");
+
+// Rows of the fixture job, computed by hand: work-type order 舗装工 (1),
+// 路盤工 (2; 下層 before 上層 by name), 区画線工 (3 and 5: once), 側溝工 (no
+// master row: last).
+const QList<SummaryRow> kSummary = {
+    {"舗装工", "", "幅", "", "規格値以上", "m", "0", "-99999999", "99999999", "", "",
+     "99999999" + W + "-99999999", "99999999" + W + "-99999999"},
+    {"路盤工", "下層路盤", "厚さ", "第1工区", "-2.5" + W + "3", "cm", "3", "3.50", "-2", "0.5", "-2" + W,
+     "150.0", "148" + W + "153.5"},
+    {"路盤工", "上層路盤", "厚さ", "", "", "mm", "", "-99999999", "99999999", "", "",
+     "99999999" + W + "-99999999", "99999999" + W + "-99999999"},
+    {"区画線工", "", "高さ", "", "-15" + W + "15.5", "inch", "5", "2", "-3", "-0.2", "", "10" + W + "50",
+     "11" + W + "47"},
+    {"側溝工", "", "高さ", "第2工区", W + "50", "mm", "5", "5", "-1", "1", "-10" + W + "10",
+     "100" + W + "310", "102" + W + "309"},
+};
+
+TEST_F(ExtractionTest, SummaryRowsCellByCell)
+{
+    addJob(GetDbFileName());
+    const QList<SummaryRow> rows = summary::ExtractSummaryRows(GetDbFileName(), kJob);
+    ASSERT_EQ(rows.size(), kSummary.size());
+    for (int k = 0; k < rows.size(); ++k)
+        EXPECT_EQ(rows[k], kSummary[k]) << "row " << k;
+}
+
+TEST_F(ExtractionTest, MakerRowsCellByCell)
+{
+    addJob(GetDbFileName());
+    const QList<MakerRow> rows = summary::ExtractVerdanoRows(GetDbFileName(), kJob);
+    const QList<MakerRow> expected = {
+        // No points: averages empty; extremes keep their start values.
+        {"舗装工", "幅", "", "mm", "0", "", "", "9999999999", "-99999999999", "規格値以上" + W + "0.001", ""},
+        // The remark 999 counts nowhere: (150+150+150)/3, (151+148+153.5)/3.
+        {"路盤工", "厚さ", "第1工区", "mm", "3", "150.0", "150.8", "148.0", "153.5", "-2.5" + W + "3", "-2" + W},
+        // Decimals text empty: whole numbers in the previous sheet's format.
+        {"路盤工", "厚さ", "", "mm", "", "", "", "9999999999.0", "-99999999999.0", "", ""},
+        // 149/5 = 29.8 rounds to 30; unknown unit divides by 1.
+        {"区画線工", "高さ", "", "mm", "5", "30", "30", "11", "47", "-15" + W + "15.5", ""},
+        // Remark -500 left out; the empty measured cell counts 0 in the sum.
+        {"側溝工", "高さ", "第2工区", "mm", "5", "246.00", "225.00", "102.00", "309.00", W + "50", "-10" + W + "10"},
+    };
+    ASSERT_EQ(rows.size(), expected.size());
+    for (int k = 0; k < rows.size(); ++k)
+        EXPECT_EQ(rows[k], expected[k]) << "row " << k;
+}
+
+TEST(ExtractionRules, TolerancesInTheDifferenceUnit)
+{
+    struct Case {
+        QString lower, upper, unit, summary, maker;
+    } cases[] = {
+        {"規格値以上", "30", "cm", "規格値以上", "規格値以上～3"},
+        {"-20", "", "cm", "-2～", "-2～"},
+        {"", "", "cm", "", ""},
+        {"", "1", "m", "～0.001", "～0.001"},
+        {"-25", "30", "mm", "-25～30", "-25～30"},
+        {"-25", "30", "", "-25～30", "-25～30"},        // unknown unit: divided by 1
+        {"abc", "7", "cm", "abc～0.7", "abc～0.7"},     // a side that is no number stays
+    };
+    for (const Case &c : cases) {
+        const double d = summary::UnitDivisor(c.unit);
+        EXPECT_EQ(summary::SummaryTolerance(c.lower, c.upper, d), c.summary) << c.lower.toStdString();
+        EXPECT_EQ(summary::MakerTolerance(c.lower, c.upper, d), c.maker) << c.lower.toStdString();
+    }
+}
+
+TEST(ExtractionRules, LargestSmallestAndRanges)
+{
+    struct Case {
+        QStringList texts;
+        QString max, min, range;
+    } cases[] = {
+        {{}, "-99999999", "99999999", "99999999～-99999999"},
+        {{"150", "150.0"}, "150.0", "150.0", "150.0"},   // equal: the later text
+        {{"12.50", "-3", "\n", ""}, "12.50", "-3", "-3～12.50"},
+        {{"abc", "5"}, "5", "abc", "abc～5"},             // no number counts as 0
+    };
+    for (const Case &c : cases) {
+        const summary::MaxMin m = summary::TextMaxMin(c.texts);
+        EXPECT_EQ(m.max, c.max);
+        EXPECT_EQ(m.min, c.min);
+        EXPECT_EQ(summary::RangeText(m), c.range);
+    }
+    // Remark and unused columns are no values.
+    EXPECT_EQ(summary::ValueLines("1", "0", 0), (QList<int>{3}));
+    EXPECT_EQ(summary::ValueLines("0", "0", 0), (QList<int>{3, 6, 9}));
+    EXPECT_EQ(summary::ValueLines("0", "1", 2), (QList<int>{5, 8, 11, 14, 17}));
+}
+
+TEST_F(ExtractionTest, ReadingFillsTheGridFromRowOneAndReportsOverflow)
+{
+    GridModel g(16, 201);
+    summary::MakeAd1(g);
+    QList<SummaryRow> rows;
+    for (int k = 0; k < 203; ++k)
+        rows << kSummary[k % kSummary.size()];
+    rows[1][0].clear();  // no work type: its grid row stays empty
+    EXPECT_EQ(summary::PutSummaryRows(g, rows, 1), 3);
+    EXPECT_EQ(g.cell(1, 1), "舗装工");
+    EXPECT_EQ(g.cell(1, 2), "");
+    EXPECT_EQ(g.cell(6, 3), "");
+    // Field order into the columns: 7 社内規格 from field 11, 14/15 ranges.
+    EXPECT_EQ(g.cell(7, 5), "-10～10");
+    EXPECT_EQ(g.cell(8, 5), "mm");
+    EXPECT_EQ(g.cell(14, 5), "100～310");
+    EXPECT_EQ(g.cell(15, 5), "102～309");
+    EXPECT_EQ(g.cell(1, 200), kSummary[199 % 5][0]);
+    EXPECT_EQ(g.cell(0, 200), "200");
+    EXPECT_EQ(g.cell(5, 5), "");
+}
+
+TEST_F(ExtractionTest, SecondFileRowsAreAppendedAfterTheLastRow)
+{
+    testsupport::TempDataDir second;
+    const QString file = makeSecondFile(second.path());
+    addJob(file);
+
+    GridModel g(16, 201);
+    summary::MakeAd1(g);
+    g.setCell(1, 1, "既存");
+    g.setCell(1, 2, "既存2");
+    g.setCell(13, 4, "メモ");   // a remark alone still holds its row
+    g.setCell(5, 6, "基準");    // a cell the extraction would leave: row 6 is kept
+    QList<SummaryRow> rows;
+    QString problem;
+    ASSERT_TRUE(summary::ExtractSecondFileRows(second.path() + "/", kJob, rows, &problem)) << problem.toStdString();
+    EXPECT_EQ(summary::AppendSummaryRows(g, rows), 0);
+    EXPECT_EQ(g.cell(1, 2), "既存2");
+    EXPECT_EQ(g.cell(13, 4), "メモ");
+    EXPECT_EQ(g.cell(5, 6), "基準");
+    EXPECT_EQ(g.cell(1, 6), "");
+    for (int k = 0; k < kSummary.size(); ++k)
+        EXPECT_EQ(g.cell(1, 7 + k), kSummary[k][0]);
+    EXPECT_EQ(g.cell(15, 11), "102～309");
+
+    // Full grid: nothing is overwritten, every row is reported left out.
+    for (int r = 1; r <= 200; ++r)
+        g.setCell(1, r, "満");
+    EXPECT_EQ(summary::AppendSummaryRows(g, rows), kSummary.size());
+    EXPECT_EQ(g.cell(1, 200), "満");
+    EXPECT_EQ(g.cell(2, 200), "");
+}
+
+TEST_F(ExtractionTest, MissingOrBrokenSecondFileIsNeverCreated)
+{
+    testsupport::TempDataDir second;
+    QList<SummaryRow> rows{{"x"}};
+    QString problem;
+    EXPECT_FALSE(summary::ExtractSecondFileRows(second.path(), kJob, rows, &problem));
+    EXPECT_TRUE(problem.startsWith("検索2のファイルが見つかりません。"));
+    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_FALSE(QFile::exists(second.filePath("QX71.FDB")));
+
+    QFile junk(second.filePath("QX71.FDB"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a database");
+    junk.close();
+    problem.clear();
+    EXPECT_FALSE(summary::ExtractSecondFileRows(second.path(), kJob, rows, &problem));
+    EXPECT_TRUE(problem.startsWith("検索2のファイルを読み込めませんでした。"));
+    QFile back(second.filePath("QX71.FDB"));
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), QByteArray("not a database"));
+
+    // A file without the sheet tables is read, not upgraded.
+    testsupport::TempDataDir bare;
+    testsupport::makeEmptyDatabase(bare.filePath("QX71.FDB"));
+    EXPECT_FALSE(summary::ExtractSecondFileRows(bare.path(), kJob, rows, &problem));
+    EXPECT_TRUE(testsupport::userTables(bare.filePath("QX71.FDB")).isEmpty());
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
