@@ -348,6 +348,59 @@ TEST(PlPrev, PdfWithoutOutputFileAsksForOne)
     TplPrev::SetPdfFileChooser({});
 }
 
+TEST(PlPrev, PrintsOfSeveralDocumentsAppendToOnePdf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdfinfo not installed";
+    Messages messages;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("batch.pdf"));
+    int asked = 0;
+    TplPrev::SetPdfFileChooser([&](const QString &) { ++asked; return dir.filePath(QStringLiteral("other.pdf")); });
+    {
+        TplPdfDocument doc(file, QStringLiteral("国道改良工事"));
+        TplPrev pl;   // one component for every document, as a batch uses it
+        pl.plSetPrinter.PrinterName = TNkPrinter::PdfPrinterName();
+        pl.plSetPrinter.PdfDocument = &doc;
+        struct Doc { TPrinterOrientation o; int pages; };
+        for (const Doc d : {Doc{poPortrait, 2}, Doc{poLandscape, 1}, Doc{poPortrait, 0}, Doc{poLandscape, 3}}) {
+            pl.plSetPrinter.Orientation = d.o;
+            drawPages(pl, d.pages);
+            pl.SetPrintFromPage(1);
+            pl.SetPrintToPage(pl.PageCount());
+            EXPECT_EQ(pl.Print(), d.pages > 0);
+        }
+        EXPECT_EQ(doc.PageCount(), 6);
+        EXPECT_TRUE(doc.Close());
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("other.pdf"))));
+    EXPECT_EQ(pdfPages(file), 6);
+    // Page by page orientation: portrait, portrait, landscape, then three landscape.
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")),
+            {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("6"), file});
+    p.waitForFinished(30000);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QStringList sizes;
+    auto it = QRegularExpression(QStringLiteral("Page\\s+\\d+ size:\\s+(\\d+) x (\\d+)")).globalMatch(out);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        sizes << (m.captured(1).toInt() > m.captured(2).toInt() ? QStringLiteral("L") : QStringLiteral("P"));
+    }
+    EXPECT_EQ(sizes, (QStringList{"P", "P", "L", "L", "L", "L"}));
+    EXPECT_TRUE(messages.seen.isEmpty());
+
+    // A document that received no page leaves no file.
+    const QString none = dir.filePath(QStringLiteral("none.pdf"));
+    {
+        TplPdfDocument doc(none, QString());
+        EXPECT_TRUE(doc.Close());
+    }
+    EXPECT_FALSE(QFile::exists(none));
+    TplPrev::SetPdfFileChooser({});
+}
+
 TEST(PlPrev, EmptyDocumentShowsAndPrintsNothing)
 {
     Messages messages;

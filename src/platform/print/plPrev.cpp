@@ -5,6 +5,7 @@
 #include "plPreviewDialog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QHash>
@@ -654,31 +655,41 @@ bool TplPrev::SavePng(int page, const QString &file, double dpi) const
     return !img.isNull() && img.save(file, "PNG");
 }
 
+namespace {
+
+QPageLayout a4Layout(bool landscape)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+}  // namespace
+
+bool TplPrev::paintPages(QPagedPaintDevice &dev, QPainter &painter, double dpi, int from, int to,
+                         bool startsNewPage) const
+{
+    const double scale = dpi / 254.0;
+    for (int page = from; page <= to; ++page) {
+        if (page > from || startsNewPage) {
+            dev.setPageLayout(a4Layout(PageLandscape(page)));
+            if (!dev.newPage())
+                return false;
+        }
+        paintPage(page, painter, scale);
+    }
+    return true;
+}
+
 bool TplPrev::printTo(QPagedPaintDevice &dev, double dpi, int from, int to, bool isPrinter) const
 {
-    auto layout = [this](int page) {
-        return QPageLayout(QPageSize(QPageSize::A4),
-                           PageLandscape(page) ? QPageLayout::Landscape : QPageLayout::Portrait,
-                           QMarginsF(0, 0, 0, 0));
-    };
-    dev.setPageLayout(layout(from));
+    dev.setPageLayout(a4Layout(PageLandscape(from)));
     if (isPrinter)
         static_cast<QPrinter &>(dev).setFullPage(true);
     QPainter painter;
     if (!painter.begin(&dev))
         return false;
-    const double scale = dpi / 254.0;
-    for (int page = from; page <= to; ++page) {
-        if (page > from) {
-            dev.setPageLayout(layout(page));
-            if (!dev.newPage()) {
-                painter.end();
-                return false;
-            }
-        }
-        paintPage(page, painter, scale);
-    }
-    return painter.end();
+    const bool ok = paintPages(dev, painter, dpi, from, to, false);
+    return painter.end() && ok;
 }
 
 bool TplPrev::SavePdf(const QString &file, int from, int to) const
@@ -707,18 +718,12 @@ bool TplPrev::Print()
         return false;
     const QString name = NkPrinter().ResolvePrinterName(plSetPrinter.PrinterName);
     bool ok = false;
-    if (name == TNkPrinter::PdfPrinterName()) {
+    if (name == TNkPrinter::PdfPrinterName() && plSetPrinter.PdfDocument) {
+        ok = plSetPrinter.PdfDocument->Append(*this, from, to);
+    } else if (name == TNkPrinter::PdfPrinterName()) {
         QString file = plSetPrinter.OutputFile;
         if (file.isEmpty()) {
-            QString base = m_title.trimmed().isEmpty() ? QStringLiteral("print") : m_title.trimmed();
-            base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-            const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                          .filePath(base + QStringLiteral(".pdf"));
-            if (pdfChooser())
-                file = pdfChooser()(suggested);
-            else
-                file = QFileDialog::getSaveFileName(nullptr, QStringLiteral("PDFファイルに出力"), suggested,
-                                                    QStringLiteral("PDF (*.pdf)"));
+            file = ChoosePdfFile(m_title);
             if (file.isEmpty())
                 return false;
         }
@@ -731,6 +736,18 @@ bool TplPrev::Print()
     if (!ok)
         msg::error(QStringLiteral("印刷できませんでした。(%1)").arg(name));
     return ok;
+}
+
+QString TplPrev::ChoosePdfFile(const QString &title)
+{
+    QString base = title.trimmed().isEmpty() ? QStringLiteral("print") : title.trimmed();
+    base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(base + QStringLiteral(".pdf"));
+    if (pdfChooser())
+        return pdfChooser()(suggested);
+    return QFileDialog::getSaveFileName(nullptr, QStringLiteral("PDFファイルに出力"), suggested,
+                                        QStringLiteral("PDF (*.pdf)"));
 }
 
 int TplPrev::ShowModal(QWidget *parent)
@@ -760,4 +777,54 @@ QStringList TplPrev::OperationLog() const
         out << PageLog(page);
     }
     return out;
+}
+
+// ---------------------------------------------------------------------------
+
+TplPdfDocument::TplPdfDocument(const QString &file, const QString &title) : m_file(file), m_title(title) {}
+
+TplPdfDocument::~TplPdfDocument()
+{
+    Close();
+}
+
+bool TplPdfDocument::Append(const TplPrev &pl, int from, int to)
+{
+    const int count = pl.PageCount();
+    if (to < 0 || to > count)
+        to = count;
+    from = qMax(1, from);
+    if (m_failed || m_file.isEmpty() || count == 0 || from > to)
+        return false;
+    const bool first = !m_writer;
+    if (first) {
+        m_writer = std::make_unique<QPdfWriter>(m_file);
+        m_writer->setResolution(1200);
+        m_writer->setTitle(m_title);
+        m_writer->setCreator(QStringLiteral("verdano"));
+        m_writer->setPageLayout(a4Layout(pl.PageLandscape(from)));
+        m_painter = std::make_unique<QPainter>();
+        if (!m_painter->begin(m_writer.get())) {
+            m_failed = true;
+            return false;
+        }
+    }
+    if (!pl.paintPages(*m_writer, *m_painter, m_writer->resolution(), from, to, !first)) {
+        m_failed = true;
+        return false;
+    }
+    m_pages += to - from + 1;
+    return true;
+}
+
+bool TplPdfDocument::Close()
+{
+    bool ok = !m_failed;
+    if (m_painter && m_painter->isActive())
+        ok = m_painter->end() && ok;
+    m_painter.reset();
+    m_writer.reset();
+    if (m_pages == 0 && !m_file.isEmpty())
+        QFile::remove(m_file);
+    return ok;
 }

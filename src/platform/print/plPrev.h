@@ -12,9 +12,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
+class QPagedPaintDevice;
+class TplPdfDocument;
 
 // Colours as 0x00BBGGRR integers (255 red, 32768 green, 16711680 blue).
 using TColor = int;
@@ -57,6 +60,9 @@ struct TplSetPrinter {
     int PaperNumber = 9;        // 9 = A4 (the only paper laid out; others print as A4)
     TPrinterOrientation Orientation = poPortrait;
     QString OutputFile;         // PDF file when printing to PDF; empty → asked for
+    // When set, printing to PDF appends the pages to this open file instead
+    // (OutputFile is then not used and nothing is asked).
+    TplPdfDocument *PdfDocument = nullptr;
 };
 
 // Font name as the forms give it ("ＭＳ 明朝", "ＭＳ ゴシック", …) → installed family.
@@ -183,6 +189,9 @@ public:
     // returns the chosen path or an empty text (cancelled). Tests replace it.
     using PdfFileChooser = std::function<QString(const QString &suggested)>;
     static void SetPdfFileChooser(PdfFileChooser chooser);
+    // Asks for a PDF file, suggesting the title (made safe as a file name) in
+    // the documents folder; empty when cancelled.
+    static QString ChoosePdfFile(const QString &title);
 
     // One recorded operation with the state it draws in.
     enum class OpKind { MoveTo, LineTo, FillRect, Rectangle, Circle, Pie, TextOut, TextRectLC,
@@ -200,8 +209,13 @@ public:
     const std::vector<Page> &Pages() const { return m_pages; }
 
 private:
+    friend class TplPdfDocument;
     void add(Op &&op);
-    bool printTo(class QPagedPaintDevice &dev, double dpi, int from, int to, bool isPrinter) const;
+    bool printTo(QPagedPaintDevice &dev, double dpi, int from, int to, bool isPrinter) const;
+    // Paints pages from..to on an open painter of dev; the first one on the
+    // device's current page when startsNewPage is false.
+    bool paintPages(QPagedPaintDevice &dev, QPainter &painter, double dpi, int from, int to,
+                    bool startsNewPage) const;
 
     QString m_title;
     State m_state;
@@ -211,6 +225,32 @@ private:
     int m_printTo = 0;
     int m_curX = 0, m_curY = 0;
     std::vector<Page> m_pages;
+};
+
+// One PDF file that takes the pages of several documents in turn, each page
+// in its own orientation (a batch of print jobs into one file).
+class TplPdfDocument {
+public:
+    TplPdfDocument(const QString &file, const QString &title);
+    ~TplPdfDocument();   // closes the file
+    TplPdfDocument(const TplPdfDocument &) = delete;
+    TplPdfDocument &operator=(const TplPdfDocument &) = delete;
+
+    QString FileName() const { return m_file; }
+    // Appends pages from..to (to < 0: last) of a finished document.
+    bool Append(const TplPrev &pl, int from = 1, int to = -1);
+    int PageCount() const { return m_pages; }
+    // Finishes the file; a file without pages is removed. False when the
+    // file could not be written.
+    bool Close();
+
+private:
+    QString m_file;
+    QString m_title;
+    std::unique_ptr<class QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
+    int m_pages = 0;
+    bool m_failed = false;
 };
 
 // Font metrics shared by every output (0.1 mm units).
