@@ -23,6 +23,7 @@
 #include "uKouku.h"
 #include "uSaimoku.h"
 #include "udekiDM.h"
+#include "uInsatuDateAll.h"
 #include "uhyoujyun.h"
 #include "usimei.h"
 #include "DekiKikaku.h"
@@ -478,7 +479,7 @@ void Tfdekigata::buildMenus()
     N5 = item(del, QStringLiteral("選択した工事名データ全て削除"));
     N6 = item(del, QStringLiteral("表示中のデータのみ削除"));
     N17 = item(del, QStringLiteral("選択して削除"), false);
-    P1 = item(file, QStringLiteral("まとめて印刷(&P)"), false);
+    P1 = item(file, QStringLiteral("まとめて印刷(&P)"));
     N14 = item(file, QStringLiteral("バックアップを保存する(&B)"), false);
     N20 = item(file, QStringLiteral("データエクスポート"), false);
     N21 = item(file, QStringLiteral("データインポート"), false);
@@ -521,6 +522,7 @@ void Tfdekigata::connectHandlers()
     connect(N6, &QAction::triggered, this, [this] { N6Click(); });
     connect(K2, &QAction::triggered, this, [this] { K2Click(); });
     connect(N16, &QAction::triggered, this, [this] { N16Click(); });
+    connect(P1, &QAction::triggered, this, [this] { P1Click(); });
     connect(H1, &QAction::triggered, this, [this] { fHyoujyun()->exec(); });
     connect(H3, &QAction::triggered, this, [] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(programFolder() + QStringLiteral("/Help/index.html")));
@@ -1101,6 +1103,15 @@ void Tfdekigata::Button4Click()
     in.parent = this;
     const DataSheetPrintResult res = PrintDataSheet(in);
     Edit4->setText(res.edit4);
+}
+
+void Tfdekigata::P1Click()
+{
+    BatchMainState state{ComboBox1->currentText(), Edit1->text(), {}};
+    state.chart.omosa = CheckBox1->isChecked();
+    state.chart.company80 = CheckBox5->isChecked();
+    state.chart.company50 = CheckBox6->isChecked();
+    OpenInsatuDateAll(this, state);
 }
 
 void Tfdekigata::K2Click()

@@ -91,6 +91,7 @@ public:
     void N16Click();       // データベースチェック
     void Button1Click();   // 工事名
     void Button4Click();   // データシート
+    void P1Click();        // まとめて印刷
     void ComboBox1DropDown();
     void CheckFileDB();
     // Before the sheet is replaced: the save question while unsaved (see

@@ -1,0 +1,219 @@
+#include "DateAll.h"
+
+#include "DekiKikaku.h"
+#include "HistForm.h"
+#include "Registry.h"
+#include "SheetDispatch.h"
+#include "Tdeki.h"
+#include "UEditkoji.h"
+#include "Xkanrizu.h"
+#include "fbdb.h"
+#include "uDekiPrinter.h"
+#include "uEditkousyu.h"
+#include "uKouku.h"
+
+int BatchKubun(const QString &kubun)
+{
+    if (kubun == QLatin1String("0"))
+        return 0;
+    if (kubun == QLatin1String("1"))
+        return 1;
+    if (kubun == QLatin1String("2"))
+        return 2;
+    return -1;
+}
+
+TDateAll::TDateAll() = default;
+TDateAll::~TDateAll() = default;
+
+Tdeki &TDateAll::record()
+{
+    if (!m_rec)
+        m_rec = std::make_unique<Tdeki>();
+    return *m_rec;
+}
+
+QStringList TDateAll::GetKoujimei()
+{
+    QStringList names;
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select distinct KOJIMEI from KOJI"));
+    q.open();
+    for (; !q.eof(); q.next())
+        names << q.text(QStringLiteral("KOJIMEI"));
+    op.close();
+    return names;
+}
+
+QString TDateAll::GetKoujiCode(const QString &kojimei)
+{
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select * from KOJI where KOJIMEI =:A"));
+    q.setText(QStringLiteral("A"), kojimei);
+    q.open();
+    const QString code = q.eof() ? QString() : q.text(QStringLiteral("CODE"));
+    op.close();
+    return code;
+}
+
+QList<BatchSheet> TDateAll::GetDate(const QString &kojimei)
+{
+    QList<BatchSheet> sheets;
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    // NULL key parts of older files list as empty texts.
+    q.setSql(QStringLiteral(
+        "select ID, coalesce(KOUSYUMEI,'') as KOUSYUMEI, coalesce(SAIMOKUMEI,'') as SAIMOKUMEI, "
+        "coalesce(SOKUTEIKOUMOKU,'') as SOKUTEIKOUMOKU, coalesce(KOUKUMEI,'') as KOUKUMEI "
+        "from DEKIGATAHAED where KOJIMEI=:A order by KOUSYUMEI"));
+    q.setText(QStringLiteral("A"), kojimei);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        BatchSheet s;
+        s.id = int(q.integer(QStringLiteral("ID")));
+        s.kousyu = q.text(QStringLiteral("KOUSYUMEI"));
+        s.saimoku = q.text(QStringLiteral("SAIMOKUMEI"));
+        s.koumoku = q.text(QStringLiteral("SOKUTEIKOUMOKU"));
+        s.kouku = q.text(QStringLiteral("KOUKUMEI"));
+        sheets << s;
+    }
+    op.close();
+    return sheets;
+}
+
+bool TDateAll::LoadRow(const QString &kojimei, const BatchRow &row)
+{
+    Tdeki &rec = record();
+    rec.LineDate.clear();
+    rec.Kouji->kojimei = kojimei;
+    rec.Kousyu->Kousyumei = row.kousyu;
+    rec.SaimokuMei = row.saimoku;
+    rec.Koumoku = row.koumoku;
+    rec.Kouku->Koukumei = row.kouku;
+    GetKikakuti(rec);
+    // Header and rows in one transaction; a key without a stored header is
+    // not printed (it would print what the previous row left).
+    return LoadSheetData(rec);
+}
+
+namespace {
+
+void startDocument(TplPrev &PL, const QString &title, TPrinterOrientation o)
+{
+    PL.SetTitle(title);
+    PL.plSetPrinter.PaperNumber = 9;
+    PL.plSetPrinter.Orientation = o;
+}
+
+// Printed without preview; pages recorded, 0 when nothing was drawn.
+int printDocument(TplPrev &PL, QWidget *parent)
+{
+    if (PL.PageCount() == 0)
+        return 0;
+    ShowOrPrint(PL, 1, parent);
+    return PL.PageCount();
+}
+
+void chartDefaults(Tdeki &rec)
+{
+    if (rec.Bunpu.isEmpty())
+        rec.Bunpu = QStringLiteral("1");
+    if (rec.KanrizuMemori.isEmpty())
+        rec.KanrizuMemori = QStringLiteral("1");
+}
+
+}  // namespace
+
+int TDateAll::PrintDataSheet(TplPrev &PL, const QString &jobName, QWidget *parent)
+{
+    Tdeki &rec = record();
+    const SheetDispatchEntry d = SheetDispatch(BatchKubun(rec.kubun), rec.yousiki == QLatin1String("0") ? 0 : 1,
+                                               rec.koumokusu == QLatin1String("0") ? 0 : 1);
+    if (d.layout == SheetLayout::None)
+        return 0;
+    startDocument(PL, jobName + QStringLiteral(" データシート"), d.orientation);
+    if (d.extremes == SheetExtremes::TakasaMaxMin)
+        TakasaMaxMin(rec);
+    else
+        GetMaxMin(rec);
+    RecordDataSheet(PL, rec, d.layout);
+    return printDocument(PL, parent);
+}
+
+int TDateAll::PrintHistogram(TplPrev &PL, const QString &jobName, const ChartInputs &in, QWidget *parent)
+{
+    Tdeki &rec = record();
+    const int kubun = BatchKubun(rec.kubun);
+    if (kubun < 0)
+        return 0;
+    startDocument(PL, jobName + QStringLiteral(" ヒストグラム"), kubun == 2 ? poLandscape : poPortrait);
+    TakasaMaxMin(rec);
+    PL.BeginDoc();
+    chartDefaults(rec);
+    if (kubun == 2)
+        Dosuhyou(PL, rec, in);
+    else
+        HistForm(PL, rec, in);
+    PL.EndDoc();
+    return printDocument(PL, parent);
+}
+
+int TDateAll::PrintControlChart(TplPrev &PL, const QString &jobName, const ChartInputs &in, QWidget *parent)
+{
+    Tdeki &rec = record();
+    const int kubun = BatchKubun(rec.kubun);
+    if (kubun < 0)
+        return 0;
+    startDocument(PL, jobName + QStringLiteral(" 管理図"), poLandscape);
+    TakasaMaxMin(rec);
+    PL.BeginDoc();
+    chartDefaults(rec);
+    if (kubun == 2) {
+        sicyokanrizu(PL, rec, in);
+        sicyokanrizuDate(PL, rec, in);
+    } else {
+        Xkanrizu(PL, rec, in);
+        XkanrizuDate(PL, rec, in);
+    }
+    PL.EndDoc();
+    return printDocument(PL, parent);
+}
+
+BatchRunResult TDateAll::PrintAll(TplPrev &PL, const BatchRunInput &in)
+{
+    BatchRunResult result;
+    Tdeki &rec = record();
+    // The job's own record (ordering party, contractor) for the page headers.
+    rec.Kouji->kojimei = in.jobName;
+    LoadKojiByName(rec);
+
+    for (const BatchRow &row : in.rows) {
+        if (row.kousyu.isEmpty())
+            continue;
+        if (!LoadRow(in.jobName, row) || BatchKubun(rec.kubun) < 0) {
+            result.skipped << row.row;
+            continue;
+        }
+        ChartInputs chart = in.chart;
+        chart.line80 = row.line80;
+        chart.line50 = row.line50;
+
+        auto done = [&](BatchKind kind, int pages) {
+            if (pages == 0)
+                return;
+            const BatchDocument doc{row.row, kind, PL.Title(), PL.plSetPrinter.Orientation, pages};
+            result.documents << doc;
+            if (in.onPrinted)
+                in.onPrinted(PL, doc);
+        };
+        if (row.dataSheet)
+            done(BatchKind::DataSheet, PrintDataSheet(PL, in.jobName, in.parent));
+        if (row.histogram)
+            done(BatchKind::Histogram, PrintHistogram(PL, in.jobName, chart, in.parent));
+        if (row.chart)
+            done(BatchKind::ControlChart, PrintControlChart(PL, in.jobName, chart, in.parent));
+    }
+    return result;
+}

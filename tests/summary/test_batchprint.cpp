@@ -1,0 +1,243 @@
+// Batch printing below the window: listing a job's sheets, the print loop's
+// documents (which, in which order, which orientation, the row's 80 %/50 %
+// switches), rows whose sheet is gone or whose authority is unknown, and the
+// run into one PDF file.
+#include "batch_fixture.h"
+
+#include "uIkatuprinter.h"
+#include "uInsatuDateAll.h"
+
+#include <QApplication>
+#include <QFile>
+
+using namespace batchtest;
+
+namespace {
+
+class BatchRun : public BatchFixture {
+protected:
+    // Runs the loop over rows on one component; collects each printed
+    // document's log. Prints into one PDF file.
+    BatchRunResult run(const QList<BatchRow> &rows, const ChartInputs &chart = {})
+    {
+        logs.clear();
+        pdf = std::make_unique<TplPdfDocument>(dataDir.filePath("run.pdf"), kJob);
+        TplPrev PL;
+        PL.plSetPrinter.PrinterName = TNkPrinter::PdfPrinterName();
+        PL.plSetPrinter.PdfDocument = pdf.get();
+        BatchRunInput in;
+        in.jobName = kJob;
+        in.chart = chart;
+        in.rows = rows;
+        in.onPrinted = [this](const TplPrev &pl, const BatchDocument &) { logs << pl.OperationLog(); };
+        const BatchRunResult r = holder.PrintAll(PL, in);
+        EXPECT_TRUE(pdf->Close());
+        return r;
+    }
+
+    TDateAll holder;
+    std::unique_ptr<TplPdfDocument> pdf;
+    QList<QStringList> logs;
+};
+
+TEST_F(BatchRun, ListsTheJobsSheetsByWorkType)
+{
+    // Another job's sheet is not listed.
+    storeSheet({"0", 1, "00他工事", 3}, "別工事");
+    const QList<BatchSheet> sheets = TDateAll::GetDate(kJob);
+    ASSERT_EQ(sheets.size(), fixtureSheets().size());
+    for (int i = 0; i < sheets.size(); ++i) {
+        const SheetSpec &s = fixtureSheets()[i];
+        EXPECT_EQ(sheets[i].kousyu, s.kousyu);
+        EXPECT_EQ(sheets[i].koumoku, s.points == 1 ? "厚さ" : "高さ");
+        EXPECT_EQ(sheets[i].kouku, "第1工区");
+        EXPECT_EQ(sheets[i].saimoku, "");
+        EXPECT_GT(sheets[i].id, 0);
+    }
+    EXPECT_TRUE(TDateAll::GetDate("無い工事").isEmpty());
+}
+
+TEST_F(BatchRun, NullKeyColumnsListAsEmptyAndStillPrint)
+{
+    testsupport::execSql("update DEKIGATAHAED set KOUKUMEI=NULL, SAIMOKUMEI=NULL where KOUSYUMEI='04土現厚さ'");
+    const QList<BatchSheet> sheets = TDateAll::GetDate(kJob);
+    ASSERT_EQ(sheets.size(), fixtureSheets().size());
+    EXPECT_EQ(sheets[3].kousyu, "04土現厚さ");
+    EXPECT_EQ(sheets[3].kouku, "");
+    EXPECT_EQ(sheets[3].saimoku, "");
+
+    BatchRow row = rowOf(4, "04土現厚さ");
+    row.kouku.clear();
+    row.histogram = row.chart = false;
+    const BatchRunResult r = run({row});
+    EXPECT_TRUE(r.skipped.isEmpty());
+    ASSERT_EQ(r.documents.size(), 1);
+    EXPECT_EQ(r.documents[0].title, "国道改良工事 データシート");
+    EXPECT_TRUE(logs[0].join('\n').contains("\"No.5\""));
+}
+
+// Kinds per row as ticked; documents in row order, within a row data sheet,
+// histogram, control chart; each with its title and orientation, and drawn
+// as the same sheet prints on its own.
+TEST_F(BatchRun, ChosenMixPrintsItsDocumentsInOrder)
+{
+    struct Pick { QString kousyu; bool data, hist, chart, l80, l50; };
+    const QList<Pick> picks = {
+        {"01開発厚さ", true, true, true, true, true},
+        {"02開発高さ3", false, true, false, true, false},     // histogram only
+        {"03開発高さ5", true, false, true, false, true},
+        {"04土現厚さ", false, false, false, true, true},      // nothing ticked
+        {"05土現高さ3", true, false, false, false, false},
+        {"06土現高さ5", true, true, true, false, false},
+        {"07支庁厚さ", true, true, true, true, false},
+        {"08支庁高さ3", false, false, true, true, true},
+        {"09支庁高さ5", true, true, false, false, false},
+    };
+    // Orientation of the data sheet by authority and points; the histogram
+    // is landscape for 支庁 only; the control chart always landscape.
+    auto dataOrientation = [](const SheetSpec &s) {
+        if (s.kubun == "0")
+            return s.points == 5 ? poLandscape : poPortrait;
+        if (s.kubun == "1")
+            return s.points == 1 ? poPortrait : poLandscape;
+        return poLandscape;
+    };
+    ChartInputs base;
+    base.company80 = true;   // the main window's own switches reach every chart
+    QList<BatchRow> rows;
+    struct Expected { int row; BatchKind kind; QString title; TPrinterOrientation o; QStringList log; };
+    QList<Expected> expected;
+    for (int i = 0; i < picks.size(); ++i) {
+        const Pick &p = picks[i];
+        BatchRow r = rowOf(i + 1, p.kousyu);
+        r.dataSheet = p.data;
+        r.histogram = p.hist;
+        r.chart = p.chart;
+        r.line80 = p.l80;
+        r.line50 = p.l50;
+        rows << r;
+        ChartInputs in = base;
+        in.line80 = p.l80;
+        in.line50 = p.l50;
+        const SheetSpec s = spec(p.kousyu);
+        const bool sicyou = s.kubun == "2";
+        auto add = [&](bool on, BatchKind k, const QString &kind, TPrinterOrientation o) {
+            if (!on)
+                return;
+            const QStringList log = expectedLog(p.kousyu, k, in);
+            if (pagesOf(log) > 0)
+                expected << Expected{i + 1, k, kJob + " " + kind, o, log};
+        };
+        add(p.data, BatchKind::DataSheet, "データシート", dataOrientation(s));
+        add(p.hist, BatchKind::Histogram, "ヒストグラム", sicyou ? poLandscape : poPortrait);
+        add(p.chart, BatchKind::ControlChart, "管理図", poLandscape);
+    }
+    const BatchRunResult r = run(rows, base);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    ASSERT_EQ(r.documents.size(), expected.size());
+    ASSERT_EQ(logs.size(), expected.size());
+    int pages = 0;
+    for (int i = 0; i < expected.size(); ++i) {
+        const BatchDocument &d = r.documents[i];
+        const Expected &e = expected[i];
+        SCOPED_TRACE(QString("document %1 (row %2)").arg(i).arg(e.row).toStdString());
+        EXPECT_EQ(d.row, e.row);
+        EXPECT_EQ(d.kind, e.kind);
+        EXPECT_EQ(d.title, e.title);
+        EXPECT_EQ(d.orientation, e.o);
+        const QString o = e.o == poLandscape ? " landscape" : " portrait";
+        for (const QString &l : logs[i].filter(QRegularExpression("^Page \\d+ ")))
+            EXPECT_TRUE(l.endsWith(o)) << l.toStdString();
+        EXPECT_EQ(logs[i], e.log);
+        EXPECT_EQ(d.pages, pagesOf(e.log));
+        pages += d.pages;
+    }
+    // Every data sheet that was ticked printed (they are drawn today).
+    EXPECT_EQ(std::count_if(r.documents.begin(), r.documents.end(),
+                            [](const BatchDocument &d) { return d.kind == BatchKind::DataSheet; }),
+              6);
+    // The 25-row thickness sheet runs over two pages.
+    EXPECT_EQ(r.documents[0].pages, 2);
+    EXPECT_EQ(pdf->PageCount(), pages);
+    if (pdfPages(pdf->FileName()) >= 0)
+        EXPECT_EQ(pdfPages(pdf->FileName()), pages);
+}
+
+TEST_F(BatchRun, SheetDeletedAfterListingIsSkippedNotPrintedFromThePreviousOne)
+{
+    const QList<BatchSheet> sheets = TDateAll::GetDate(kJob);
+    const QList<BatchRow> rows = {rowOf(1, "01開発厚さ"), rowOf(2, "02開発高さ3"), rowOf(3, "03開発高さ5")};
+    // The second sheet goes after the listing.
+    testsupport::execSql(QString("delete from DEKIGATALINE where ID=%1").arg(sheets[1].id));
+    testsupport::execSql(QString("delete from DEKIGATAHAED where ID=%1").arg(sheets[1].id));
+    const BatchRunResult r = run(rows);
+    EXPECT_EQ(r.skipped, QList<int>{2});
+    QList<int> printedRows;
+    for (const BatchDocument &d : r.documents)
+        printedRows << d.row;
+    EXPECT_FALSE(printedRows.contains(2));
+    EXPECT_TRUE(printedRows.contains(1));
+    EXPECT_TRUE(printedRows.contains(3));
+    // The third row prints its own sheet: its five-point landscape data sheet.
+    const auto third = std::find_if(r.documents.begin(), r.documents.end(), [](const BatchDocument &d) {
+        return d.row == 3 && d.kind == BatchKind::DataSheet;
+    });
+    ASSERT_NE(third, r.documents.end());
+    EXPECT_EQ(third->orientation, poLandscape);
+    EXPECT_EQ(holder.record().Kousyu->Kousyumei, "03開発高さ5");
+}
+
+TEST_F(BatchRun, UnknownAuthorityPrintsNothingForItsRowAndTheRunGoesOn)
+{
+    for (const QString kubun : {"3", "", "開発局"}) {
+        SCOPED_TRACE(kubun.toStdString());
+        testsupport::execSql(QString("update DEKIGATAHAED set KUBUN='%1' where KOUSYUMEI='05土現高さ3'").arg(kubun));
+        const BatchRunResult r = run({rowOf(4, "04土現厚さ"), rowOf(5, "05土現高さ3"), rowOf(6, "06土現高さ5")});
+        EXPECT_EQ(r.skipped, QList<int>{5});
+        QList<int> printedRows;
+        for (const BatchDocument &d : r.documents)
+            printedRows << d.row;
+        EXPECT_FALSE(printedRows.contains(5));
+        EXPECT_TRUE(printedRows.contains(4));
+        EXPECT_TRUE(printedRows.contains(6));
+        for (const QStringList &log : logs)   // nothing half-drawn of row 5
+            EXPECT_FALSE(log.isEmpty());
+    }
+    EXPECT_EQ(BatchKubun("0"), 0);
+    EXPECT_EQ(BatchKubun("2"), 2);
+    EXPECT_EQ(BatchKubun(" 1"), -1);
+}
+
+TEST_F(BatchRun, EmptyClassWidthAndStepBecomeOneForTheCharts)
+{
+    BatchRow row = rowOf(1, "01開発厚さ");
+    row.dataSheet = false;
+    run({row});
+    EXPECT_EQ(holder.record().Bunpu, "1");
+    EXPECT_EQ(holder.record().KanrizuMemori, "1");
+
+    testsupport::execSql("update DEKIGATAHAED set BUNPU='2', KANRIZUMEMORI='0.5' where KOUSYUMEI='01開発厚さ'");
+    run({row});
+    EXPECT_EQ(holder.record().Bunpu, "2");
+    EXPECT_EQ(holder.record().KanrizuMemori, "0.5");
+}
+
+TEST_F(BatchRun, RowsWithoutWorkTypeAreNotLoaded)
+{
+    BatchRow empty;
+    empty.row = 1;
+    empty.dataSheet = true;
+    const BatchRunResult r = run({empty});
+    EXPECT_TRUE(r.documents.isEmpty());
+    EXPECT_TRUE(r.skipped.isEmpty());
+    EXPECT_FALSE(QFile::exists(dataDir.filePath("run.pdf")));
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
