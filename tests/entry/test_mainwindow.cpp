@@ -19,6 +19,7 @@
 #include "uKouku.h"
 #include "uSaimoku.h"
 #include "udekiDM.h"
+#include "uInsatuDateAll.h"
 #include "usimei.h"
 
 #include <QApplication>
@@ -675,6 +676,28 @@ TEST_F(MainWindow, FileCloseYesWithARefusedSaveStaysOpen)
     EXPECT_FALSE(SheetSaved);
     EXPECT_EQ(w->Ad1->cell(1, 1), "No.1");
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 0);
+}
+
+TEST_F(MainWindow, BatchPrintMenuOpensTheDialogOnTheShownJob)
+{
+    fillThreePointRows();
+    w->Button5->click();  // 登録
+    ASSERT_TRUE(w->P1->isEnabled());
+    QString title, job;
+    QString firstRow;
+    QTimer::singleShot(0, w.get(), [&] {
+        auto *dlg = w->findChild<TfInsatuDateAll *>();
+        ASSERT_TRUE(dlg && dlg->isVisible());
+        title = dlg->windowTitle();
+        job = dlg->ComboBox1->currentText();
+        firstRow = dlg->ad1->cell(batchcol::Kousyu, 1) + "/" + dlg->ad1->cell(batchcol::Koumoku, 1);
+        dlg->Button3->click();  // 閉じる
+    });
+    w->P1->trigger();
+    EXPECT_EQ(title, "印刷データ選択");
+    EXPECT_EQ(job, "道路工事");
+    EXPECT_EQ(firstRow, "舗装工/高さ");
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
 }
 
 struct DeleteCase {
