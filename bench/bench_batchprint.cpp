@@ -1,0 +1,230 @@
+// Batch print of 20 stored sheets (data sheet, histogram and control chart
+// each, every authority and data form in turn) into one PDF file, next to
+// printing the same 20 sheets one by one through the interactive print jobs,
+// each document into a PDF file of its own. The ratio is printed at the end.
+#include "DateAll.h"
+#include "HistForm.h"
+#include "LineDate.h"
+#include "MessageService.h"
+#include "Registry.h"
+#include "Tdeki.h"
+#include "TestSettings.h"
+#include "UEditkoji.h"
+#include "Xkanrizu.h"
+#include "fbdb.h"
+#include "plPrev.h"
+#include "uDekiPrinter.h"
+#include "uEditkousyu.h"
+#include "uKouku.h"
+#include "usimei.h"
+#include "NkPrinters.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kSheets = 20;
+constexpr int kRows = 30;
+const QString kJob = QStringLiteral("国道改良工事");
+
+std::unique_ptr<TempSettings> gSettings;
+std::unique_ptr<QTemporaryDir> gDir;
+QList<BatchRow> gRows;
+
+struct Kind {
+    const char *kubun;
+    int points;   // 1 thickness, 3 or 5 height
+};
+const Kind kKinds[] = {{"0", 1}, {"0", 3}, {"0", 5}, {"1", 1}, {"1", 3}, {"1", 5}, {"2", 1}, {"2", 3}, {"2", 5}};
+
+QString workType(int i)
+{
+    return QStringLiteral("工種%1").arg(i, 2, 10, QChar(u'0'));
+}
+
+void storeSheet(int i)
+{
+    const Kind &k = kKinds[i % 9];
+    Tdeki r;
+    r.Kouji->kojimei = kJob;
+    r.Kousyu->Kousyumei = workType(i);
+    r.Kouku->Koukumei = QStringLiteral("第1工区");
+    r.Koumoku = k.points == 1 ? QStringLiteral("厚さ") : QStringLiteral("高さ");
+    r.Shimei->sokuteisya = QStringLiteral("山田");
+    r.kubun = k.kubun;
+    r.yousiki = k.points == 1 ? "1" : "0";
+    r.koumokusu = k.points == 5 ? "1" : "0";
+    r.sokutenmei = "2";
+    r.nyuryoku1 = r.nyuryoku2 = "mm";
+    r.syuturyoku1 = "0";
+    r.syuturyoku2 = "1";
+    r.SanoKetasu = "0";
+    r.jyougen1 = "30";
+    r.kagen1 = "-20";
+    r.Bunpu = "2";
+    r.KanrizuMemori = "5";
+    r.sokutensu = QString::number(kRows * k.points);
+    r.heikinti = "0.4";
+    for (int n = 1; n <= kRows; ++n) {
+        QStringList cells{QString::number(n), QString()};
+        for (int p = 0; p < k.points; ++p) {
+            const int d = ((n * 7 + p * 3) % 11) - 4;
+            cells << "150" << QString::number(150 + d) << QString::number(d);
+        }
+        cells << QString();
+        r.LineDate << linedate::MakeRow(0, cells, n);
+    }
+    SaveHeadData(r);
+    ReplaceLineData(r);
+}
+
+void setUp()
+{
+    if (gSettings)
+        return;
+    gSettings = std::make_unique<TempSettings>();
+    gDir = std::make_unique<QTemporaryDir>();
+    WriteRegString("qx71passdata", gDir->path());
+    WriteRegString("DekigataPagePrint", "True");
+    msg::setPaceFactor(0);
+    msg::setHandler([](const msg::Message &) { return msg::Answer::Yes; });
+    msg::setSavingNotice([] {});
+    NkPrinter().SetPrinterSource([] { return QStringList{}; }, [] { return QString(); });
+    for (int i = 1; i <= kSheets; ++i) {
+        storeSheet(i);
+        BatchRow row;
+        row.row = i;
+        row.kousyu = workType(i);
+        row.koumoku = kKinds[i % 9].points == 1 ? QStringLiteral("厚さ") : QStringLiteral("高さ");
+        row.kouku = QStringLiteral("第1工区");
+        row.dataSheet = row.histogram = row.chart = row.line80 = row.line50 = true;
+        gRows << row;
+    }
+}
+
+// The run of 一括印刷 after the printer confirmation: one component, one PDF.
+void BM_BatchToOnePdf(benchmark::State &state)
+{
+    setUp();
+    TDateAll holder;
+    int pages = 0;
+    for (auto _ : state) {
+        TplPdfDocument pdf(gDir->filePath(QStringLiteral("batch.pdf")), kJob);
+        TplPrev PL;
+        PL.plSetPrinter.PrinterName = TNkPrinter::PdfPrinterName();
+        PL.plSetPrinter.PdfDocument = &pdf;
+        BatchRunInput in;
+        in.jobName = kJob;
+        in.rows = gRows;
+        holder.PrintAll(PL, in);
+        pdf.Close();
+        pages = pdf.PageCount();
+    }
+    state.counters["pages"] = pages;
+}
+
+// The same sheets one by one: データシート, ヒストグラム, 管理図 of the main
+// window for each, each job on its own component printing its own file.
+void BM_InteractiveOneByOne(benchmark::State &state)
+{
+    setUp();
+    Tdeki rec;
+    int files = 0;
+    for (auto _ : state) {
+        files = 0;
+        for (const BatchRow &row : gRows) {
+            const Kind &k = kKinds[row.row % 9];
+            auto formToDb = [&] {
+                rec.Kouji->kojimei = kJob;
+                rec.Kousyu->Kousyumei = row.kousyu;
+                rec.Kouku->Koukumei = row.kouku;
+                rec.Koumoku = row.koumoku;
+                rec.SaimokuMei.clear();
+            };
+            auto outFile = [&](TplPrev &PL) {
+                PL.plSetPrinter.PrinterName = TNkPrinter::PdfPrinterName();
+                PL.plSetPrinter.OutputFile = gDir->filePath(QStringLiteral("one%1.pdf").arg(++files));
+            };
+            DataSheetPrintInput d;
+            d.record = &rec;
+            d.jobName = kJob;
+            d.kubun = QString::fromLatin1(k.kubun).toInt();
+            d.yousiki = k.points == 1 ? 1 : 0;
+            d.points = k.points == 5 ? 1 : 0;
+            d.edit4 = "1";
+            d.formToDb = formToDb;
+            {
+                TplPrev PL;
+                outFile(PL);
+                DateSheetClickPL(PL, d, 1);
+            }
+            ChartJobInput c;
+            c.record = &rec;
+            c.jobName = kJob;
+            c.kubun = d.kubun;
+            c.edit4 = "1";
+            c.edit5 = "1";
+            c.chart.line80 = c.chart.line50 = true;
+            c.formToDb = formToDb;
+            {
+                TplPrev PL;
+                outFile(PL);
+                HistClickPL(PL, c, 1);
+            }
+            {
+                TplPrev PL;
+                outFile(PL);
+                XkanrizuClickPL(PL, c, 1);
+            }
+        }
+    }
+    state.counters["documents"] = files;
+}
+
+BENCHMARK(BM_BatchToOnePdf)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_InteractiveOneByOne)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        double batch = 0, single = 0;
+        for (const auto &[name, t] : times) {
+            if (name.rfind("BM_BatchToOnePdf", 0) == 0)
+                batch = t;
+            if (name.rfind("BM_InteractiveOneByOne", 0) == 0)
+                single = t;
+        }
+        if (batch > 0 && single > 0)
+            std::printf("ratio batch to one PDF / one by one: %.2f\n", batch / single);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    NkPrinter().SetPrinterSource({}, {});
+    fb::releaseIdleAttachments();
+    gSettings.reset();
+    benchmark::Shutdown();
+    return 0;
+}

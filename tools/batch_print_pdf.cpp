@@ -1,0 +1,142 @@
+// Stores one sheet of every authority and data form under one job, shows
+// 印刷データ選択 for it (screenshot), and runs 一括印刷 on the PDF entry into
+// one file.
+//   batch_print_pdf <data folder> <dialog.png> <out.pdf>
+#include "AdvStringGrid.h"
+#include "HyoujyunStore.h"
+#include "LineDate.h"
+#include "MessageService.h"
+#include "NkPrinters.h"
+#include "Registry.h"
+#include "Tdeki.h"
+#include "UEditkoji.h"
+#include "fbdb.h"
+#include "uDekiPrinter.h"
+#include "uEditkousyu.h"
+#include "uIkatuprinter.h"
+#include "uInsatuDateAll.h"
+#include "uKouku.h"
+#include "usimei.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+const QString kJob = QStringLiteral("国道改良工事");
+
+struct Kind {
+    const char *kubun;
+    int points;
+    const char *kousyu;
+};
+const Kind kKinds[] = {{"0", 1, "下層路盤工"},     {"0", 3, "上層路盤工"},   {"0", 5, "表層工"},
+                       {"1", 1, "路床工"},         {"1", 3, "基層工"},       {"1", 5, "中間層工"},
+                       {"2", 1, "歩道路盤工"},     {"2", 3, "歩道舗装工"},   {"2", 5, "車道舗装工"}};
+
+bool storeSheet(const Kind &k, int rows)
+{
+    Tdeki r;
+    r.Kouji->kojimei = kJob;
+    r.Kousyu->Kousyumei = QString::fromUtf8(k.kousyu);
+    r.Kouku->Koukumei = QStringLiteral("第1工区");
+    r.Koumoku = k.points == 1 ? QStringLiteral("厚さ") : QStringLiteral("高さ");
+    r.Shimei->sokuteisya = QStringLiteral("山田 太郎");
+    r.kubun = k.kubun;
+    r.yousiki = k.points == 1 ? "1" : "0";
+    r.koumokusu = k.points == 5 ? "1" : "0";
+    r.sokutenmei = "2";
+    r.nyuryoku1 = r.nyuryoku2 = "mm";
+    r.syuturyoku1 = "0";
+    r.syuturyoku2 = "1";
+    r.SanoKetasu = "0";
+    r.jyougen1 = "30";
+    r.kagen1 = "-20";
+    r.Bunpu = "2";
+    r.KanrizuMemori = "5";
+    double sum = 0;
+    for (int n = 1; n <= rows; ++n) {
+        QStringList cells{QString::number(n), QString()};
+        for (int p = 0; p < k.points; ++p) {
+            const int d = ((n * 7 + p * 3) % 11) - 4;
+            sum += d;
+            cells << "150" << QString::number(150 + d) << QString::number(d);
+        }
+        cells << QString();
+        r.LineDate << linedate::MakeRow(0, cells, n);
+    }
+    r.sokutensu = QString::number(rows * k.points);
+    r.goukei = QString::number(sum);
+    r.heikinti = QString::number(sum / (rows * k.points), 'f', 1);
+    return SaveHeadData(r) && ReplaceLineData(r);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: batch_print_pdf <data folder> <dialog.png> <out.pdf>\n");
+        return 2;
+    }
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString png = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[2]));
+    const QString out = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[3]));
+    QDir().mkpath(folder);
+    setSettingsFile(folder + QStringLiteral("/verdano.ini"));
+    WriteRegString("qx71passdata", folder);
+    WriteRegString("DekigataPagePrint", "True");
+    msg::setPaceFactor(0);
+    msg::setHandler([](const msg::Message &m) {
+        std::fprintf(stderr, "%s\n", m.text.toUtf8().constData());
+        return m.buttons == msg::Buttons::Ok ? msg::Answer::Ok : msg::Answer::Yes;
+    });
+    msg::setSavingNotice([] {});
+    MakeHyoujyun();
+    NkPrinter().SetPrinterSource([] { return QStringList{}; }, [] { return QString(); });
+
+    int rc = 0;
+    try {
+        TKoji job;
+        job.fCode = QStringLiteral("R08-001");
+        job.kojimei = kJob;
+        job.PutData();
+        int i = 0;
+        for (const Kind &k : kKinds)
+            if (!storeSheet(k, ++i == 1 ? 25 : 12))
+                return 1;
+
+        QMainWindow main;
+        main.resize(400, 300);
+        TfInsatuDateAll dlg(&main);
+        dlg.SetMainState({kJob, QStringLiteral("R08-001"), {}});
+        dlg.show();
+        // One row without its histogram, one without the 80 % lines.
+        dlg.ad1->grid()->setCheckBoxState(batchcol::Histogram, 2, false);
+        dlg.ad1->grid()->setCheckBoxState(batchcol::Line80, 4, false);
+        for (int n = 0; n < 20; ++n)
+            QApplication::processEvents();
+        dlg.grab().save(png);
+
+        TplPrev::SetPdfFileChooser([&](const QString &) { return out; });
+        SetBatchPrintHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); }, {}, {}});
+        const BatchRunResult r = dlg.RunBatch();
+        int pages = 0;
+        for (const BatchDocument &d : r.documents) {
+            pages += d.pages;
+            std::printf("row %d  %-24s %-9s %d page(s)\n", d.row, d.title.toUtf8().constData(),
+                        d.orientation == poLandscape ? "landscape" : "portrait", d.pages);
+        }
+        std::printf("%d document(s), %d page(s) -> %s\n", int(r.documents.size()), pages, out.toUtf8().constData());
+        rc = pages > 0 ? 0 : 1;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        rc = 1;
+    }
+    fb::releaseIdleAttachments();
+    return rc;
+}
