@@ -4,24 +4,25 @@
 // each document into a PDF file of its own. The ratio is printed at the end.
 #include "DateAll.h"
 #include "HistForm.h"
-#include "LineDate.h"
 #include "MessageService.h"
 #include "Registry.h"
 #include "Tdeki.h"
-#include "TestSettings.h"
 #include "UEditkoji.h"
+#include "uEditkousyu.h"
+#include "SampleSheets.h"
+#include "TestSettings.h"
 #include "Xkanrizu.h"
 #include "fbdb.h"
 #include "plPrev.h"
 #include "uDekiPrinter.h"
-#include "uEditkousyu.h"
 #include "uKouku.h"
-#include "usimei.h"
 #include "NkPrinters.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "BenchRatio.h"
 
 #include <map>
 #include <memory>
@@ -47,42 +48,6 @@ QString workType(int i)
     return QStringLiteral("工種%1").arg(i, 2, 10, QChar(u'0'));
 }
 
-void storeSheet(int i)
-{
-    const Kind &k = kKinds[i % 9];
-    Tdeki r;
-    r.Kouji->kojimei = kJob;
-    r.Kousyu->Kousyumei = workType(i);
-    r.Kouku->Koukumei = QStringLiteral("第1工区");
-    r.Koumoku = k.points == 1 ? QStringLiteral("厚さ") : QStringLiteral("高さ");
-    r.Shimei->sokuteisya = QStringLiteral("山田");
-    r.kubun = k.kubun;
-    r.yousiki = k.points == 1 ? "1" : "0";
-    r.koumokusu = k.points == 5 ? "1" : "0";
-    r.sokutenmei = "2";
-    r.nyuryoku1 = r.nyuryoku2 = "mm";
-    r.syuturyoku1 = "0";
-    r.syuturyoku2 = "1";
-    r.SanoKetasu = "0";
-    r.jyougen1 = "30";
-    r.kagen1 = "-20";
-    r.Bunpu = "2";
-    r.KanrizuMemori = "5";
-    r.sokutensu = QString::number(kRows * k.points);
-    r.heikinti = "0.4";
-    for (int n = 1; n <= kRows; ++n) {
-        QStringList cells{QString::number(n), QString()};
-        for (int p = 0; p < k.points; ++p) {
-            const int d = ((n * 7 + p * 3) % 11) - 4;
-            cells << "150" << QString::number(150 + d) << QString::number(d);
-        }
-        cells << QString();
-        r.LineDate << linedate::MakeRow(0, cells, n);
-    }
-    SaveHeadData(r);
-    ReplaceLineData(r);
-}
-
 void setUp()
 {
     if (gSettings)
@@ -96,7 +61,8 @@ void setUp()
     msg::setSavingNotice([] {});
     NkPrinter().SetPrinterSource([] { return QStringList{}; }, [] { return QString(); });
     for (int i = 1; i <= kSheets; ++i) {
-        storeSheet(i);
+        const Kind &k = kKinds[i % 9];
+        testsupport::storeSampleSheet({kJob, workType(i), QString::fromLatin1(k.kubun), k.points, kRows});
         BatchRow row;
         row.row = i;
         row.kousyu = workType(i);
@@ -186,33 +152,17 @@ void BM_InteractiveOneByOne(benchmark::State &state)
     state.counters["documents"] = files;
 }
 
+void BM_LoadOnly(benchmark::State &state)
+{
+    setUp();
+    TDateAll holder;
+    for (auto _ : state)
+        for (const BatchRow &row : gRows)
+            holder.LoadRow(kJob, row);
+}
+BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BatchToOnePdf)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_InteractiveOneByOne)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        double batch = 0, single = 0;
-        for (const auto &[name, t] : times) {
-            if (name.rfind("BM_BatchToOnePdf", 0) == 0)
-                batch = t;
-            if (name.rfind("BM_InteractiveOneByOne", 0) == 0)
-                single = t;
-        }
-        if (batch > 0 && single > 0)
-            std::printf("ratio batch to one PDF / one by one: %.2f\n", batch / single);
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
@@ -220,7 +170,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter("BM_BatchToOnePdf", "BM_InteractiveOneByOne", "batch to one PDF / one by one");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     NkPrinter().SetPrinterSource({}, {});
     fb::releaseIdleAttachments();

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "BenchRatio.h"
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -210,40 +212,13 @@ BENCHMARK(BM_SheetRecordAndPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SheetRecordOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlainQPdfWriter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Console output plus the ratio of the two.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        // Single runs, or the median of repetitions.
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        double sheet = 0, plain = 0;
-        for (const auto &[name, t] : times) {
-            if (name.rfind("BM_SheetRecordAndPdf", 0) == 0)
-                sheet = t;
-            if (name.rfind("BM_PlainQPdfWriter", 0) == 0)
-                plain = t;
-        }
-        if (sheet > 0 && plain > 0)
-            std::printf("ratio sheet / plain QPdfWriter: %.2f\n", sheet / plain);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter("BM_SheetRecordAndPdf", "BM_PlainQPdfWriter", "sheet / plain QPdfWriter");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     KikakuRecord = nullptr;
     gKikaku.reset();

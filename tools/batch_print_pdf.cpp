@@ -4,19 +4,16 @@
 //   batch_print_pdf <data folder> <dialog.png> <out.pdf>
 #include "AdvStringGrid.h"
 #include "HyoujyunStore.h"
-#include "LineDate.h"
 #include "MessageService.h"
 #include "NkPrinters.h"
 #include "Registry.h"
+#include "SampleSheets.h"
 #include "Tdeki.h"
 #include "UEditkoji.h"
 #include "fbdb.h"
 #include "uDekiPrinter.h"
-#include "uEditkousyu.h"
 #include "uIkatuprinter.h"
 #include "uInsatuDateAll.h"
-#include "uKouku.h"
-#include "usimei.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,43 +33,6 @@ struct Kind {
 const Kind kKinds[] = {{"0", 1, "下層路盤工"},     {"0", 3, "上層路盤工"},   {"0", 5, "表層工"},
                        {"1", 1, "路床工"},         {"1", 3, "基層工"},       {"1", 5, "中間層工"},
                        {"2", 1, "歩道路盤工"},     {"2", 3, "歩道舗装工"},   {"2", 5, "車道舗装工"}};
-
-bool storeSheet(const Kind &k, int rows)
-{
-    Tdeki r;
-    r.Kouji->kojimei = kJob;
-    r.Kousyu->Kousyumei = QString::fromUtf8(k.kousyu);
-    r.Kouku->Koukumei = QStringLiteral("第1工区");
-    r.Koumoku = k.points == 1 ? QStringLiteral("厚さ") : QStringLiteral("高さ");
-    r.Shimei->sokuteisya = QStringLiteral("山田 太郎");
-    r.kubun = k.kubun;
-    r.yousiki = k.points == 1 ? "1" : "0";
-    r.koumokusu = k.points == 5 ? "1" : "0";
-    r.sokutenmei = "2";
-    r.nyuryoku1 = r.nyuryoku2 = "mm";
-    r.syuturyoku1 = "0";
-    r.syuturyoku2 = "1";
-    r.SanoKetasu = "0";
-    r.jyougen1 = "30";
-    r.kagen1 = "-20";
-    r.Bunpu = "2";
-    r.KanrizuMemori = "5";
-    double sum = 0;
-    for (int n = 1; n <= rows; ++n) {
-        QStringList cells{QString::number(n), QString()};
-        for (int p = 0; p < k.points; ++p) {
-            const int d = ((n * 7 + p * 3) % 11) - 4;
-            sum += d;
-            cells << "150" << QString::number(150 + d) << QString::number(d);
-        }
-        cells << QString();
-        r.LineDate << linedate::MakeRow(0, cells, n);
-    }
-    r.sokutensu = QString::number(rows * k.points);
-    r.goukei = QString::number(sum);
-    r.heikinti = QString::number(sum / (rows * k.points), 'f', 1);
-    return SaveHeadData(r) && ReplaceLineData(r);
-}
 
 }  // namespace
 
@@ -107,7 +67,7 @@ int main(int argc, char **argv)
         job.PutData();
         int i = 0;
         for (const Kind &k : kKinds)
-            if (!storeSheet(k, ++i == 1 ? 25 : 12))
+            if (!testsupport::storeSampleSheet({kJob, QString::fromUtf8(k.kousyu), QString::fromLatin1(k.kubun), k.points, ++i == 1 ? 25 : 12}))
                 return 1;
 
         QMainWindow main;

@@ -5,6 +5,7 @@
 #include "Registry.h"
 #include "SheetDispatch.h"
 #include "Tdeki.h"
+#include "Torimatome.h"
 #include "UEditkoji.h"
 #include "Xkanrizu.h"
 #include "fbdb.h"
@@ -48,14 +49,7 @@ QStringList TDateAll::GetKoujimei()
 
 QString TDateAll::GetKoujiCode(const QString &kojimei)
 {
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select * from KOJI where KOJIMEI =:A"));
-    q.setText(QStringLiteral("A"), kojimei);
-    q.open();
-    const QString code = q.eof() ? QString() : q.text(QStringLiteral("CODE"));
-    op.close();
-    return code;
+    return summary::LookupJobCode(kojimei);
 }
 
 QList<BatchSheet> TDateAll::GetDate(const QString &kojimei)

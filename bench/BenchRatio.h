@@ -1,0 +1,44 @@
+// Console output of a benchmark run plus the ratio of two of its benchmarks
+// (single runs, or the median of repetitions), printed at the end.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Benchmarks whose names begin with numerator / denominator; label
+    // starts the printed line ("ratio <label>: 0.98").
+    RatioReporter(std::string numerator, std::string denominator, std::string label)
+        : m_num(std::move(numerator)), m_den(std::move(denominator)), m_label(std::move(label))
+    {
+    }
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
+                m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        double num = 0, den = 0;
+        for (const auto &[name, t] : m_times) {
+            if (name.rfind(m_num, 0) == 0)
+                num = t;
+            if (name.rfind(m_den, 0) == 0)
+                den = t;
+        }
+        if (num > 0 && den > 0)
+            std::printf("ratio %s: %.2f\n", m_label.c_str(), num / den);
+    }
+
+private:
+    std::string m_num, m_den, m_label;
+    std::map<std::string, double> m_times;
+};
