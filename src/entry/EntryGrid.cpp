@@ -507,6 +507,7 @@ EntryGrid::EntryGrid(AdvStringGrid *ad1, AdvStringGrid *ad2, AdvStringGrid *ad3,
         m_ad1->setRangeSelect(true);
     });
     connect(ad1, &AdvStringGrid::cellEdited, this, &EntryGrid::sheetChanged);
+    connect(ad1, &AdvStringGrid::clipboardEdited, this, &EntryGrid::sheetChanged);
 
     if (ad2) {
         GridModel &g2 = *ad2->grid();
@@ -610,12 +611,14 @@ void EntryGrid::X1Click()
 {
     m_ad1->cutSelection();
     Saikeisan();
+    emit sheetChanged();
 }
 
 void EntryGrid::V1Click()
 {
     PasteIntoRange(*m_ad1->grid(), m_ad1->selectionRect(), QApplication::clipboard()->text());
     Saikeisan();
+    emit sheetChanged();
 }
 
 void EntryGrid::D2Click()
@@ -623,6 +626,7 @@ void EntryGrid::D2Click()
     m_ad1->grid()->clearRect(m_ad1->selectionRect());
     Ad1make();
     Saikeisan();
+    emit sheetChanged();
 }
 
 void EntryGrid::onAd1KeyDown(int key, Qt::KeyboardModifiers, int col, int row)

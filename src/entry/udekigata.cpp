@@ -473,16 +473,16 @@ void Tfdekigata::buildMenus()
     };
     QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));
     N1 = item(file, QStringLiteral("新規作成(&N)"));
-    O1 = item(file, QStringLiteral("開く(&O)"), false);
-    N22 = item(file, QStringLiteral("表示工事名でデータリストを開く(&U)"), false);
+    O1 = item(file, QStringLiteral("開く(&O)"));
+    N22 = item(file, QStringLiteral("表示工事名でデータリストを開く(&U)"));
     QMenu *del = file->addMenu(QStringLiteral("データ削除(&E)"));
     N5 = item(del, QStringLiteral("選択した工事名データ全て削除"));
     N6 = item(del, QStringLiteral("表示中のデータのみ削除"));
-    N17 = item(del, QStringLiteral("選択して削除"), false);
+    N17 = item(del, QStringLiteral("選択して削除"));
     P1 = item(file, QStringLiteral("まとめて印刷(&P)"));
-    N14 = item(file, QStringLiteral("バックアップを保存する(&B)"), false);
-    N20 = item(file, QStringLiteral("データエクスポート"), false);
-    N21 = item(file, QStringLiteral("データインポート"), false);
+    N14 = item(file, QStringLiteral("バックアップを保存する(&B)"));
+    N20 = item(file, QStringLiteral("データエクスポート"));
+    N21 = item(file, QStringLiteral("データインポート"));
     N26 = item(file, QStringLiteral("バラツキ状態印刷"), false);
     N4 = item(file, QStringLiteral("閉じる"));
 
@@ -508,7 +508,7 @@ void Tfdekigata::buildMenus()
     H3 = item(help, QStringLiteral("ソルベナヘルプ(&H)"));
 
     // Buttons whose dialogs are not part of this build.
-    for (QPushButton *b : {Button2, Button3, Button10, Button11, Button12, Button13, Button14, Button15})
+    for (QPushButton *b : {Button2, Button3, Button10, Button12, Button13, Button14, Button15})
         b->setEnabled(false);
 }
 
@@ -529,6 +529,13 @@ void Tfdekigata::connectHandlers()
     });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
+    connect(O1, &QAction::triggered, this, [this] { O1Click(); });
+    connect(N22, &QAction::triggered, this, [this] { N22Click(); });
+    connect(N17, &QAction::triggered, this, [this] { N17Click(); });
+    connect(N20, &QAction::triggered, this, [this] { N20Click(); });
+    connect(N21, &QAction::triggered, this, [this] { N21Click(); });
+    connect(N14, &QAction::triggered, this, [this] { N14Click(); });
     ComboBox1->onDropDown = [this] { ComboBox1DropDown(); };
 
     // Period dates from the calendar.

@@ -93,6 +93,16 @@ public:
     void Button4Click();   // データシート
     void P1Click();        // まとめて印刷
     void ComboBox1DropDown();
+    // Data lists, exchange files, backup (DataListForms.cpp, BackupForm.cpp).
+    void O1Click();        // 開く
+    void N22Click();       // 表示工事名でデータリストを開く
+    void N17Click();       // 選択して削除
+    void Button11Click();  // データ一覧
+    void N20Click();       // データエクスポート
+    void N21Click();       // データインポート
+    // Import of one exchange file into the entry grid; false when refused.
+    bool TextToGrid(const QString &fileName);
+    void N14Click();       // バックアップを保存する
     void CheckFileDB();
     // Before the sheet is replaced: the save question while unsaved (see
     // SheetReplace.h). True when the caller may go on.

@@ -611,8 +611,8 @@ void AdvStringGrid::handleKey(QKeyEvent *e)
     if (m_clipboardKeys && (e->modifiers() & Qt::ControlModifier)) {
         switch (e->key()) {
         case Qt::Key_C: copySelection(); e->accept(); return;
-        case Qt::Key_X: cutSelection(); e->accept(); return;
-        case Qt::Key_V: pasteAtCurrent(); e->accept(); return;
+        case Qt::Key_X: cutSelection(); e->accept(); emit clipboardEdited(); return;
+        case Qt::Key_V: pasteAtCurrent(); e->accept(); emit clipboardEdited(); return;
         default: break;
         }
     }

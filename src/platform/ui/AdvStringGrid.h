@@ -196,6 +196,8 @@ signals:
     void cellSelected(int col, int row);
     void cellClicked(int col, int row);
     void cellEdited(int col, int row, const QString &text);
+    // Ctrl+X or Ctrl+V changed cell texts.
+    void clipboardEdited();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -1,0 +1,36 @@
+// Backup copy of the main database file: the name check, the default name and
+// the copy. Which folder is the backup folder is the caller's business; the
+// copy itself only takes paths. No widgets here.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace backup {
+
+// The characters a backup name may not hold: \ / : , ; * ? " < > | and the
+// full stop (so no extension can be typed).
+bool NameHasForbiddenChars(const QString &name);
+
+// Default name: "yyyy-mm-dd-hh-nn-ss" of when.
+QString DefaultName(const QDateTime &when);
+
+// folder/name.FDB.
+QString TargetPath(const QString &folder, const QString &name);
+
+// True when a and b name the same existing file (after links and "..").
+bool SameFile(const QString &a, const QString &b);
+
+// Copies source to target through a temporary file in target's folder that
+// is renamed at the end: a failed copy leaves target as it was and no half
+// file behind. Returns false with a reason in error.
+bool CopyFile(const QString &source, const QString &target, QString *error = nullptr);
+
+// The save command of the backup dialog for the typed name, with its
+// messages: the forbidden-character warning, the empty-name message, no
+// backup folder, a target that is the live database file, the overwrite
+// question, then the copy of databaseFile (after releasing idle
+// attachments) and its result. Returns whether a copy was written.
+bool SaveBackup(const QString &databaseFile, const QString &backupFolder, const QString &name);
+
+}  // namespace backup

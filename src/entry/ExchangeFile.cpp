@@ -1,0 +1,260 @@
+#include "ExchangeFile.h"
+
+#include "LineDate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSysInfo>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace dtx {
+
+namespace {
+
+constexpr int kMaxNameBytes = 255;
+
+bool xmlChar(char32_t c)
+{
+    if (c < 0x20)
+        return c == u'\t' || c == u'\n' || c == u'\r';
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return false;
+    return c != 0xFFFE && c != 0xFFFF;
+}
+
+// The longest start of text whose UTF-8 form has at most maxBytes bytes,
+// never splitting a surrogate pair.
+QString cutToBytes(const QString &text, int maxBytes)
+{
+    int bytes = 0;
+    int i = 0;
+    while (i < text.size()) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const int len = pair ? 2 : 1;
+        const int b = text.mid(i, len).toUtf8().size();
+        if (bytes + b > maxBytes)
+            break;
+        bytes += b;
+        i += len;
+    }
+    return text.left(i);
+}
+
+QString readError(const QXmlStreamReader &r)
+{
+    return QStringLiteral("%1 (%2行 %3桁)").arg(r.errorString()).arg(r.lineNumber()).arg(r.columnNumber());
+}
+
+}  // namespace
+
+QString XmlSafeText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+            continue;
+        }
+        out += xmlChar(c.unicode()) ? c : QChar(u' ');
+    }
+    return out;
+}
+
+QByteArray WriteDocument(const QStringList &rows)
+{
+    // The writer leaves out the encoding when it writes into a string, so the
+    // declaration is ours.
+    QString doc = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>");
+    {
+        QXmlStreamWriter w(&doc);
+        w.setAutoFormatting(true);
+        w.setAutoFormattingIndent(2);
+        w.writeStartElement(kRootName);
+        w.writeStartElement(kDataName);
+        for (int i = 0; i < rows.size(); ++i) {
+            w.writeStartElement(kDataName + QString::number(i + 1));
+            // writeCharacters keeps a CR raw, and a reader turns a raw CR
+            // into LF: CR goes out as a character reference.
+            const QStringList parts = XmlSafeText(rows[i]).split(QLatin1Char('\r'));
+            for (int p = 0; p < parts.size(); ++p) {
+                if (p > 0)
+                    w.writeEntityReference(QStringLiteral("#13"));
+                if (!parts[p].isEmpty())
+                    w.writeCharacters(parts[p]);
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeEndDocument();
+    }
+    QByteArray bytes;
+    bytes.reserve(2 + doc.size() * 2);
+    bytes.append("\xFF\xFE", 2);
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        bytes.append(reinterpret_cast<const char *>(doc.utf16()), doc.size() * 2);
+    } else {
+        for (const QChar c : doc) {
+            bytes.append(char(c.unicode() & 0xFF));
+            bytes.append(char(c.unicode() >> 8));
+        }
+    }
+    return bytes;
+}
+
+ReadResult ReadDocument(const QByteArray &bytes)
+{
+    ReadResult res;
+    QXmlStreamReader r(bytes);
+    bool rootSeen = false;
+    bool dataSeen = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        if (!rootSeen) {
+            if (r.name() != kRootName) {
+                res.error = QStringLiteral("%1 要素がありません。").arg(kRootName);
+                return res;
+            }
+            rootSeen = true;
+            continue;
+        }
+        // Under the root: the first データ holds the rows; anything else is
+        // passed over.
+        if (dataSeen || r.name() != kDataName) {
+            r.skipCurrentElement();
+            continue;
+        }
+        dataSeen = true;
+        while (r.readNextStartElement())
+            res.rows << r.readElementText(QXmlStreamReader::IncludeChildElements);
+        if (r.hasError())
+            break;
+    }
+    if (r.hasError()) {
+        res.rows.clear();
+        res.error = readError(r);
+        return res;
+    }
+    if (!rootSeen) {
+        res.error = QStringLiteral("%1 要素がありません。").arg(kRootName);
+        return res;
+    }
+    res.ok = true;
+    return res;
+}
+
+ReadResult ReadFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ReadResult res;
+        res.error = f.errorString();
+        return res;
+    }
+    return ReadDocument(f.readAll());
+}
+
+bool SaveFile(const QString &path, const QStringList &rows, QString *error)
+{
+    QSaveFile f(path);
+    if (f.open(QIODevice::WriteOnly)) {
+        const QByteArray bytes = WriteDocument(rows);
+        if (f.write(bytes) == bytes.size() && f.commit())
+            return true;
+    }
+    if (error)
+        *error = f.errorString();
+    f.cancelWriting();
+    return false;
+}
+
+QString SafeFileName(const QString &name, const QString &extension)
+{
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name)
+        out += (c.unicode() < 0x20 || c.unicode() == 0x7F || forbidden.contains(c)) ? QChar(u'_') : c;
+    while (out.startsWith(QLatin1Char('.')))
+        out.remove(0, 1);
+    out = cutToBytes(out, kMaxNameBytes - int(extension.toUtf8().size()));
+    return out.isEmpty() ? QStringLiteral("_") : out;
+}
+
+QString UniqueFilePath(const QString &folder, const QString &name, const QString &extension)
+{
+    const QDir dir(folder);
+    QString path = dir.filePath(name + extension);
+    for (int n = 2; QFileInfo::exists(path); ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        const int room = kMaxNameBytes - int((suffix + extension).toUtf8().size());
+        path = dir.filePath(cutToBytes(name, room) + suffix + extension);
+    }
+    return path;
+}
+
+QString ExportName(const QString &kojimei, const QString &kousyumei, const QString &koukumei,
+                   const QString &koumoku, const QString &saimokumei)
+{
+    return QStringList{kojimei, kousyumei, koukumei, koumoku, saimokumei}.join(QLatin1Char('-'));
+}
+
+int RowsLineCount(const QStringList &rows)
+{
+    int count = 0;
+    for (const QString &row : rows) {
+        auto fillersFrom = [&row](int firstLine) {
+            for (int n = firstLine; n <= linedate::kLineCount; ++n)
+                if (!linedate::IsFiller(row, n + 1))
+                    return false;
+            return true;
+        };
+        const int lines = fillersFrom(7) ? 6 : fillersFrom(13) ? 12 : 18;
+        if (count != 0 && lines != count)
+            return -1;
+        count = lines;
+    }
+    return count;
+}
+
+QString DataFormName(int lineCount)
+{
+    switch (lineCount) {
+    case 6: return QStringLiteral("厚さ・幅");
+    case 12: return QStringLiteral("高さ 3点");
+    case 18: return QStringLiteral("高さ 5点");
+    default: return QStringLiteral("行ごとに異なる様式");
+    }
+}
+
+ImportPlan PlanImport(const ReadResult &read, int windowLines, int gridRows)
+{
+    ImportPlan plan;
+    if (!read.ok) {
+        plan.message = QStringLiteral("ファイルを読み込めませんでした。\n") + read.error;
+        return plan;
+    }
+    const int fileLines = RowsLineCount(read.rows);
+    if (fileLines != 0 && fileLines != windowLines) {
+        plan.message = QStringLiteral("ファイルのデータ様式（%1）が表示中のデータ様式（%2）と異なるため、読み込めません。")
+                           .arg(DataFormName(fileLines), DataFormName(windowLines));
+        return plan;
+    }
+    plan.ok = true;
+    plan.rows = read.rows.mid(0, gridRows);
+    if (read.rows.size() > gridRows)
+        plan.message = QStringLiteral("入力表の行数を超えるため、先頭の%1行を読み込みました。残りの%2行は読み込んでいません。")
+                           .arg(gridRows)
+                           .arg(read.rows.size() - gridRows);
+    return plan;
+}
+
+}  // namespace dtx

@@ -1,0 +1,455 @@
+// Exchange files: the bytes written, reading our own and other
+// installations' files, safe file names, and export / import through the
+// main window on real database files.
+#include "DataListForms.h"
+#include "DataLists.h"
+#include "ExchangeFile.h"
+#include "WindowFixture.h"
+
+#include "AdvStringGrid.h"
+#include "EntryGrid.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace wintest;
+
+namespace {
+
+QByteArray utf16le(const QString &text)
+{
+    QByteArray b("\xFF\xFE", 2);
+    for (QChar c : text) {
+        b.append(char(c.unicode() & 0xFF));
+        b.append(char(c.unicode() >> 8));
+    }
+    return b;
+}
+
+// The text of UTF-16LE bytes after the byte-order mark (for readable failures).
+QString textOf(const QByteArray &bytes)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+}
+
+QString fillers(int n) { return QString(QStringLiteral("\t\n")).repeated(n); }
+
+// ---- the bytes written -------------------------------------------------------
+
+TEST(ExchangeBytes, SmallFileMatchesFixture)
+{
+    // A 厚さ row: ID, six cells with "&", "<", ">", a CR and an empty cell,
+    // twelve fillers, the line number.
+    const QString row = QStringLiteral("7\tNo.1\tA&B<C>\tx\ry\t\t～\t") + QStringLiteral("\n") + fillers(11)
+                        + QStringLiteral("\t0001");
+    ASSERT_EQ(linedate::SplitRow(row).size(), 20);
+    const QString expected = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+        "<ミルネア>\n"
+        "  <データ>\n"
+        "    <データ1>7\tNo.1\tA&amp;B&lt;C&gt;\tx&#13;y\t\t～\t\n")
+        + fillers(11) + QStringLiteral("\t0001</データ1>\n"
+                                       "  </データ>\n"
+                                       "</ミルネア>\n");
+    const QByteArray bytes = dtx::WriteDocument({row});
+    EXPECT_EQ(textOf(bytes).toStdString(), expected.toStdString());
+    EXPECT_EQ(bytes, utf16le(expected));
+    EXPECT_EQ(bytes.left(6), QByteArray("\xFF\xFE<\0?\0", 6));
+}
+
+TEST(ExchangeBytes, SheetWithoutRowsHasAnEmptyDataElement)
+{
+    const QString expected = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+                                            "<ミルネア>\n  <データ/>\n</ミルネア>\n");
+    EXPECT_EQ(textOf(dtx::WriteDocument({})).toStdString(), expected.toStdString());
+    const dtx::ReadResult r = dtx::ReadDocument(dtx::WriteDocument({}));
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.rows.isEmpty());
+}
+
+TEST(ExchangeBytes, CharactersXmlCannotHoldBecomeSpaces)
+{
+    const QString row = QStringLiteral("1\ta\x01" "b\x1F" "c\x7F" "d") + QChar(0xFFFE) + QStringLiteral("e\r\tz");
+    const dtx::ReadResult r = dtx::ReadDocument(dtx::WriteDocument({row}));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    // DEL (0x7F) is allowed in XML and stays; CR and TAB stay.
+    EXPECT_EQ(r.rows, QStringList({QStringLiteral("1\ta b c\x7F" "d e\r\tz")}));
+}
+
+// ---- reading ------------------------------------------------------------------------
+
+struct ReadCase {
+    const char *name;
+    QByteArray bytes;
+    QStringList rows;  // expected; empty with ok false means refused
+    bool ok;
+};
+
+QByteArray utf8(const char *s) { return QByteArray(s); }
+
+std::vector<ReadCase> readCases()
+{
+    // Another installation: CRLF between elements, CRLF fillers inside the
+    // rows (a reader turns them into LF), other row names, a comment.
+    const QString foreign = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"
+        "<ミルネア>\r\n"
+        "\t<データ>\r\n"
+        "\t\t<データ1>12\tNo.0+00\t150\t152\t2\t舗装＆路盤&#13;\t\r\n\t\r\n\t\r\n\t\r\n\t\r\n\t\r\n"
+        "\t\r\n\t\r\n\t\r\n\t\r\n\t\r\n\t\r\n\t0001</データ1>\r\n"
+        "\t\t<!-- note -->\r\n"
+        "\t\t<行>12\tNo.0+20\t150\t149\t-1\t&lt;注&gt;\t\r\n\t\r\n\t\r\n\t\r\n\t\r\n\t\r\n"
+        "\t\r\n\t\r\n\t\r\n\t\r\n\t\r\n\t\r\n\t0002</行>\r\n"
+        "\t</データ>\r\n"
+        "</ミルネア>\r\n");
+    const QString f = fillers(12);
+    const QStringList foreignRows = {QStringLiteral("12\tNo.0+00\t150\t152\t2\t舗装＆路盤\r") + f + QStringLiteral("\t0001"),
+                                     QStringLiteral("12\tNo.0+20\t150\t149\t-1\t<注>") + f + QStringLiteral("\t0002")};
+    const QString ours = QStringLiteral("5\tA\t\n\t0001");
+    return {
+        {"OtherInstallationUtf16", utf16le(foreign), foreignRows, true},
+        {"Utf8WithoutMark", utf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?><ミルネア><データ><データ1>5\tA\t\n\t0001</データ1></データ></ミルネア>"),
+         {ours}, true},
+        {"NoDataElement", utf8("<ミルネア/>"), {}, true},
+        {"OtherElementsBeforeData", utf8("<ミルネア><x><データ1>no</データ1></x><データ><a>1</a></データ></ミルネア>"), {"1"}, true},
+        {"Truncated", dtx::WriteDocument({ours, ours}).chopped(30), {}, false},
+        {"NotXml", utf8("ID\tNo.1\t10\n"), {}, false},
+        {"Empty", QByteArray(), {}, false},
+        {"WrongRoot", utf8("<root><データ><データ1>1</データ1></データ></root>"), {}, false},
+        {"UnclosedRow", utf8("<ミルネア><データ><データ1>1</データ></ミルネア>"), {}, false},
+        {"TrailingJunk", utf8("<ミルネア><データ/></ミルネア><x/>"), {}, false},
+    };
+}
+
+TEST(ExchangeRead, DocumentsOfEveryKind)
+{
+    for (const ReadCase &c : readCases()) {
+        const dtx::ReadResult r = dtx::ReadDocument(c.bytes);
+        EXPECT_EQ(r.ok, c.ok) << c.name << ": " << r.error.toStdString();
+        EXPECT_EQ(r.rows, c.rows) << c.name;
+        if (!c.ok)
+            EXPECT_FALSE(r.error.isEmpty()) << c.name;
+    }
+}
+
+TEST(ExchangeRead, WrittenRowsComeBackUnchanged)
+{
+    QStringList rows;
+    for (int i = 1; i <= 40; ++i)
+        rows << linedate::MakeRow(3, {QStringLiteral("No.%1").arg(i), QStringLiteral("日本語～"), "a&b", "<x>", "",
+                                      QStringLiteral(" lead and trail ")},
+                                  i);
+    rows << QStringLiteral("3\tcr\rin\r\n\tside\t\n\t0041");
+    const dtx::ReadResult r = dtx::ReadDocument(dtx::WriteDocument(rows));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.rows, rows);
+}
+
+// ---- names ------------------------------------------------------------------------
+
+TEST(ExchangeNames, HostileNamesBecomeSafe)
+{
+    const QString longName = QString(QStringLiteral("舗")).repeated(100);  // 300 bytes
+    struct Case {
+        QString in, out;
+    } cases[] = {
+        {"道路-舗装工-1工区-厚さ-", "道路-舗装工-1工区-厚さ-"},
+        {"a\\b/c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j"},
+        {"tab\there\nnl\x01", "tab_here_nl_"},
+        {"..hidden", "hidden"},
+        {".", "_"},
+        {"", "_"},
+        {"----", "----"},
+        {"../../etc/passwd", "_.._etc_passwd"},
+        {longName, QString(QStringLiteral("舗")).repeated(83)},  // 249 + ".dtx" = 253 bytes
+        {QString(250, u'a') + QStringLiteral("😀"), QString(250, u'a')},  // no half pair
+    };
+    for (const Case &c : cases) {
+        const QString safe = dtx::SafeFileName(c.in);
+        EXPECT_EQ(safe, c.out) << c.in.toStdString();
+        EXPECT_LE((safe + dtx::kExtension).toUtf8().size(), 255);
+    }
+}
+
+TEST(ExchangeNames, TakenNamesGetANumber)
+{
+    QTemporaryDir dir;
+    const QString first = dtx::UniqueFilePath(dir.path(), QStringLiteral("工事-a"));
+    EXPECT_EQ(first, dir.filePath(QStringLiteral("工事-a.dtx")));
+    ASSERT_TRUE(dtx::SaveFile(first, {}));
+    const QString second = dtx::UniqueFilePath(dir.path(), QStringLiteral("工事-a"));
+    EXPECT_EQ(second, dir.filePath(QStringLiteral("工事-a (2).dtx")));
+    ASSERT_TRUE(dtx::SaveFile(second, {}));
+    EXPECT_EQ(dtx::UniqueFilePath(dir.path(), QStringLiteral("工事-a")), dir.filePath(QStringLiteral("工事-a (3).dtx")));
+    // A long name is cut to make room for the number.
+    const QString longName = QString(251, u'b');
+    ASSERT_TRUE(dtx::SaveFile(dtx::UniqueFilePath(dir.path(), longName), {}));
+    const QString numbered = QFileInfo(dtx::UniqueFilePath(dir.path(), longName)).fileName();
+    EXPECT_EQ(numbered, QString(247, u'b') + QStringLiteral(" (2).dtx"));
+}
+
+TEST(ExchangeNames, FailedSaveLeavesNoFile)
+{
+    QTemporaryDir dir;
+    QString error;
+    EXPECT_FALSE(dtx::SaveFile(dir.filePath(QStringLiteral("missing/x.dtx")), {"1"}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+// ---- import plan ------------------------------------------------------------------------
+
+TEST(ExchangeImportPlan, DataFormAndRowCount)
+{
+    const QString thick = linedate::MakeRow(1, {"No.1", "1", "2", "3", "4", "5"}, 1);
+    const QString h3 = linedate::MakeRow(1, QStringList(12, QStringLiteral("1")), 1);
+    const QString h5 = linedate::MakeRow(1, QStringList(18, QString()), 1);
+    struct Case {
+        const char *name;
+        QStringList rows;
+        int windowLines, gridRows;
+        bool ok;
+        int placed;
+        QString message;
+    } cases[] = {
+        {"ThicknessIntoThickness", {thick, thick}, 6, 500, true, 2, ""},
+        {"Height3IntoHeight3", {h3}, 12, 500, true, 1, ""},
+        {"EmptyHeight5CellsAreNotFillers", {h5}, 18, 500, true, 1, ""},
+        {"NoRowsFitsAnyForm", {}, 12, 500, true, 0, ""},
+        {"ThicknessIntoHeight", {thick}, 12, 500, false, 0,
+         "ファイルのデータ様式（厚さ・幅）が表示中のデータ様式（高さ 3点）と異なるため、読み込めません。"},
+        {"Height5IntoThickness", {h5}, 6, 500, false, 0,
+         "ファイルのデータ様式（高さ 5点）が表示中のデータ様式（厚さ・幅）と異なるため、読み込めません。"},
+        {"MixedRows", {thick, h3}, 6, 500, false, 0,
+         "ファイルのデータ様式（行ごとに異なる様式）が表示中のデータ様式（厚さ・幅）と異なるため、読み込めません。"},
+        {"TooManyRows", QStringList(7, thick), 6, 5, true, 5,
+         "入力表の行数を超えるため、先頭の5行を読み込みました。残りの2行は読み込んでいません。"},
+    };
+    for (const Case &c : cases) {
+        dtx::ReadResult read;
+        read.ok = true;
+        read.rows = c.rows;
+        const dtx::ImportPlan p = dtx::PlanImport(read, c.windowLines, c.gridRows);
+        EXPECT_EQ(p.ok, c.ok) << c.name;
+        EXPECT_EQ(p.rows.size(), c.placed) << c.name;
+        EXPECT_EQ(p.message, c.message) << c.name;
+    }
+    dtx::ReadResult bad;
+    bad.error = "broken";
+    const dtx::ImportPlan p = dtx::PlanImport(bad, 6, 500);
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.message, "ファイルを読み込めませんでした。\nbroken");
+}
+
+// ---- through the main window --------------------------------------------------------------
+
+struct Exchange : Window {
+    QTemporaryDir out;
+
+    void setForm(int yousiki, int points)
+    {
+        w->RadioGroup2->findChildren<QRadioButton *>().at(yousiki)->click();
+        if (yousiki == 0)
+            w->RadioGroup1->findChildren<QRadioButton *>().at(points)->click();
+    }
+    QString exportOne(const SheetKey &k)
+    {
+        QList<HeadListRow> sheets;
+        for (const HeadListRow &r : HeadListRows())
+            if (r.kojimei == k.job && r.kousyumei == k.kousyu && r.koumoku == k.koumoku)
+                sheets << r;
+        EXPECT_EQ(sheets.size(), 1);
+        QStringList written;
+        QString error;
+        EXPECT_TRUE(ExportSheets(sheets, out.path(), &written, &error)) << error.toStdString();
+        return written.value(0);
+    }
+};
+
+TEST_F(Exchange, RoundTripOfEveryDataForm)
+{
+    struct Form {
+        const char *name;
+        QString yousiki, koumokusu;
+        int cols;
+    } forms[] = {{"高さ3点", "0", "0", 12}, {"高さ5点", "0", "1", 18}, {"厚さ", "1", "0", 6}, {"幅", "2", "0", 6}};
+    for (const Form &f : forms) {
+        const SheetKey key{QStringLiteral("道路&工事<1>"), QStringLiteral("舗装工～"), QString(),
+                           QString::fromUtf8(f.name), QString()};
+        QList<QStringList> rows;
+        for (int r = 0; r < 3; ++r) {
+            QStringList cells;
+            for (int c = 1; c <= f.cols; ++c)
+                cells << (c == 1 ? QStringLiteral("No.%1").arg(r) : c == 2 ? QString() : QStringLiteral("%1～&<").arg(c));
+            rows << cells;
+        }
+        storeSheet(key, f.yousiki, f.koumokusu, rows);
+        const QStringList stored = storedRows(key);
+        ASSERT_EQ(stored.size(), 3) << f.name;
+
+        const QString file = exportOne(key);
+        EXPECT_EQ(QFileInfo(file).fileName(), QStringLiteral("道路&工事_1_-舗装工～--%1-.dtx").arg(f.name)) << f.name;
+        const dtx::ReadResult back = dtx::ReadFile(file);
+        ASSERT_TRUE(back.ok) << back.error.toStdString();
+        EXPECT_EQ(back.rows, stored) << f.name;
+
+        // Into a window of the same form: the grid shows the stored cells.
+        setForm(f.yousiki.toInt(), f.koumokusu.toInt());
+        w->Ad1->setCell(1, 9, QStringLiteral("old row"));
+        SheetSaved = true;
+        ASSERT_TRUE(w->TextToGrid(file)) << f.name << messages.texts().join('/').toStdString();
+        QStringList expected;
+        for (const QString &row : stored) {
+            QStringList cells;
+            for (int c = 1; c <= f.cols; ++c)
+                cells << linedate::Line(row, c);
+            expected << cells.join('|');
+        }
+        EXPECT_EQ(gridRows(3, f.cols), expected) << f.name;
+        // A CR (which only a file can bring) reaches the cell.
+        const QString withCr = QString(stored[0]).replace(QStringLiteral("3～&<"), QStringLiteral("3\r～"));
+        ASSERT_TRUE(dtx::SaveFile(out.filePath("cr.dtx"), {withCr}));
+        SheetSaved = true;
+        ASSERT_TRUE(w->TextToGrid(out.filePath("cr.dtx")));
+        EXPECT_EQ(w->Ad1->cell(3, 1), QStringLiteral("3\r～")) << f.name;
+        EXPECT_EQ(w->Ad1->cell(1, 9), "") << f.name << ": the grid is emptied first";
+        EXPECT_FALSE(SheetSaved) << f.name;
+        testsupport::execSql(QStringLiteral("delete from DEKIGATALINE"));
+        testsupport::execSql(QStringLiteral("delete from DEKIGATAHAED"));
+        QFile::remove(out.filePath("cr.dtx"));
+        SheetSaved = true;
+    }
+}
+
+TEST_F(Exchange, RefusedImportsLeaveGridAndDatabase)
+{
+    const SheetKey key{"工事A", "舗装工", "", "厚さ", ""};
+    storeSheet(key, "1", "0", {{"No.1", "100", "102", "2", "", "m"}});
+    const QString thickFile = exportOne(key);
+    QList<QStringList> many;
+    for (int i = 0; i < 501; ++i)
+        many << QStringList{QStringLiteral("P%1").arg(i + 1), "10", "11", "1", "", ""};
+    const SheetKey big{"工事B", "舗装工", "", "幅", ""};
+    storeSheet(big, "2", "0", many);
+    const QString bigFile = exportOne(big);
+    const QString broken = out.filePath("broken.dtx");
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dtx::WriteDocument({"1\tx\t\n\t0001"}).chopped(16));
+    }
+
+    setForm(0, 0);  // 高さ 3点
+    w->Ad1->setCell(1, 1, "keep");
+    w->Ad1->setCell(3, 1, "10");
+    SheetSaved = true;
+    const QStringList gridBefore = gridRows(3, 12);
+    const int headsBefore = testsupport::countOf("select count(*) as N from DEKIGATAHAED");
+
+    struct Case {
+        QString file;
+        QString message;
+    } cases[] = {
+        {thickFile, "ファイルのデータ様式（厚さ・幅）が表示中のデータ様式（高さ 3点）と異なるため、読み込めません。"},
+        {broken, "ファイルを読み込めませんでした。"},
+        {out.filePath("none.dtx"), "ファイルを読み込めませんでした。"},
+    };
+    for (const Case &c : cases) {
+        messages.all.clear();
+        EXPECT_FALSE(w->TextToGrid(c.file));
+        ASSERT_EQ(messages.all.size(), 1);
+        EXPECT_TRUE(messages.all[0].text.startsWith(c.message)) << messages.all[0].text.toStdString();
+        EXPECT_EQ(gridRows(3, 12), gridBefore);
+        EXPECT_TRUE(SheetSaved);
+    }
+
+    // Too many rows: the first 500 and a message; nothing stored.
+    setForm(2, 0);
+    messages.all.clear();
+    EXPECT_TRUE(w->TextToGrid(bigFile));
+    EXPECT_EQ(messages.texts(), QStringList({"入力表の行数を超えるため、先頭の500行を読み込みました。残りの1行は読み込んでいません。"}));
+    EXPECT_EQ(w->Ad1->cell(1, 500), "P500");
+    EXPECT_EQ(testsupport::countOf("select count(*) as N from DEKIGATAHAED"), headsBefore);
+    EXPECT_EQ(storedRows(key).size(), 1);
+    EXPECT_EQ(storedRows(big).size(), 501);
+}
+
+TEST_F(Exchange, ImportIntoUnsavedSheetAsksAndCloseAsksAfterwards)
+{
+    const SheetKey key{"工事A", "舗装工", "", "厚さ", ""};
+    storeSheet(key, "1", "0", {{"No.1", "", "100", "102", "2", ""}});
+    const QString file = exportOne(key);
+    setForm(1, 0);
+    w->Ad1->setCell(1, 1, "typed");
+    SheetSaved = false;
+    messages.answers = {msg::Answer::Cancel};
+    EXPECT_FALSE(w->TextToGrid(file));
+    EXPECT_EQ(w->Ad1->cell(1, 1), "typed");
+    messages.answers = {msg::Answer::No};
+    EXPECT_TRUE(w->TextToGrid(file));
+    EXPECT_EQ(w->Ad1->cell(1, 1), "No.1");
+    EXPECT_EQ(w->Ad3->cell(1, 0), "2");  // totals of the rows now shown
+    // Closing asks; Cancel keeps the window open.
+    messages.all.clear();
+    messages.answers = {msg::Answer::Cancel};
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(messages.texts(), QStringList({"データを保存しますか？"}));
+    SheetSaved = true;
+}
+
+TEST_F(Exchange, PasteCutAndDeleteMarkTheSheetUnsaved)
+{
+    setForm(1, 0);
+    QApplication::clipboard()->setText("12");
+    entry::EntryGrid *g = w->entryGrid();
+    const std::pair<const char *, std::function<void()>> actions[] = {
+        {"paste", [g] { g->V1Click(); }},
+        {"cut", [g] { g->X1Click(); }},
+        {"delete", [g] { g->D2Click(); }},
+        {"ctrl+v", [this] {
+             w->Ad1->setFocus();
+             QTest::keyClick(w->Ad1, Qt::Key_V, Qt::ControlModifier);
+         }},
+    };
+    for (const auto &[name, act] : actions) {
+        SheetSaved = true;
+        w->Ad1->selectRange(QRect(QPoint(2, 1), QPoint(3, 2)));
+        act();
+        EXPECT_FALSE(SheetSaved) << name;
+    }
+    SheetSaved = true;
+}
+
+TEST_F(Exchange, ExportDialogTicksEveryStoredSheetAndWritesSafeNames)
+{
+    storeSheet({"工事:1/2", "舗装工", "", "厚さ", ""}, "1", "0", {{"No.1", "1", "2", "1", "", ""}});
+    storeSheet({"工事B", "路盤工", "1工区", "幅", "細目"}, "2", "0", {{"No.1", "1", "2", "1", "", ""}}, "K-2");
+    // An earlier export of the same sheet stays.
+    ASSERT_TRUE(dtx::SaveFile(out.filePath("工事B-路盤工-1工区-幅-細目.dtx"), {}));
+    onModal<TfDekigataEX2>([this](TfDekigataEX2 &d) {
+        EXPECT_EQ(d.Edit1()->text(), data.path());
+        d.Edit1()->setText(out.path());
+        d.Button3()->click();  // both rows, the one without a job code too
+        EXPECT_TRUE(d.Ad1()->grid()->checkBoxState(0, 1));
+        EXPECT_TRUE(d.Ad1()->grid()->checkBoxState(0, 2));
+        EXPECT_FALSE(d.Ad1()->grid()->checkBoxState(0, 3));
+        d.SaveButton()->click();
+    });
+    w->N20Click();
+    QStringList files = QDir(out.path()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, QStringList({"工事B-路盤工-1工区-幅-細目 (2).dtx", "工事B-路盤工-1工区-幅-細目.dtx",
+                                  "工事_1_2-舗装工--厚さ-.dtx"}));
+    EXPECT_EQ(dtx::ReadFile(out.filePath(files[0])).rows, storedRows({"工事B", "路盤工", "1工区", "幅", "細目"}));
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join('/').toStdString();
+    // The shared sheet record was not touched.
+    EXPECT_TRUE(DekiRecord->LineDate.isEmpty());
+}
+
+}  // namespace
+
+int main(int argc, char **argv) { return runWindowTests(argc, argv); }
