@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QSysInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -164,15 +164,25 @@ ReadResult ReadFile(const QString &path)
 
 bool SaveFile(const QString &path, const QStringList &rows, QString *error)
 {
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly)) {
-        const QByteArray bytes = WriteDocument(rows);
-        if (f.write(bytes) == bytes.size() && f.commit())
-            return true;
+    // A temporary file beside the target, renamed at the end (no sync to
+    // disk: an exchange file can be written again).
+    const QFileInfo target(path);
+    QTemporaryFile tmp(target.absoluteDir().filePath(QStringLiteral(".dtx-XXXXXX")));
+    const QByteArray bytes = WriteDocument(rows);
+    bool ok = tmp.open() && tmp.write(bytes) == bytes.size() && tmp.flush();
+    if (ok) {
+        tmp.close();
+        if (target.exists())
+            QFile::remove(path);
+        ok = tmp.rename(path);
+    }
+    if (ok) {
+        tmp.setAutoRemove(false);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        return true;
     }
     if (error)
-        *error = f.errorString();
-    f.cancelWriting();
+        *error = tmp.errorString();
     return false;
 }
 

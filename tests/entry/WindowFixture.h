@@ -7,6 +7,7 @@
 #include "AdvStringGrid.h"
 #include "LineDate.h"
 #include "MessageService.h"
+#include "QtPrinters.h"
 #include "Registry.h"
 #include "Tdeki.h"
 #include "TestSettings.h"

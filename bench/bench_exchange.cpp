@@ -1,0 +1,135 @@
+// Exchange files and backup against their plain baselines, in the same run:
+// (1) writing and reading a 500-row exchange file against the same rows
+// written and read with a plain QXmlStreamWriter / QXmlStreamReader;
+// (2) the backup copy of a 50 MB file against cp.
+
+#include "Backup.h"
+#include "ExchangeFile.h"
+#include "LineDate.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <cstdlib>
+
+namespace {
+
+QStringList sheetRows()
+{
+    QStringList rows;
+    for (int i = 1; i <= 500; ++i) {
+        QStringList cells{QStringLiteral("No.%1+%2").arg(i / 5).arg(i % 5 * 4)};
+        for (int c = 2; c <= 12; ++c)
+            cells << (c % 3 == 2 ? QStringLiteral("%1.5").arg(100 + c) : QStringLiteral("工事～&<%1").arg(c));
+        rows << linedate::MakeRow(7, cells, i);
+    }
+    return rows;
+}
+
+QTemporaryDir &dir()
+{
+    static QTemporaryDir d;
+    return d;
+}
+
+void BM_ExchangeFile(benchmark::State &state)
+{
+    const QStringList rows = sheetRows();
+    const QString path = dir().filePath(QStringLiteral("bench.dtx"));
+    for (auto _ : state) {
+        if (!dtx::SaveFile(path, rows))
+            state.SkipWithError("save failed");
+        const dtx::ReadResult r = dtx::ReadFile(path);
+        if (r.rows.size() != rows.size())
+            state.SkipWithError("read failed");
+        QFile::remove(path);
+    }
+}
+BENCHMARK(BM_ExchangeFile)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainXmlStreams(benchmark::State &state)
+{
+    const QStringList rows = sheetRows();
+    const QString path = dir().filePath(QStringLiteral("plain.xml"));
+    for (auto _ : state) {
+        {
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            QXmlStreamWriter w(&f);
+            w.setAutoFormatting(true);
+            w.writeStartDocument();
+            w.writeStartElement(QStringLiteral("ミルネア"));
+            w.writeStartElement(QStringLiteral("データ"));
+            for (int i = 0; i < rows.size(); ++i)
+                w.writeTextElement(QStringLiteral("データ") + QString::number(i + 1), rows[i]);
+            w.writeEndDocument();
+        }
+        QStringList back;
+        {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            QXmlStreamReader r(&f);
+            r.readNextStartElement();
+            r.readNextStartElement();
+            while (r.readNextStartElement())
+                back << r.readElementText();
+        }
+        if (back.size() != rows.size())
+            state.SkipWithError("read failed");
+        QFile::remove(path);
+    }
+}
+BENCHMARK(BM_PlainXmlStreams)->Unit(benchmark::kMicrosecond);
+
+QString bigFile()
+{
+    const QString path = dir().filePath(QStringLiteral("QX71.FDB"));
+    if (!QFile::exists(path)) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        for (int i = 0; i < 50; ++i) {
+            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
+            f.write(block);
+        }
+    }
+    return path;
+}
+
+void BM_BackupCopy(benchmark::State &state)
+{
+    const QString src = bigFile();
+    const QString dst = dir().filePath(QStringLiteral("backup.FDB"));
+    for (auto _ : state) {
+        if (!backup::CopyFile(src, dst))
+            state.SkipWithError("copy failed");
+        state.PauseTiming();
+        QFile::remove(dst);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BackupCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CpCommand(benchmark::State &state)
+{
+    const QString src = bigFile();
+    const QString dst = dir().filePath(QStringLiteral("cp.FDB"));
+    const std::string cmd = "cp '" + src.toStdString() + "' '" + dst.toStdString() + "'";
+    for (auto _ : state) {
+        if (std::system(cmd.c_str()) != 0)
+            state.SkipWithError("cp failed");
+        state.PauseTiming();
+        QFile::remove(dst);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CpCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
