@@ -14,6 +14,7 @@
 #include "TfCalender.h"
 #include "TfComboKoujiList.h"
 #include "TfSelectCode.h"
+#include "uTorimatomehyou.h"
 #include "UEditkoji.h"
 #include "Ukankyouset.h"
 #include "fbdb.h"
@@ -493,7 +494,7 @@ void Tfdekigata::buildMenus()
     C1 = item(data, QStringLiteral("工区登録(&C)"), false);
     T1 = item(data, QStringLiteral("測定者登録(&T)"), false);
     R1 = item(data, QStringLiteral("路面計画の入力(&R)"), false);
-    N9 = item(data, QStringLiteral("取りまとめ表作成(&H)"), false);
+    N9 = item(data, QStringLiteral("取りまとめ表作成(&H)"));
     I1 = item(data, QStringLiteral("一括変更(&I)"), false);
 
     QMenu *opt = bar->addMenu(QStringLiteral("オプション(&O)"));
@@ -523,6 +524,8 @@ void Tfdekigata::connectHandlers()
     connect(K2, &QAction::triggered, this, [this] { K2Click(); });
     connect(N16, &QAction::triggered, this, [this] { N16Click(); });
     connect(P1, &QAction::triggered, this, [this] { P1Click(); });
+    connect(N9, &QAction::triggered, this,
+            [this] { fTorimatomehyou()->ShowModalFor(ComboBox1->currentText(), Edit1->text()); });
     connect(H1, &QAction::triggered, this, [this] { fHyoujyun()->exec(); });
     connect(H3, &QAction::triggered, this, [] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(programFolder() + QStringLiteral("/Help/index.html")));

@@ -141,7 +141,7 @@ protected:
         msg::setPaceFactor(0);
         msg::setHandler([this](const msg::Message &m) {
             messages << m.text;
-            return m.kind == msg::Kind::Question ? answer : msg::Answer::Ok;
+            return m.buttons == msg::Buttons::Ok ? msg::Answer::Ok : answer;
         });
         msg::setSavingNotice([this] { ++notices; });
         makeTables();

@@ -1,0 +1,271 @@
+// The summary window over real database files: opening, 読み直し, 検索,
+// 検索2, 登録, the maker list behind Shift+F1, row commands and options.
+#include "summary_fixture.h"
+
+#include "KeyState.h"
+#include "uDekiPrinter.h"
+#include "uTorimatomehyou.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace {
+
+using namespace sumtest;
+using testsupport::countOf;
+
+class WindowTest : public SummaryFixture {
+protected:
+    void SetUp() override
+    {
+        SummaryFixture::SetUp();
+        addJob(GetDbFileName());
+        testsupport::execSql("insert into KOJI (CODE, KOJIMEI) values ('K-1', '" + kJob + "')");
+        w = std::make_unique<TfTorimatomehyou>();
+        // Print cycle: one preview, then the dialog is closed.
+        PrintCycleHooks hooks;
+        hooks.runPrinterDialog = [this](TfDekiPrinter &) { return dialogRuns++ == 0 ? int(TfDekiPrinter::ResultPreview) : 0; };
+        hooks.showPreview = [this](TplPrev &pl) {
+            previews << pl.PageCount();
+            if (pl.PageCount() > 0)
+                firstPageTexts = pl.PageLog(1).join('\n');
+        };
+        SetPrintCycleHooks(hooks);
+    }
+    void TearDown() override
+    {
+        w.reset();
+        SetPrintCycleHooks({});
+        keystate::setForTest(Qt::Key_Shift, std::nullopt);
+        keystate::setForTest(Qt::Key_F1, std::nullopt);
+        SummaryFixture::TearDown();
+    }
+    QString cell(int c, int r) const { return w->Ad1->cell(c, r); }
+    void preview()
+    {
+        dialogRuns = 0;
+        w->Button3Click();
+    }
+
+    std::unique_ptr<TfTorimatomehyou> w;
+    int dialogRuns = 0;
+    QList<int> previews;
+    QString firstPageTexts;
+};
+
+TEST_F(WindowTest, OpeningExtractsFirstThenShowsTheSavedTable)
+{
+    w->FormShow(kJob, "main-code");
+    EXPECT_EQ(messages, QStringList{"取りまとめデータがありません。ソルベナデータを読み込みます。"});
+    EXPECT_EQ(w->Edit1->text(), "main-code");
+    EXPECT_EQ(w->Edit2->text(), kJob);
+    EXPECT_EQ(cell(1, 1), "舗装工");
+    EXPECT_EQ(cell(1, 5), "側溝工");
+    EXPECT_EQ(w->Edit3->text(), dataDir.path());
+
+    w->Ad1->setCell(13, 2, "手入力の備考");
+    w->Button4Click();   // nothing saved yet: no question
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(countOf("select count(*) as N from TORIMATOME where KOJIMEI=:A", kJob), 200);
+
+    messages.clear();
+    w->FormShow(kJob, "main-code");
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(cell(13, 2), "手入力の備考");
+    EXPECT_EQ(w->Edit1->text(), "K-1");
+
+    // A second save asks; いいえ keeps the stored rows.
+    w->Ad1->setCell(13, 2, "変更");
+    answer = msg::Answer::No;
+    w->Button4Click();
+    EXPECT_EQ(messages.last(), "データを上書き保存しますか？");
+    EXPECT_EQ(summary::LoadSummaryRows(kJob)[1][12], "手入力の備考");
+    answer = msg::Answer::Yes;
+    w->Button4Click();
+    EXPECT_EQ(summary::LoadSummaryRows(kJob)[1][12], "変更");
+}
+
+TEST_F(WindowTest, WithoutJobNothingIsReadOrSaved)
+{
+    w->FormShow(QString(), QString());
+    EXPECT_TRUE(w->Edit2->text().isEmpty());
+    EXPECT_EQ(cell(1, 1), "");
+    for (auto action : {&TfTorimatomehyou::Button4Click, &TfTorimatomehyou::Button2Click,
+                        &TfTorimatomehyou::BitBtn3Click}) {
+        messages.clear();
+        (w.get()->*action)();
+        EXPECT_EQ(messages, QStringList{"工事名が空白です。入力してください。"});
+    }
+    EXPECT_EQ(countOf("select count(*) as N from TORIMATOME"), 0);
+}
+
+TEST_F(WindowTest, SearchTwoUsesTheJobBoxAndKeepsTheGridOnAMissingFile)
+{
+    w->FormShow(kJob, "K-1");
+    testsupport::TempDataDir second;
+    const QString file = makeSecondFile(second.path());
+    addSheet(file, 1, head("舗装工", "", "平坦性", "", "mm", "", "3", "", "", "9", "1", "1", "0"), {});
+
+    // The grid before: rows 1-5 extracted.
+    w->Edit3->setText(second.path() + "/nowhere");
+    messages.clear();
+    w->BitBtn3Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("検索2のファイルが見つかりません。"));
+    EXPECT_EQ(cell(1, 6), "");
+    EXPECT_EQ(cell(1, 5), "側溝工");
+
+    w->Edit3->setText(second.path());
+    w->BitBtn3Click();
+    EXPECT_EQ(cell(3, 6), "平坦性");
+    EXPECT_EQ(cell(6, 6), "～3");
+    EXPECT_EQ(cell(1, 5), "側溝工");
+}
+
+TEST_F(WindowTest, SearchChoosesSavedTableOrExtraction)
+{
+    w->FormShow(QString(), QString());
+    w->pickJob = [](QString &code, QString &name) {
+        code = "K-1";
+        name = kJob;
+        return true;
+    };
+    int choice = TfTorimatomehyouSentakuCheck::ResultCancel;
+    w->askDataChoice = [&choice] { return choice; };
+    w->Ad1->setCell(1, 1, "手入力");
+    w->Button1Click();   // キャンセル: nothing changes
+    EXPECT_EQ(cell(1, 1), "手入力");
+    EXPECT_TRUE(w->Edit2->text().isEmpty());
+
+    choice = TfTorimatomehyouSentakuCheck::ResultClosed;
+    w->Button1Click();
+    EXPECT_EQ(cell(1, 1), "");
+
+    choice = TfTorimatomehyouSentakuCheck::ResultSaved;   // no saved rows: empty, no message
+    messages.clear();
+    w->Button1Click();
+    EXPECT_EQ(w->Edit2->text(), kJob);
+    EXPECT_EQ(w->Edit1->text(), "K-1");
+    EXPECT_EQ(cell(1, 1), "");
+    EXPECT_TRUE(messages.isEmpty());
+
+    choice = TfTorimatomehyouSentakuCheck::ResultExtract;
+    w->Button1Click();
+    EXPECT_EQ(cell(1, 2), "路盤工");
+}
+
+TEST_F(WindowTest, MakerListBehindShiftAndF1)
+{
+    w->FormShow(kJob, "K-1");
+    keystate::setForTest(Qt::Key_Shift, true);
+    keystate::setForTest(Qt::Key_F1, true);
+    messages.clear();
+    preview();
+    EXPECT_EQ(messages, QStringList{"ヴェルダノ用データを読み込みます。（ソルベナデータ）"});
+    EXPECT_TRUE(w->makerLayoutShown());
+    EXPECT_EQ(w->Ad1->cell(3, 0), "単位");
+    EXPECT_EQ(cell(5, 2), "150.0");
+    EXPECT_EQ(w->Edit1->text(), "1");
+    ASSERT_EQ(previews, QList<int>{1});
+    EXPECT_TRUE(firstPageTexts.contains("出来形測定結果一覧表"));
+
+    // 登録 saves the layout that is shown, without a question.
+    keystate::setForTest(Qt::Key_Shift, false);
+    keystate::setForTest(Qt::Key_F1, false);
+    w->Ad1->setCell(12, 2, "メーカー備考");
+    w->Button4Click();
+    EXPECT_EQ(countOf("select count(*) as N from VERDANOTORIMATOME where KOJIMEI=:A", kJob), 200);
+    EXPECT_EQ(countOf("select count(*) as N from TORIMATOME"), 0);
+    // Row commands keep the maker headings.
+    w->Ad1->setCurrentCell(1, 3);
+    w->E1Click();
+    EXPECT_EQ(w->Ad1->cell(3, 0), "単位");
+
+    // A second maker preview shows the saved rows.
+    keystate::setForTest(Qt::Key_Shift, true);
+    keystate::setForTest(Qt::Key_F1, true);
+    messages.clear();
+    preview();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(cell(12, 2), "メーカー備考");
+    EXPECT_EQ(w->Edit1->text(), "1");
+
+    // Standard preview after reading again.
+    keystate::setForTest(Qt::Key_Shift, false);
+    w->Button2Click();
+    EXPECT_FALSE(w->makerLayoutShown());
+    previews.clear();
+    preview();
+    ASSERT_EQ(previews, QList<int>{1});
+    EXPECT_TRUE(firstPageTexts.contains("出来形管理総括表"));
+    w->CheckBox3->setChecked(true);
+    preview();
+    EXPECT_TRUE(firstPageTexts.contains("様式±５"));
+}
+
+TEST_F(WindowTest, RowCommands)
+{
+    w->FormShow(kJob, "K-1");
+    w->Ad1->setCell(13, 200, "最終行");
+    w->Ad1->setCurrentCell(1, 1);
+    messages.clear();
+    w->I1Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(cell(13, 200), "最終行");
+    EXPECT_EQ(cell(1, 1), "舗装工");
+
+    w->BitBtn1Click();   // row 1: nothing
+    EXPECT_EQ(cell(1, 1), "舗装工");
+    w->BitBtn2Click();
+    EXPECT_EQ(cell(1, 2), "舗装工");
+    EXPECT_EQ(w->Ad1->row(), 2);
+    w->Ad1->setCurrentCell(1, 200);
+    w->BitBtn2Click();   // row 200: nothing
+    EXPECT_EQ(cell(13, 200), "最終行");
+
+    w->Ad1->selectRange(QRect(QPoint(1, 1), QPoint(3, 2)));
+    w->D1Click();
+    EXPECT_EQ(cell(1, 2), "");
+    EXPECT_EQ(cell(4, 1), "第1工区");
+    EXPECT_EQ(cell(0, 2), "2");
+}
+
+TEST_F(WindowTest, OptionBoxesShowTheStoredValues)
+{
+    struct Case {
+        const char *value;
+        QCheckBox *TfTorimatomehyou::*box;
+        bool checked;
+    } cases[] = {
+        {"True", &TfTorimatomehyou::CheckBox1, true},  {"true", &TfTorimatomehyou::CheckBox2, false},
+        {"true", &TfTorimatomehyou::CheckBox4, false}, {"True", &TfTorimatomehyou::CheckBox5, true},
+        {"False", &TfTorimatomehyou::CheckBox6, false}, {"", &TfTorimatomehyou::CheckBox6, true},
+    };
+    const char *names[] = {"DekiSoukatsuKoukuCheck", "DekiSoukatsuSaimokuCheck", "DekiBikouGraph",
+                           "DekiBikouKasouLine", "DekiBikouHeikinMake", "DekiBikouHeikinMake"};
+    for (int k = 0; k < 6; ++k) {
+        WriteRegString(names[k], cases[k].value);
+        w->FormShow(QString(), QString());
+        EXPECT_EQ((w.get()->*cases[k].box)->isChecked(), cases[k].checked) << names[k] << " " << cases[k].value;
+        // The box and the print agree.
+        if (k >= 4)
+            EXPECT_EQ(w->printOptions().maxMinMarks, !cases[k].checked);
+    }
+    // A click writes the box's state.
+    w->CheckBox4->click();
+    EXPECT_EQ(ReadRegString("DekiBikouGraph"), "True");
+    EXPECT_TRUE(w->printOptions().graph);
+    w->CheckBox6->click();
+    EXPECT_EQ(ReadRegString("DekiBikouHeikinMake"), "False");
+    EXPECT_TRUE(w->printOptions().maxMinMarks);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
