@@ -4,6 +4,7 @@
 // (2) the backup copy of a 50 MB file against cp.
 
 #include "Backup.h"
+#include "BenchRatio.h"
 #include "ExchangeFile.h"
 #include "LineDate.h"
 
@@ -132,4 +133,13 @@ BENCHMARK(BM_CpCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter xml("BM_ExchangeFile", "BM_PlainXmlStreams", "exchange file / plain XML streams");
+    benchmark::RunSpecifiedBenchmarks(&xml, "BM_ExchangeFile|BM_PlainXmlStreams");
+    RatioReporter copy("BM_BackupCopy", "BM_CpCommand", "backup copy / cp");
+    benchmark::RunSpecifiedBenchmarks(&copy, "BM_BackupCopy|BM_CpCommand");
+    benchmark::Shutdown();
+    return 0;
+}
