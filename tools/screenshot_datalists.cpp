@@ -6,6 +6,7 @@
 #include "DataLists.h"
 #include "MessageService.h"
 #include "SampleSheets.h"
+#include "ToolStart.h"
 #include "Tfmeta.h"
 #include "UEditkoji.h"
 #include "fbdb.h"
@@ -46,21 +47,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("verdano"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
-    msg::setHandler([](const msg::Message &m) {
-        std::fprintf(stderr, "message: %s\n", m.text.toUtf8().constData());
-        return msg::Answer::Ok;
-    });
-    msg::setPaceFactor(0);
+    printMessages();
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
 
     Tfdekigata w;
-    try {
-        w.FormCreate();
-    } catch (const fb::DbError &e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+    if (!createWindow(w))
         return 1;
-    }
     TKoji job;
     job.fCode = QStringLiteral("R06:001");
     job.kojimei = QStringLiteral("一般国道髙橋～北見線 道路改良工事");

@@ -3,6 +3,7 @@
 // Usage: screenshot_main <out.png>   (settings and data folder prepared by
 // screenshot_main.sh).
 #include "AdvStringGrid.h"
+#include "ToolStart.h"
 #include "MessageService.h"
 #include "Tfmeta.h"
 #include "Ukankyouset.h"
@@ -46,22 +47,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("verdano"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VERDANO_VERSION));
-    // Any message would wait for a click nobody makes: print it instead.
-    msg::setHandler([](const msg::Message &m) {
-        std::fprintf(stderr, "message: %s\n", m.text.toUtf8().constData());
-        return m.buttons == msg::Buttons::YesNo || m.buttons == msg::Buttons::YesNoCancel ? msg::Answer::No
-                                                                                       : msg::Answer::Ok;
-    });
-    msg::setPaceFactor(0);
-    Tfmeta::install();
+    printMessages();
 
     Tfdekigata w;
-    try {
-        w.FormCreate();
-    } catch (const fb::DbError &e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+    if (!createWindow(w))
         return 1;
-    }
     MakeDataRootFolder();
     w.show();
     w.activateWindow();
