@@ -12,6 +12,7 @@
 #include "fbdb.h"
 #include "udekiDM.h"
 #include "udekigata.h"
+#include "WindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -268,16 +269,4 @@ TEST(DataRootFolder, MadeUnderTheDocumentsFolder)
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DOCUMENTS_DIR");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
-    msg::setPaceFactor(0);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char **argv) { return wintest::runWindowTests(argc, argv); }

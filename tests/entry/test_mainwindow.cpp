@@ -3,6 +3,7 @@
 // and without changes, and the hand-over edge cases.
 #include "ProgramStart.h"
 #include "udekigata.h"
+#include "WindowFixture.h"
 
 #include "AceUtil.h"
 #include "AdvStringGrid.h"
@@ -43,54 +44,8 @@ namespace {
 
 const char *kVersion = "1.0.0.0";
 
-// Records every message and answers the questions from a queue.
-struct Messages {
-    QList<msg::Message> all;
-    std::deque<msg::Answer> answers;
-
-    void install()
-    {
-        msg::setHandler([this](const msg::Message &m) {
-            all << m;
-            if (m.buttons == msg::Buttons::Ok)
-                return msg::Answer::Ok;
-            if (answers.empty()) {
-                ADD_FAILURE() << "unanswered question: " << m.text.toStdString();
-                return msg::Answer::Cancel;
-            }
-            const msg::Answer a = answers.front();
-            answers.pop_front();
-            return a;
-        });
-    }
-    QStringList texts() const
-    {
-        QStringList t;
-        for (const msg::Message &m : all)
-            t << m.text;
-        return t;
-    }
-};
-
-// A database file with every table, made once by a window's start on an
-// existing data folder, then copied for each test.
-QString templateDatabase()
-{
-    static QTemporaryDir dir;
-    static bool made = false;
-    if (!made) {
-        TempSettings s;
-        WriteRegString(QStringLiteral("qx71passdata"), dir.path());
-        WriteRegString(QStringLiteral("qx71backpassdata"), dir.path());
-        {
-            Tfdekigata w;
-            w.FormCreate();
-        }
-        fb::releaseIdleAttachments();
-        made = true;
-    }
-    return dir.filePath(QStringLiteral("QX71.FDB"));
-}
+using wintest::Messages;
+using wintest::templateDatabase;
 
 void clickRadio(TRadioGroup *g, int index)
 {
