@@ -39,6 +39,8 @@ struct Backup : Window {
     void SetUp() override
     {
         Window::SetUp();
+        if (HasFatalFailure())
+            return;
         storeSheet({"工事A", "舗装工", "", "厚さ", ""}, "1", "0", {{"No.1", "", "50", "52", "2", ""}});
         storeSheet({"工事A", "舗装工", "", "高さ", ""}, "0", "0", {{"No.1"}, {"No.2"}});
         messages.all.clear();

@@ -19,6 +19,8 @@ struct DataLists : Window {
     void SetUp() override
     {
         Window::SetUp();
+        if (HasFatalFailure())
+            return;
         for (auto [code, name] : {std::pair{"K:1", "工事:A"}, std::pair{"2", "工事B"}}) {
             TKoji k;
             k.fCode = code;
@@ -49,6 +51,12 @@ struct DataLists : Window {
         ASSERT_EQ(found.size(), 1) << k << " " << text.toStdString();
         b.List(k)->setCurrentItem(found[0]);
         b.ListClick(k);
+    }
+    // Chooses texts[i] in list i + 1.
+    void chooseAll(TfTourokudataitiran &b, const QStringList &texts)
+    {
+        for (int i = 0; i < texts.size(); ++i)
+            choose(b, i + 1, texts[i]);
     }
 };
 
@@ -126,14 +134,9 @@ TEST_F(DataLists, BrowserOpensTheChosenSheetAfterTheQuestion)
     TfTourokudataitiran &b = *fTourokudataitiran();
     b.Reset();
     EXPECT_EQ(listTexts(b.List(1)), QStringList({"2:工事B", "K:1:工事:A"}));
-    choose(b, 1, "K:1:工事:A");
+    chooseAll(b, {"K:1:工事:A", "舗装工", "1工区", "基層", "高さ", "5点", "2024/03/05"});
     EXPECT_EQ(b.EditOf(1)->text(), "工事:A");
-    choose(b, 2, "舗装工");
-    choose(b, 3, "1工区");
-    choose(b, 4, "基層");
-    choose(b, 5, "高さ");
-    choose(b, 6, "5点");
-    choose(b, 7, "2024/03/05");
+    EXPECT_EQ(b.EditOf(7)->text(), "2024/03/05");
     // Another job empties the lists after it.
     choose(b, 1, "2:工事B");
     EXPECT_EQ(listTexts(b.List(2)), QStringList({"路盤工"}));
@@ -141,12 +144,7 @@ TEST_F(DataLists, BrowserOpensTheChosenSheetAfterTheQuestion)
         EXPECT_EQ(b.List(k)->count(), 0) << k;
         EXPECT_EQ(b.EditOf(k)->text(), "") << k;
     }
-    choose(b, 1, "K:1:工事:A");
-    choose(b, 2, "舗装工");
-    choose(b, 3, "1工区");
-    choose(b, 4, "基層");
-    choose(b, 5, "高さ");
-    choose(b, 6, "5点");
+    chooseAll(b, {"K:1:工事:A", "舗装工", "1工区", "基層", "高さ", "5点"});
 
     // An unsaved sheet: Cancel keeps the window's sheet.
     w->Ad1->setCell(1, 1, "typed");
@@ -238,11 +236,7 @@ TEST_F(DataLists, DeleteFromListLeavesTheWindowAndItsRecord)
 TEST_F(DataLists, DataListButtonLoadsTheJobCodeAfterwards)
 {
     onModal<TfTourokudataitiran>([this](TfTourokudataitiran &b) {
-        choose(b, 1, "2:工事B");
-        choose(b, 2, "路盤工");
-        choose(b, 3, "工区名無し");
-        choose(b, 4, "細目名無し");
-        choose(b, 5, "厚さ");
+        chooseAll(b, {"2:工事B", "路盤工", "工区名無し", "細目名無し", "厚さ"});
         b.ReadButton()->click();
     });
     w->Button11Click();

@@ -77,32 +77,15 @@ QStringList gridOf(const Tfdekigata &w, int rows)
     return cells;
 }
 
-struct MainWindow : ::testing::Test {
-    TempSettings settings;
-    testsupport::TempDataDir data;
-    Messages messages;
-    std::unique_ptr<Tfdekigata> w;
-
+struct MainWindow : wintest::Window {
     void SetUp() override
     {
-        messages.install();
-        ASSERT_TRUE(QFile::copy(templateDatabase(), data.filePath(QStringLiteral("QX71.FDB"))));
-        WriteRegString(QStringLiteral("qx71passdata"), data.path());
-        WriteRegString(QStringLiteral("qx71backpassdata"), data.path());
-        WriteRegString(QStringLiteral("Dekigata5Ver"), FileVersionValue(QString(), QStringLiteral("FileVersion")));
-        w = std::make_unique<Tfdekigata>();
-        w->FormCreate();
-        w->show();
+        Window::SetUp();
+        if (HasFatalFailure())
+            return;
         w->activateWindow();
         w->Ad1->setFocus();
         QApplication::processEvents();
-        ASSERT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
-    }
-    void TearDown() override
-    {
-        w.reset();
-        fb::releaseIdleAttachments();
-        msg::setHandler({});
     }
 
     // The open cell editor, else the grid (focus does not follow at once
