@@ -14,8 +14,13 @@ public:
     // Benchmarks whose names begin with numerator / denominator; label
     // starts the printed line ("ratio <label>: 0.98").
     RatioReporter(std::string numerator, std::string denominator, std::string label)
-        : m_num(std::move(numerator)), m_den(std::move(denominator)), m_label(std::move(label))
     {
+        add(std::move(numerator), std::move(denominator), std::move(label));
+    }
+    // A further ratio printed after the first.
+    void add(std::string numerator, std::string denominator, std::string label)
+    {
+        m_ratios.push_back({std::move(numerator), std::move(denominator), std::move(label)});
     }
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -27,18 +32,23 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        double num = 0, den = 0;
-        for (const auto &[name, t] : m_times) {
-            if (name.rfind(m_num, 0) == 0)
-                num = t;
-            if (name.rfind(m_den, 0) == 0)
-                den = t;
+        for (const Ratio &r : m_ratios) {
+            double num = 0, den = 0;
+            for (const auto &[name, t] : m_times) {
+                if (name.rfind(r.num, 0) == 0)
+                    num = t;
+                if (name.rfind(r.den, 0) == 0)
+                    den = t;
+            }
+            if (num > 0 && den > 0)
+                std::printf("ratio %s: %.2f\n", r.label.c_str(), num / den);
         }
-        if (num > 0 && den > 0)
-            std::printf("ratio %s: %.2f\n", m_label.c_str(), num / den);
     }
 
 private:
-    std::string m_num, m_den, m_label;
+    struct Ratio {
+        std::string num, den, label;
+    };
+    std::vector<Ratio> m_ratios;
     std::map<std::string, double> m_times;
 };

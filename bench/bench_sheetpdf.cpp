@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "BenchPlainPdf.h"
 #include "BenchRatio.h"
 
 #include <map>
@@ -90,53 +91,6 @@ void setUp()
     fillSheet(*gRec);
 }
 
-// What the plain program draws: per page, line segments and text boxes.
-struct PlainText {
-    QRectF rect;
-    QString text;
-    QFont font;
-    QColor colour;
-};
-struct PlainPage {
-    std::vector<QLineF> lines;
-    std::vector<PlainText> texts;
-};
-
-std::vector<PlainPage> plainPages(const TplPrev &pl)
-{
-    std::vector<PlainPage> out;
-    for (const TplPrev::Page &p : pl.Pages()) {
-        PlainPage page;
-        QPointF at;
-        for (const TplPrev::Op &op : p.ops) {
-            using K = TplPrev::OpKind;
-            switch (op.kind) {
-            case K::MoveTo: at = QPointF(op.v[2], op.v[3]); break;
-            case K::LineTo:
-                page.lines.emplace_back(at, QPointF(op.v[2], op.v[3]));
-                at = QPointF(op.v[2], op.v[3]);
-                break;
-            case K::Circle: page.lines.emplace_back(QPointF(op.v[0], op.v[1]), QPointF(op.v[0], op.v[1])); break;
-            case K::TextRectLC:
-            case K::TextRectCC:
-            case K::TextRectRC:
-            case K::TextRectJust:
-            case K::TextRectJustTate:
-            case K::TextOut: {
-                QFont f(plFontFamily(op.state.fontName));
-                f.setPointSizeF(op.state.fontSize);
-                page.texts.push_back({QRectF(QPointF(op.v[0], op.v[2]), QPointF(op.v[1], op.v[3])), op.text, f,
-                                      TColorToQColor(op.state.fontColor)});
-                break;
-            }
-            default: break;
-            }
-        }
-        out.push_back(std::move(page));
-    }
-    return out;
-}
-
 void recordSheet(TplPrev &pl)
 {
     RecordDataSheet(pl, *gRec, SheetLayout::KaihatuAtusa);
@@ -179,30 +133,8 @@ void BM_PlainQPdfWriter(benchmark::State &state)
         texts += p.texts.size();
     }
     const QString file = gDir->filePath("plain.pdf");
-    for (auto _ : state) {
-        QPdfWriter writer(file);
-        writer.setResolution(1200);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        const double scale = 1200.0 / 254.0;  // device units per 0.1 mm
-        painter.scale(scale, scale);
-        bool first = true;
-        for (const PlainPage &p : pages) {
-            if (!first)
-                writer.newPage();
-            first = false;
-            painter.setPen(QPen(Qt::black, 1));
-            for (const QLineF &l : p.lines)
-                painter.drawLine(l);
-            for (const PlainText &t : p.texts) {
-                painter.setFont(t.font);
-                painter.setPen(t.colour);
-                painter.drawText(t.rect, Qt::AlignLeft | Qt::AlignVCenter, t.text);
-            }
-        }
-        painter.end();
-    }
+    for (auto _ : state)
+        writePlainPdf(file, pages);
     state.counters["pages"] = double(pages.size());
     state.counters["lines"] = double(lines);
     state.counters["texts"] = double(texts);

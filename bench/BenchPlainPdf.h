@@ -1,0 +1,87 @@
+// The plain QPdfWriter baseline of the print benchmarks: the lines and text
+// boxes of recorded pages, drawn with QPainter alone at the same places in
+// the same fonts.
+#pragma once
+
+#include "plPrev.h"
+
+#include <QLineF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRectF>
+
+#include <vector>
+
+// What the plain program draws: per page, line segments and text boxes.
+struct PlainText {
+    QRectF rect;
+    QString text;
+    QFont font;
+    QColor colour;
+};
+struct PlainPage {
+    std::vector<QLineF> lines;
+    std::vector<PlainText> texts;
+};
+
+inline std::vector<PlainPage> plainPages(const TplPrev &pl)
+{
+    std::vector<PlainPage> out;
+    for (const TplPrev::Page &p : pl.Pages()) {
+        PlainPage page;
+        QPointF at;
+        for (const TplPrev::Op &op : p.ops) {
+            using K = TplPrev::OpKind;
+            switch (op.kind) {
+            case K::MoveTo: at = QPointF(op.v[2], op.v[3]); break;
+            case K::LineTo:
+                page.lines.emplace_back(at, QPointF(op.v[2], op.v[3]));
+                at = QPointF(op.v[2], op.v[3]);
+                break;
+            case K::Circle: page.lines.emplace_back(QPointF(op.v[0], op.v[1]), QPointF(op.v[0], op.v[1])); break;
+            case K::TextRectLC:
+            case K::TextRectCC:
+            case K::TextRectRC:
+            case K::TextRectJust:
+            case K::TextRectJustTate:
+            case K::TextOut: {
+                QFont f(plFontFamily(op.state.fontName));
+                f.setPointSizeF(op.state.fontSize);
+                page.texts.push_back({QRectF(QPointF(op.v[0], op.v[2]), QPointF(op.v[1], op.v[3])), op.text, f,
+                                      TColorToQColor(op.state.fontColor)});
+                break;
+            }
+            default: break;
+            }
+        }
+        out.push_back(std::move(page));
+    }
+    return out;
+}
+
+// Draws the pages into a PDF file with QPdfWriter.
+inline void writePlainPdf(const QString &file, const std::vector<PlainPage> &pages)
+{
+    QPdfWriter writer(file);
+    writer.setResolution(1200);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    const double scale = 1200.0 / 254.0;  // device units per 0.1 mm
+    painter.scale(scale, scale);
+    bool first = true;
+    for (const PlainPage &p : pages) {
+        if (!first)
+            writer.newPage();
+        first = false;
+        painter.setPen(QPen(Qt::black, 1));
+        for (const QLineF &l : p.lines)
+            painter.drawLine(l);
+        for (const PlainText &t : p.texts) {
+            painter.setFont(t.font);
+            painter.setPen(t.colour);
+            painter.drawText(t.rect, Qt::AlignLeft | Qt::AlignVCenter, t.text);
+        }
+    }
+    painter.end();
+}
