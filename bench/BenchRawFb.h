@@ -92,4 +92,29 @@ inline size_t touchRow(const XSQLDA *da)
     return sum;
 }
 
+// A statement prepared in the transaction: its output area allocated and its
+// input area described.
+inline isc_stmt_handle prepareStatement(isc_db_handle &db, isc_tr_handle &tr, const char *sql, Sqlda &out,
+                                        Sqlda &in)
+{
+    ISC_STATUS_ARRAY st;
+    isc_stmt_handle stmt = 0;
+    isc_dsql_allocate_statement(st, &db, &stmt);
+    check(st);
+    isc_dsql_prepare(st, &tr, &stmt, 0, sql, 3, out.da);
+    check(st);
+    out.allocate();
+    isc_dsql_describe_bind(st, &stmt, 3, in.da);
+    check(st);
+    return stmt;
+}
+
+// Binds an integer to input parameter i.
+inline void bindLong(Sqlda &in, int i, ISC_LONG *value, short *ind)
+{
+    in.da->sqlvar[i].sqltype = SQL_LONG | 1;
+    in.da->sqlvar[i].sqldata = reinterpret_cast<char *>(value);
+    in.da->sqlvar[i].sqlind = ind;
+}
+
 }  // namespace benchraw

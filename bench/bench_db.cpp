@@ -115,20 +115,12 @@ void BM_ReadRawOpenAttachment(benchmark::State &state)
         isc_tr_handle tr = 0;
         isc_start_transaction(st, &tr, 1, &raw.db, 0, nullptr);
         check(st);
-        isc_stmt_handle stmt = 0;
-        isc_dsql_allocate_statement(st, &raw.db, &stmt);
-        check(st);
         Sqlda out(40), in(1);
-        isc_dsql_prepare(st, &tr, &stmt, 0, "select * from DEKIGATAHAED where ID = ?", 3, out.da);
-        check(st);
-        out.allocate();
-        isc_dsql_describe_bind(st, &stmt, 3, in.da);
-        check(st);
+        isc_stmt_handle stmt =
+            prepareStatement(raw.db, tr, "select * from DEKIGATAHAED where ID = ?", out, in);
         ISC_LONG value = id++ % 50 + 1;
         short nullInd = 0;
-        in.da->sqlvar[0].sqltype = SQL_LONG | 1;
-        in.da->sqlvar[0].sqldata = reinterpret_cast<char *>(&value);
-        in.da->sqlvar[0].sqlind = &nullInd;
+        bindLong(in, 0, &value, &nullInd);
         isc_dsql_execute(st, &tr, &stmt, 3, in.da);
         check(st);
         if (isc_dsql_fetch(st, &stmt, 3, out.da) == 0)

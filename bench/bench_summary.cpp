@@ -113,17 +113,12 @@ void BM_RawSelectsOpenAttachment(benchmark::State &state)
         isc_tr_handle tr = 0;
         isc_start_transaction(st, &tr, 1, &raw.db, 0, nullptr);
         check(st);
-        isc_stmt_handle head = 0;
-        isc_dsql_allocate_statement(st, &raw.db, &head);
         Sqlda hout(20), hin(1);
-        isc_dsql_prepare(st, &tr, &head, 0,
-                         "select ID, KOUSYUMEI, SAIMOKUMEI, SOKUTEIKOUMOKU, KOUKUMEI, NYURYOKUTANI2, KIKAKUTI1, "
-                         "UEKIKAKU, KIKAKUTI2, SHITAKIKAKU, SOKUTENSYU, HEIKINTI, YOUSHIKI, KOUMOKUSU "
-                         "from DEKIGATAHAED where KOJIMEI = ?",
-                         3, hout.da);
-        check(st);
-        hout.allocate();
-        isc_dsql_describe_bind(st, &head, 3, hin.da);
+        isc_stmt_handle head = prepareStatement(
+            raw.db, tr,
+            "select ID, KOUSYUMEI, SAIMOKUMEI, SOKUTEIKOUMOKU, KOUKUMEI, NYURYOKUTANI2, KIKAKUTI1, UEKIKAKU, "
+            "KIKAKUTI2, SHITAKIKAKU, SOKUTENSYU, HEIKINTI, YOUSHIKI, KOUMOKUSU from DEKIGATAHAED where KOJIMEI = ?",
+            hout, hin);
         short ind = 0;
         hin.da->sqlvar[0].sqltype = SQL_TEXT | 1;
         hin.da->sqlvar[0].sqllen = short(job.size());
@@ -141,20 +136,14 @@ void BM_RawSelectsOpenAttachment(benchmark::State &state)
         }
         isc_dsql_free_statement(st, &head, DSQL_drop);
 
-        isc_stmt_handle lines = 0;
-        isc_dsql_allocate_statement(st, &raw.db, &lines);
         Sqlda lout(20), lin(1);
-        isc_dsql_prepare(st, &tr, &lines, 0,
-                         "select LINE3, LINE4, LINE5, LINE6, LINE7, LINE8, LINE9, LINE10, LINE11, LINE12, LINE13, "
-                         "LINE14, LINE15, LINE16, LINE17 from DEKIGATALINE where ID = ? order by LINENO",
-                         3, lout.da);
-        check(st);
-        lout.allocate();
-        isc_dsql_describe_bind(st, &lines, 3, lin.da);
+        isc_stmt_handle lines = prepareStatement(
+            raw.db, tr,
+            "select LINE3, LINE4, LINE5, LINE6, LINE7, LINE8, LINE9, LINE10, LINE11, LINE12, LINE13, LINE14, "
+            "LINE15, LINE16, LINE17 from DEKIGATALINE where ID = ? order by LINENO",
+            lout, lin);
         ISC_LONG value = 0;
-        lin.da->sqlvar[0].sqltype = SQL_LONG | 1;
-        lin.da->sqlvar[0].sqldata = reinterpret_cast<char *>(&value);
-        lin.da->sqlvar[0].sqlind = &ind;
+        bindLong(lin, 0, &value, &ind);
         int rows = 0;
         for (ISC_LONG id : ids) {
             value = id;
