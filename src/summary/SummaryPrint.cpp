@@ -232,21 +232,21 @@ public:
         const double l = SafeStrToFloat(L), u = SafeStrToFloat(U);
         // Equal bounds give no scale: the base line and labels only.
         if (l != u) {
-            zeroLine(yb, l, u);
+            DrawRemarksZeroLine(yb, l, u);
             if (opt.maxMinMarks) {
-                mark(yb, l, u, kYellow, grid.cell(10, r));
-                mark(yb, l, u, clGreen, grid.cell(11, r));
+                DrawRemarksMark(yb, l, u, kYellow, grid.cell(10, r));
+                DrawRemarksMark(yb, l, u, clGreen, grid.cell(11, r));
             } else {
-                mark(yb, l, u, clGreen, grid.cell(12, r));
+                DrawRemarksMark(yb, l, u, clGreen, grid.cell(12, r));
             }
             PL.SetPenWidth(3);
             for (double F : {0.8, 0.5}) {
                 takeBounds(T);
                 if (!L.isEmpty())
-                    virtualLine(yb, L, F);
+                    DrawRemarksVirtualLine(yb, L, F);
                 takeBounds(T);
                 if (!U.isEmpty())
-                    virtualLine(yb, U, F);
+                    DrawRemarksVirtualLine(yb, U, F);
             }
         }
         PL.SetPenWidth(2);
@@ -259,7 +259,7 @@ private:
         U = TextAfter(T, kWaveText);
     }
 
-    void zeroLine(double yb, double l, double u)
+    void DrawRemarksZeroLine(double yb, double l, double u)
     {
         PL.SetPenColor(clBlack);
         PL.SetPenWidth(2);
@@ -269,7 +269,7 @@ private:
         }
     }
 
-    void mark(double yb, double l, double u, TColor colour, const QString &value)
+    void DrawRemarksMark(double yb, double l, double u, TColor colour, const QString &value)
     {
         const QString mx = grid.cell(10, r), mn = grid.cell(11, r);
         if (mx.isEmpty() || mn.isEmpty())
@@ -288,7 +288,7 @@ private:
         }
     }
 
-    void virtualLine(double yb, const QString &B, double F)
+    void DrawRemarksVirtualLine(double yb, const QString &B, double F)
     {
         PL.SetPenColor(FormatGeneral(F) == QLatin1String("0.8") ? clRed : clBlue);
         const bool hasL = !L.isEmpty(), hasU = !U.isEmpty();

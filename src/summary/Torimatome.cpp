@@ -402,14 +402,6 @@ int AppendSummaryRows(GridModel &g, const QList<SummaryRow> &rows)
     return PutSummaryRows(g, rows, AppendRow(g));
 }
 
-int FirstEmptyRow(const GridModel &g)
-{
-    for (int r = 1; r <= kRows; ++r)
-        if (g.cell(1, r).isEmpty())
-            return r;
-    return 1;
-}
-
 int PutMakerRows(GridModel &g, const QList<MakerRow> &rows)
 {
     static const int field[kMakerCols] = {0, 1, 3, 4, 5, 6, 8, 7, 6, 9, 10, -1};

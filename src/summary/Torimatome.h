@@ -96,8 +96,6 @@ int PutSummaryRows(GridModel &g, const QList<SummaryRow> &rows, int first);
 // The row after the last one holding any text in columns 1-15 (201 when row
 // 200 holds text): where appended rows start.
 int AppendRow(const GridModel &g);
-// The first row whose work type is empty (1 when all are filled).
-int FirstEmptyRow(const GridModel &g);
 // Rows appended after the last row holding text; returns the rows left out.
 int AppendSummaryRows(GridModel &g, const QList<SummaryRow> &rows);
 int PutMakerRows(GridModel &g, const QList<MakerRow> &rows);
