@@ -1,7 +1,429 @@
 #include "Xkanrizu.h"
 
-void Xkanrizu(TplPrev &, Tdeki &, const ChartInputs &) {}
-void XkanrizuDate(TplPrev &, Tdeki &, const ChartInputs &) {}
-void sicyokanrizu(TplPrev &, Tdeki &, const ChartInputs &) {}
-void sicyokanrizuDate(TplPrev &, Tdeki &, const ChartInputs &) {}
-int XkanrizuClickPL(TplPrev &, const ChartJobInput &, int) { return 0; }
+#include "AceLib.h"
+#include "ChartCommon.h"
+#include "DekiKikaku.h"
+#include "HyoujyunStore.h"
+#include "KanrizuDraw.h"
+#include "KanrizuScale.h"
+#include "MessageService.h"
+#include "Print.h"
+#include "PrintStyle.h"
+#include "Registry.h"
+#include "Tdeki.h"
+#include "UEditkoji.h"
+#include "uDekiPrinter.h"
+#include "uEditkousyu.h"
+#include "uKouku.h"
+#include "usimei.h"
+
+namespace {
+
+// Chart origin on the landscape page.
+constexpr double kX0 = 2.7, kY0 = 3.1;
+
+bool isTrue(const char *name)
+{
+    return ReadRegString(QLatin1String(name)) == QLatin1String("True");
+}
+
+int unitFactor(const Tdeki &rec)
+{
+    return int(UnitFactor(rec.nyuryoku2));
+}
+
+KanrizuLimits limitsOf(const Tdeki &rec)
+{
+    return KanrizuLimits{rec.jyougen1, rec.kagen1, rec.jyougen2, rec.kagen2};
+}
+
+struct Styles {
+    TPenStyle L1, L2, C, R1, R2, ki1, ki2, he, p50, p80;
+    Styles() { PenStyle(L1, L2, C, R1, R2, ki1, ki2, he, p50, p80); }
+};
+
+// The legend of the 記事 row: series entries, the standard 80 %/50 %
+// entries, then the company entries.
+QList<LegendEntry> xLegend(const Tdeki &rec, const ChartInputs &in, const Styles &st)
+{
+    const THyoujyunStore &store = hyoujyunStore();
+    auto series = [&](const char *text, int slot) {
+        return LegendEntry{QString::fromUtf8(text), SeriesColor(store, slot), SeriesPenStyle(store, slot), 0, 0, 0, 0, 0};
+    };
+    const LegendEntry e80{QStringLiteral("規格値80%"), store.Ad5[kCol80], st.p80, 0, 0, 0, 0, 0};
+    const LegendEntry e50{QStringLiteral("規格値50%"), store.Ad5[kCol50], st.p50, 0, 0, 0, 0, 0};
+    const bool height = rec.yousiki == QLatin1String("0");
+    const bool five = IsFivePoints(rec.koumokusu);
+
+    QList<LegendEntry> list;
+    if (height) {
+        if (five)
+            list = {series("左側1", 1), series("左側2", 0), series("中央", 2), series("右側1", 3), series("右側2", 4)};
+        else
+            list = {series("左側", 1), series("中央", 2), series("右側", 3)};
+        if (in.line80)
+            list << e80;
+        if (in.line50)
+            list << e50;
+        const bool any = in.line80 || in.line50;
+        for (int j = 0; j < list.size(); ++j) {
+            LegendEntry &e = list[j];
+            double P, line, t1, t2;
+            if (five && in.line80 && in.line50) {
+                P = 3.5 + 2.0 * j, line = 0.5, t1 = 0.6, t2 = 2.0;
+            } else if (five) {
+                P = 4.0 + 2.5 * j, line = 0.5, t1 = 0.5, t2 = any ? 2.0 : 1.5;
+            } else {
+                P = 4 + 3 * j, line = 1.0, t1 = 1.0, t2 = any ? 3.5 : 2.0;
+            }
+            e.lineX1 = P, e.lineX2 = P + line, e.textX1 = P + t1, e.textX2 = P + t2;
+            e.align = any ? 0 : 1;
+        }
+    } else {
+        LegendEntry d = series("設計値と実測値の差", 2);
+        d.lineX1 = 3.5, d.lineX2 = 4.5, d.textX1 = 4.7, d.textX2 = 8.2, d.align = 0;
+        list << d;
+        if (in.line80 && in.line50) {
+            list[0].align = 1;
+            LegendEntry a = e80, b = e50;
+            a.lineX1 = 8.4, a.lineX2 = 9.4, a.textX1 = 9.6, a.textX2 = 11.6, a.align = 1;
+            b.lineX1 = 11.6, b.lineX2 = 12.6, b.textX1 = 12.8, b.textX2 = 14.8, b.align = 1;
+            list << a << b;
+        } else if (in.line80 || in.line50) {
+            LegendEntry a = in.line80 ? e80 : e50;
+            a.lineX1 = 8.2, a.lineX2 = 9.2, a.textX1 = 9.4, a.textX2 = 12.9, a.align = 0;
+            list << a;
+        }
+    }
+
+    // Company entries follow the last entry.
+    double X = height ? list.last().lineX1 + (five ? 2.0 : 2.5) : 14.8;
+    auto company = [&](const char *pct, TColor c, TPenStyle s) {
+        list << LegendEntry{rec.jisyakikaku + QString::fromUtf8(pct), c, s, X + 0.4, X + 0.9, X + 1.0, X + 2.2, 0};
+        X += height && five ? 2.2 : 2.0;
+    };
+    if (in.company80)
+        company("80%", Company80Color(), Company80PenStyle());
+    if (in.company50)
+        company("50%", Company50Color(), Company50PenStyle());
+    return list;
+}
+
+// A left-hand label (tolerance, company tolerance): centred when it fits
+// 2.3 cm, else condensed to 2.3 cm from x 0.2.
+void limitLabel(const ChartAt &at, LabelSlots &table, const QString &label, double y)
+{
+    const double h = PreviewTextHeight(at.PL, label, 1.0);
+    const auto [from, to] = table.PlaceLabelInterval(float(y - h / 2), float(y + h / 2));
+    const double w = PreviewTextWidth(at.PL, label, 1.0);
+    if (w < 2.3)
+        at.text(label, 1, 0.2, from, 2.5, to);
+    else
+        DrawTextSpecialPL(at.PL, 1, int(2.3 / w * 100), float(at.x0 + 0.2), float(at.y0 + from), label);
+}
+
+
+// An 80 % or 50 % line of a limit with its label under the right end.
+void percentLine(const ChartAt &at, const XkanrizuScale &s, int f, const QString &limit, double factor,
+                 const QString &head, TColor color, TPenStyle style)
+{
+    const PercentLine p = PercentLineValue(limit, factor);
+    at.PL.SetPenStyle(style);
+    at.PL.SetFontColor(color);
+    at.PL.SetPenColor(color);
+    const double y = XkanrizuY(s, p.mm);
+    at.line(3.1, y, 23.9, y);
+    at.text(head + QStringLiteral(" ") + FormatGeneral(p.mm / f), 2, 0.2, y, 23.8, y + 0.25);
+    at.PL.SetPenStyle(psSolid);
+}
+
+void limitLines(const ChartAt &at, const Tdeki &rec, const ChartInputs &in, const XkanrizuScale &s,
+                const Styles &st, LabelSlots &table)
+{
+    TplPrev &PL = at.PL;
+    const THyoujyunStore &store = hyoujyunStore();
+    const int f = unitFactor(rec);
+    const QString p80 = QStringLiteral("(80%)"), p50 = QStringLiteral("(50%)");
+
+    auto standardPercents = [&](const QString &limit) {
+        if (in.line80)
+            percentLine(at, s, f, limit, 0.8, p80, store.Ad5[kCol80], st.p80);
+        if (in.line50)
+            percentLine(at, s, f, limit, 0.5, p50, store.Ad5[kCol50], st.p50);
+    };
+    auto companyPercents = [&](const QString &limit) {
+        if (in.company80)
+            percentLine(at, s, f, limit, 0.8, rec.jisyakikaku + p80, Company80Color(), Company80PenStyle());
+        if (in.company50)
+            percentLine(at, s, f, limit, 0.5, rec.jisyakikaku + p50, Company50Color(), Company50PenStyle());
+    };
+    // A tolerance line with its left-hand label; returns its y.
+    auto limit = [&](const QString &text, const QString &caption, TColor color, TPenStyle style) {
+        const ChartLimit L = ReadLimit(text);
+        PL.SetPenStyle(style);
+        PL.SetFontColor(color);
+        PL.SetPenColor(color);
+        const double y = XkanrizuY(s, L.mm);
+        at.line(3.1, y, 23.9, y);
+        limitLabel(at, table, caption + QStringLiteral(" ") + FormatGeneral(L.mm / f), y);
+        return y;
+    };
+
+    PL.SetPenWidth(2);
+    PL.SetFontSize(7);
+    if (!rec.jyougen1.isEmpty()) {
+        const double y = limit(rec.jyougen1, QStringLiteral("上限規格値"), store.Ad4[kColKi1], st.ki1);
+        PL.SetFontSize(7);
+        at.text(rec.JyougenMoji, 2, 21.5, y - 0.5, 23.9, y);
+        PL.SetPenStyle(psSolid);
+        standardPercents(rec.jyougen1);
+    }
+    if (!rec.jyougen2.isEmpty())
+        companyPercents(rec.jyougen2);
+    if (!rec.kagen1.isEmpty()) {
+        const double y = limit(rec.kagen1, QStringLiteral("下限規格値"), store.Ad4[kColKi1], st.ki1);
+        PL.SetFontSize(7);
+        at.text(rec.KagenMoji, 2, 21.5, y, 23.9, y + 0.5);
+        PL.SetPenStyle(psSolid);
+        standardPercents(rec.kagen1);
+    }
+    if (!rec.kagen2.isEmpty())
+        companyPercents(rec.kagen2);
+    if (!rec.jyougen2.isEmpty()) {
+        limit(rec.jyougen2, rec.jisyakikaku + QStringLiteral("上限"), store.Ad4[kColKi2], st.ki2);
+        PL.SetPenStyle(psSolid);
+    }
+    if (!rec.kagen2.isEmpty()) {
+        limit(rec.kagen2, rec.jisyakikaku + QStringLiteral("下限"), store.Ad4[kColKi2], st.ki2);
+        PL.SetPenStyle(psSolid);
+    }
+}
+
+}  // namespace
+
+void Xkanrizu(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
+{
+    const ChartAt at{PL, kX0, kY0};
+    const THyoujyunStore &store = hyoujyunStore();
+    PL.SetFontColor(clBlack);
+    const Styles st;
+    QString sekkeiMask, heikinMask = QStringLiteral("0.0"), saMask;
+    int sekkeiDigits = 0, heikinDigits = 1, saDigits = 0;
+    GetKetasu(rec, sekkeiMask, heikinMask, saMask, sekkeiDigits, heikinDigits, saDigits);
+    PL.SetFontName(kChartFont);
+    LabelSlots table;
+    const int f = unitFactor(rec);
+
+    const XkanrizuScale s =
+        MakeXkanrizuScale(NumericCells(rec.LineDate, AllDifferenceFields()), f, limitsOf(rec), rec.KanrizuMemori);
+
+    // Graph paper: heavy lines every centimetre from the bottom of the scale.
+    PL.SetPenColor(store.Ad5[kColHougan]);
+    for (int i = 38; i <= 112; ++i) {
+        SetPenWidthPL(PL, PaperWidth(i - 107));
+        at.line(3.1, i / 10.0, 23.9, i / 10.0);
+    }
+    for (int i = 30; i <= 239; ++i) {
+        SetPenWidthPL(PL, PaperWidth(i));
+        at.line(0.1 + i / 10.0, 3.8, 0.1 + i / 10.0, 11.2);
+    }
+
+    // Scale ticks and labels.
+    PL.SetFontSize(6);
+    PL.SetPenWidth(1);
+    PL.SetPenColor(clBlack);
+    for (int k = 0; k < s.labelCount; ++k) {
+        const double y = XkanrizuLabelY(s, k);
+        at.line(3.0, y, 3.1, y);
+        at.text(XkanrizuLabelText(s, k, f), 2, 1.9, y - 0.5, 2.9, y + 0.5);
+    }
+
+    XkanrizuForm(PL, rec);
+    rec.DYP = s.DYP;
+    rec.DCY = s.DCY;
+    rec.DYPW = s.DYPW;
+
+    if (!rec.heikinti.isEmpty()) {
+        const TColor c = store.Ad4[kColHeikin];
+        PL.SetFontSize(7);
+        PL.SetPenWidth(2);
+        PL.SetFontColor(c);
+        PL.SetPenColor(c);
+        PL.SetPenStyle(st.he);
+        const double y = XkanrizuY(s, NumericStrToFloat(rec.heikinti) * f);
+        at.line(3.1, y, 23.9, y);
+        const QString label = QStringLiteral("平均値 ") +
+                              FormatFixed(RoundDecimals(SafeStrToFloat(rec.heikinti), heikinDigits), heikinDigits);
+        const double h = PreviewTextHeight(PL, label, 1.0);
+        const auto [from, to] = table.PlaceLabelInterval(float(y - h / 2), float(y + h / 2));
+        at.text(label, 1, 0.2, from, 2.5, to);
+        PL.SetPenStyle(psSolid);
+        PL.SetFontSize(10);
+        PL.SetPenWidth(2);
+        PL.SetFontColor(clBlack);
+    }
+
+    DrawLegend(at, xLegend(rec, in, st), 12.95, 12.6, 13.3, 2, 10);
+    limitLines(at, rec, in, s, st, table);
+}
+
+void XkanrizuForm(TplPrev &PL, const Tdeki &rec)
+{
+    const ChartAt at{PL, kX0, kY0};
+    PL.SetFontColor(clBlack);
+    PL.SetPenColor(clBlack);
+    PL.SetFontName(kChartFont);
+    PL.SetPenWidth(2);
+    at.box(0, 0, 24.1, 13.5);
+    PL.SetPenWidth(1);
+    at.box(0.2, 1.0, 23.9, 13.3);
+    struct L {
+        double x1, y1, x2, y2;
+    };
+    static const L lines[] = {
+        {3.1, 1.0, 3.1, 13.3},   {0.2, 1.7, 17.2, 1.7},   {0.2, 2.4, 23.9, 2.4},   {0.2, 3.8, 23.9, 3.8},
+        {17.2, 1.0, 17.2, 3.8},  {19.0, 1.0, 19.0, 2.4},  {19.0, 1.7, 23.9, 1.7},  {20.0, 1.0, 20.0, 3.8},
+        {1.8, 2.4, 1.8, 3.8},    {1.8, 3.1, 8.8, 3.1},    {8.8, 1.7, 8.8, 3.8},    {9.5, 2.4, 9.5, 3.8},
+        {11.2, 1.7, 11.2, 3.8},  {9.5, 3.1, 17.2, 3.1},   {0.2, 11.2, 23.9, 11.2}, {0.2, 11.9, 23.9, 11.9},
+        {0.2, 12.6, 23.9, 12.6},
+    };
+    for (const L &l : lines)
+        at.line(l.x1, l.y1, l.x2, l.y2);
+
+    struct C {
+        const char *text;
+        double x1, y1, x2, y2;
+        double size;
+        int align;
+    };
+    static const C captions[] = {
+        {"名称", 0.2, 1.0, 3.1, 1.7, 10, 4},     {"品質特性", 0.2, 1.7, 3.1, 2.4, 10, 4},
+        {"規格", 0.2, 2.4, 1.8, 3.1, 10, 4},     {"限界", 0.2, 3.1, 1.8, 3.8, 10, 4},
+        {"最大", 1.8, 2.4, 3.1, 3.1, 10, 4},     {"最小", 1.8, 3.1, 3.1, 3.8, 10, 4},
+        {"測定単位", 8.8, 1.7, 11.2, 2.4, 10, 4}, {"大きさ", 9.5, 2.4, 11.2, 3.1, 10, 4},
+        {"間隔", 9.5, 3.1, 11.2, 3.8, 10, 4},     {"期間", 17.2, 1.0, 19.0, 2.4, 10, 4},
+        {"自", 19.0, 1.0, 20.0, 1.7, 10, 4},      {"至", 19.0, 1.7, 20.0, 2.4, 10, 4},
+        {"測定者", 17.2, 2.4, 20.0, 3.8, 10, 4},  {"測点", 0.2, 11.2, 3.1, 11.9, 10, 4},
+        {"月日", 0.2, 11.9, 3.1, 12.6, 10, 4},    {"記事", 0.2, 12.6, 3.1, 13.3, 10, 4},
+        {"印", 23.4, 2.4, 23.8, 3.8, 8, 4},       {"Ｘ管理図", 0, 0, 24.1, 1.0, 16, 1},
+    };
+    for (const C &c : captions) {
+        PL.SetFontSize(c.size);
+        at.text(QString::fromUtf8(c.text), c.align, c.x1, c.y1, c.x2, c.y2);
+    }
+    PL.SetFontSize(10);
+    at.wrap(QStringLiteral("試料"), 4, 8.8, 2.4, 9.5, 3.8, 1);
+
+    if (hyoujyunStore().RadioGroup1 == 1) {
+        PL.SetFontSize(10);
+        at.text(QStringLiteral("注)"), 0, 0.5, 13.6, 1.3, 14.1);
+        at.text(QStringLiteral("イ.記事欄には、施工管理基準に定められた事項、異常原因、その他必要事項を記入する。"), 0, 1.2,
+                13.6, 24.1, 14.1);
+        at.text(QStringLiteral("ロ.管理図は、仕様書による規格限界線を朱書きで記入する。"), 0, 1.2, 14.1, 24.1, 14.6);
+    }
+
+    // 名称 row.
+    const QString kousyu = rec.Kousyu->Kousyumei;
+    if (!rec.SaimokuMei.isEmpty() && isTrue("kanrizuSaimokuPrint")) {
+        if (!kousyu.isEmpty()) {
+            const QString t = kousyu + QStringLiteral("の出来形");
+            PL.SetFontSize(10);
+            PL.SetFontSize(FitFontSizePL(PL, t, 4.8));
+            at.text(t, 0, 4.0, 1.0, 8.8, 1.7);
+        }
+        PL.SetFontSize(10);
+        at.text(QStringLiteral("細目名"), 4, 8.8, 1.0, 11.2, 1.7);
+        at.line(8.8, 1.0, 8.8, 1.7);
+        at.line(11.2, 1.0, 11.2, 1.7);
+        PL.SetFontSize(10);
+        PL.SetFontSize(FitFontSizePL(PL, rec.SaimokuMei, 5.0));
+        at.text(rec.SaimokuMei, 0, 12.0, 1.0, 17.0, 1.7);
+    } else if (!kousyu.isEmpty()) {
+        PL.SetFontSize(10);
+        at.text(kousyu + QStringLiteral("の出来形"), 0, 4.0, 1.0, 17.0, 1.7);
+    }
+    // 品質特性 row.
+    if (!rec.Koumoku.isEmpty()) {
+        PL.SetFontSize(10);
+        const QString section = rec.Kouku->Koukumei;
+        at.text(section.isEmpty() ? rec.Koumoku : rec.Koumoku + QStringLiteral("(") + section + QStringLiteral(")"), 0,
+                4.0, 1.7, 8.5, 2.4);
+    }
+    // 規格限界.
+    PL.SetFontSize(11);
+    at.text(rec.jyougen1, 1, 3.1, 2.4, 5.7, 3.1);
+    if (!rec.jyougen2.isEmpty())
+        at.text(QStringLiteral("(") + rec.jisyakikaku + QStringLiteral(" ") + rec.jyougen2 + QStringLiteral(")"), 1, 5.7,
+                2.4, 8.8, 3.1);
+    at.text(rec.kagen1, 1, 3.1, 3.1, 5.7, 3.8);
+    if (!rec.kagen2.isEmpty())
+        at.text(QStringLiteral("(") + rec.jisyakikaku + QStringLiteral(" ") + rec.kagen2 + QStringLiteral(")"), 1, 5.7,
+                3.1, 8.8, 3.8);
+    // 測定単位, 測定者, 期間.
+    if (!rec.nyuryoku1.isEmpty())
+        at.text(rec.nyuryoku2, 1, 11.2, 1.7, 17.2, 2.4);
+    PL.SetFontSize(10);
+    at.text(rec.Shimei->sokuteisya, 4, 20.0, 2.4, 23.5, 3.8);
+    if (isTrue("XKANRIZUHIDUKEBYOUGA")) {
+        PL.SetFontSize(9);
+        at.text(KanrizuDateText(rec.Hiduke1), 4, 20.0, 1.0, 23.5, 1.7);
+        at.text(KanrizuDateText(rec.Hiduke2), 4, 20.0, 1.7, 23.5, 2.4);
+    }
+}
+
+void XkanrizuDate(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
+{
+    const int f = unitFactor(rec);
+    const double DYP = rec.DYP, DCY = rec.DCY, DYPW = rec.DYPW;
+    KanrizuPlotLayout layout;
+    layout.x0 = kX0;
+    layout.y0 = kY0;
+    layout.dotX = 3.1;
+    layout.labelX = 3.1;
+    layout.labelY1 = 11.2;
+    layout.labelY2 = 11.9;
+    layout.dotY = [=](const QString &t) { return DCY - (NumericStrToFloat(t) * f - DYPW) * DYP; };
+    layout.redraw = [&] { Xkanrizu(PL, rec, in); };
+    KanrizuPlotPass(PL, rec, layout);
+}
+
+int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N)
+{
+    PL.plSetPrinter.PaperNumber = 9;
+    PL.plSetPrinter.Orientation = poLandscape;
+    PL.SetTitle(in.jobName + QStringLiteral(" 管理図"));
+    if (!in.record)
+        return 0;
+    Tdeki &rec = *in.record;
+    GetKikakuti(rec);
+    rec.LineDate.clear();
+    if (in.formToDb)
+        in.formToDb();
+    if (LoadHeadData(rec))
+        LoadLineData(rec);
+    TakasaMaxMin(rec);
+
+    auto orOne = [](const QString &t) { return t.isEmpty() ? QStringLiteral("1") : t; };
+    if (rec.Bunpu.isEmpty())
+        rec.Bunpu = orOne(in.edit4);
+    if (rec.KanrizuMemori.isEmpty())
+        rec.KanrizuMemori = orOne(in.edit5);
+    if (!KanrizuMemoriValid(rec.KanrizuMemori)) {
+        msg::warning(KanrizuMemoriError());
+        PL.BeginDoc();  // no earlier pages may show
+        PL.EndDoc();
+        return 0;
+    }
+
+    PL.BeginDoc();
+    if (in.kubun == 2) {
+        sicyokanrizu(PL, rec, in.chart);
+        sicyokanrizuDate(PL, rec, in.chart);
+    } else {
+        Xkanrizu(PL, rec, in.chart);
+        XkanrizuDate(PL, rec, in.chart);
+    }
+    PL.EndDoc();
+    ShowOrPrint(PL, N, in.parent);
+    return PL.PageCount();
+}

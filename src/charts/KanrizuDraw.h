@@ -1,0 +1,60 @@
+// Drawing shared by the two control charts: positions relative to a chart
+// origin, the legend row, the period date text and the point plot pass
+// (20 points a page, station labels, series joined per page, page numbers).
+#pragma once
+
+#include "ChartInputs.h"
+#include "plPrev.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class Tdeki;
+
+// Drawing-layer calls with positions in cm from a chart origin.
+struct ChartAt {
+    TplPrev &PL;
+    double x0, y0;
+
+    void line(double x1, double y1, double x2, double y2) const;
+    void box(double x1, double y1, double x2, double y2) const;
+    void circle(double x, double y, double r) const;
+    // DrawTextBoxPL / DrawTextWrapPL (Align 0 left/top, 1 centre, 2 right,
+    // 3 spread, 4 spread with an inset; Tate 1 vertical).
+    void text(const QString &t, int align, double x1, double y1, double x2, double y2, int tate = 0) const;
+    void wrap(const QString &t, int align, double x1, double y1, double x2, double y2, int tate = 0) const;
+};
+
+// One legend entry: a sample line and its text, x relative to the origin.
+struct LegendEntry {
+    QString text;
+    TColor color;
+    TPenStyle style;
+    double lineX1, lineX2, textX1, textX2;
+    int align;
+};
+// Sample lines at lineY in their colour and style (pen width penWidth),
+// texts black at fontSize in textY1 … textY2.
+void DrawLegend(const ChartAt &at, const QList<LegendEntry> &entries, double lineY, double textY1,
+                double textY2, int penWidth, double fontSize);
+
+// A period date text as SeirekiHyouki says ("0" era, "1" western, other
+// both); empty when the text is blank or not a date.
+QString KanrizuDateText(const QString &text);
+
+// Where a plot pass puts its points (cm from the origin): dot x of position
+// i is dotX + i + 1, its label box labelX + i … labelX + 2 + i in the upper
+// (even i) or lower (odd i) half of labelY1 … labelY2.
+struct KanrizuPlotLayout {
+    double x0, y0;
+    double dotX;
+    double labelX;
+    double labelY1, labelY2;
+    std::function<double(const QString &cell)> dotY;  // y offset of a difference text
+    std::function<void()> redraw;                     // the chart page again, on a new page
+};
+
+// Plots every LineDate row of rec on PL, 20 positions a page, starting
+// each further page with NewPage, a solid pen, layout.redraw and its number.
+void KanrizuPlotPass(TplPrev &PL, const Tdeki &rec, const KanrizuPlotLayout &layout);

@@ -1,0 +1,323 @@
+// Control-chart pages on the operation log: the Ｘ管理図 (scale labels,
+// tolerance and 80 % lines, points 20 a page, station labels, page numbers)
+// and the 支庁 出来形管理図表 (scale, reference lines, 3 and 5 series,
+// thickness, pages).
+#include "../sheets/test_sheet_fixture.h"
+
+#include "ChartCommon.h"
+#include "KanrizuScale.h"
+#include "Xkanrizu.h"
+
+#include <QApplication>
+#include <cmath>
+
+using namespace sheettest;
+
+namespace {
+
+using Op = TplPrev::Op;
+using Kind = TplPrev::OpKind;
+
+// Operations of one kind on a page (1-based).
+std::vector<Op> opsOf(const TplPrev &pl, int page, Kind kind)
+{
+    std::vector<Op> out;
+    for (const Op &op : pl.Pages()[size_t(page - 1)].ops)
+        if (op.kind == kind)
+            out.push_back(op);
+    return out;
+}
+
+// Horizontal lines (from → to) ending at x2, at y within one unit, in colour.
+int horizontalLinesAt(const TplPrev &pl, int page, int x2, int y, TColor colour)
+{
+    int n = 0;
+    for (const Op &op : opsOf(pl, page, Kind::LineTo))
+        if (std::abs(op.v[2] - x2) <= 1 && op.v[1] == op.v[3] && std::abs(op.v[3] - y) <= 1 && op.state.penColor == colour)
+            ++n;
+    return n;
+}
+
+// Lines of a colour at pen width 1 (the series joins; legend samples are wider
+// on the Ｘ管理図 and lie in the legend row on the 支庁 chart).
+int joinsIn(const TplPrev &pl, int page, TColor colour, int minY, int maxY)
+{
+    int n = 0;
+    for (const Op &op : opsOf(pl, page, Kind::LineTo))
+        if (op.state.penColor == colour && op.v[1] != op.v[3] && op.v[3] >= minY && op.v[3] <= maxY)
+            ++n;
+    return n;
+}
+
+// Point dots (radius 0.05 cm), not the seal ring.
+std::vector<Op> dots(const TplPrev &pl, int page)
+{
+    std::vector<Op> out;
+    for (const Op &op : opsOf(pl, page, Kind::Circle))
+        if (op.v[2] == 10)
+            out.push_back(op);
+    return out;
+}
+
+class KanrizuPageTest : public SheetFixture {
+protected:
+    void SetUp() override
+    {
+        SheetFixture::SetUp();
+        WriteRegString("DekigataPagePrint", "True");
+    }
+
+    // A thickness sheet (kubun "0") with the given differences.
+    void sheetWith(const QStringList &diffs, const QString &kubun = "0")
+    {
+        fillSheet(*rec, kubun, 1, int(diffs.size()));
+        for (int i = 0; i < diffs.size(); ++i)
+            setField(i, 6, diffs[i]);
+        rec->KanrizuMemori = "5";
+    }
+
+    int recordX(const ChartInputs &in = {})
+    {
+        pl.BeginDoc();
+        Xkanrizu(pl, *rec, in);
+        XkanrizuDate(pl, *rec, in);
+        pl.EndDoc();
+        return pl.PageCount();
+    }
+    int recordSicyo(const ChartInputs &in = {})
+    {
+        pl.BeginDoc();
+        sicyokanrizu(pl, *rec, in);
+        sicyokanrizuDate(pl, *rec, in);
+        pl.EndDoc();
+        return pl.PageCount();
+    }
+
+    TplPrev pl;
+};
+
+// ---- Ｘ管理図 ------------------------------------------------------------------
+
+TEST_F(KanrizuPageTest, ToleranceAndEightyPercentLinesLieAtTheirValues)
+{
+    // Differences -3.2, 1.5, 4.0 mm, limits ±10, step 5: bottom -15, DYP
+    // 6.4/30. Upper 10: 10.7 - 25·DYP = 5.367 → page 8.467; 80 % (8): 5.793
+    // → 8.893; lower -10: 9.633 → 12.733; 80 % (-8): 9.207 → 12.307.
+    const struct {
+        const char *unit;
+        QStringList diffs;
+        QString upperLabel, eightyLabel, topLabel;
+    } cases[] = {
+        {"mm", {"-3.2", "1.5", "4.0"}, "上限規格値 10", "(80%) 8", "15.0"},
+        {"cm", {"-0.32", "0.15", "0.40"}, "上限規格値 1", "(80%) 0.8", "1.5"},
+    };
+    const THyoujyunStore &store = hyoujyunStore();
+    for (const auto &c : cases) {
+        sheetWith(c.diffs);
+        rec->nyuryoku2 = c.unit;
+        rec->jyougen1 = "10";
+        rec->kagen1 = "-10";
+        ChartInputs in;
+        in.line80 = true;
+        ASSERT_EQ(recordX(in), 1) << c.unit;
+        EXPECT_EQ(rec->DYP, float(6.4 / 30)) << c.unit;
+        EXPECT_EQ(rec->DCY, 10.7f) << c.unit;
+        EXPECT_EQ(rec->DYPW, -15.0) << c.unit;
+        const int right = 266;  // 2.7 + 23.9 cm
+        EXPECT_EQ(horizontalLinesAt(pl, 1, right * 10, 847, store.Ad4[kColKi1]), 1) << c.unit;
+        EXPECT_EQ(horizontalLinesAt(pl, 1, right * 10, 1273, store.Ad4[kColKi1]), 1) << c.unit;
+        EXPECT_EQ(horizontalLinesAt(pl, 1, right * 10, 889, store.Ad5[kCol80]), 1) << c.unit;
+        EXPECT_EQ(horizontalLinesAt(pl, 1, right * 10, 1231, store.Ad5[kCol80]), 1) << c.unit;
+        const QStringList texts = pageTexts(pl, 1);
+        EXPECT_TRUE(texts.contains(c.upperLabel)) << c.unit;
+        EXPECT_TRUE(texts.contains(c.eightyLabel)) << c.unit;
+        EXPECT_TRUE(texts.contains(c.topLabel)) << c.unit;
+        EXPECT_EQ(texts.count(QStringLiteral("Ｘ管理図")), 1) << c.unit;
+    }
+}
+
+TEST_F(KanrizuPageTest, TwentyPointsAPageFurtherPagesFromTheDataPass)
+{
+    const struct {
+        int rows;
+        int pages;
+        QStringList numbers;
+    } cases[] = {
+        {0, 1, {"1/0"}}, {20, 1, {"1/1"}}, {21, 2, {"1/2", "2/2"}}, {41, 3, {"1/3", "2/3", "3/3"}},
+    };
+    for (const auto &c : cases) {
+        QStringList diffs;
+        for (int i = 0; i < c.rows; ++i)
+            diffs << (i % 20 == 0 ? QStringLiteral("1.3") : QString::number((i % 5) - 2));
+        sheetWith(diffs);
+        rec->jyougen1 = "30";
+        rec->kagen1 = "-20";
+        ASSERT_EQ(recordX(), c.pages) << c.rows;
+        for (int p = 1; p <= c.pages; ++p) {
+            const QStringList texts = pageTexts(pl, p);
+            EXPECT_TRUE(texts.contains(c.numbers[p - 1])) << c.rows << " page " << p << " " << c.numbers[p - 1].toStdString();
+            EXPECT_EQ(texts.count(QStringLiteral("Ｘ管理図")), 1) << c.rows << " page " << p;
+            const int onPage = std::min(20, c.rows - 20 * (p - 1));
+            EXPECT_EQ(int(dots(pl, p).size()), onPage) << c.rows << " page " << p;
+            if (onPage > 0) {
+                // Limits 30/-20, step 5: bottom -25, DYP 6.4/60; 1.3 at
+                // 10.7 - 26.3·DYP = 7.895 → page 10.995; x 2.7 + 4.1.
+                const Op first = dots(pl, p).front();
+                EXPECT_EQ(first.v[0], 680) << c.rows << " page " << p;
+                EXPECT_NEAR(first.v[1], 1099, 1) << c.rows << " page " << p;
+                EXPECT_EQ(first.v[2], 10) << c.rows;
+            }
+        }
+        if (c.rows == 21) {
+            // Point 21 opens page 2 alone: no join to point 20.
+            EXPECT_EQ(joinsIn(pl, 2, hyoujyunStore().Ad3[2], 0, 2100), 0);
+            EXPECT_EQ(joinsIn(pl, 1, hyoujyunStore().Ad3[2], 0, 2100), 19);
+        }
+    }
+}
+
+TEST_F(KanrizuPageTest, StationLabelsTakeTheirPrefixAndAlternateRows)
+{
+    const struct {
+        const char *naming;
+        const char *name;
+        const char *label;
+    } cases[] = {
+        {"2", "5", "No5"},       {"2", "No.5", "No.5"}, {"0", "1SP+20", "1SP+20"}, {"0", "7", "SP7"},
+        {"1", "100", "KP100"},   {"1", "KP120", "KP120"}, {"3", "7", "7"},        {"9", "7", "7"},
+    };
+    for (const auto &c : cases) {
+        sheetWith({"1", "2"});
+        rec->sokutenmei = c.naming;
+        setField(0, 2, QString::fromUtf8(c.name));
+        setField(1, 2, QString::fromUtf8(c.name));
+        recordX();
+        const QStringList lines = linesWithText(pl, 1, QString::fromUtf8(c.label));
+        ASSERT_EQ(lines.size(), 2) << c.naming << " " << c.name;
+        // Box x 2.7 + 3.1 + i; upper half for i = 0, lower half for i = 1.
+        const QList<int> a = boxOf(lines[0]), b = boxOf(lines[1]);
+        EXPECT_EQ(a[0], 580);
+        EXPECT_EQ(b[0], 680);
+        EXPECT_NEAR(a[2], 1430, 1);
+        EXPECT_NEAR(b[2], 1465, 1);
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("font=\"ＭＳ　明朝\",8,0"))) << lines[0].toStdString();
+    }
+}
+
+TEST_F(KanrizuPageTest, EmptyMiddleValueBreaksOnlyItsSeries)
+{
+    fillSheet(*rec, "0", 3, 3);
+    rec->KanrizuMemori = "5";
+    setField(1, 9, QString());
+    recordX();
+    const THyoujyunStore &store = hyoujyunStore();
+    // Joins lie in the chart band (y below 14.3 cm page).
+    EXPECT_EQ(joinsIn(pl, 1, store.Ad3[1], 0, 1430), 2);
+    EXPECT_EQ(joinsIn(pl, 1, store.Ad3[2], 0, 1430), 0);
+    EXPECT_EQ(joinsIn(pl, 1, store.Ad3[3], 0, 1430), 2);
+    EXPECT_EQ(int(dots(pl, 1).size()), 8);
+}
+
+// ---- 支庁 ------------------------------------------------------------------------
+
+TEST_F(KanrizuPageTest, SicyoScaleAndReferenceLines)
+{
+    // 12, 35, -8 with limits 40 / -10: range 45 … -15 after the margin,
+    // r 60 → step 10; zero (6.7 - 6)/2 + 6.8 + 4.5 = 11.65 → 11.7.
+    sheetWith({"12", "35", "-8"}, "2");
+    rec->KanrizuMemori = "1";
+    rec->jyougen1 = "40";
+    rec->kagen1 = "-10";
+    ChartInputs in;
+    in.line80 = true;
+    ASSERT_EQ(recordSicyo(in), 1);
+    EXPECT_EQ(rec->DCY, 11.7f);
+    EXPECT_EQ(rec->DYPW, 10.0);
+    const THyoujyunStore &store = hyoujyunStore();
+    // Page y = 2.1 + 11.7 - v / 10; lines end at 3.0 + 24.9.
+    EXPECT_EQ(horizontalLinesAt(pl, 1, 2790, 980, store.Ad4[kColKi1]), 1);   // 40
+    EXPECT_EQ(horizontalLinesAt(pl, 1, 2790, 1480, store.Ad4[kColKi1]), 1);  // -10
+    EXPECT_EQ(horizontalLinesAt(pl, 1, 2790, 1060, store.Ad5[kCol80]), 1);   // 32
+    EXPECT_EQ(horizontalLinesAt(pl, 1, 2790, 1460, store.Ad5[kCol80]), 1);   // -8
+    const QStringList texts = pageTexts(pl, 1);
+    for (const char *label : {"-10.0", "0.0", "10.0", "20.0", "30.0", "40.0"})
+        EXPECT_EQ(texts.count(QString::fromUtf8(label)), 1) << label;
+    EXPECT_FALSE(texts.contains(QStringLiteral("50.0")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("-20.0")));
+    // Vertical captions are drawn a character at a time.
+    for (const char *caption : {"規", "格", "値", "平", "均", "8", "%", "出来形管理図表", "様式(2-2)"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(caption))) << caption;
+    // 35 at 2.1 + 11.7 - 3.5; the first point at x 3.0 + 5.0.
+    const std::vector<Op> d = dots(pl, 1);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[1].v[0], 900);
+    EXPECT_NEAR(d[1].v[1], 1030, 1);
+    EXPECT_EQ(d[0].v[0], 800);
+}
+
+TEST_F(KanrizuPageTest, SicyoSeriesByDataForm)
+{
+    const struct {
+        int points;
+        QList<int> columns;  // Ad3 columns of a row's dots, in order
+    } cases[] = {{1, {2}}, {3, {1, 2, 3}}, {5, {0, 1, 2, 3, 4}}};
+    const THyoujyunStore &store = hyoujyunStore();
+    for (const auto &c : cases) {
+        fillSheet(*rec, "2", c.points, 2);
+        rec->KanrizuMemori = "1";
+        recordSicyo();
+        const std::vector<Op> d = dots(pl, 1);
+        ASSERT_EQ(int(d.size()), 2 * c.points) << c.points;
+        for (int k = 0; k < c.points; ++k) {
+            EXPECT_EQ(d[size_t(k)].state.brushColor, store.Ad3[size_t(c.columns[k])]) << c.points << " " << k;
+            EXPECT_EQ(d[size_t(k)].v[0], 800) << c.points;
+            EXPECT_EQ(d[size_t(c.points + k)].v[0], 900) << c.points;
+        }
+        // Each series joins its two points.
+        for (int slot : c.columns)
+            EXPECT_EQ(joinsIn(pl, 1, store.Ad3[size_t(slot)], 0, 1350), 1) << c.points << " slot " << slot;
+    }
+}
+
+TEST_F(KanrizuPageTest, SicyoPagesLabelsAndSealRing)
+{
+    fillSheet(*rec, "2", 1, 25);
+    rec->KanrizuMemori = "1";
+    ASSERT_EQ(recordSicyo(), 2);
+    for (int p = 1; p <= 2; ++p) {
+        const QStringList texts = pageTexts(pl, p);
+        EXPECT_EQ(texts.count(QStringLiteral("出来形管理図表")), 1) << p;
+        EXPECT_TRUE(texts.contains(QStringLiteral("%1/2").arg(p))) << p;
+        // The seal ring at (3.0 + 23.75, 2.1 + 3.75) is never filled.
+        int rings = 0;
+        for (const Op &op : opsOf(pl, p, Kind::Circle))
+            if (op.v[0] == 2675 && op.v[2] == 40) {
+                ++rings;
+                EXPECT_EQ(op.state.brushStyle, bsClear) << p;
+            }
+        EXPECT_EQ(rings, 1) << p;
+    }
+    // Page 2 holds points 21 to 25 from x 3.0 + 5.0, not joined to page 1.
+    const std::vector<Op> d = dots(pl, 2);
+    ASSERT_EQ(d.size(), 5u);
+    EXPECT_EQ(d.front().v[0], 800);
+    EXPECT_EQ(d.back().v[0], 1200);
+    EXPECT_EQ(joinsIn(pl, 2, hyoujyunStore().Ad3[2], 0, 1350), 4);
+    // Labels alternate between the halves of the 測点番号 row.
+    const QStringList a = linesWithText(pl, 2, QStringLiteral("No.21"));
+    const QStringList b = linesWithText(pl, 2, QStringLiteral("No.22"));
+    ASSERT_EQ(a.size(), 1);
+    ASSERT_EQ(b.size(), 1);
+    EXPECT_EQ(boxOf(a[0])[0], 700);
+    EXPECT_NEAR(boxOf(a[0])[2], 670, 1);
+    EXPECT_NEAR(boxOf(b[0])[2], 725, 1);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
