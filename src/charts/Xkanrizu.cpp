@@ -2,7 +2,6 @@
 
 #include "AceLib.h"
 #include "ChartCommon.h"
-#include "DekiKikaku.h"
 #include "HyoujyunStore.h"
 #include "KanrizuDraw.h"
 #include "KanrizuScale.h"
@@ -392,17 +391,14 @@ int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N)
     PL.plSetPrinter.PaperNumber = 9;
     PL.plSetPrinter.Orientation = poLandscape;
     PL.SetTitle(in.jobName + QStringLiteral(" 管理図"));
-    if (!in.record)
+    auto nothing = [&PL] {
+        PL.BeginDoc();  // no earlier pages may show
+        PL.EndDoc();
         return 0;
+    };
+    if (!LoadChartSheet(in))
+        return nothing();
     Tdeki &rec = *in.record;
-    GetKikakuti(rec);
-    rec.LineDate.clear();
-    if (in.formToDb)
-        in.formToDb();
-    if (LoadHeadData(rec))
-        LoadLineData(rec);
-    TakasaMaxMin(rec);
-
     auto orOne = [](const QString &t) { return t.isEmpty() ? QStringLiteral("1") : t; };
     if (rec.Bunpu.isEmpty())
         rec.Bunpu = orOne(in.edit4);
@@ -410,9 +406,7 @@ int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N)
         rec.KanrizuMemori = orOne(in.edit5);
     if (!KanrizuMemoriValid(rec.KanrizuMemori)) {
         msg::warning(KanrizuMemoriError());
-        PL.BeginDoc();  // no earlier pages may show
-        PL.EndDoc();
-        return 0;
+        return nothing();
     }
 
     PL.BeginDoc();
@@ -426,4 +420,14 @@ int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N)
     PL.EndDoc();
     ShowOrPrint(PL, N, in.parent);
     return PL.PageCount();
+}
+
+QString KanrizuButtonPrint(const ChartJobInput &in)
+{
+    ChartJobInput job = in;
+    if (job.edit4 == QLatin1String("Edit1") || job.edit4.isEmpty())
+        job.edit4 = QStringLiteral("1");
+    if (AskSaveBeforePrint(in.sheetSaved, in.save))
+        RunPrintCycle(in.parent, [&](TplPrev &PL, int n) { return XkanrizuClickPL(PL, job, n); });
+    return job.edit4;
 }

@@ -19,7 +19,12 @@ void sicyokanrizuDate(TplPrev &PL, Tdeki &rec, const ChartInputs &in);
 
 // One control-chart job (N = 0 preview, 1 print): A4 landscape, the stored
 // sheet reloaded, an empty class width or step taken from Edit4 / Edit5
-// ("1" when empty too), then the chart of the authority. A step that is not
-// a positive number is refused with a message and nothing is recorded.
-// Returns the pages recorded.
+// ("1" when empty too), then the chart of the authority. A sheet that is
+// not stored records nothing; a step that is not a positive number is
+// refused with a message and nothing is recorded. Returns the pages recorded.
 int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N);
+
+// 管理図 button: Edit4 "Edit1" or empty becomes "1"; while unsaved asks
+// "データを保存しますか？" (only はい with a save that wrote goes on); then
+// the print cycle with XkanrizuClickPL. Returns the Edit4 text afterwards.
+QString KanrizuButtonPrint(const ChartJobInput &in);

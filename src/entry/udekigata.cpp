@@ -16,6 +16,7 @@
 #include "TfSelectCode.h"
 #include "uTorimatomehyou.h"
 #include "UEditkoji.h"
+#include "Xkanrizu.h"
 #include "Ukankyouset.h"
 #include "fbdb.h"
 #include "uDekiPrinter.h"
@@ -509,7 +510,7 @@ void Tfdekigata::buildMenus()
     H3 = item(help, QStringLiteral("ソルベナヘルプ(&H)"));
 
     // Buttons whose dialogs are not part of this build.
-    for (QPushButton *b : {Button2, Button3, Button10, Button12, Button13, Button14, Button15})
+    for (QPushButton *b : {Button2, Button3, Button10, Button12, Button13, Button15})
         b->setEnabled(false);
 }
 
@@ -539,6 +540,7 @@ void Tfdekigata::connectHandlers()
     connect(N20, &QAction::triggered, this, [this] { N20Click(); });
     connect(N21, &QAction::triggered, this, [this] { N21Click(); });
     connect(N14, &QAction::triggered, this, [this] { N14Click(); });
+    connect(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
     ComboBox1->onDropDown = [this] { ComboBox1DropDown(); };
 
     // Period dates from the calendar.
@@ -1122,6 +1124,34 @@ void Tfdekigata::P1Click()
     state.chart.company80 = CheckBox5->isChecked();
     state.chart.company50 = CheckBox6->isChecked();
     OpenInsatuDateAll(this, state);
+}
+
+ChartJobInput Tfdekigata::chartJobInput()
+{
+    ChartJobInput in;
+    in.record = DekiRecord;
+    in.jobName = ComboBox1->currentText();
+    in.kubun = RadioGroup4->itemIndex();
+    in.edit4 = Edit4->text();
+    in.edit5 = Edit5->text();
+    in.chart.omosa = CheckBox1->isChecked();
+    in.chart.line80 = CheckBox3->isChecked();
+    in.chart.line50 = CheckBox4->isChecked();
+    in.chart.company80 = CheckBox5->isChecked();
+    in.chart.company50 = CheckBox6->isChecked();
+    in.formToDb = [this] { FormToDb(); };
+    in.parent = this;
+    in.sheetSaved = SheetSaved;
+    in.save = [this] {
+        Button5Click();
+        return m_lastSaveWrote;
+    };
+    return in;
+}
+
+void Tfdekigata::Button14Click()
+{
+    Edit4->setText(KanrizuButtonPrint(chartJobInput()));
 }
 
 void Tfdekigata::K2Click()

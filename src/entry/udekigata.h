@@ -2,6 +2,8 @@
 // totals, commands and menus. Its unit also holds the shared sheet record.
 #pragma once
 
+#include "ChartInputs.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -92,6 +94,9 @@ public:
     void Button1Click();   // 工事名
     void Button4Click();   // データシート
     void P1Click();        // まとめて印刷
+    void Button14Click();  // 管理図
+    // What a chart print job reads from the controls.
+    ChartJobInput chartJobInput();
     void ComboBox1DropDown();
     // Data lists, exchange files, backup (DataListForms.cpp, BackupForm.cpp).
     void O1Click();        // 開く

@@ -1,0 +1,154 @@
+// Renders a two-page control chart of each authority and data form to PNG
+// files through the 管理図 button's print cycle (KanrizuButtonPrint: the
+// printer dialog answered with プレビュー, the preview replaced by PNG
+// output). Usage: render_kanrizu <output folder> [dpi]
+#include "HyoujyunStore.h"
+#include "LineDate.h"
+#include "MessageService.h"
+#include "Registry.h"
+#include "Tdeki.h"
+#include "UEditkoji.h"
+#include "fbdb.h"
+#include "Xkanrizu.h"
+#include "uDekiPrinter.h"
+#include "uEditkousyu.h"
+#include "uKouku.h"
+#include "usimei.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct Sample {
+    const char *name;
+    int kubun, yousiki, points;
+    int rows;
+    bool lines;  // 80 %, 50 % and company lines on
+};
+
+const Sample kSamples[] = {
+    {"kanrizu_kaihatu_atusa", 0, 1, 0, 25, true},    {"kanrizu_kaihatu_takasa3", 0, 0, 0, 25, false},
+    {"kanrizu_kaihatu_takasa5", 0, 0, 1, 25, true},  {"kanrizu_dogen_atusa", 1, 1, 0, 25, false},
+    {"kanrizu_dogen_takasa3", 1, 0, 0, 25, true},    {"kanrizu_dogen_takasa5", 1, 0, 1, 25, false},
+    {"kanrizu_sicyou_atusa", 2, 1, 0, 25, true},     {"kanrizu_sicyou_takasa3", 2, 0, 0, 25, false},
+    {"kanrizu_sicyou_takasa5", 2, 0, 1, 25, true},
+};
+
+// A sheet of the sample's form with n rows; survey points named "No".
+void fill(Tdeki &r, const Sample &s, int index)
+{
+    r.ID = 0;
+    r.Kouji->kojimei = QStringLiteral("国道改良工事");
+    r.Kousyu->Kousyumei = QStringLiteral("上層路盤工");
+    r.Kouku->Koukumei = QStringLiteral("第1工区");
+    r.Koumoku = s.yousiki == 0 ? QStringLiteral("基準高") : QStringLiteral("厚さ");
+    r.SaimokuMei = QStringLiteral("粒調砕石 M-30 (%1)").arg(index);
+    r.Shimei->sokuteisya = QStringLiteral("山田太郎");
+    r.kubun = QString::number(s.kubun);
+    r.yousiki = QString::number(s.yousiki);
+    r.koumokusu = QString::number(s.points);
+    r.sokutenmei = QStringLiteral("2");
+    r.nyuryoku1 = QStringLiteral("mm");
+    r.nyuryoku2 = s.kubun == 2 && s.yousiki != 0 ? QStringLiteral("cm") : QStringLiteral("mm");
+    r.syuturyoku1 = QStringLiteral("0");
+    r.syuturyoku2 = QStringLiteral("1");
+    r.SanoKetasu = QStringLiteral("0");
+    r.omosa = QStringLiteral("UnChecked");
+    r.sagari = QStringLiteral("UnChecked");
+    r.jyougen1 = QStringLiteral("30");
+    r.kagen1 = QStringLiteral("-20");
+    r.jyougen2 = QStringLiteral("20");
+    r.kagen2 = QStringLiteral("-15");
+    r.sokutensu = QString::number(s.rows);
+    r.heikinti = QStringLiteral("0.4");
+    r.jisyakikaku = QStringLiteral("社内");
+    r.JyougenMoji = QStringLiteral("上限");
+    r.KagenMoji = QStringLiteral("下限");
+    r.KanrizuMemori = QStringLiteral("5");
+    r.Hiduke1 = QStringLiteral("2026/4/1");
+    r.Hiduke2 = QStringLiteral("2026/10/31");
+    const int points = s.yousiki != 0 ? 1 : (s.points == 1 ? 5 : 3);
+    r.LineDate.clear();
+    for (int i = 1; i <= s.rows; ++i) {
+        QStringList cells{QString::number(i * 20), s.yousiki != 0 ? QStringLiteral("CL") : QString()};
+        for (int p = 0; p < points; ++p) {
+            const int d = (i + p) % 7 - 3;
+            cells << QString::number(150 + p) << QString::number(150 + p + d) << QString::number(d);
+        }
+        cells << (i == 1 ? QStringLiteral("再測定") : QString());
+        r.LineDate << linedate::MakeRow(0, cells, i);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: render_kanrizu <output folder> [dpi]\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    const double dpi = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : 100;
+    QDir().mkpath(out);
+
+    QTemporaryDir work;
+    setSettingsFile(work.filePath(QStringLiteral("verdano.ini")));
+    WriteRegString(QStringLiteral("qx71passdata"), work.path());
+    for (const char *on : {"DekigataPagePrint", "kanrizuSaimokuPrint", "XKANRIZUHIDUKEBYOUGA", "SicyouSyousai"})
+        WriteRegString(QString::fromLatin1(on), QStringLiteral("True"));
+    hyoujyunStore().RadioGroup1 = 1;  // notes
+    hyoujyunStore().RadioGroup2 = 0;  // tolerance remark
+    hyoujyunStore().Ad8 = {0xC00000, 0x008000, 0x0000FF};
+    hyoujyunStore().Edit1 = QStringLiteral("北海道建設株式会社");
+    msg::setPaceFactor(0);
+    msg::setSavingNotice([] {});
+    msg::setHandler([](const msg::Message &m) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(m.text));
+        return msg::Answer::Yes;
+    });
+
+    int failures = 0;
+    int index = 0;
+    for (const Sample &s : kSamples) {
+        auto rec = std::make_unique<Tdeki>();
+        fill(*rec, s, ++index);
+        if (!SaveSheetData(*rec)) {
+            std::fprintf(stderr, "%s: the sheet was not saved\n", s.name);
+            ++failures;
+            continue;
+        }
+        int shown = 0, asked = 0;
+        SetPrintCycleHooks({
+            // One preview, then 閉じる.
+            [&asked](TfDekiPrinter &) { return asked++ == 0 ? int(TfDekiPrinter::ResultPreview) : 0; },
+            [&](TplPrev &pl) {
+                ++shown;
+                for (int p = 1; p <= pl.PageCount(); ++p)
+                    pl.SavePng(p, QStringLiteral("%1/%2_p%3.png").arg(out, QString::fromLatin1(s.name)).arg(p), dpi);
+                std::printf("%s: %d pages (%s)\n", s.name, pl.PageCount(),
+                            pl.PageLandscape(1) ? "landscape" : "portrait");
+            },
+        });
+        ChartJobInput in;
+        in.record = rec.get();
+        in.jobName = rec->KojiMei();
+        in.kubun = s.kubun;
+        in.edit4 = QStringLiteral("1");
+        in.edit5 = QStringLiteral("1");
+        in.chart.line80 = in.chart.line50 = in.chart.company80 = in.chart.company50 = s.lines;
+        KanrizuButtonPrint(in);
+        if (shown == 0) {
+            std::printf("%s: nothing recorded\n", s.name);
+            ++failures;
+        }
+    }
+    SetPrintCycleHooks({});
+    fb::releaseIdleAttachments();
+    return failures ? 1 : 0;
+}
