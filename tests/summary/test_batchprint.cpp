@@ -163,6 +163,45 @@ TEST_F(BatchRun, ChosenMixPrintsItsDocumentsInOrder)
         EXPECT_EQ(pdfPages(pdf->FileName()), pages);
 }
 
+// The same sheet in two rows, the first with its 80 %/50 % lines and the
+// second without, while the main window's own boxes would say the opposite:
+// each row's charts follow the row.
+TEST_F(BatchRun, EightyAndFiftyPercentLinesFollowEachRow)
+{
+    for (const QString kousyu : {"01開発厚さ", "08支庁高さ3"}) {
+        SCOPED_TRACE(kousyu.toStdString());
+        BatchRow with = rowOf(1, kousyu);
+        with.dataSheet = false;
+        BatchRow without = with;
+        without.row = 2;
+        without.line80 = without.line50 = false;
+        ChartInputs mainWindow;
+        mainWindow.line80 = false;
+        mainWindow.line50 = true;
+        const BatchRunResult r = run({with, without}, mainWindow);
+        ChartInputs on, off;
+        on.line80 = on.line50 = true;
+        for (const BatchKind kind : {BatchKind::Histogram, BatchKind::ControlChart}) {
+            const QStringList expectOn = expectedLog(kousyu, kind, on);
+            const QStringList expectOff = expectedLog(kousyu, kind, off);
+            QStringList gotOn, gotOff;
+            for (int i = 0; i < r.documents.size(); ++i)
+                if (r.documents[i].kind == kind)
+                    (r.documents[i].row == 1 ? gotOn : gotOff) = logs[i];
+            EXPECT_EQ(gotOn, expectOn.isEmpty() ? QStringList() : expectOn);
+            EXPECT_EQ(gotOff, expectOff.isEmpty() ? QStringList() : expectOff);
+            if (kind == BatchKind::ControlChart && !gotOn.isEmpty()) {
+                // The 80 % and 50 % colours of the standard values, only where asked.
+                const QString joinedOn = gotOn.join('\n'), joinedOff = gotOff.join('\n');
+                EXPECT_TRUE(joinedOn.contains("pen=4227072,"));
+                EXPECT_TRUE(joinedOn.contains("pen=4227327,"));
+                EXPECT_FALSE(joinedOff.contains("pen=4227072,"));
+                EXPECT_FALSE(joinedOff.contains("pen=4227327,"));
+            }
+        }
+    }
+}
+
 TEST_F(BatchRun, SheetDeletedAfterListingIsSkippedNotPrintedFromThePreviousOne)
 {
     const QList<BatchSheet> sheets = TDateAll::GetDate(kJob);
