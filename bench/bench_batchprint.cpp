@@ -152,15 +152,6 @@ void BM_InteractiveOneByOne(benchmark::State &state)
     state.counters["documents"] = files;
 }
 
-void BM_LoadOnly(benchmark::State &state)
-{
-    setUp();
-    TDateAll holder;
-    for (auto _ : state)
-        for (const BatchRow &row : gRows)
-            holder.LoadRow(kJob, row);
-}
-BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_BatchToOnePdf)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_InteractiveOneByOne)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
