@@ -50,7 +50,7 @@ QList<summary::SummaryRow> sampleRows()
 void fill(GridModel &g)
 {
     summary::MakeAd1(g);
-    summary::PutSummaryRows(g, sampleRows(), 1);
+    summary::ToFormFromDeki(g, sampleRows(), 1);
     g.setCell(13, 2, QStringLiteral("再測定済"));
     g.setCell(5, 1, QStringLiteral("40mごと"));
 }

@@ -226,7 +226,7 @@ QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job)
     return rows;
 }
 
-bool ExtractSecondFileRows(const QString &folder, const QString &job, QList<SummaryRow> &rows,
+bool ExtractSummaryRows2(const QString &folder, const QString &job, QList<SummaryRow> &rows,
                            QString *problem)
 {
     rows.clear();
@@ -361,7 +361,7 @@ void MakeAd1Verdano(GridModel &g)
 
 void ClearGrid(GridModel &g) { g.clearNormalCells(); }
 
-int PutSummaryRows(GridModel &g, const QList<SummaryRow> &rows, int first)
+int ToFormFromDeki(GridModel &g, const QList<SummaryRow> &rows, int first)
 {
     g.beginUpdate();
     int dropped = 0;
@@ -397,12 +397,12 @@ int AppendRow(const GridModel &g)
     return 1;
 }
 
-int AppendSummaryRows(GridModel &g, const QList<SummaryRow> &rows)
+int ToFormFromDeki2(GridModel &g, const QList<SummaryRow> &rows)
 {
-    return PutSummaryRows(g, rows, AppendRow(g));
+    return ToFormFromDeki(g, rows, AppendRow(g));
 }
 
-int PutMakerRows(GridModel &g, const QList<MakerRow> &rows)
+int VerdanoDateToForm(GridModel &g, const QList<MakerRow> &rows)
 {
     static const int field[kMakerCols] = {0, 1, 3, 4, 5, 6, 8, 7, 6, 9, 10, -1};
     g.beginUpdate();
@@ -598,7 +598,7 @@ QList<QStringList> LoadVerdanoRows(const QString &job)
     return loadRows(QStringLiteral("VERDANOTORIMATOME"), job, kMakerColumns, kMakerCols);
 }
 
-void PutLoadedRows(GridModel &g, const QList<QStringList> &rows)
+void ToForm(GridModel &g, const QList<QStringList> &rows)
 {
     g.beginUpdate();
     for (int k = 0; k < rows.size() && k < kRows; ++k)

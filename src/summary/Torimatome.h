@@ -65,7 +65,7 @@ QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job);
 // 検索2: the rows of the job from the file QX71.FDB in a folder, read only
 // (never created or changed). A missing or unreadable file gives false and
 // its message in *problem.
-bool ExtractSecondFileRows(const QString &folder, const QString &job, QList<SummaryRow> &rows,
+bool ExtractSummaryRows2(const QString &folder, const QString &job, QList<SummaryRow> &rows,
                            QString *problem);
 // The maker rows of a job, in the same order.
 QList<MakerRow> ExtractVerdanoRows(const QString &dbFile, const QString &job);
@@ -92,13 +92,13 @@ void ClearGrid(GridModel &g);
 // Extracted rows into the grid from row `first`: a row without work type
 // keeps its grid row empty; columns 5 and 13 are not touched. Returns the
 // number of rows that did not fit (after row 200).
-int PutSummaryRows(GridModel &g, const QList<SummaryRow> &rows, int first);
+int ToFormFromDeki(GridModel &g, const QList<SummaryRow> &rows, int first);
 // The row after the last one holding any text in columns 1-15 (201 when row
 // 200 holds text): where appended rows start.
 int AppendRow(const GridModel &g);
 // Rows appended after the last row holding text; returns the rows left out.
-int AppendSummaryRows(GridModel &g, const QList<SummaryRow> &rows);
-int PutMakerRows(GridModel &g, const QList<MakerRow> &rows);
+int ToFormFromDeki2(GridModel &g, const QList<SummaryRow> &rows);
+int VerdanoDateToForm(GridModel &g, const QList<MakerRow> &rows);
 
 // Row commands. Insert is refused (false) when row 200 holds text.
 bool RowHasText(const GridModel &g, int row);
@@ -128,7 +128,7 @@ QList<QStringList> LoadSummaryRows(const QString &job);
 // Saved maker rows: 12 texts each, grid columns 1-12.
 QList<QStringList> LoadVerdanoRows(const QString &job);
 // Loaded rows into the grid from row 1 (in the order read).
-void PutLoadedRows(GridModel &g, const QList<QStringList> &rows);
+void ToForm(GridModel &g, const QList<QStringList> &rows);
 // Code of the job record with that name; empty when there is none.
 QString LookupJobCode(const QString &job);
 

@@ -262,7 +262,7 @@ void TfTorimatomehyou::FormShow(const QString &mainJobName, const QString &mainJ
         QList<QStringList> rows;
         if (guarded([&] { rows = summary::LoadSummaryRows(koujimei); })) {
             if (!rows.isEmpty()) {
-                summary::PutLoadedRows(*Ad1->grid(), rows);
+                summary::ToForm(*Ad1->grid(), rows);
                 guarded([&] { Edit1->setText(summary::LookupJobCode(koujimei)); });
             } else {
                 msg::information(QStringLiteral("取りまとめデータがありません。ソルベナデータを読み込みます。"));
@@ -296,7 +296,7 @@ void TfTorimatomehyou::loadSaved(const QString &job)
     if (!guarded([&] { rows = summary::LoadSummaryRows(job); }))
         return;
     showLayout(false);
-    summary::PutLoadedRows(*Ad1->grid(), rows);
+    summary::ToForm(*Ad1->grid(), rows);
     guarded([&] { Edit1->setText(summary::LookupJobCode(job)); });
 }
 
@@ -350,7 +350,7 @@ void TfTorimatomehyou::Button2Click()
         msg::information(kNoSheets);
         return;
     }
-    reportLeftOut(summary::PutSummaryRows(*Ad1->grid(), rows, 1));
+    reportLeftOut(summary::ToFormFromDeki(*Ad1->grid(), rows, 1));
 }
 
 void TfTorimatomehyou::BitBtn3Click()
@@ -359,7 +359,7 @@ void TfTorimatomehyou::BitBtn3Click()
         return;
     QList<summary::SummaryRow> rows;
     QString problem;
-    if (!summary::ExtractSecondFileRows(Edit3->text(), koujimei, rows, &problem)) {
+    if (!summary::ExtractSummaryRows2(Edit3->text(), koujimei, rows, &problem)) {
         msg::warning(problem);
         return;
     }
@@ -371,7 +371,7 @@ void TfTorimatomehyou::BitBtn3Click()
         m_maker = false;
         applyLayout();
     }
-    reportLeftOut(summary::AppendSummaryRows(*Ad1->grid(), rows));
+    reportLeftOut(summary::ToFormFromDeki2(*Ad1->grid(), rows));
 }
 
 void TfTorimatomehyou::Button7Click()
@@ -411,7 +411,7 @@ void TfTorimatomehyou::makerPreviewRows()
     if (!guarded([&] { saved = summary::LoadVerdanoRows(koujimei); }))
         return;
     if (!saved.isEmpty()) {
-        summary::PutLoadedRows(*Ad1->grid(), saved);
+        summary::ToForm(*Ad1->grid(), saved);
         guarded([&] { Edit1->setText(summary::LookupJobCode(koujimei)); });
         return;
     }
@@ -422,7 +422,7 @@ void TfTorimatomehyou::makerPreviewRows()
     if (rows.isEmpty())
         msg::information(kNoSheets);
     else
-        reportLeftOut(summary::PutMakerRows(*Ad1->grid(), rows));
+        reportLeftOut(summary::VerdanoDateToForm(*Ad1->grid(), rows));
 }
 
 summary::SummaryPrintOptions TfTorimatomehyou::printOptions() const

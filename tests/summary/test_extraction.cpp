@@ -113,7 +113,7 @@ TEST_F(ExtractionTest, ReadingFillsTheGridFromRowOneAndReportsOverflow)
     for (int k = 0; k < 203; ++k)
         rows << kSummary[k % kSummary.size()];
     rows[1][0].clear();  // no work type: its grid row stays empty
-    EXPECT_EQ(summary::PutSummaryRows(g, rows, 1), 3);
+    EXPECT_EQ(summary::ToFormFromDeki(g, rows, 1), 3);
     EXPECT_EQ(g.cell(1, 1), "舗装工");
     EXPECT_EQ(g.cell(1, 2), "");
     EXPECT_EQ(g.cell(6, 3), "");
@@ -141,8 +141,8 @@ TEST_F(ExtractionTest, SecondFileRowsAreAppendedAfterTheLastRow)
     g.setCell(5, 6, "基準");    // a cell the extraction would leave: row 6 is kept
     QList<SummaryRow> rows;
     QString problem;
-    ASSERT_TRUE(summary::ExtractSecondFileRows(second.path() + "/", kJob, rows, &problem)) << problem.toStdString();
-    EXPECT_EQ(summary::AppendSummaryRows(g, rows), 0);
+    ASSERT_TRUE(summary::ExtractSummaryRows2(second.path() + "/", kJob, rows, &problem)) << problem.toStdString();
+    EXPECT_EQ(summary::ToFormFromDeki2(g, rows), 0);
     EXPECT_EQ(g.cell(1, 2), "既存2");
     EXPECT_EQ(g.cell(13, 4), "メモ");
     EXPECT_EQ(g.cell(5, 6), "基準");
@@ -154,7 +154,7 @@ TEST_F(ExtractionTest, SecondFileRowsAreAppendedAfterTheLastRow)
     // Full grid: nothing is overwritten, every row is reported left out.
     for (int r = 1; r <= 200; ++r)
         g.setCell(1, r, "満");
-    EXPECT_EQ(summary::AppendSummaryRows(g, rows), kSummary.size());
+    EXPECT_EQ(summary::ToFormFromDeki2(g, rows), kSummary.size());
     EXPECT_EQ(g.cell(1, 200), "満");
     EXPECT_EQ(g.cell(2, 200), "");
 }
@@ -164,7 +164,7 @@ TEST_F(ExtractionTest, MissingOrBrokenSecondFileIsNeverCreated)
     testsupport::TempDataDir second;
     QList<SummaryRow> rows{{"x"}};
     QString problem;
-    EXPECT_FALSE(summary::ExtractSecondFileRows(second.path(), kJob, rows, &problem));
+    EXPECT_FALSE(summary::ExtractSummaryRows2(second.path(), kJob, rows, &problem));
     EXPECT_TRUE(problem.startsWith("検索2のファイルが見つかりません。"));
     EXPECT_TRUE(rows.isEmpty());
     EXPECT_FALSE(QFile::exists(second.filePath("QX71.FDB")));
@@ -174,7 +174,7 @@ TEST_F(ExtractionTest, MissingOrBrokenSecondFileIsNeverCreated)
     junk.write("not a database");
     junk.close();
     problem.clear();
-    EXPECT_FALSE(summary::ExtractSecondFileRows(second.path(), kJob, rows, &problem));
+    EXPECT_FALSE(summary::ExtractSummaryRows2(second.path(), kJob, rows, &problem));
     EXPECT_TRUE(problem.startsWith("検索2のファイルを読み込めませんでした。"));
     QFile back(second.filePath("QX71.FDB"));
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
@@ -183,7 +183,7 @@ TEST_F(ExtractionTest, MissingOrBrokenSecondFileIsNeverCreated)
     // A file without the sheet tables is read, not upgraded.
     testsupport::TempDataDir bare;
     testsupport::makeEmptyDatabase(bare.filePath("QX71.FDB"));
-    EXPECT_FALSE(summary::ExtractSecondFileRows(bare.path(), kJob, rows, &problem));
+    EXPECT_FALSE(summary::ExtractSummaryRows2(bare.path(), kJob, rows, &problem));
     EXPECT_TRUE(testsupport::userTables(bare.filePath("QX71.FDB")).isEmpty());
 }
 

@@ -56,7 +56,7 @@ TEST_F(StorageTest, SaveAndLoadRoundTripKeepsEveryCell)
     const QList<QStringList> rows = summary::LoadSummaryRows(kJob);
     ASSERT_EQ(rows.size(), 200);
     Grid back;
-    summary::PutLoadedRows(back, rows);
+    summary::ToForm(back, rows);
     for (int c = 1; c <= 15; ++c) {
         EXPECT_EQ(back.cell(c, 1), row1[c - 1]) << c;
         EXPECT_EQ(back.cell(c, 2), "") << c;
