@@ -1,0 +1,135 @@
+// Control charts: a 500-row five-point sheet (25 pages) recorded and written
+// to PDF, against a plain QPdfWriter program drawing the same lines and
+// texts; for the Ｘ管理図 and the 支庁 出来形管理図表. Ratios printed at the end.
+#include "HyoujyunStore.h"
+#include "LineDate.h"
+#include "MessageService.h"
+#include "Registry.h"
+#include "Tdeki.h"
+#include "TestSettings.h"
+#include "Xkanrizu.h"
+#include "fbdb.h"
+#include "plPrev.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "BenchPlainPdf.h"
+#include "BenchRatio.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 500;
+
+std::unique_ptr<TempSettings> gSettings;
+std::unique_ptr<QTemporaryDir> gDir;
+std::unique_ptr<Tdeki> gRec;
+
+Tdeki &sheet(const QString &kubun)
+{
+    if (!gDir) {
+        gSettings = std::make_unique<TempSettings>();
+        gDir = std::make_unique<QTemporaryDir>();
+        WriteRegString("qx71passdata", gDir->path());
+        WriteRegString("DekigataPagePrint", "True");
+        msg::setHandler([](const msg::Message &) { return msg::Answer::Ok; });
+        gRec = std::make_unique<Tdeki>();
+    }
+    Tdeki &r = *gRec;
+    r.kubun = kubun;
+    r.yousiki = "0";
+    r.koumokusu = "1";
+    r.sokutenmei = "2";
+    r.nyuryoku1 = r.nyuryoku2 = "mm";
+    r.Koumoku = QStringLiteral("基準高");
+    r.jyougen1 = "30";
+    r.kagen1 = "-25";
+    r.jyougen2 = "24";
+    r.kagen2 = "-20";
+    r.jisyakikaku = QStringLiteral("社内");
+    r.heikinti = "0.4";
+    r.KanrizuMemori = "5";
+    r.LineDate.clear();
+    for (int i = 1; i <= kRows; ++i) {
+        QStringList cells{QString::number(i * 20), QString()};
+        for (int p = 0; p < 5; ++p) {
+            const int d = (i * 7 + p * 3) % 11 - 4;
+            cells << QString::number(150 + p) << QString::number(150 + p + d) << QString::number(d);
+        }
+        cells << QString();
+        r.LineDate << linedate::MakeRow(0, cells, i);
+    }
+    return r;
+}
+
+void record(TplPrev &pl, Tdeki &rec, const QString &kubun)
+{
+    ChartInputs in;
+    in.line80 = in.line50 = in.company80 = in.company50 = true;
+    pl.BeginDoc();
+    if (kubun == QLatin1String("2")) {
+        sicyokanrizu(pl, rec, in);
+        sicyokanrizuDate(pl, rec, in);
+    } else {
+        Xkanrizu(pl, rec, in);
+        XkanrizuDate(pl, rec, in);
+    }
+    pl.EndDoc();
+}
+
+void recordAndPdf(benchmark::State &state, const QString &kubun)
+{
+    Tdeki &rec = sheet(kubun);
+    const QString file = gDir->filePath("chart.pdf");
+    int pages = 0;
+    for (auto _ : state) {
+        TplPrev pl;
+        record(pl, rec, kubun);
+        pl.SavePdf(file);
+        pages = pl.PageCount();
+    }
+    if (pages != kRows / 20)
+        state.SkipWithError("page count");
+    state.counters["pages"] = pages;
+}
+
+void plain(benchmark::State &state, const QString &kubun)
+{
+    TplPrev pl;
+    record(pl, sheet(kubun), kubun);
+    const std::vector<PlainPage> pages = plainPages(pl);
+    const QString file = gDir->filePath("plain.pdf");
+    for (auto _ : state)
+        writePlainPdf(file, pages);
+    state.counters["pages"] = double(pages.size());
+}
+
+void BM_XkanrizuRecordAndPdf(benchmark::State &state) { recordAndPdf(state, "0"); }
+void BM_XkanrizuPlainQPdfWriter(benchmark::State &state) { plain(state, "0"); }
+void BM_SicyokanrizuRecordAndPdf(benchmark::State &state) { recordAndPdf(state, "2"); }
+void BM_SicyokanrizuPlainQPdfWriter(benchmark::State &state) { plain(state, "2"); }
+
+BENCHMARK(BM_XkanrizuRecordAndPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_XkanrizuPlainQPdfWriter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SicyokanrizuRecordAndPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SicyokanrizuPlainQPdfWriter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter("BM_XkanrizuRecordAndPdf", "BM_XkanrizuPlainQPdfWriter", "Ｘ管理図 PDF / plain QPdfWriter");
+    reporter.add("BM_SicyokanrizuRecordAndPdf", "BM_SicyokanrizuPlainQPdfWriter", "支庁 管理図 PDF / plain QPdfWriter");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    gRec.reset();
+    fb::releaseIdleAttachments();
+    gDir.reset();
+    gSettings.reset();
+    benchmark::Shutdown();
+    return 0;
+}
