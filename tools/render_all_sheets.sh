@@ -1,6 +1,7 @@
 #!/bin/sh
-# Renders a two-page sheet of each data-sheet layout to PNG through the
-# program's print cycle. Usage: tools/render_all_sheets.sh [build folder] [output folder]
+# Renders a two-page sheet of each data-sheet layout and a two-page control
+# chart of each authority and data form to PNG through the program's print
+# cycles. Usage: tools/render_all_sheets.sh [build folder] [output folder]
 set -e
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}

@@ -1,7 +1,8 @@
-// Renders a two-page data sheet of each height and thickness/width layout to
-// PNG files through the data-sheet print cycle (PrintDataSheet: the printer
-// dialog answered with プレビュー, the preview replaced by PNG output).
-// Usage: render_sheets <output folder>
+// Renders a two-page data sheet of each height and thickness/width layout,
+// and a two-page control chart of each authority and data form, to PNG files
+// through the print cycles of the データシート and 管理図 buttons (the
+// printer dialog answered with プレビュー, the preview replaced by PNG
+// output). Usage: render_sheets <output folder> [dpi]
 #include "HyoujyunStore.h"
 #include "LineDate.h"
 #include "MessageService.h"
@@ -14,6 +15,7 @@
 #include "uEditkousyu.h"
 #include "uKouku.h"
 #include "usimei.h"
+#include "Xkanrizu.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,10 +25,13 @@
 
 namespace {
 
+enum class Form { Sheet, Chart, ChartAllLines };
+
 struct Sample {
     const char *name;
     int kubun, yousiki, points;
-    int rows;  // two pages: R + 3
+    int rows;  // data sheets: two pages at R + 3; charts: 20 a page
+    Form form = Form::Sheet;
 };
 
 const Sample kSamples[] = {
@@ -35,6 +40,15 @@ const Sample kSamples[] = {
     {"dogen_takasa5", 1, 0, 1, 20},    {"sicyou_atusa", 2, 1, 0, 27},
     {"sicyou_takasa3", 2, 0, 0, 20},   {"sicyou_takasa5", 2, 0, 1, 20},
     {"kaihatu_atusa", 0, 1, 0, 20},
+    {"kanrizu_kaihatu_atusa", 0, 1, 0, 25, Form::ChartAllLines},
+    {"kanrizu_kaihatu_takasa3", 0, 0, 0, 25, Form::Chart},
+    {"kanrizu_kaihatu_takasa5", 0, 0, 1, 25, Form::ChartAllLines},
+    {"kanrizu_dogen_atusa", 1, 1, 0, 25, Form::Chart},
+    {"kanrizu_dogen_takasa3", 1, 0, 0, 25, Form::ChartAllLines},
+    {"kanrizu_dogen_takasa5", 1, 0, 1, 25, Form::Chart},
+    {"kanrizu_sicyou_atusa", 2, 1, 0, 25, Form::ChartAllLines},
+    {"kanrizu_sicyou_takasa3", 2, 0, 0, 25, Form::Chart},
+    {"kanrizu_sicyou_takasa5", 2, 0, 1, 25, Form::ChartAllLines},
 };
 
 // A sheet of the sample's form with n rows; survey points named "No".
@@ -64,6 +78,15 @@ void fill(Tdeki &r, const Sample &s, int index)
     r.kagen2 = QStringLiteral("-15");
     r.sokutensu = QString::number(s.rows);
     r.heikinti = QStringLiteral("1.5");
+    if (s.form != Form::Sheet) {
+        r.heikinti = QStringLiteral("0.4");
+        r.jisyakikaku = QStringLiteral("社内");
+        r.JyougenMoji = QStringLiteral("上限");
+        r.KagenMoji = QStringLiteral("下限");
+        r.KanrizuMemori = QStringLiteral("5");
+        r.Hiduke1 = QStringLiteral("2026/4/1");
+        r.Hiduke2 = QStringLiteral("2026/10/31");
+    }
     const int points = s.yousiki != 0 ? 1 : (s.points == 1 ? 5 : 3);
     r.LineDate.clear();
     for (int i = 1; i <= s.rows; ++i) {
@@ -83,17 +106,19 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: render_sheets <output folder>\n");
+        std::fprintf(stderr, "usage: render_sheets <output folder> [dpi]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
+    const double dpi = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : 100;
     QDir().mkpath(out);
 
     QTemporaryDir work;
     setSettingsFile(work.filePath(QStringLiteral("verdano.ini")));
     WriteRegString(QStringLiteral("qx71passdata"), work.path());
     for (const char *on : {"DekigataPagePrint", "Sheetpurasu", "SheetSaimokuPrint", "SheetTani",
-                           "SheetKoukuNamePrint", "SheetSamainasuColor"})
+                           "SheetKoukuNamePrint", "SheetSamainasuColor", "kanrizuSaimokuPrint",
+                           "XKANRIZUHIDUKEBYOUGA", "SicyouSyousai"})
         WriteRegString(QString::fromLatin1(on), QStringLiteral("True"));
     hyoujyunStore().RadioGroup1 = 1;  // notes
     hyoujyunStore().RadioGroup2 = 0;  // tolerance remark
@@ -123,19 +148,30 @@ int main(int argc, char **argv)
             [&](TplPrev &pl) {
                 ++shown;
                 for (int p = 1; p <= pl.PageCount(); ++p)
-                    pl.SavePng(p, QStringLiteral("%1/%2_p%3.png").arg(out, QString::fromLatin1(s.name)).arg(p), 100);
+                    pl.SavePng(p, QStringLiteral("%1/%2_p%3.png").arg(out, QString::fromLatin1(s.name)).arg(p), dpi);
                 std::printf("%s: %d pages (%s)\n", s.name, pl.PageCount(),
                             pl.PageLandscape(1) ? "landscape" : "portrait");
             },
         });
-        DataSheetPrintInput in;
-        in.record = rec.get();
-        in.jobName = rec->KojiMei();
-        in.kubun = s.kubun;
-        in.yousiki = s.yousiki;
-        in.points = s.points;
-        in.edit4 = QStringLiteral("1");
-        PrintDataSheet(in);
+        if (s.form == Form::Sheet) {
+            DataSheetPrintInput in;
+            in.record = rec.get();
+            in.jobName = rec->KojiMei();
+            in.kubun = s.kubun;
+            in.yousiki = s.yousiki;
+            in.points = s.points;
+            in.edit4 = QStringLiteral("1");
+            PrintDataSheet(in);
+        } else {
+            ChartJobInput in;
+            in.record = rec.get();
+            in.jobName = rec->KojiMei();
+            in.kubun = s.kubun;
+            in.edit4 = in.edit5 = QStringLiteral("1");
+            in.chart.line80 = in.chart.line50 = in.chart.company80 = in.chart.company50 =
+                s.form == Form::ChartAllLines;
+            KanrizuButtonPrint(in);
+        }
         if (shown == 0) {
             std::printf("%s: nothing recorded\n", s.name);
             ++failures;

@@ -7,6 +7,7 @@
 #include "KanrizuScale.h"
 #include "LineDate.h"
 #include "Print.h"
+#include "PrintStyle.h"
 #include "Registry.h"
 #include "Tdeki.h"
 
@@ -37,6 +38,36 @@ void ChartAt::wrap(const QString &t, int align, double x1, double y1, double x2,
 {
     DrawTextWrapPL(PL, t, quint8(align), float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2),
                    quint8(tate));
+}
+
+bool RegTrue(const char *name)
+{
+    return ReadRegString(QLatin1String(name)) == QLatin1String("True");
+}
+
+ChartStyles::ChartStyles()
+{
+    PenStyle(L1, L2, C, R1, R2, ki1, ki2, he, p50, p80);
+}
+
+QList<LegendEntry> LegendSeriesEntries(const Tdeki &rec, const ChartInputs &in, const ChartStyles &st)
+{
+    const THyoujyunStore &store = hyoujyunStore();
+    auto series = [&](const char *text, int slot) {
+        return LegendEntry{QString::fromUtf8(text), SeriesColor(store, slot), SeriesPenStyle(store, slot), 0, 0, 0, 0, 0};
+    };
+    QList<LegendEntry> list;
+    if (rec.yousiki != QLatin1String("0"))
+        list = {series("設計値と実測値の差", 2)};
+    else if (IsFivePoints(rec.koumokusu))
+        list = {series("左側1", 1), series("左側2", 0), series("中央", 2), series("右側1", 3), series("右側2", 4)};
+    else
+        list = {series("左側", 1), series("中央", 2), series("右側", 3)};
+    if (in.line80)
+        list << LegendEntry{QStringLiteral("規格値80%"), store.Ad5[kCol80], st.p80, 0, 0, 0, 0, 0};
+    if (in.line50)
+        list << LegendEntry{QStringLiteral("規格値50%"), store.Ad5[kCol50], st.p50, 0, 0, 0, 0, 0};
+    return list;
 }
 
 void DrawLegend(const ChartAt &at, const QList<LegendEntry> &entries, double lineY, double textY1,

@@ -26,6 +26,15 @@ struct ChartAt {
     void wrap(const QString &t, int align, double x1, double y1, double x2, double y2, int tate = 0) const;
 };
 
+// True exactly when the registry value holds "True".
+bool RegTrue(const char *name);
+
+// The ten chart line kinds of the standard values, read at construction.
+struct ChartStyles {
+    TPenStyle L1, L2, C, R1, R2, ki1, ki2, he, p50, p80;
+    ChartStyles();
+};
+
 // One legend entry: a sample line and its text, x relative to the origin.
 struct LegendEntry {
     QString text;
@@ -34,6 +43,11 @@ struct LegendEntry {
     double lineX1, lineX2, textX1, textX2;
     int align;
 };
+// Entries of the series of the data form (高さ 5 points: 左側1, 左側2, 中央,
+// 右側1, 右側2; 3 points: 左側, 中央, 右側; otherwise 設計値と実測値の差),
+// then 規格値80% and 規格値50% when switched on; positions left at 0.
+QList<LegendEntry> LegendSeriesEntries(const Tdeki &rec, const ChartInputs &in, const ChartStyles &st);
+
 // Sample lines at lineY in their colour and style (pen width penWidth),
 // texts black at fontSize in textY1 … textY2.
 void DrawLegend(const ChartAt &at, const QList<LegendEntry> &entries, double lineY, double textY1,

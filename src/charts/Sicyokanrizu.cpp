@@ -23,40 +23,13 @@ namespace {
 constexpr double kX0 = 3.0, kY0 = 2.1;
 constexpr double kLegendX = kX0 + 0.3;
 
-bool isTrue(const char *name)
-{
-    return ReadRegString(QLatin1String(name)) == QLatin1String("True");
-}
-
-struct Styles {
-    TPenStyle L1, L2, C, R1, R2, ki1, ki2, he, p50, p80;
-    Styles() { PenStyle(L1, L2, C, R1, R2, ki1, ki2, he, p50, p80); }
-};
-
 // Legend row: series and standard 80 %/50 % entries, then the company ones.
-QList<LegendEntry> sicyoLegend(const Tdeki &rec, const ChartInputs &in, const Styles &st)
+QList<LegendEntry> sicyoLegend(const Tdeki &rec, const ChartInputs &in, const ChartStyles &st)
 {
-    const THyoujyunStore &store = hyoujyunStore();
-    auto series = [&](const char *text, int slot) {
-        return LegendEntry{QString::fromUtf8(text), SeriesColor(store, slot), SeriesPenStyle(store, slot), 0, 0, 0, 0, 0};
-    };
-    const LegendEntry e80{QStringLiteral("規格値80%"), store.Ad5[kCol80], st.p80, 0, 0, 0, 0, 0};
-    const LegendEntry e50{QStringLiteral("規格値50%"), store.Ad5[kCol50], st.p50, 0, 0, 0, 0, 0};
     const bool height = rec.yousiki == QLatin1String("0");
     const bool five = IsFivePoints(rec.koumokusu);
     const bool both = in.line80 && in.line50, any = in.line80 || in.line50;
-
-    QList<LegendEntry> list;
-    if (height)
-        list = five ? QList<LegendEntry>{series("左側1", 1), series("左側2", 0), series("中央", 2), series("右側1", 3),
-                                         series("右側2", 4)}
-                    : QList<LegendEntry>{series("左側", 1), series("中央", 2), series("右側", 3)};
-    else
-        list = {series("設計値と実測値の差", 2)};
-    if (in.line80)
-        list << e80;
-    if (in.line50)
-        list << e50;
+    QList<LegendEntry> list = LegendSeriesEntries(rec, in, st);
 
     double R;
     for (int j = 0; j < list.size(); ++j) {
@@ -122,7 +95,7 @@ struct RefLine {
 };
 
 void referenceLines(const ChartAt &at, const Tdeki &rec, const ChartInputs &in, const SicyoScale &s, int f,
-                    const Styles &st)
+                    const ChartStyles &st)
 {
     TplPrev &PL = at.PL;
     const THyoujyunStore &store = hyoujyunStore();
@@ -270,7 +243,7 @@ void sicyokanrizu(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
     const THyoujyunStore &store = hyoujyunStore();
     PL.SetFontName(kChartFont);
     PL.SetFontColor(clBlack);
-    const Styles st;
+    const ChartStyles st;
     const int f = int(UnitFactor(rec.nyuryoku2, in.omosa));
     const SicyoScale s = MakeSicyoScale(NumericCells(rec.LineDate, AllDifferenceFields()), f,
                                         KanrizuLimits{rec.jyougen1, rec.kagen1, rec.jyougen2, rec.kagen2},
@@ -314,14 +287,14 @@ void sicyokanrizu(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
     PL.SetPenStyle(psSolid);
     DrawLegend(ChartAt{PL, kLegendX, kY0}, sicyoLegend(rec, in, st), 14.0, 13.5, 14.5, 1, 9);
 
-    if (isTrue("SicyouSyousai"))
+    if (RegTrue("SicyouSyousai"))
         detailBlock(PL, rec, in);
 }
 
 void sicyokanrizuForm(TplPrev &PL, const Tdeki &rec)
 {
     const ChartAt at{PL, kX0, kY0};
-    const double D = isTrue("SicyouSyousai") ? 0.7 : 0.0;
+    const double D = RegTrue("SicyouSyousai") ? 0.7 : 0.0;
     PL.SetFontName(kChartFont);
     PL.SetPenWidth(1);
     PL.SetFontSize(11);
@@ -333,7 +306,7 @@ void sicyokanrizuForm(TplPrev &PL, const Tdeki &rec)
     at.text(QStringLiteral("出来形管理図表"), 4, 8.7, 0.7, 15.5, 1.2);
 
     PL.SetFontSize(11);
-    const bool detail = !rec.SaimokuMei.isEmpty() && isTrue("kanrizuSaimokuPrint");
+    const bool detail = !rec.SaimokuMei.isEmpty() && RegTrue("kanrizuSaimokuPrint");
     if (detail) {
         const char *caps[] = {"工事名", "工種名", "細目名"};
         for (int r = 0; r < 3; ++r) {

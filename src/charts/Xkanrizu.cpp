@@ -21,11 +21,6 @@ namespace {
 // Chart origin on the landscape page.
 constexpr double kX0 = 2.7, kY0 = 3.1;
 
-bool isTrue(const char *name)
-{
-    return ReadRegString(QLatin1String(name)) == QLatin1String("True");
-}
-
 int unitFactor(const Tdeki &rec)
 {
     return int(UnitFactor(rec.nyuryoku2));
@@ -36,34 +31,14 @@ KanrizuLimits limitsOf(const Tdeki &rec)
     return KanrizuLimits{rec.jyougen1, rec.kagen1, rec.jyougen2, rec.kagen2};
 }
 
-struct Styles {
-    TPenStyle L1, L2, C, R1, R2, ki1, ki2, he, p50, p80;
-    Styles() { PenStyle(L1, L2, C, R1, R2, ki1, ki2, he, p50, p80); }
-};
-
 // The legend of the 記事 row: series entries, the standard 80 %/50 %
 // entries, then the company entries.
-QList<LegendEntry> xLegend(const Tdeki &rec, const ChartInputs &in, const Styles &st)
+QList<LegendEntry> xLegend(const Tdeki &rec, const ChartInputs &in, const ChartStyles &st)
 {
-    const THyoujyunStore &store = hyoujyunStore();
-    auto series = [&](const char *text, int slot) {
-        return LegendEntry{QString::fromUtf8(text), SeriesColor(store, slot), SeriesPenStyle(store, slot), 0, 0, 0, 0, 0};
-    };
-    const LegendEntry e80{QStringLiteral("規格値80%"), store.Ad5[kCol80], st.p80, 0, 0, 0, 0, 0};
-    const LegendEntry e50{QStringLiteral("規格値50%"), store.Ad5[kCol50], st.p50, 0, 0, 0, 0, 0};
     const bool height = rec.yousiki == QLatin1String("0");
     const bool five = IsFivePoints(rec.koumokusu);
-
-    QList<LegendEntry> list;
+    QList<LegendEntry> list = LegendSeriesEntries(rec, in, st);
     if (height) {
-        if (five)
-            list = {series("左側1", 1), series("左側2", 0), series("中央", 2), series("右側1", 3), series("右側2", 4)};
-        else
-            list = {series("左側", 1), series("中央", 2), series("右側", 3)};
-        if (in.line80)
-            list << e80;
-        if (in.line50)
-            list << e50;
         const bool any = in.line80 || in.line50;
         for (int j = 0; j < list.size(); ++j) {
             LegendEntry &e = list[j];
@@ -79,19 +54,14 @@ QList<LegendEntry> xLegend(const Tdeki &rec, const ChartInputs &in, const Styles
             e.align = any ? 0 : 1;
         }
     } else {
-        LegendEntry d = series("設計値と実測値の差", 2);
-        d.lineX1 = 3.5, d.lineX2 = 4.5, d.textX1 = 4.7, d.textX2 = 8.2, d.align = 0;
-        list << d;
-        if (in.line80 && in.line50) {
-            list[0].align = 1;
-            LegendEntry a = e80, b = e50;
-            a.lineX1 = 8.4, a.lineX2 = 9.4, a.textX1 = 9.6, a.textX2 = 11.6, a.align = 1;
-            b.lineX1 = 11.6, b.lineX2 = 12.6, b.textX1 = 12.8, b.textX2 = 14.8, b.align = 1;
-            list << a << b;
-        } else if (in.line80 || in.line50) {
-            LegendEntry a = in.line80 ? e80 : e50;
-            a.lineX1 = 8.2, a.lineX2 = 9.2, a.textX1 = 9.4, a.textX2 = 12.9, a.align = 0;
-            list << a;
+        // 設計値と実測値の差, then the 80 % / 50 % entries.
+        static const double both[3][4] = {{3.5, 4.5, 4.7, 8.2}, {8.4, 9.4, 9.6, 11.6}, {11.6, 12.6, 12.8, 14.8}};
+        static const double one[2][4] = {{3.5, 4.5, 4.7, 8.2}, {8.2, 9.2, 9.4, 12.9}};
+        for (int j = 0; j < list.size(); ++j) {
+            const double *x = list.size() == 3 ? both[j] : one[j];
+            LegendEntry &e = list[j];
+            e.lineX1 = x[0], e.lineX2 = x[1], e.textX1 = x[2], e.textX2 = x[3];
+            e.align = list.size() == 3 ? 1 : 0;
         }
     }
 
@@ -137,7 +107,7 @@ void percentLine(const ChartAt &at, const XkanrizuScale &s, int f, const QString
 }
 
 void limitLines(const ChartAt &at, const Tdeki &rec, const ChartInputs &in, const XkanrizuScale &s,
-                const Styles &st, LabelSlots &table)
+                const ChartStyles &st, LabelSlots &table)
 {
     TplPrev &PL = at.PL;
     const THyoujyunStore &store = hyoujyunStore();
@@ -205,7 +175,7 @@ void Xkanrizu(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
     const ChartAt at{PL, kX0, kY0};
     const THyoujyunStore &store = hyoujyunStore();
     PL.SetFontColor(clBlack);
-    const Styles st;
+    const ChartStyles st;
     QString sekkeiMask, heikinMask = QStringLiteral("0.0"), saMask;
     int sekkeiDigits = 0, heikinDigits = 1, saDigits = 0;
     GetKetasu(rec, sekkeiMask, heikinMask, saMask, sekkeiDigits, heikinDigits, saDigits);
@@ -323,7 +293,7 @@ void XkanrizuForm(TplPrev &PL, const Tdeki &rec)
 
     // 名称 row.
     const QString kousyu = rec.Kousyu->Kousyumei;
-    if (!rec.SaimokuMei.isEmpty() && isTrue("kanrizuSaimokuPrint")) {
+    if (!rec.SaimokuMei.isEmpty() && RegTrue("kanrizuSaimokuPrint")) {
         if (!kousyu.isEmpty()) {
             const QString t = kousyu + QStringLiteral("の出来形");
             PL.SetFontSize(10);
@@ -363,7 +333,7 @@ void XkanrizuForm(TplPrev &PL, const Tdeki &rec)
         at.text(rec.nyuryoku2, 1, 11.2, 1.7, 17.2, 2.4);
     PL.SetFontSize(10);
     at.text(rec.Shimei->sokuteisya, 4, 20.0, 2.4, 23.5, 3.8);
-    if (isTrue("XKANRIZUHIDUKEBYOUGA")) {
+    if (RegTrue("XKANRIZUHIDUKEBYOUGA")) {
         PL.SetFontSize(9);
         at.text(KanrizuDateText(rec.Hiduke1), 4, 20.0, 1.0, 23.5, 1.7);
         at.text(KanrizuDateText(rec.Hiduke2), 4, 20.0, 1.7, 23.5, 2.4);

@@ -218,6 +218,51 @@ TEST_F(KanrizuPageTest, EmptyMiddleValueBreaksOnlyItsSeries)
     EXPECT_EQ(int(dots(pl, 1).size()), 8);
 }
 
+TEST_F(KanrizuPageTest, LegendEntriesStandWhereTheFormPutsThem)
+{
+    // Text boxes' left edges in page units: Ｘ管理図 x0 2.7, 支庁 legend x 3.3.
+    const struct {
+        const char *kubun;
+        int points;
+        bool l80, l50, c80, c50;
+        std::vector<std::pair<const char *, int>> entries;
+    } cases[] = {
+        // 5 points, 50 % only: P = 4.0 + 2.5 j, text from P + 0.5; company
+        // 50 % alone at the last P + 2.0, text from X + 1.0.
+        {"0", 5, false, true, false, true,
+         {{"左側1", 720}, {"左側2", 970}, {"中央", 1220}, {"右側1", 1470}, {"右側2", 1720}, {"規格値50%", 1970},
+          {"社内50%", 2220}}},
+        // Thickness, both: 4.7, 9.6, 12.8; company 80 % at 14.8 + 1.0.
+        {"1", 1, true, true, true, false, {{"設計値と実測値の差", 740}, {"規格値80%", 1230}, {"規格値50%", 1550}, {"社内80%", 1850}}},
+        // 3 points, neither: P = 4 + 3 j, text from P + 1.0.
+        {"0", 3, false, false, false, false, {{"左側", 770}, {"中央", 1070}, {"右側", 1370}}},
+        // 支庁 3 points, both: p 4, 6.5, 9, 11.5, 14, text from p + 1.0; R 16.5.
+        {"2", 3, true, true, true, true,
+         {{"左側", 830}, {"中央", 1080}, {"右側", 1330}, {"規格値80%", 1580}, {"規格値50%", 1830}, {"社内80%", 2090},
+          {"社内50%", 2390}}},
+        // 支庁 5 points, 80 % only: p 4 + 2 j, text from p + 0.7; R 15.9, pitch 1.9.
+        {"2", 5, true, false, true, true,
+         {{"左側1", 800}, {"左側2", 1000}, {"中央", 1200}, {"右側1", 1400}, {"右側2", 1600}, {"規格値80%", 1800},
+          {"社内80%", 2010}, {"社内50%", 2200}}},
+    };
+    for (const auto &c : cases) {
+        fillSheet(*rec, c.kubun, c.points, 2);
+        rec->KanrizuMemori = "5";
+        rec->jisyakikaku = QStringLiteral("社内");
+        ChartInputs in;
+        in.line80 = c.l80, in.line50 = c.l50, in.company80 = c.c80, in.company50 = c.c50;
+        if (QString(c.kubun) == "2")
+            recordSicyo(in);
+        else
+            recordX(in);
+        for (const auto &[text, x] : c.entries) {
+            const QStringList lines = linesWithText(pl, 1, QString::fromUtf8(text));
+            ASSERT_EQ(lines.size(), 1) << c.kubun << "/" << c.points << " " << text;
+            EXPECT_NEAR(boxOf(lines[0])[0], x, 1) << c.kubun << "/" << c.points << " " << text;
+        }
+    }
+}
+
 // ---- 支庁 ------------------------------------------------------------------------
 
 TEST_F(KanrizuPageTest, SicyoScaleAndReferenceLines)
