@@ -20,6 +20,7 @@
 #include "uKouku.h"
 #include "uSaimoku.h"
 #include "udekiDM.h"
+#include "uDekiPrinter.h"
 #include "uInsatuDateAll.h"
 #include "usimei.h"
 
@@ -635,6 +636,34 @@ TEST_F(MainWindow, BatchPrintMenuOpensTheDialogOnTheShownJob)
     EXPECT_EQ(title, "印刷データ選択");
     EXPECT_EQ(job, "道路工事");
     EXPECT_EQ(firstRow, "舗装工/高さ");
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
+}
+
+TEST_F(MainWindow, ControlChartButtonPrintsTheSavedSheetWithTheWindowsSwitches)
+{
+    fillThreePointRows();
+    w->Button5->click();  // 登録
+    w->Edit4->setText("Edit1");
+    w->CheckBox3->setChecked(true);  // 80%ライン
+    int asked = 0, shown = 0;
+    QString title;
+    QStringList log;
+    PrintCycleHooks hooks;
+    hooks.runPrinterDialog = [&asked](TfDekiPrinter &) { return asked++ == 0 ? int(TfDekiPrinter::ResultPreview) : 0; };
+    hooks.showPreview = [&](TplPrev &pl) {
+        ++shown;
+        title = pl.Title();
+        log = pl.PageLog(1);
+    };
+    SetPrintCycleHooks(hooks);
+    ASSERT_TRUE(w->Button14->isEnabled());
+    w->Button14->click();
+    SetPrintCycleHooks({});
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(title, "道路工事 管理図");
+    EXPECT_EQ(w->Edit4->text(), "1");
+    EXPECT_EQ(log.filter("\"Ｘ管理図\"").size(), 1);
+    EXPECT_EQ(log.filter("\"規格値80%\"").size(), 1);
     EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
 }
 
