@@ -20,6 +20,8 @@
 #include "Ukankyouset.h"
 #include "fbdb.h"
 #include "uDekiPrinter.h"
+#include "HistForm.h"
+#include "uDekiGraph.h"
 #include "uEditkousyu.h"
 #include "uKikakuti.h"
 #include "uKouku.h"
@@ -485,7 +487,7 @@ void Tfdekigata::buildMenus()
     N14 = item(file, QStringLiteral("バックアップを保存する(&B)"));
     N20 = item(file, QStringLiteral("データエクスポート"));
     N21 = item(file, QStringLiteral("データインポート"));
-    N26 = item(file, QStringLiteral("バラツキ状態印刷"), false);
+    N26 = item(file, QStringLiteral("バラツキ状態印刷"));
     N4 = item(file, QStringLiteral("閉じる"));
 
     QMenu *data = bar->addMenu(QStringLiteral("データ(&D)"));
@@ -510,7 +512,7 @@ void Tfdekigata::buildMenus()
     H3 = item(help, QStringLiteral("ソルベナヘルプ(&H)"));
 
     // Buttons whose dialogs are not part of this build.
-    for (QPushButton *b : {Button2, Button3, Button10, Button12, Button13, Button15})
+    for (QPushButton *b : {Button2, Button3, Button10, Button12, Button15})
         b->setEnabled(false);
 }
 
@@ -541,6 +543,8 @@ void Tfdekigata::connectHandlers()
     connect(N21, &QAction::triggered, this, [this] { N21Click(); });
     connect(N14, &QAction::triggered, this, [this] { N14Click(); });
     connect(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
+    connect(Button13, &QPushButton::clicked, this, [this] { Button13Click(); });
+    connect(N26, &QAction::triggered, this, [this] { N26Click(); });
     ComboBox1->onDropDown = [this] { ComboBox1DropDown(); };
 
     // Period dates from the calendar.
@@ -1152,6 +1156,21 @@ ChartJobInput Tfdekigata::chartJobInput()
 void Tfdekigata::Button14Click()
 {
     Edit4->setText(KanrizuButtonPrint(chartJobInput()));
+}
+
+void Tfdekigata::Button13Click()
+{
+    Edit4->setText(HistButtonPrint(chartJobInput()));
+}
+
+void Tfdekigata::N26Click()
+{
+    RadarJobInput in;
+    in.record = DekiRecord;
+    in.formToDb = [this] { FormToDb(); };
+    in.confirm = [this](RadarTables &t) { return ConfirmDekiGraph(this, t); };
+    in.parent = this;
+    N26Print(in);
 }
 
 void Tfdekigata::K2Click()

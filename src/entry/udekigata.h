@@ -94,7 +94,9 @@ public:
     void Button1Click();   // 工事名
     void Button4Click();   // データシート
     void P1Click();        // まとめて印刷
+    void Button13Click();  // ヒストグラム
     void Button14Click();  // 管理図
+    void N26Click();       // バラツキ状態印刷
     // What a chart print job reads from the controls.
     ChartJobInput chartJobInput();
     void ComboBox1DropDown();

@@ -262,6 +262,24 @@ TEST(PlPrev, ImagesAtAnyResolutionLayOutAlike)
     EXPECT_GE(ia.right(), 300 + w - w / 7 / 3);
 }
 
+TEST(PlPrev, SpecialTextOfOnePercentKeepsItsNaturalWidth)
+{
+    // Width percentages 0 and 1 keep the face's own width; 50 halves it.
+    auto inkWidth = [](int pct) {
+        TplPrev pl;
+        pl.BeginDoc();
+        pl.SetFontSize(20);
+        pl.TextSpecial(100, 100, 0, pct, QStringLiteral("規格値"));
+        pl.EndDoc();
+        return inkBox(pl.RenderPage(1, 254).copy(0, 0, 800, 400)).width();
+    };
+    const int natural = inkWidth(100);
+    ASSERT_GT(natural, 50);
+    EXPECT_NEAR(inkWidth(1), natural, 2);
+    EXPECT_NEAR(inkWidth(0), natural, 2);
+    EXPECT_NEAR(inkWidth(50), natural / 2.0, natural / 10.0);
+}
+
 TEST(PlPrev, PdfAndImageLayOutAlike)
 {
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));

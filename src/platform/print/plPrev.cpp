@@ -609,7 +609,8 @@ void paintOp(Replay &r, const TplPrev::Op &op, double scale, double minDevicePen
         break;
     }
     case K::TextSpecial: {
-        const double hs = v[3] > 0 ? v[3] / 100.0 : 1.0;
+        // A width of 1 % or less keeps the natural width.
+        const double hs = v[3] > 1 ? v[3] / 100.0 : 1.0;
         drawRun(r, s, v[0], v[1], op.text, hs, 1.0, v[2]);
         break;
     }

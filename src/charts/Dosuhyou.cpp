@@ -1,0 +1,258 @@
+// 度数表: the histogram page of 支庁 sheets, A4 landscape.
+#include "Dosuhyou.h"
+
+#include "AceLib.h"
+#include "AceUtil.h"
+#include "ChartCommon.h"
+#include "HistForm.h"
+#include "HyoujyunStore.h"
+#include "Print.h"
+#include "PrintStyle.h"
+#include "Registry.h"
+#include "SheetCanvas.h"
+#include "Tdeki.h"
+#include "UEditkoji.h"
+#include "usimei.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float OX = 2.7f, OY = 5.3f;   // page origin of the table
+constexpr float kBase = 10.7f;          // count line 0
+
+}  // namespace
+
+DosuCounts DosuCount(const QList<double> &valuesMm, double w)
+{
+    DosuCounts d;
+    for (double v : valuesMm)
+        ++d.c[HistClassOf(v / w) + 18];
+    int first = 99, last = -99;
+    for (int k = -18; k <= 18; ++k) {
+        const int n = d.count(k);
+        d.t = std::max(d.t, n);
+        if (n >= 1) {
+            first = std::min(first, k);
+            last = std::max(last, k);
+        }
+    }
+    d.first = first > last ? -20 : first;
+    d.last = first > last ? 20 : last;
+    d.m = d.t == 0 ? 1 : static_cast<int>(d.t / 13.0 + 0.99);
+    return d;
+}
+
+float DosuClassX(int k)
+{
+    return 1.35f + 0.6f * static_cast<float>(k + 18);
+}
+
+float DosuX(double q, double w)
+{
+    return 1.65f + 0.6f * static_cast<float>(q / w + 18);
+}
+
+TColor DosuClassColor(const THyoujyunStore &store, int k)
+{
+    if (k <= -18)
+        return store.Ad2[0];
+    if (k >= 18)
+        return store.Ad2[39];
+    return store.Ad2[k + 20];
+}
+
+QString DosuDateText(const QDate &d)
+{
+    if (!d.isValid() || d == Tdeki::ZeroDate())
+        return QString();
+    const QString how = ReadRegString(QStringLiteral("SeirekiHyouki"));
+    const QString md = QString::number(d.month()) + QStringLiteral("月") + QString::number(d.day()) + QStringLiteral("日");
+    if (how == QLatin1String("0"))
+        return QString::number(JapaneseEra(d).year) + QStringLiteral("年") + md + QStringLiteral(" 現在");
+    if (how == QLatin1String("1"))
+        return QString::number(d.year()) + QStringLiteral("年") + md + QStringLiteral(" 現在");
+    return EraDateText(d) + QStringLiteral(" 現在");
+}
+
+QString DosuWorkTypeText(const Tdeki &rec)
+{
+    const QString kousyu = rec.KousyuMei();
+    if (kousyu.isEmpty())
+        return QString();
+    QString t = kousyu;
+    if (!rec.KoukuMei().isEmpty())
+        t += QStringLiteral("(") + rec.KoukuMei() + QStringLiteral(")");
+    return t + QStringLiteral(" の ") + rec.Koumoku;
+}
+
+void Dosuhyou(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
+{
+    double w = 0;
+    if (!PositiveStep(rec.Bunpu, w))
+        return;
+    const THyoujyunStore &store = hyoujyunStore();
+    const SheetCanvas c{PL, OX, OY};
+    const QString u = in.omosa ? QStringLiteral("t") : rec.nyuryoku2;
+    const double f = UnitFactor(rec.nyuryoku2, in.omosa);
+    const DosuCounts d =
+        DosuCount(DifferencesMm(rec.LineDate, AllDifferenceFields(), f, CellConversion::Numeric), w);
+
+    PL.SetFontName(kChartFont);
+    PL.SetFontColor(clBlack);
+    PL.SetPenStyle(psSolid);
+
+    // Grid and frame.
+    PL.SetPenWidth(1);
+    PL.SetPenColor(store.Ad5[kColHougan]);
+    for (int i = 0; i <= 36; ++i)
+        c.line(1.35f + 0.6f * i, 1.6f, 1.35f + 0.6f * i, kBase);
+    for (int i = 0; i <= 14; ++i)
+        c.line(1.35f, 1.6f + 0.65f * i, 22.95f, 1.6f + 0.65f * i);
+    PL.SetPenColor(clBlack);
+    PL.SetPenWidth(2);
+    c.rect(0, 1.6f, 24.3f, 12.1f);
+    PL.SetPenWidth(1);
+
+    // Fixed elements.
+    c.line(8.7f, -2.1f, 15.5f, -2.1f);
+    c.line(8.7f, -2.15f, 15.5f, -2.15f);
+    PL.SetFontSize(16);
+    c.text(QStringLiteral("度数表"), 4, 8.7f, -2.7f, 15.5f, -2.2f);
+    PL.SetFontSize(11);
+    c.line(0, 0, 12.0f, 0);
+    c.text(QStringLiteral("工事名"), 3, 0, -0.4f, 2.3f, 0);
+    c.line(0, 0.7f, 12.0f, 0.7f);
+    c.text(QStringLiteral("工種名"), 3, 0, 0.3f, 2.3f, 0.7f);
+    c.line(17.4f, 0, 23.9f, 0);
+    const bool ukeoi = ReadRegString(QStringLiteral("DekigataJyucyuPrint")) == QLatin1String("False");
+    c.text(ukeoi ? QStringLiteral("請負会社名") : QStringLiteral("受注者"), 3, 17.4f, -0.4f, 19.4f, 0);
+    c.line(17.4f, 0.7f, 23.9f, 0.7f);
+    c.text(QStringLiteral("測定者"), 3, 17.4f, 0.3f, 19.4f, 0.7f);
+    c.circle(23.6f, 0.48f, 0.2f);
+    PL.SetFontSize(7);
+    c.text(QStringLiteral("印"), 1, 23.4f, 0.25f, 23.8f, 0.7f);
+    PL.SetFontSize(11);
+    const QString date = DosuDateText(rec.Sokuteibi);
+    if (!date.isEmpty()) {
+        c.text(date, 4, 1.2f, 1.0f, 7.2f, 1.4f);
+        c.line(1.2f, 1.4f, 7.2f, 1.4f);
+    }
+    c.text(rec.KojiMei(), 0, 3.3f, -0.4f, 13.0f, 0);
+    c.text(DosuWorkTypeText(rec), 0, 3.3f, 0.3f, 12.0f, 0.7f);
+    c.text(store.Edit1, 3, 19.9f, -0.4f, 23.9f, 0);
+    c.text(rec.Shimei ? rec.Shimei->sokuteisya : QString(), 3, 20.1f, 0.3f, 23.2f, 0.7f);
+    c.line(0.7f, 4.0f, 0.7f, 9.0f);
+    DrawArrowHeadPL(PL, QStringLiteral("UP"), OX + 0.7f, OY + 4.0f, 0.2f);
+    if (store.RadioGroup1 == 1)
+        c.text(QStringLiteral("注：出来形管理で２０点以上の場合使用する。"), 0, 0, 12.5f, 10.0f, 13.0f);
+    c.wrap(QStringLiteral("度　　数　回　"), 4, 0, 4.5f, 0.7f, 8.5f, 1);
+    DrawTextSpecialPL(PL, 270, 1, OX + 0.55f, OY + 7.0f, QStringLiteral("("));
+    DrawTextSpecialPL(PL, 270, 1, OX + 0.55f, OY + 7.7f, QStringLiteral(")"));
+    c.text(QStringLiteral("設計値との差"), 3, 9.65f, 11.7f, 14.65f, 12.0f);
+    c.line(7.0f, 11.82f, 9.3f, 11.82f);
+    DrawArrowHeadPL(PL, QStringLiteral("left"), OX + 7.0f, OY + 11.82f, 0.2f);
+    c.text(QStringLiteral("(-)"), 1, 6.2f, 11.7f, 7.0f, 12.0f);
+    c.line(15.0f, 11.82f, 17.3f, 11.82f);
+    DrawArrowHeadPL(PL, QStringLiteral("right"), OX + 17.3f, OY + 11.82f, 0.2f);
+    c.text(QStringLiteral("(+)"), 1, 17.3f, 11.7f, 18.1f, 12.0f);
+
+    // Count scale.
+    PL.SetFontSize(9);
+    for (int j = 0; j <= d.t / d.m; ++j) {
+        const float y = kBase - 0.65f * j;
+        c.text(QString::number(j * d.m), 2, 1.0f, y - 0.5f, 1.35f, y + 0.5f);
+    }
+
+    // Bars and class labels.
+    const QString mode = ReadRegString(QStringLiteral("HistMemori"));
+    auto label = [&](int k) { return FormatGeneral(k * w / f); };
+    PL.SetBrushStyle(bsSolid);
+    PL.SetPenColor(clBlack);
+    for (int k = d.first; k <= d.last; ++k) {
+        const float xk = DosuClassX(k);
+        if (mode == QLatin1String("False"))
+            c.text(label(k), 1, xk - 0.1f, kBase, xk + 0.7f, 11.2f);
+        const int n = d.count(k);
+        if (n >= 1) {
+            const float top = kBase - 0.65f * n / d.m;
+            PL.SetBrushColor(DosuClassColor(store, k));
+            FillBoxPL(PL, OX + xk, OY + top, OX + xk + 0.6f, OY + kBase);
+            c.rect(xk, top, xk + 0.6f, kBase);
+        }
+    }
+    if (mode == QLatin1String("True")) {
+        for (int k = -17; k <= 17; ++k)
+            c.text(label(k), 1, DosuClassX(k), kBase, DosuClassX(k) + 0.6f, 11.2f);
+    }
+
+    // Average.
+    if (!rec.heikinti.isEmpty()) {
+        const TColor colour = store.Ad4[kColHeikin];
+        const float xa = DosuX(NumericStrToFloat(rec.heikinti) * f, w);
+        PL.SetPenColor(colour);
+        PL.SetFontColor(colour);
+        PL.SetPenWidth(1);
+        PL.SetPenStyle(GetPStyle(store.Ad7[2]));
+        c.line(xa, 2.0f, xa, kBase);
+        PL.SetPenStyle(psSolid);
+        c.line(xa, 2.0f, xa + 2.0f, 2.0f);
+        c.text(QStringLiteral("x= ") + HistAverageText(rec) + QLatin1Char(' ') + u, 0, xa, 1.6f, xa + 2.0f, 2.0f);
+        PL.SetPenWidth(3);
+        c.line(xa, 1.71f, xa + 0.16f, 1.71f);
+        PL.SetPenWidth(2);
+    }
+
+    // Limits: the line, its vertical caption and its value.
+    TPenStyle L1, L2, C, R1, R2, ki1, ki2, he, s50, s80;
+    PenStyle(store, L1, L2, C, R1, R2, ki1, ki2, he, s50, s80);
+    auto limit = [&](double mm, TColor colour, TPenStyle style, const QString &caption, bool right, float capY1,
+                     float capY2, float halfWidth, float valY1, float valY2) {
+        const float x = DosuX(mm, w);
+        PL.SetPenColor(colour);
+        PL.SetFontColor(colour);
+        PL.SetPenStyle(style);
+        c.line(x, 1.6f, x, kBase);
+        PL.SetFontSize(7);
+        c.wrap(caption, 0, right ? x : x - 0.3f, capY1, right ? x + 0.3f : x, capY2, 1);
+        c.text(FormatGeneral(mm / f), 1, x - halfWidth, valY1, x + halfWidth, valY2);
+    };
+    const QString jisya = rec.jisyakikaku;
+    for (const bool upper : {true, false}) {
+        const QString &L1t = upper ? rec.jyougen1 : rec.kagen1;
+        const QString &L2t = upper ? rec.jyougen2 : rec.kagen2;
+        if (L1t.isEmpty() && L2t.isEmpty())
+            continue;
+        const QString C0 = upper ? QStringLiteral("上 限 規 格 値") : QStringLiteral("下 限 規 格 値");
+        const bool right = !upper;
+        PL.SetPenWidth(1);
+        if (!L1t.isEmpty()) {
+            limit(NumericStrToFloat(L1t), store.Ad4[kColKi1], ki1, C0, right, 2.0f, 7.0f, 0.4f, 11.0f, 11.4f);
+            if (in.line80)
+                limit(PercentLineValue(L1t, 0.8).mm, store.Ad5[kCol80], s80, C0 + QStringLiteral("80%"), right,
+                      4.5f, 8.0f, 0.4f, 11.2f, 11.7f);
+            if (in.line50)
+                limit(PercentLineValue(L1t, 0.5).mm, store.Ad5[kCol50], s50, C0 + QStringLiteral("50%"), right,
+                      4.5f, 8.0f, 0.4f, 11.2f, 11.7f);
+        }
+        if (!L2t.isEmpty()) {
+            if (in.company80)
+                limit(PercentLineValue(L2t, 0.8).mm, Company80Color(), Company80PenStyle(),
+                      jisya + C0 + QStringLiteral("80%"), right, 4.5f, 8.0f, 0.4f, 11.2f, 12.2f);
+            if (in.company50)
+                limit(PercentLineValue(L2t, 0.5).mm, Company50Color(), Company50PenStyle(),
+                      jisya + C0 + QStringLiteral("50%"), right, 4.5f, 8.0f, 0.4f, 11.2f, 11.8f);
+        }
+        PL.SetPenWidth(2);
+    }
+    if (!rec.jyougen2.isEmpty()) {
+        PL.SetPenWidth(1);
+        limit(NumericStrToFloat(rec.jyougen2), store.Ad4[kColKi2], ki2, jisya + QStringLiteral(" 上限値"), false,
+              2.0f, 7.0f, 0.3f, 11.0f, 11.4f);
+    }
+    if (!rec.kagen2.isEmpty()) {
+        PL.SetPenWidth(1);
+        limit(NumericStrToFloat(rec.kagen2), store.Ad4[kColKi2], ki2, jisya + QStringLiteral(" 下限値"), true,
+              2.0f, 7.0f, 0.3f, 11.0f, 11.4f);
+    }
+}
