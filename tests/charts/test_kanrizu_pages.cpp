@@ -5,6 +5,7 @@
 #include "../sheets/test_sheet_fixture.h"
 
 #include "ChartCommon.h"
+#include "KanrizuDraw.h"
 #include "KanrizuScale.h"
 #include "Xkanrizu.h"
 
@@ -260,6 +261,41 @@ TEST_F(KanrizuPageTest, LegendEntriesStandWhereTheFormPutsThem)
             ASSERT_EQ(lines.size(), 1) << c.kubun << "/" << c.points << " " << text;
             EXPECT_NEAR(boxOf(lines[0])[0], x, 1) << c.kubun << "/" << c.points << " " << text;
         }
+    }
+}
+
+TEST_F(KanrizuPageTest, PeriodDatesByTheDateFormAndOnlyWhenSwitchedOn)
+{
+    const struct {
+        const char *draw, *form, *date, *text;
+    } cases[] = {
+        {"True", "0", "2009/4/1", "平成21年4月1日"},
+        {"True", "1", "2009/4/1", "2009年4月1日"},
+        {"True", "", "2009/4/1", "2009年(平成21年)4月1日"},
+        {"True", "0", "", ""},          // blank: nothing
+        {"True", "0", "4月1日", ""},     // not a date: nothing
+        {"true", "0", "2009/4/1", ""},  // switch not exactly True
+    };
+    for (const auto &c : cases) {
+        WriteRegString("XKANRIZUHIDUKEBYOUGA", c.draw);
+        WriteRegString("SeirekiHyouki", c.form);
+        sheetWith({"1"});
+        rec->Hiduke1 = QString::fromUtf8(c.date);
+        recordX();
+        const QString expected = QString::fromUtf8(c.text);
+        // The 自 cell: x 2.7 + 20.0 … 2.7 + 23.5 less a tenth each side, y 3.1 + 1.0.
+        QStringList inCell;
+        for (const QString &l : pl.PageLog(1))
+            if (l.startsWith("TextRectJust 2305 ") && std::abs(boxOf(l)[2] - 410) <= 1)
+                inCell << l;
+        if (expected.isEmpty()) {
+            EXPECT_TRUE(inCell.isEmpty()) << c.draw << "/" << c.form << "/" << c.date;
+        } else {
+            ASSERT_EQ(inCell.size(), 1) << c.draw << "/" << c.form << "/" << c.date;
+            EXPECT_TRUE(inCell[0].contains("\"" + expected + "\"")) << inCell[0].toStdString();
+        }
+        if (QString(c.draw) == "True")
+            EXPECT_EQ(KanrizuDateText(rec->Hiduke1), expected) << c.form << "/" << c.date;
     }
 }
 
