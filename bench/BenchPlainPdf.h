@@ -1,6 +1,6 @@
 // The plain QPdfWriter baseline of the print benchmarks: the lines and text
 // boxes of recorded pages, drawn with QPainter alone at the same places in
-// the same fonts.
+// the same fonts, and the filled boxes.
 #pragma once
 
 #include "plPrev.h"
@@ -19,9 +19,14 @@ struct PlainText {
     QFont font;
     QColor colour;
 };
+struct PlainFill {
+    QRectF rect;
+    QColor colour;
+};
 struct PlainPage {
     std::vector<QLineF> lines;
     std::vector<PlainText> texts;
+    std::vector<PlainFill> fills;
 };
 
 inline std::vector<PlainPage> plainPages(const TplPrev &pl)
@@ -37,6 +42,10 @@ inline std::vector<PlainPage> plainPages(const TplPrev &pl)
             case K::LineTo:
                 page.lines.emplace_back(at, QPointF(op.v[2], op.v[3]));
                 at = QPointF(op.v[2], op.v[3]);
+                break;
+            case K::FillRect:
+                page.fills.push_back({QRectF(QPointF(op.v[0], op.v[2]), QPointF(op.v[1], op.v[3])),
+                                      TColorToQColor(op.state.brushColor)});
                 break;
             case K::Circle: page.lines.emplace_back(QPointF(op.v[0], op.v[1]), QPointF(op.v[0], op.v[1])); break;
             case K::TextRectLC:
@@ -74,6 +83,8 @@ inline void writePlainPdf(const QString &file, const std::vector<PlainPage> &pag
         if (!first)
             writer.newPage();
         first = false;
+        for (const PlainFill &f : p.fills)
+            painter.fillRect(f.rect, f.colour);
         painter.setPen(QPen(Qt::black, 1));
         for (const QLineF &l : p.lines)
             painter.drawLine(l);

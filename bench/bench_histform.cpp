@@ -1,0 +1,131 @@
+// Histogram sheet and frequency table of a 500-row sheet (2,500 differences
+// of a five-point sheet) recorded and written to PDF, against a plain
+// QPdfWriter program drawing the same lines, boxes and texts. Ratios printed
+// at the end.
+#include "HistForm.h"
+#include "HyoujyunStore.h"
+#include "LineDate.h"
+#include "MessageService.h"
+#include "Registry.h"
+#include "Tdeki.h"
+#include "TestSettings.h"
+#include "fbdb.h"
+#include "plPrev.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "BenchPlainPdf.h"
+#include "BenchRatio.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 500;
+
+std::unique_ptr<TempSettings> gSettings;
+std::unique_ptr<QTemporaryDir> gDir;
+std::unique_ptr<Tdeki> gRec;
+
+Tdeki &sheet()
+{
+    if (!gDir) {
+        gSettings = std::make_unique<TempSettings>();
+        gDir = std::make_unique<QTemporaryDir>();
+        WriteRegString("qx71passdata", gDir->path());
+        WriteRegString("HistMemori", "False");
+        WriteRegString("DekiKikakuMarumehouhou", QStringLiteral("丸めない"));
+        msg::setHandler([](const msg::Message &) { return msg::Answer::Ok; });
+        gRec = std::make_unique<Tdeki>();
+        Tdeki &r = *gRec;
+        r.yousiki = "0";
+        r.koumokusu = "1";
+        r.nyuryoku1 = r.nyuryoku2 = "mm";
+        r.Koumoku = QStringLiteral("基準高");
+        r.jyougen1 = "30";
+        r.kagen1 = "-25";
+        r.jyougen2 = "24";
+        r.kagen2 = "-20";
+        r.jisyakikaku = QStringLiteral("社内");
+        r.heikinti = "0.4";
+        r.goukei = "1000";
+        r.sokutensu = QString::number(kRows * 5);
+        r.syuturyoku2 = "1";
+        r.SanoKetasu = "0";
+        r.Bunpu = "2";
+        for (int i = 1; i <= kRows; ++i) {
+            QStringList cells{QString::number(i * 20), QString()};
+            for (int p = 0; p < 5; ++p) {
+                const int d = (i * 7 + p * 3) % 23 - 11;
+                cells << QString::number(150 + p) << QString::number(150 + p + d) << QString::number(d);
+            }
+            cells << QString();
+            r.LineDate << linedate::MakeRow(0, cells, i);
+        }
+    }
+    return *gRec;
+}
+
+void record(TplPrev &pl, Tdeki &rec, bool sicyou)
+{
+    const ChartInputs in{false, true, true, true, true};
+    pl.BeginDoc();
+    if (sicyou)
+        Dosuhyou(pl, rec, in);
+    else
+        HistForm(pl, rec, in);
+    pl.EndDoc();
+}
+
+void recordAndPdf(benchmark::State &state, bool sicyou)
+{
+    Tdeki &rec = sheet();
+    const QString file = gDir->filePath("hist.pdf");
+    for (auto _ : state) {
+        TplPrev pl;
+        record(pl, rec, sicyou);
+        pl.SavePdf(file);
+        if (pl.PageCount() != 1)
+            state.SkipWithError("page count");
+    }
+}
+
+void plain(benchmark::State &state, bool sicyou)
+{
+    TplPrev pl;
+    record(pl, sheet(), sicyou);
+    const std::vector<PlainPage> pages = plainPages(pl);
+    const QString file = gDir->filePath("plain.pdf");
+    for (auto _ : state)
+        writePlainPdf(file, pages);
+}
+
+void BM_HistFormRecordAndPdf(benchmark::State &state) { recordAndPdf(state, false); }
+void BM_HistFormPlainQPdfWriter(benchmark::State &state) { plain(state, false); }
+void BM_DosuhyouRecordAndPdf(benchmark::State &state) { recordAndPdf(state, true); }
+void BM_DosuhyouPlainQPdfWriter(benchmark::State &state) { plain(state, true); }
+
+BENCHMARK(BM_HistFormRecordAndPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_HistFormPlainQPdfWriter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DosuhyouRecordAndPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DosuhyouPlainQPdfWriter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter("BM_HistFormRecordAndPdf", "BM_HistFormPlainQPdfWriter",
+                           "histogram sheet PDF / plain QPdfWriter");
+    reporter.add("BM_DosuhyouRecordAndPdf", "BM_DosuhyouPlainQPdfWriter", "frequency table PDF / plain QPdfWriter");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    gRec.reset();
+    fb::releaseIdleAttachments();
+    gDir.reset();
+    gSettings.reset();
+    benchmark::Shutdown();
+    return 0;
+}
