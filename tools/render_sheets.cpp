@@ -1,8 +1,10 @@
 // Renders a two-page data sheet of each height and thickness/width layout,
-// and a two-page control chart of each authority and data form, to PNG files
-// through the print cycles of the データシート and 管理図 buttons (the
-// printer dialog answered with プレビュー, the preview replaced by PNG
-// output). Usage: render_sheets <output folder> [dpi]
+// a two-page control chart of each authority and data form, the histogram
+// sheet (開発局, 土木現業所) and frequency table (支庁) and a six-axis radar
+// chart to PNG files through the print cycles of the データシート, 管理図 and
+// ヒストグラム buttons and the dispersion print (the printer dialog answered
+// with プレビュー, the preview replaced by PNG output).
+// Usage: render_sheets <output folder> [dpi]
 #include "HyoujyunStore.h"
 #include "LineDate.h"
 #include "MessageService.h"
@@ -15,6 +17,8 @@
 #include "uEditkousyu.h"
 #include "uKouku.h"
 #include "usimei.h"
+#include "HistForm.h"
+#include "Radar.h"
 #include "Xkanrizu.h"
 
 #include <QApplication>
@@ -25,7 +29,7 @@
 
 namespace {
 
-enum class Form { Sheet, Chart, ChartAllLines };
+enum class Form { Sheet, Chart, ChartAllLines, Hist, HistAllLines };
 
 struct Sample {
     const char *name;
@@ -49,6 +53,10 @@ const Sample kSamples[] = {
     {"kanrizu_sicyou_atusa", 2, 1, 0, 25, Form::ChartAllLines},
     {"kanrizu_sicyou_takasa3", 2, 0, 0, 25, Form::Chart},
     {"kanrizu_sicyou_takasa5", 2, 0, 1, 25, Form::ChartAllLines},
+    {"hist_kaihatu_atusa", 0, 1, 0, 40, Form::HistAllLines},
+    {"hist_dogen_takasa3", 1, 0, 0, 25, Form::Hist},
+    {"dosuhyou_sicyou_atusa", 2, 1, 0, 30, Form::HistAllLines},
+    {"dosuhyou_sicyou_takasa5", 2, 0, 1, 20, Form::Hist},
 };
 
 // A sheet of the sample's form with n rows; survey points named "No".
@@ -120,6 +128,8 @@ int main(int argc, char **argv)
                            "SheetKoukuNamePrint", "SheetSamainasuColor", "kanrizuSaimokuPrint",
                            "XKANRIZUHIDUKEBYOUGA", "SicyouSyousai"})
         WriteRegString(QString::fromLatin1(on), QStringLiteral("True"));
+    WriteRegString(QStringLiteral("HistMemori"), QStringLiteral("False"));
+    WriteRegString(QStringLiteral("DekiKikakuMarumehouhou"), QStringLiteral("丸めない"));
     hyoujyunStore().RadioGroup1 = 1;  // notes
     hyoujyunStore().RadioGroup2 = 0;  // tolerance remark
     hyoujyunStore().Ad8 = {0xC00000, 0x008000, 0x0000FF};
@@ -162,6 +172,15 @@ int main(int argc, char **argv)
             in.points = s.points;
             in.edit4 = QStringLiteral("1");
             PrintDataSheet(in);
+        } else if (s.form == Form::Hist || s.form == Form::HistAllLines) {
+            ChartJobInput in;
+            in.record = rec.get();
+            in.jobName = rec->KojiMei();
+            in.kubun = s.kubun;
+            in.edit4 = s.kubun == 2 && s.yousiki != 0 ? QStringLiteral("5") : QStringLiteral("1");
+            in.chart.line80 = in.chart.line50 = in.chart.company80 = in.chart.company50 =
+                s.form == Form::HistAllLines;
+            HistButtonPrint(in);
         } else {
             ChartJobInput in;
             in.record = rec.get();
@@ -176,6 +195,27 @@ int main(int argc, char **argv)
             std::printf("%s: nothing recorded\n", s.name);
             ++failures;
         }
+    }
+
+    // Radar chart: the first six stored 厚さ sheets of the job and section.
+    {
+        auto rec = std::make_unique<Tdeki>();
+        int shown = 0;
+        SetPrintCycleHooks({{}, [&](TplPrev &pl) {
+                                ++shown;
+                                pl.SavePng(1, out + QStringLiteral("/radar_p1.png"), dpi);
+                                std::printf("radar: %d pages\n", pl.PageCount());
+                            }});
+        RadarJobInput in;
+        in.record = rec.get();
+        in.formToDb = [&rec] {
+            rec->Kouji->kojimei = QStringLiteral("国道改良工事");
+            rec->Kouku->Koukumei = QStringLiteral("第1工区");
+            rec->Koumoku = QStringLiteral("厚さ");
+        };
+        N26Print(in);
+        if (shown == 0)
+            ++failures;
     }
     SetPrintCycleHooks({});
     fb::releaseIdleAttachments();
