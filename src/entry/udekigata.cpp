@@ -22,6 +22,8 @@
 #include "uDekiPrinter.h"
 #include "HistForm.h"
 #include "uDekiGraph.h"
+#include "uDekiSim.h"
+#include "uikatuhenkou.h"
 #include "uEditkousyu.h"
 #include "uKikakuti.h"
 #include "uKouku.h"
@@ -498,7 +500,7 @@ void Tfdekigata::buildMenus()
     T1 = item(data, QStringLiteral("測定者登録(&T)"), false);
     R1 = item(data, QStringLiteral("路面計画の入力(&R)"), false);
     N9 = item(data, QStringLiteral("取りまとめ表作成(&H)"));
-    I1 = item(data, QStringLiteral("一括変更(&I)"), false);
+    I1 = item(data, QStringLiteral("一括変更(&I)"));
 
     QMenu *opt = bar->addMenu(QStringLiteral("オプション(&O)"));
     H1 = item(opt, QStringLiteral("標準値の登録(&H)"));
@@ -626,6 +628,8 @@ void Tfdekigata::connectHandlers()
     connect(Button18, &QPushButton::clicked, this, [this] { m_entry->Button18Click(); });
     connect(RadioGroup1, &TRadioGroup::clicked, this, [this] { m_entry->RadioGroup1Click(); });
     connect(RadioGroup2, &TRadioGroup::clicked, this, [this] { dataFormClicked(); });
+    ConnectSimulation(*this);
+    connect(I1, &QAction::triggered, this, [this] { I1Click(*this); });
 }
 
 void Tfdekigata::dataFormClicked()

@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QStringView>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -28,6 +30,30 @@ std::optional<QRandomGenerator> &seededGenerator()
     return gen;
 }
 
+// Plain decimal texts (digits, '-', '.', exponent; nothing else) are
+// converted without the locale; any other text, or one this cannot read,
+// goes the locale's way. Both give the correctly rounded value.
+bool FastStrToFloat(const QString &S, double &Value)
+{
+    constexpr qsizetype kMax = 40;
+    const qsizetype n = S.size();
+    if (n == 0 || n > kMax)
+        return false;
+    char buf[kMax];
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = S[i].unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u'-' || u == u'.' || u == u'e' || u == u'E'))
+            return false;
+        buf[i] = char(u);
+    }
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(buf, buf + n, v, std::chars_format::general);
+    if (ec != std::errc() || end != buf + n || !std::isfinite(v))
+        return false;
+    Value = v;
+    return true;
+}
+
 double random01()
 {
     auto &gen = seededGenerator();
@@ -38,6 +64,10 @@ double random01()
 
 bool TryStrToFloat(const QString &S, double &Value)
 {
+    if (FastStrToFloat(S, Value)) {
+        Value += 0.0;  // -0 becomes 0
+        return true;
+    }
     bool ok = false;
     const double v = cLocale().toDouble(S, &ok);
     if (!ok || !std::isfinite(v))
@@ -203,13 +233,21 @@ double RoundDecimalsBy(double X, int Digits, bool HalfToEven)
     // the scale is held in single precision.
     using ext = long double;
     const ext s = X >= 0 ? 1.0L : -1.0L;
-    const ext P = static_cast<float>(std::pow(10.0L, static_cast<ext>(Digits)));
+    // Scales of the usual digits computed once, the same way as the others.
+    static const auto scales = [] {
+        std::array<ext, 19> t{};
+        for (int d = -9; d <= 9; ++d)
+            t[size_t(d + 9)] = static_cast<float>(std::pow(10.0L, static_cast<ext>(d)));
+        return t;
+    }();
+    const ext P = Digits >= -9 && Digits <= 9 ? scales[size_t(Digits + 9)]
+                                              : static_cast<float>(std::pow(10.0L, static_cast<ext>(Digits)));
     const ext scaled = std::fabs(static_cast<ext>(X)) * P;
     ext N;
     if (HalfToEven) {
-        N = std::nearbyintl(scaled);  // default mode: nearest, ties to even
+        N = std::rintl(scaled);  // default mode: nearest, ties to even
     } else {
-        const ext M = std::nearbyintl((scaled + 0.5L) * 10000.0L);
+        const ext M = std::rintl((scaled + 0.5L) * 10000.0L);
         N = std::truncl(M / 10000.0L);
     }
     if (N == 0.0L)
@@ -219,7 +257,14 @@ double RoundDecimalsBy(double X, int Digits, bool HalfToEven)
 
 double RoundDecimals(double X, int Digits)
 {
-    return RoundDecimalsBy(X, Digits, ReadRegString(QStringLiteral("RoundON")) == u"TRUE");
+    // RoundON is read again only when the settings may have changed.
+    static quint64 seen = ~quint64(0);
+    static bool halfToEven = false;
+    if (seen != SettingsGeneration()) {
+        halfToEven = ReadRegString(QStringLiteral("RoundON")) == u"TRUE";
+        seen = SettingsGeneration();
+    }
+    return RoundDecimalsBy(X, Digits, halfToEven);
 }
 
 QString FormatGeneral(double X)

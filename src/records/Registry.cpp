@@ -18,6 +18,10 @@ struct Store {
     QString openPath;                   // the file settings was opened on
 };
 
+// Changes with every write and every (re)opened file, so readers may keep
+// a value until it moves.
+quint64 generation = 0;
+
 Store &state()
 {
     static Store s;
@@ -33,6 +37,7 @@ QSettings &store()
     if (!s.settings || s.openPath != path) {
         s.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
         s.openPath = path;
+        ++generation;
     }
     return *s.settings;
 }
@@ -56,6 +61,7 @@ void writeValue(const QString &key, const QString &value)
     QSettings &s = store();
     s.setValue(key, value);
     s.sync();
+    ++generation;
 }
 
 // folder + "/" + file, without doubling a trailing "/"; empty when no folder.
@@ -128,4 +134,7 @@ void setSettingsFile(const QString &path)
     s.settings.reset();
     s.openPath.clear();
     s.overridePath = path;
+    ++generation;
 }
+
+quint64 SettingsGeneration() { return generation; }

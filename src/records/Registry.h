@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // Writes Value under Name. Nothing is reported when the file cannot be written.
 void WriteRegString(const QString &Name, const QString &Value);
@@ -27,6 +28,10 @@ QString GetDbFileNameHaigou();
 inline constexpr const char *SimModeOnValue = "0482";
 QString ReadSimModeFlag();
 void WriteSimModeFlag(const QString &Value);
+
+// A number that changes whenever a value may have changed (a write, another
+// file), for readers that keep a value between reads.
+quint64 SettingsGeneration();
 
 // The INI file in use. setSettingsFile points the store at another file
 // (tests); an empty path goes back to the default file.

@@ -1,0 +1,83 @@
+// Simulation fill of the whole entry grid (499 drawn rows, one value each)
+// with the recalculation, against a plain loop writing 499 difference texts
+// into the same grid model.
+#include "AceLib.h"
+#include "DekiSim.h"
+#include "EntryGrid.h"
+#include "TestSettings.h"
+
+#include <benchmark/benchmark.h>
+#include <vector>
+
+using namespace entry;
+
+namespace {
+
+EntrySettings Thickness()
+{
+    EntrySettings s;
+    s.dataForm = 1;
+    s.valueDecimals = "1";
+    s.diffDecimals = "1";
+    s.averageDecimals = "2";
+    return s;
+}
+
+void FillDesign(GridModel &ad1)
+{
+    for (int r = 1; r < kAd1Rows; ++r) {
+        ad1.setCell(1, r, QString::number(r * 20));
+        ad1.setCell(3, r, QString::number(100 + r % 7, 'f', 1));
+    }
+}
+
+void BM_SimulationFillWholeGrid(benchmark::State &state)
+{
+    TempSettings settings;
+    SetRandomSeed(1);
+    const EntrySettings s = Thickness();
+    GridModel ad1(19, kAd1Rows), ad3(2, 3);
+    ClearAd1(ad1, s);
+    FillDesign(ad1);
+    sim::Bars shares{};
+    for (int k = 0; k < sim::kBars; ++k)
+        shares[size_t(k)] = int(sim::Wariai(sim::kInitialBars, k));
+    for (auto _ : state) {
+        const sim::Bars counts = sim::ClassCounts(shares, sim::CountDesignValues(ad1));
+        benchmark::DoNotOptimize(sim::Fill(ad1, s, 1.0, 1, counts));
+        benchmark::DoNotOptimize(Saikeisan(ad1, ad3, s));
+    }
+}
+BENCHMARK(BM_SimulationFillWholeGrid)->Unit(benchmark::kMicrosecond);
+
+// Baseline: the differences of two fills written as texts by a plain loop,
+// one fill's values per iteration in turn (so every write changes a cell).
+void BM_PlainLoopWrites499Values(benchmark::State &state)
+{
+    TempSettings settings;
+    SetRandomSeed(1);
+    const EntrySettings s = Thickness();
+    GridModel ad1(19, kAd1Rows);
+    ClearAd1(ad1, s);
+    FillDesign(ad1);
+    sim::Bars shares{};
+    for (int k = 0; k < sim::kBars; ++k)
+        shares[size_t(k)] = int(sim::Wariai(sim::kInitialBars, k));
+    std::vector<double> values[2];
+    for (auto &v : values) {
+        sim::Fill(ad1, s, 1.0, 1, sim::ClassCounts(shares, sim::CountDesignValues(ad1)));
+        for (int r = 1; r <= 499; ++r)
+            v.push_back(ad1.cell(5, r).toDouble());
+    }
+    int turn = 0;
+    for (auto _ : state) {
+        const std::vector<double> &v = values[turn ^= 1];
+        for (int r = 1; r <= 499; ++r)
+            ad1.setCell(5, r, FormatGeneral(v[size_t(r - 1)]));
+    }
+}
+BENCHMARK(BM_PlainLoopWrites499Values)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

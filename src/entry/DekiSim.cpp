@@ -1,0 +1,187 @@
+#include "DekiSim.h"
+
+#include "AceLib.h"
+#include "MessageService.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+namespace sim {
+
+namespace {
+
+constexpr int kLastCountedRow = 500;
+constexpr int kRedrawLimit = 1000;  // draws within one class before it is given up
+constexpr int kDesignColumns[] = {3, 6, 9, 12, 15};
+
+int Sum(const Bars &b) { return std::accumulate(b.begin(), b.end(), 0); }
+
+// Bars by share, largest first; ties keep the lower bar first.
+std::array<int, kBars> ShareOrder(const Bars &shares)
+{
+    std::array<int, kBars> order;
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return shares[a] > shares[b]; });
+    return order;
+}
+
+}  // namespace
+
+float Wariai(const Bars &bars, int k)
+{
+    const int sum = Sum(bars);
+    if (k < 0 || k >= kBars || sum <= 0)
+        return 0.0f;
+    // Single precision, as the share labels hold it.
+    return float(RoundDecimals(double(bars[size_t(k)]) / sum * 100.0, 0));
+}
+
+QStringList ShareTexts(const Bars &bars)
+{
+    QStringList t;
+    for (int k = 0; k < kBars; ++k)
+        t << FormatGeneral(Wariai(bars, k));
+    return t;
+}
+
+Bars ClassCounts(const Bars &shares, int q)
+{
+    Bars n{};
+    int total = 0;
+    for (int k = 0; k < kBars; ++k) {
+        n[size_t(k)] = int(RoundDecimals(double(shares[size_t(k)]) * q / 100.0, 0));
+        total += n[size_t(k)];
+    }
+    const auto order = ShareOrder(shares);
+    // Each class is off by at most a half, so a few passes settle it; the
+    // passes stop as soon as nothing can move any more.
+    for (bool moved = true; total != q && moved;) {
+        moved = false;
+        for (int k : order) {
+            if (total == q)
+                break;
+            int &c = n[size_t(k)];
+            if (total < q && shares[size_t(k)] > 0) {
+                ++c;
+                ++total;
+                moved = true;
+            } else if (total > q && c > 0) {
+                --c;
+                --total;
+                moved = true;
+            }
+        }
+    }
+    return n;
+}
+
+int CountDesignValues(const GridModel &ad1)
+{
+    int q = 0;
+    const int last = std::min(kLastCountedRow, ad1.rowCount() - 1);
+    for (int r = 1; r <= last; ++r)
+        for (int c : kDesignColumns)
+            if (c < ad1.colCount() && IsFloat(ad1.cell(c, r)))
+                ++q;
+    return q;
+}
+
+QString RefusalOf(const Bars &bars, double widthMm)
+{
+    if (!(widthMm > 0))
+        return QStringLiteral("分布には0より大きい数値を入力してください。");
+    if (Sum(bars) <= 0)
+        return QStringLiteral("ヒストグラムの棒がすべて0です。棒の高さを設定してください。");
+    return QString();
+}
+
+double DiffUnitFactor(const QString &unit)
+{
+    if (unit == QLatin1String("mm"))
+        return 1;
+    if (unit == QLatin1String("cm"))
+        return 10;
+    return 1000;
+}
+
+FillResult Fill(GridModel &ad1, const entry::EntrySettings &s, double widthMm, int decimals,
+                Bars counts)
+{
+    FillResult res;
+    if (!(widthMm > 0))
+        return res;
+    const double u = DiffUnitFactor(s.diffUnit);
+    const int d = std::clamp(decimals, -9, 9);
+    // Class k holds the differences within widthMm / 2 of (k - 5) x widthMm;
+    // together the classes cover the draw range of +/- 5.5 class widths.
+    QStringList classRange;
+    for (int k = 0; k < kBars; ++k)
+        classRange << FormatGeneral((k - 5.5) * widthMm) + QLatin1Char('_') + FormatGeneral((k - 4.5) * widthMm);
+    int remaining = std::accumulate(counts.begin(), counts.end(), 0);
+
+    // A class is taken with the chance of its remaining count, and the
+    // difference drawn within it. A class that the rounding to `decimals`
+    // never reaches is given up after kRedrawLimit draws.
+    auto drawDifference = [&](double &S) {
+        while (remaining > 0) {
+            double pick = RandomInRange(QStringLiteral("0_") + QString::number(remaining));
+            int k = 0;
+            while (k < kBars - 1 && (counts[size_t(k)] == 0 || pick >= counts[size_t(k)])) {
+                pick -= counts[size_t(k)];
+                ++k;
+            }
+            while (counts[size_t(k)] == 0)  // a pick at the very end of the range
+                --k;
+            for (int tries = 0; tries < kRedrawLimit; ++tries) {
+                S = RoundDecimals(RandomInRange(classRange[k]), d);
+                if (RoundDecimals(S / widthMm, 0) + 5 == k) {
+                    --counts[size_t(k)];
+                    --remaining;
+                    return true;
+                }
+            }
+            remaining -= counts[size_t(k)];
+            counts[size_t(k)] = 0;
+        }
+        return false;
+    };
+
+    // Rows 1 .. row count - 2 (499 on the entry grid) in random order: each
+    // step takes one of the rows still pending with equal chance.
+    std::vector<int> pending;
+    for (int r = 1; r <= ad1.rowCount() - 2; ++r)
+        pending.push_back(r);
+
+    ad1.beginUpdate();
+    while (!pending.empty()) {
+        const QString pick = QStringLiteral("0_") + QString::number(pending.size());
+        const size_t i = std::min(pending.size() - 1, size_t(std::max(0.0, RandomInRange(pick))));
+        const int r = pending[i];
+        pending[i] = pending.back();
+        pending.pop_back();
+        if (ad1.cell(1, r).isEmpty())
+            continue;
+        for (int j = 0; j < 5; ++j) {
+            const int dc = 3 * j + 3, xc = 3 * j + 5;
+            if (dc >= ad1.colCount() || !IsFloat(ad1.cell(dc, r)))
+                continue;
+            double S = 0;
+            if (!drawDifference(S)) {
+                ++res.skipped;
+                continue;
+            }
+            ++res.drawn;
+            if (xc >= ad1.colCount() - 1)
+                continue;  // no difference column of the layout
+            ad1.setCell(xc, r, FormatGeneral(S / u));
+            entry::Nyuryoku(ad1, s, xc, r);
+            ++res.written;
+        }
+    }
+    ad1.endUpdate();
+    return res;
+}
+
+}  // namespace sim

@@ -1,0 +1,321 @@
+// The simulation fill: shares of the bars, class counts, the fill of the
+// entry grid, and the SIM, OS and Shift+click handlers of the main window.
+#include "MainWindowFixture.h"
+
+#include "AceLib.h"
+#include "AdvStringGrid.h"
+#include "DekiSim.h"
+#include "EntryGrid.h"
+#include "uDekiSim.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <cmath>
+
+using winfix::MainWindowTest;
+
+namespace {
+
+std::string str(const sim::Bars &b)
+{
+    std::string s;
+    for (int v : b)
+        s += std::to_string(v) + " ";
+    return s;
+}
+
+TEST(SimShares, InitialBarsGiveTheDialogsShares)
+{
+    TempSettings settings;  // RoundON off: halves away from zero
+    // 620 in all: 10/620 = 1.61 %, 20/620 = 3.23 %, 30/620 = 4.84 %, ...
+    EXPECT_EQ(sim::ShareTexts(sim::kInitialBars).join(' '), QStringLiteral("2 3 5 8 16 32 16 8 5 3 2"));
+    // 947 in all: 17 → 1.80 %, 33 → 3.48 %, 57 → 6.02 %, 89 → 9.40 %, 145 → 15.31 %, 265 → 27.98 %
+    EXPECT_EQ(sim::ShareTexts(sim::kHistogramBars).join(' '), QStringLiteral("2 3 6 9 15 28 15 9 6 3 2"));
+    EXPECT_EQ(sim::Wariai(sim::kInitialBars, -1), 0.0f);
+    EXPECT_EQ(sim::Wariai(sim::kInitialBars, 11), 0.0f);
+    EXPECT_EQ(sim::Wariai(sim::Bars{}, 5), 0.0f);
+}
+
+struct CountCase {
+    const char *name;
+    sim::Bars shares;
+    int q;
+    sim::Bars counts;
+};
+
+class SimCounts : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(SimCounts, AddUpToTheValues)
+{
+    TempSettings settings;
+    const CountCase c = GetParam();
+    const sim::Bars n = sim::ClassCounts(c.shares, c.q);
+    EXPECT_EQ(str(n), str(c.counts));
+    int sum = 0;
+    for (int v : n) {
+        EXPECT_GE(v, 0);
+        sum += v;
+    }
+    EXPECT_EQ(sum, c.q);
+}
+
+constexpr sim::Bars kShares = {2, 3, 5, 8, 16, 32, 16, 8, 5, 3, 2};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimCounts,
+    ::testing::Values(
+        // Rounded p x 10 / 100: 0 0 1 1 2 3 2 1 1 0 0 = 11; the largest share gives one back.
+        CountCase{"TenValues", kShares, 10, {0, 0, 1, 1, 2, 2, 2, 1, 1, 0, 0}},
+        // Every class rounds to 0: the one value goes to the largest share, not to bar 1.
+        CountCase{"OneValue", kShares, 1, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
+        // 9.98 15 24.95 39.92 79.84 159.68 → 10 15 25 40 80 160 (x2 but 160) = 500.
+        CountCase{"WholeGrid", kShares, 499, {10, 15, 25, 40, 80, 159, 80, 40, 25, 15, 10}},
+        CountCase{"NoValues", kShares, 0, {}},
+        // 1.5 and 1.5 round to 2 and 2: the first of the equal shares gives one back.
+        CountCase{"TieTakesTheFirstBar", {50, 50}, 3, {1, 2}},
+        // 0.3 0.3 0.4 all round to 0: the largest share takes the value.
+        CountCase{"ShortfallToLargestShare", {30, 30, 40}, 1, {0, 0, 1}},
+        // 1.5 1.5 2 → 2 2 2 = 6: the largest share gives one back.
+        CountCase{"SurplusFromLargestShare", {30, 30, 40}, 5, {2, 2, 1}},
+        // 0.6 each → 1 each = 11 for 6 values: five given back, largest shares first (ties: first bars).
+        CountCase{"LargeSurplus", {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 10}, 6, {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SimRefusal, WidthAndBars)
+{
+    EXPECT_EQ(sim::RefusalOf(sim::kInitialBars, 1), QString());
+    EXPECT_EQ(sim::RefusalOf(sim::kInitialBars, 0.001), QString());
+    for (double bad : {0.0, -1.0, std::nan("")})
+        EXPECT_EQ(sim::RefusalOf(sim::kInitialBars, bad), QStringLiteral("分布には0より大きい数値を入力してください。"));
+    EXPECT_EQ(sim::RefusalOf(sim::Bars{}, 1), QStringLiteral("ヒストグラムの棒がすべて0です。棒の高さを設定してください。"));
+}
+
+entry::EntrySettings threePoints()
+{
+    entry::EntrySettings s;
+    s.valueDecimals = QStringLiteral("1");
+    s.diffDecimals = QStringLiteral("1");
+    return s;
+}
+
+int classOf(double diff, double width) { return int(RoundDecimals(diff / width, 0)) + 5; }
+
+// 30 station rows with three design values, a row without station and a
+// row whose numeric remark is counted and drawn but has no difference cell.
+TEST(SimFill, DifferencesFollowTheCountsAndDeriveTheMeasuredValues)
+{
+    TempSettings settings;
+    SetRandomSeed(11);
+    const entry::EntrySettings s = threePoints();
+    GridModel g(19, entry::kAd1Rows);
+    entry::ClearAd1(g, s);
+    ASSERT_EQ(g.colCount(), 13);
+    for (int r = 1; r <= 30; ++r) {
+        g.setCell(1, r, QStringLiteral("No.%1").arg(r));
+        for (int c : {3, 6, 9})
+            g.setCell(c, r, FormatFixed(100 + r + c / 10.0, 1));
+    }
+    g.setCell(3, 31, QStringLiteral("50.0"));          // no station
+    g.setCell(1, 32, QStringLiteral("No.32"));
+    g.setCell(12, 32, QStringLiteral("7"));            // numeric remark
+    g.setCell(1, 33, QStringLiteral("No.33"));
+    g.setCell(3, 33, QStringLiteral("abc"));           // no number
+    const int q = sim::CountDesignValues(g);
+    ASSERT_EQ(q, 92);
+    const double width = 2.0;
+    const sim::Bars counts = sim::ClassCounts(kShares, q);
+    const sim::FillResult res = sim::Fill(g, s, width, 1, counts);
+    EXPECT_EQ(res.drawn, 91);
+    EXPECT_EQ(res.written, 90);
+    EXPECT_EQ(res.skipped, 0);
+
+    sim::Bars tally{};
+    for (int r = 1; r <= 30; ++r)
+        for (int c : {3, 6, 9}) {
+            const QString diff = g.cell(c + 2, r);
+            ASSERT_FALSE(diff.isEmpty()) << r << "," << c;
+            const double x = diff.toDouble();
+            EXPECT_EQ(diff, FormatFixed(x, 1));
+            EXPECT_LE(std::abs(x), width * 5.5);
+            EXPECT_EQ(g.cell(c + 1, r), FormatFixed(g.cell(c, r).toDouble() + x, 1)) << r << "," << c;
+            ++tally[size_t(classOf(x, width))];
+        }
+    int left = 0;
+    for (int k = 0; k < sim::kBars; ++k) {
+        EXPECT_LE(tally[size_t(k)], counts[size_t(k)]) << "class " << k;
+        left += counts[size_t(k)] - tally[size_t(k)];
+    }
+    EXPECT_EQ(left, 2);  // the remark's draw and the value without station
+    EXPECT_EQ(g.cell(5, 31), QString());
+    EXPECT_EQ(g.cell(4, 33), QString());
+    EXPECT_EQ(g.cell(5, 33), QString());
+}
+
+// A class width below the rounding step: every draw rounds into the middle
+// class, so the other classes can never be reached. The fill still ends.
+TEST(SimFill, UnreachableClassesLeaveValuesWithoutDifference)
+{
+    TempSettings settings;
+    SetRandomSeed(3);
+    entry::EntrySettings s = threePoints();
+    s.dataForm = 1;  // thickness: one value per row
+    s.diffDecimals = QStringLiteral("0");
+    GridModel g(19, entry::kAd1Rows);
+    entry::ClearAd1(g, s);
+    for (int r = 1; r <= 10; ++r) {
+        g.setCell(1, r, QString::number(r * 20));
+        g.setCell(3, r, QStringLiteral("100.0"));
+    }
+    const sim::Bars counts = sim::ClassCounts(kShares, 10);  // middle class: 2
+    const sim::FillResult res = sim::Fill(g, s, 0.1, 0, counts);
+    EXPECT_EQ(res.written, 2);
+    EXPECT_EQ(res.skipped, 8);
+    int zeros = 0;
+    for (int r = 1; r <= 10; ++r)
+        zeros += g.cell(5, r) == QStringLiteral("0") ? 1 : 0;
+    EXPECT_EQ(zeros, 2);
+}
+
+// ---- the window ----------------------------------------------------------------
+
+struct Simulation : MainWindowTest {
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        SetRandomSeed(5);
+        setUnits(QStringLiteral("mm"), QStringLiteral("mm"), QStringLiteral("0"), QStringLiteral("1"),
+                 QStringLiteral("1"));
+        for (int r = 1; r <= 5; ++r) {
+            w->Ad1->setCell(1, r, QStringLiteral("No.%1").arg(r));
+            for (int c : {3, 6, 9})
+                w->Ad1->setCell(c, r, QStringLiteral("100"));
+        }
+        w->Ad1->setCurrentCell(4, 3);
+        SheetSaved = true;
+        for (int k = 0; k < sim::kBars; ++k)
+            fDekiSim()->setPosition(k, sim::kInitialBars[size_t(k)]);
+    }
+    QStringList cells() const
+    {
+        QStringList t;
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c < w->Ad1->colCount(); ++c)
+                t << w->Ad1->cell(c, r);
+        return t;
+    }
+};
+
+TEST_F(Simulation, FillWritesEveryDifferenceRecalculatesAndMarksUnsaved)
+{
+    QString unitShown;
+    winfix::whenShown(fDekiSim(), [&] {
+        unitShown = fDekiSim()->Label13->text();
+        EXPECT_EQ(fDekiSim()->Edit1->text(), QStringLiteral("1"));  // nothing stored yet
+        fDekiSim()->Edit1->setText(QStringLiteral("2"));
+    });
+    SimButton19Click(*w);
+    EXPECT_EQ(unitShown, QStringLiteral("mm"));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("シミュレーション終了です")});
+    EXPECT_FALSE(SheetSaved);
+    EXPECT_EQ(ReadRegString(QStringLiteral("DekiSimBunpu")), QStringLiteral("2"));
+    double sum = 0;
+    for (int r = 1; r <= 5; ++r)
+        for (int c : {3, 6, 9}) {
+            const QString diff = w->Ad1->cell(c + 2, r);
+            ASSERT_FALSE(diff.isEmpty());
+            // Measured values have no decimals; the recalculated difference follows them.
+            EXPECT_EQ(w->Ad1->cell(c + 1, r), FormatFixed(RoundDecimals(100 + diff.toDouble(), 0), 0));
+            EXPECT_EQ(diff, FormatFixed(w->Ad1->cell(c + 1, r).toDouble() - 100, 1));
+            sum += diff.toDouble();
+        }
+    EXPECT_EQ(w->Ad3->cell(1, 1), QStringLiteral("15"));
+    EXPECT_EQ(w->Ad3->cell(1, 0), FormatFixed(sum, 1));
+    EXPECT_EQ(w->Ad1->row(), 1);
+    EXPECT_EQ(w->Ad1->col(), 1);
+
+    // The width is offered again next time.
+    winfix::whenShown(fDekiSim(), [&] { unitShown = fDekiSim()->Edit1->text(); }, false);
+    SimButton19Click(*w);
+    EXPECT_EQ(unitShown, QStringLiteral("2"));
+}
+
+struct RefusedCase {
+    const char *name;
+    const char *width;
+    bool zeroBars;
+    bool accept;
+    const char *message;  // "" = none
+};
+
+TEST_F(Simulation, CancelAndRefusalsChangeNothing)
+{
+    const RefusedCase cases[] = {
+        {"Cancel", "2", false, false, ""},
+        {"ZeroWidth", "0", false, true, "分布には0より大きい数値を入力してください。"},
+        {"NegativeWidth", "-1", false, true, "分布には0より大きい数値を入力してください。"},
+        {"TextWidth", "abc", false, true, "分布には0より大きい数値を入力してください。"},
+        {"AllBarsZero", "1", true, true, "ヒストグラムの棒がすべて0です。棒の高さを設定してください。"},
+    };
+    const QStringList before = cells();
+    for (const RefusedCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.all.clear();
+        w->Ad1->setCurrentCell(4, 3);
+        winfix::whenShown(
+            fDekiSim(),
+            [&] {
+                fDekiSim()->Edit1->setText(QString::fromUtf8(c.width));
+                for (int k = 0; k < sim::kBars; ++k)
+                    fDekiSim()->setPosition(k, c.zeroBars ? 0 : sim::kInitialBars[size_t(k)]);
+            },
+            c.accept);
+        SimButton19Click(*w);
+        EXPECT_EQ(messages.texts().join('|'), QString::fromUtf8(c.message));
+        EXPECT_EQ(cells(), before);
+        EXPECT_TRUE(SheetSaved);
+        EXPECT_EQ(ReadRegString(QStringLiteral("DekiSimBunpu")), QString());
+        EXPECT_EQ(w->Ad1->row(), 1);
+        EXPECT_EQ(w->Ad1->col(), 1);
+    }
+}
+
+TEST_F(Simulation, BarClicksMoveTheBarAndItsShare)
+{
+    TfDekiSim *d = fDekiSim();
+    const int bottom = d->Shape[5]->geometry().bottom();
+    d->UpDown[5]->stepUp();  // 200 → 200 (the top of the range)
+    d->UpDown[0]->stepUp();  // 10 → 20
+    EXPECT_EQ(d->Shape[0]->height(), 20);
+    EXPECT_EQ(d->Shape[0]->geometry().bottom(), bottom);
+    // 630 in all: 20/630 = 3.17 %, 200/630 = 31.75 %.
+    EXPECT_EQ(d->Label[0]->text(), QStringLiteral("3"));
+    EXPECT_EQ(d->Label[5]->text(), QStringLiteral("32"));
+    EXPECT_EQ(d->Label[6]->text(), QStringLiteral("16"));
+}
+
+TEST_F(Simulation, ShiftClickOnTheLeftPanelSwitchesTheHiddenMode)
+{
+    QWidget *panel7 = w->findChild<QWidget *>(QStringLiteral("Panel7"));
+    ASSERT_NE(panel7, nullptr);
+    EXPECT_FALSE(w->Button19->isVisibleTo(w.get()));
+    // A click without Shift does nothing.
+    QTest::mouseClick(panel7, Qt::LeftButton, Qt::NoModifier, QPoint(2, panel7->height() - 2));
+    EXPECT_FALSE(fOSKanrisyayou()->isVisible());
+
+    QTimer::singleShot(0, [] { fOSKanrisyayou()->BitBtn1->click(); });
+    QTest::mouseClick(panel7, Qt::LeftButton, Qt::ShiftModifier, QPoint(2, panel7->height() - 2));
+    EXPECT_TRUE(w->Button19->isVisibleTo(w.get()));
+    EXPECT_EQ(ReadSimModeFlag(), QStringLiteral("0482"));
+
+    QTimer::singleShot(0, [] { fOSKanrisyayou()->BitBtn2->click(); });
+    SimButton20Click(*w);
+    EXPECT_FALSE(w->Button19->isVisibleTo(w.get()));
+    EXPECT_NE(ReadSimModeFlag(), QStringLiteral("0482"));
+}
+
+}  // namespace
+
+int main(int argc, char **argv) { return winfix::runWindowTests(argc, argv); }
