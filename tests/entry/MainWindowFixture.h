@@ -1,83 +1,16 @@
-// A main window on a fresh copy of a database made once per run, with the
-// settings in a temporary INI file and the message boxes answered from a
-// queue. For the window tests of the entry commands.
+// The shared window fixture with what the entry-command tests add: key and
+// unit boxes set as a user sets them, radio clicks, and a modal dialog
+// filled and closed once it is shown.
 #pragma once
 
-#include "udekigata.h"
+#include "WindowFixture.h"
 
-#include "AceUtil.h"
-#include "MessageService.h"
-#include "ProgramStart.h"
-#include "Registry.h"
-#include "TestSettings.h"
-#include "TestSupport.h"
 #include "Tfmeta.h"
-#include "fbdb.h"
 
-#include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QRadioButton>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <deque>
-#include <functional>
-#include <gtest/gtest.h>
-#include <memory>
-#include <ostream>
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace winfix {
-
-// Records every message and answers the questions from a queue.
-struct Messages {
-    QList<msg::Message> all;
-    std::deque<msg::Answer> answers;
-
-    void install()
-    {
-        msg::setHandler([this](const msg::Message &m) {
-            all << m;
-            if (m.buttons == msg::Buttons::Ok)
-                return msg::Answer::Ok;
-            if (answers.empty()) {
-                ADD_FAILURE() << "unanswered question: " << m.text.toStdString();
-                return msg::Answer::Cancel;
-            }
-            const msg::Answer a = answers.front();
-            answers.pop_front();
-            return a;
-        });
-    }
-    QStringList texts() const
-    {
-        QStringList t;
-        for (const msg::Message &m : all)
-            t << m.text;
-        return t;
-    }
-};
-
-// A database file with every table, made once by a window's start.
-inline QString templateDatabase()
-{
-    static QTemporaryDir dir;
-    static bool made = false;
-    if (!made) {
-        TempSettings s;
-        WriteRegString(QStringLiteral("qx71passdata"), dir.path());
-        WriteRegString(QStringLiteral("qx71backpassdata"), dir.path());
-        {
-            Tfdekigata w;
-            w.FormCreate();
-        }
-        fb::releaseIdleAttachments();
-        made = true;
-    }
-    return dir.filePath(QStringLiteral("QX71.FDB"));
-}
 
 inline void clickRadio(TRadioGroup *g, int index)
 {
@@ -85,7 +18,7 @@ inline void clickRadio(TRadioGroup *g, int index)
 }
 
 // Runs `fill` on the dialog once it is shown modally, then closes it with
-// `accept` (true: OK / accept, false: reject).
+// accept (true) or reject (false).
 inline void whenShown(QDialog *dlg, std::function<void()> fill, bool accept = true)
 {
     QTimer::singleShot(0, dlg, [dlg, fill = std::move(fill), accept] {
@@ -98,32 +31,7 @@ inline void whenShown(QDialog *dlg, std::function<void()> fill, bool accept = tr
     });
 }
 
-struct MainWindowTest : ::testing::Test {
-    TempSettings settings;
-    testsupport::TempDataDir data;
-    Messages messages;
-    std::unique_ptr<Tfdekigata> w;
-
-    void SetUp() override
-    {
-        messages.install();
-        ASSERT_TRUE(QFile::copy(templateDatabase(), data.filePath(QStringLiteral("QX71.FDB"))));
-        WriteRegString(QStringLiteral("qx71passdata"), data.path());
-        WriteRegString(QStringLiteral("qx71backpassdata"), data.path());
-        WriteRegString(QStringLiteral("Dekigata5Ver"), FileVersionValue(QString(), QStringLiteral("FileVersion")));
-        w = std::make_unique<Tfdekigata>();
-        w->FormCreate();
-        w->show();
-        QApplication::processEvents();
-        ASSERT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
-    }
-    void TearDown() override
-    {
-        w.reset();
-        fb::releaseIdleAttachments();
-        msg::setHandler({});
-    }
-
+struct MainWindowTest : wintest::Window {
     void setKey(const QString &job, const QString &kousyu, const QString &kouku, const QString &koumoku,
                 const QString &saimoku)
     {
@@ -148,20 +56,11 @@ struct MainWindowTest : ::testing::Test {
     }
 };
 
-// main() of a window test executable.
+// main() of a window test, with the saving notice of the program.
 inline int runWindowTests(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DOCUMENTS_DIR");
-    TApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
-    msg::setPaceFactor(0);
     Tfmeta::install();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return wintest::runWindowTests(argc, argv);
 }
 
 }  // namespace winfix

@@ -6,10 +6,6 @@
 #include "EntryGrid.h"
 #include "Ikatuhenkou.h"
 #include "LineDate.h"
-#include "Tdeki.h"
-#include "UEditkoji.h"
-#include "uEditkousyu.h"
-#include "uKouku.h"
 #include "uikatuhenkou.h"
 
 #include <QLineEdit>
@@ -153,13 +149,8 @@ struct BatchChange : MainWindowTest {
     }
     QStringList storedRows(const QString &kouku)
     {
-        Tdeki r;
-        r.Kouji->kojimei = QStringLiteral("道路工事");
-        r.Kousyu->Kousyumei = QStringLiteral("舗装工");
-        r.Kouku->Koukumei = kouku;
-        r.Koumoku = QStringLiteral("高さ");
-        r.SaimokuMei = QStringLiteral("表層");
-        return LoadSheetData(r) ? r.LineDate : QStringList{QStringLiteral("<no sheet>")};
+        return wintest::storedRows({QStringLiteral("道路工事"), QStringLiteral("舗装工"), kouku,
+                                    QStringLiteral("高さ"), QStringLiteral("表層")});
     }
 };
 
