@@ -21,6 +21,7 @@
 #include "uSaimoku.h"
 #include "udekiDM.h"
 #include "uDekiPrinter.h"
+#include "uDekiGraph.h"
 #include "uInsatuDateAll.h"
 #include "usimei.h"
 
@@ -664,6 +665,42 @@ TEST_F(MainWindow, ControlChartButtonPrintsTheSavedSheetWithTheWindowsSwitches)
     EXPECT_EQ(w->Edit4->text(), "1");
     EXPECT_EQ(log.filter("\"Ｘ管理図\"").size(), 1);
     EXPECT_EQ(log.filter("\"規格値80%\"").size(), 1);
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
+}
+
+TEST_F(MainWindow, HistogramButtonAndDispersionPrintUseTheSavedSheet)
+{
+    fillThreePointRows();
+    w->Button5->click();  // 登録
+    w->Edit4->setText("Edit1");
+    int asked = 0, shown = 0;
+    QString title;
+    QStringList log;
+    PrintCycleHooks hooks;
+    hooks.runPrinterDialog = [&asked](TfDekiPrinter &) { return asked++ == 0 ? int(TfDekiPrinter::ResultPreview) : 0; };
+    hooks.showPreview = [&](TplPrev &pl) {
+        ++shown;
+        title = pl.Title();
+        log = pl.PageLog(1);
+    };
+    SetPrintCycleHooks(hooks);
+    ASSERT_TRUE(w->Button13->isEnabled());
+    w->Button13->click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(title, "道路工事 ヒストグラム");
+    EXPECT_EQ(w->Edit4->text(), "1");
+    EXPECT_EQ(log.filter("\"でき形測定取りまとめ図\"").size(), 1);
+
+    // バラツキ状態印刷: the confirmation, then the radar page of the job's 高さ sheets
+    ASSERT_TRUE(w->N26->isEnabled());
+    int confirmed = 0;
+    SetDekiGraphHook([&](RadarTables &) { ++confirmed; return true; });
+    w->N26->trigger();
+    SetDekiGraphHook({});
+    SetPrintCycleHooks({});
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(log.filter("\"高さのバラツキ\"").size(), 1);
     EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
 }
 
