@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchPlainPdf.h"
+#include "BenchChartSheet.h"
 #include "BenchRatio.h"
 
 #include <memory>
@@ -40,30 +41,12 @@ Tdeki &sheet()
         msg::setHandler([](const msg::Message &) { return msg::Answer::Ok; });
         gRec = std::make_unique<Tdeki>();
         Tdeki &r = *gRec;
-        r.yousiki = "0";
-        r.koumokusu = "1";
-        r.nyuryoku1 = r.nyuryoku2 = "mm";
-        r.Koumoku = QStringLiteral("基準高");
-        r.jyougen1 = "30";
-        r.kagen1 = "-25";
-        r.jyougen2 = "24";
-        r.kagen2 = "-20";
-        r.jisyakikaku = QStringLiteral("社内");
-        r.heikinti = "0.4";
+        fillFivePointSheet(r, kRows, 23);
         r.goukei = "1000";
         r.sokutensu = QString::number(kRows * 5);
         r.syuturyoku2 = "1";
         r.SanoKetasu = "0";
         r.Bunpu = "2";
-        for (int i = 1; i <= kRows; ++i) {
-            QStringList cells{QString::number(i * 20), QString()};
-            for (int p = 0; p < 5; ++p) {
-                const int d = (i * 7 + p * 3) % 23 - 11;
-                cells << QString::number(150 + p) << QString::number(150 + p + d) << QString::number(d);
-            }
-            cells << QString();
-            r.LineDate << linedate::MakeRow(0, cells, i);
-        }
     }
     return *gRec;
 }

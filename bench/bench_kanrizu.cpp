@@ -2,7 +2,6 @@
 // to PDF, against a plain QPdfWriter program drawing the same lines and
 // texts; for the Ｘ管理図 and the 支庁 出来形管理図表. Ratios printed at the end.
 #include "HyoujyunStore.h"
-#include "LineDate.h"
 #include "MessageService.h"
 #include "Registry.h"
 #include "Tdeki.h"
@@ -16,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchPlainPdf.h"
+#include "BenchChartSheet.h"
 #include "BenchRatio.h"
 
 #include <memory>
@@ -39,29 +39,10 @@ Tdeki &sheet(const QString &kubun)
         gRec = std::make_unique<Tdeki>();
     }
     Tdeki &r = *gRec;
+    fillFivePointSheet(r, kRows, 11);
     r.kubun = kubun;
-    r.yousiki = "0";
-    r.koumokusu = "1";
     r.sokutenmei = "2";
-    r.nyuryoku1 = r.nyuryoku2 = "mm";
-    r.Koumoku = QStringLiteral("基準高");
-    r.jyougen1 = "30";
-    r.kagen1 = "-25";
-    r.jyougen2 = "24";
-    r.kagen2 = "-20";
-    r.jisyakikaku = QStringLiteral("社内");
-    r.heikinti = "0.4";
     r.KanrizuMemori = "5";
-    r.LineDate.clear();
-    for (int i = 1; i <= kRows; ++i) {
-        QStringList cells{QString::number(i * 20), QString()};
-        for (int p = 0; p < 5; ++p) {
-            const int d = (i * 7 + p * 3) % 11 - 4;
-            cells << QString::number(150 + p) << QString::number(150 + p + d) << QString::number(d);
-        }
-        cells << QString();
-        r.LineDate << linedate::MakeRow(0, cells, i);
-    }
     return r;
 }
 
