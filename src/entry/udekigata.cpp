@@ -23,6 +23,7 @@
 #include "HistForm.h"
 #include "uDekiGraph.h"
 #include "uDekiSim.h"
+#include "uRomenkeikaku.h"
 #include "uikatuhenkou.h"
 #include "uEditkousyu.h"
 #include "uKikakuti.h"
@@ -498,7 +499,7 @@ void Tfdekigata::buildMenus()
     M1 = item(data, QStringLiteral("細目登録(&M)"), false);
     C1 = item(data, QStringLiteral("工区登録(&C)"), false);
     T1 = item(data, QStringLiteral("測定者登録(&T)"), false);
-    R1 = item(data, QStringLiteral("路面計画の入力(&R)"), false);
+    R1 = item(data, QStringLiteral("路面計画の入力(&R)"));
     N9 = item(data, QStringLiteral("取りまとめ表作成(&H)"));
     I1 = item(data, QStringLiteral("一括変更(&I)"));
 
@@ -630,6 +631,7 @@ void Tfdekigata::connectHandlers()
     connect(RadioGroup2, &TRadioGroup::clicked, this, [this] { dataFormClicked(); });
     ConnectSimulation(*this);
     connect(I1, &QAction::triggered, this, [this] { I1Click(*this); });
+    connect(R1, &QAction::triggered, this, [this] { R1Click(*this); });
 }
 
 void Tfdekigata::dataFormClicked()
