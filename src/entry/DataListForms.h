@@ -71,7 +71,7 @@ public:
     void Button1Click();
 
     QListWidget *List(int k) const { return m_lists[k - 1]; }
-    // The edit box of list k: Edit1 … Edit7 as the window names them.
+    // The edit box under list k, which shows its choice.
     QLineEdit *EditOf(int k) const { return m_edits[k - 1]; }
     QString KojiCode() const { return m_code; }
     Titiran &Holder() { return m_itiran; }

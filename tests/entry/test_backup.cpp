@@ -141,7 +141,7 @@ TEST_F(Backup, DialogShowsFoldersAndDefaultName)
         fb::releaseIdleAttachments();
         d.reject();
     });
-    w->N14Click();
+    w->N14->trigger();
     EXPECT_EQ(leftovers(), QStringList());
 }
 

@@ -167,7 +167,7 @@ TEST_F(DataLists, OpenListSelectsAndOpens)
 {
     // 選択 without a row: nothing.
     onModal<TfDatayomikomi>([](TfDatayomikomi &d) { d.SelectButton()->click(); });
-    w->O1Click();
+    w->O1->trigger();  // the menu item reaches the list
     EXPECT_EQ(w->ComboBox1->currentText(), "");
 
     onModal<TfDatayomikomi>([](TfDatayomikomi &d) {
@@ -191,7 +191,7 @@ TEST_F(DataLists, OpenListSelectsAndOpens)
         d.ListView1()->selectRow(0);
         d.SelectButton()->click();
     });
-    w->N22Click();
+    w->N22->trigger();
     EXPECT_EQ(messages.texts(), QStringList({"データを保存しますか？"}));
     EXPECT_TRUE(SheetSaved);
 }
@@ -216,7 +216,7 @@ TEST_F(DataLists, DeleteFromListLeavesTheWindowAndItsRecord)
     };
     pick("幅");
     messages.answers = {msg::Answer::No};
-    w->N17Click();
+    w->N17->trigger();
     EXPECT_EQ(storedRows({"工事:A", "舗装工", "1工区", "幅", "基層"}).size(), 1);
 
     // The sheet shown is deleted; the window and the shared record keep it.
@@ -239,7 +239,8 @@ TEST_F(DataLists, DataListButtonLoadsTheJobCodeAfterwards)
         chooseAll(b, {"2:工事B", "路盤工", "工区名無し", "細目名無し", "厚さ"});
         b.ReadButton()->click();
     });
-    w->Button11Click();
+    ASSERT_TRUE(w->Button11->isEnabled());
+    w->Button11->click();
     EXPECT_EQ(w->Edit1->text(), "2");
     EXPECT_EQ(w->Ad1->cell(1, 1), "B-1");
 }

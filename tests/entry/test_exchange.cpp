@@ -404,6 +404,7 @@ TEST_F(Exchange, ImportIntoUnsavedSheetAsksAndCloseAsksAfterwards)
 
 TEST_F(Exchange, PasteCutAndDeleteMarkTheSheetUnsaved)
 {
+    EXPECT_TRUE(w->N21->isEnabled());
     setForm(1, 0);
     QApplication::clipboard()->setText("12");
     entry::EntryGrid *g = w->entryGrid();
@@ -440,7 +441,7 @@ TEST_F(Exchange, ExportDialogTicksEveryStoredSheetAndWritesSafeNames)
         EXPECT_FALSE(d.Ad1()->grid()->checkBoxState(0, 3));
         d.SaveButton()->click();
     });
-    w->N20Click();
+    w->N20->trigger();
     QStringList files = QDir(out.path()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, QStringList({"工事B-路盤工-1工区-幅-細目 (2).dtx", "工事B-路盤工-1工区-幅-細目.dtx",
                                   "工事_1_2-舗装工--厚さ-.dtx"}));
