@@ -4,6 +4,7 @@
 #include "MessageBoxes.h"
 #include "ProgramStart.h"
 #include "Tfmeta.h"
+#include "fbdb.h"
 #include "udekigata.h"
 
 int main(int argc, char *argv[])
@@ -16,7 +17,12 @@ int main(int argc, char *argv[])
     keystate::install();
 
     Tfdekigata window;
-    if (!StartProgram(window))
-        return 1;
-    return app.exec();
+    InstallQuitOnSignals(window);
+    if (!StartProgram(window)) {
+        fb::releaseIdleAttachments();
+        return QuitSignalReceived() ? 0 : 1;
+    }
+    const int rc = app.exec();
+    fb::releaseIdleAttachments();
+    return rc;
 }

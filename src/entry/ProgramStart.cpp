@@ -1,11 +1,18 @@
 #include "ProgramStart.h"
 
 #include "MessageService.h"
+#include "QuitSignals.h"
+#include "Registry.h"
+#include "StartupCheck.h"
 #include "Ukankyouset.h"
 #include "fbdb.h"
 #include "udekigata.h"
 
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <exception>
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
@@ -13,25 +20,77 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const fb::DbError &e) {
-        msg::error(e.message());
+        if (!e.reported())
+            msg::error(e.message());
     } catch (const std::exception &e) {
         msg::error(QString::fromLocal8Bit(e.what()));
     }
     return false;
 }
 
+bool ShowStorageDialog()
+{
+    Tfkankyouset *dlg = fkankyouset();
+    dlg->Edit1()->setText(ReadRegString(QStringLiteral("qx71passdata")));
+    dlg->Edit5()->setText(ReadRegString(QStringLiteral("qx71backpassdata")));
+    return dlg->exec() == QDialog::Accepted;
+}
+
+bool QuitSignalReceived() { return quitsignals::received(); }
+
 bool StartProgram(Tfdekigata &window)
 {
-    try {
-        window.FormCreate();
-    } catch (const fb::DbError &e) {
-        msg::error(e.message());
+    if (!CheckSettingsAtStart())
         return false;
+    for (;;) {
+        if (QuitSignalReceived() || !CheckDataAtStart(ShowStorageDialog))
+            return false;
+        try {
+            window.FormCreate();
+            break;
+        } catch (const fb::DbError &e) {
+            if (!OfferFixAfterError(e, ShowStorageDialog))
+                return false;
+        }
     }
+    InstallInUseQuestion();
     MakeDataRootFolder();
     fkankyouset();
+    if (QuitSignalReceived())
+        return false;
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         window.move(screen->availableGeometry().center() - window.rect().center());
     window.show();
     return true;
+}
+
+namespace {
+
+// Closes what is open, innermost first, then the main window; a modal loop
+// ends only when its close returns to it, so this runs again until none is
+// left.
+void quitStep(QPointer<Tfdekigata> window)
+{
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        if (auto *dlg = qobject_cast<QDialog *>(modal))
+            dlg->reject();
+        else
+            modal->close();
+        QTimer::singleShot(0, qApp, [window] { quitStep(window); });
+        return;
+    }
+    if (window) {
+        SheetSaved = true;  // no question: nobody is there to answer it
+        window->close();
+    }
+    QCoreApplication::exit(0);
+}
+
+}  // namespace
+
+void InstallQuitOnSignals(Tfdekigata &window)
+{
+    QPointer<Tfdekigata> w(&window);
+    quitsignals::install([w](int) { quitStep(w); });
+    fb::setEngineStartedHook(quitsignals::reinstall);
 }

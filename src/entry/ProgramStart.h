@@ -14,7 +14,20 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
-// The main window's creation handler, the data root folder, the dialogs that
-// live for the run, then the window centred and shown. False when the
-// creation handler failed (its message is shown).
+// The settings file, the data folder and the database file are checked
+// (Japanese messages, the storage-location dialog offered), then the main
+// window's creation handler, the data root folder, the dialogs that live for
+// the run, then the window centred and shown. False when the user chose to
+// end the program.
 bool StartProgram(Tfdekigata &window);
+
+// SIGTERM, SIGINT and SIGHUP close open dialogs and message boxes and then
+// the main window without the save question; the event loop ends and the
+// program returns 0. Call before the first database attachment.
+void InstallQuitOnSignals(Tfdekigata &window);
+
+// A quit signal came (the program then ends with 0, also during the start).
+bool QuitSignalReceived();
+
+// The storage-location dialog with the stored folders; true on ＯＫ.
+bool ShowStorageDialog();

@@ -1,5 +1,9 @@
 #include "Registry.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -138,3 +142,46 @@ void setSettingsFile(const QString &path)
 }
 
 quint64 SettingsGeneration() { return generation; }
+
+bool SettingsFileReadable(QString *reason)
+{
+    const QString path = settingsFile();
+    const QFileInfo info(path);
+    QString why;
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (info.isDir()) {
+        why = QStringLiteral("ファイルではなくフォルダです");
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            why = info.exists() ? QStringLiteral("読む権限がありません") : QStringLiteral("リンク先がありません");
+        } else {
+            file.close();
+            QSettings probe(path, QSettings::IniFormat);
+            probe.allKeys();
+            if (probe.status() != QSettings::NoError)
+                why = QStringLiteral("内容が壊れています");
+        }
+    }
+    if (why.isEmpty())
+        return true;
+    if (reason)
+        *reason = why;
+    return false;
+}
+
+QString SetSettingsFileAside()
+{
+    Store &s = state();
+    s.settings.reset();
+    s.openPath.clear();
+    ++generation;
+    const QString path = settingsFile();
+    const QString target = path + QLatin1Char('.')
+                           + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))
+                           + QStringLiteral(".unreadable");
+    if (QFileInfo::exists(target) || !QDir().rename(path, target))
+        return QString();
+    return target;
+}

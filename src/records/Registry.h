@@ -38,3 +38,11 @@ quint64 SettingsGeneration();
 QString settingsFile();
 QString defaultSettingsFile();
 void setSettingsFile(const QString &path);
+
+// The settings file at start: true when it does not exist or could be read;
+// otherwise false and *reason says why (Japanese).
+bool SettingsFileReadable(QString *reason);
+
+// Renames the settings file to "<file>.<yyyyMMdd-HHmmss>.unreadable" so a new
+// one can be written. Returns the new path; empty when it could not be moved.
+QString SetSettingsFileAside();

@@ -300,7 +300,8 @@ bool SaveHeadData(Tdeki &rec)
         op.close();
         rec.ID = id;
     } catch (const fb::DbError &e) {
-        msg::error(e.message());
+        if (!e.reported())
+            msg::error(e.message());
         return false;
     }
     HeadWritten = true;
@@ -324,7 +325,8 @@ bool SaveSheetData(Tdeki &rec)
         op.close();
         rec.ID = id;
     } catch (const fb::DbError &e) {
-        msg::error(e.message());
+        if (!e.reported())
+            msg::error(e.message());
         return false;
     }
     HeadWritten = true;
@@ -489,7 +491,8 @@ bool ReplaceLineData(Tdeki &rec)
         replaceRows(op.query(), rec, rec.ID);
         op.close();
     } catch (const fb::DbError &e) {
-        msg::error(e.message());
+        if (!e.reported())
+            msg::error(e.message());
         return false;
     }
     return true;
@@ -504,7 +507,8 @@ bool SaveLineData(Tdeki &rec)
         insertRows(op.query(), rec, 0);
         op.close();
     } catch (const fb::DbError &e) {
-        msg::error(e.message());
+        if (!e.reported())
+            msg::error(e.message());
         return false;
     }
     return true;

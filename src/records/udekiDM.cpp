@@ -1,9 +1,11 @@
 #include "udekiDM.h"
 
+#include "DbFiles.h"
 #include "Registry.h"
 #include "fbdb.h"
 #include "udekiDMTables.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -120,16 +122,49 @@ bool TdekiDm::HaigouConfigured() {
     return !GetDbFileNameHaigou().isEmpty();
 }
 
+namespace {
+// While a new file is set up under its temporary name, the schema
+// operations work on that name.
+QString gPathOverride[2];
+}  // namespace
+
 QString TdekiDm::pathOf(Db db) {
+    const QString &over = gPathOverride[db == Db::Main ? 0 : 1];
+    if (!over.isEmpty()) return over;
     return db == Db::Main ? GetDbFileName() : GetDbFileNameHaigou();
 }
 
+// A new file is made under a temporary name beside the final one, given
+// every table and column, and renamed only then: a file at the final path is
+// always complete. Temporary files of creations that were cut short (their
+// process is gone) are removed.
 void TdekiDm::createFile(Db db) {
     const QString path = pathOf(db);
     if (path.isEmpty())
         throw fb::DbError(QStringLiteral("データベースの保存場所が設定されていません。"));
     if (QFileInfo::exists(path)) return;
-    fb::createDatabase(path);
+    dbfiles::RemoveStaleCreations(path);
+    const QString temp = dbfiles::CreationPath(path);
+    QFile::remove(temp);
+    fb::createDatabase(temp, false);
+    try {
+        QString &over = gPathOverride[db == Db::Main ? 0 : 1];
+        over = temp;
+        struct Reset {
+            QString &s;
+            ~Reset() { s.clear(); }
+        } reset{over};
+        listTables(db);
+        checkTableAndMake(db);
+        checkFieldAndMake(db);
+        fb::setForcedWrites(temp, true);
+    } catch (...) {
+        fb::releaseIdleAttachments(temp);
+        QFile::remove(temp);
+        throw;
+    }
+    fb::releaseIdleAttachments(temp);
+    dbfiles::PublishCreation(temp, path);
 }
 
 void TdekiDm::CheckFileDB() { createFile(Db::Main); }

@@ -170,7 +170,7 @@ TEST_F(SchemaTest, FullCheckOfNewMainFileCreatesEveryDefinedTable) {
 }
 
 TEST_F(SchemaTest, OlderFileGainsMissingColumnsAtTheEndWithUpkeepTypes) {
-    dm.CheckFileDB();
+    testsupport::makeEmptyDatabase(mainPath());
     const QString p = mainPath();
     execSql(p, "create table KOJI (CODE VARCHAR(16), KOJIMEI VARCHAR(128), TANTOUSYA VARCHAR(16), "
                "HACYU VARCHAR(128), UKEOI VARCHAR(128))");
@@ -246,7 +246,7 @@ TEST_F(SchemaTest, OlderFileGainsMissingColumnsAtTheEndWithUpkeepTypes) {
 }
 
 TEST_F(SchemaTest, BlobColumnAddedByUpkeepIsBinary) {
-    dm.CheckFileDB();
+    testsupport::makeEmptyDatabase(mainPath());
     execSql(mainPath(), "create table KOJI (CODE VARCHAR(16), KOJIMEI VARCHAR(128), "
                         "TANTOUSYA VARCHAR(16), HACYU VARCHAR(128), UKEOI VARCHAR(128))");
     dm.EnsureTables({"KOJI"});
@@ -275,7 +275,7 @@ TEST_F(SchemaTest, UpkeepInFolderWithApostrophe) {
     const QString folder = dataDir.filePath("o'brien");
     ASSERT_TRUE(QDir().mkpath(folder));
     WriteRegString("qx71passdata", folder);
-    dm.CheckFileDB();
+    testsupport::makeEmptyDatabase(mainPath());
     ASSERT_TRUE(QFileInfo::exists(folder + "/QX71.FDB"));
     execSql(mainPath(), "create table KOJI (CODE VARCHAR(16), KOJIMEI VARCHAR(128))");
     dm.EnsureTables({"KOJI", "SIMEI"});
@@ -288,8 +288,7 @@ TEST_F(SchemaTest, NewMixDesignFileHoldsItsTablesAndUpgradesOldOnes) {
     QTemporaryDir mixDir;
     WriteRegString("HaigoDataPath09", mixDir.path());
     const QString p = GetDbFileNameHaigou();
-    dm.CheckFileDBHaigou();
-    ASSERT_TRUE(QFileInfo::exists(mixDir.filePath("HAIGOUQX71.FDB")));
+    testsupport::makeEmptyDatabase(p);
     execSql(p, "create table GHSIM (DATA BLOB SUB_TYPE 0)");
     execSql(p, "create table SINKOTUZAIHAIGOU (ZAIRYONAME VARCHAR(128), SHIKENBI TIMESTAMP)");
     execSql(p, "create table SAISEIKOTUZAIHAIGOU (ZAIRYONAME VARCHAR(128))");
@@ -364,7 +363,7 @@ TEST_F(SchemaTest, EmptyMixDesignFolderIsSkippedAndTheCheckGoesOn) {
 }
 
 TEST_F(SchemaTest, ListingsGrowPastTheOldCapacities) {
-    dm.CheckFileDB();
+    testsupport::makeEmptyDatabase(mainPath());
     const QString p = mainPath();
     {
         // 60 extra tables (99 + 60 > 151) and a table wider than 33 columns
@@ -396,7 +395,7 @@ TEST_F(SchemaTest, ListingFollowsTheFileAndComparesNamesExactly) {
     fullCheck();
     QTemporaryDir other;
     WriteRegString("qx71passdata", other.path());
-    dm.CheckFileDB();
+    testsupport::makeEmptyDatabase(mainPath());
     // A quoted lower-case name is another table.
     execSql(mainPath(), "create table \"koji\" (CODE VARCHAR(16))");
     dm.GetTableList();
@@ -409,7 +408,7 @@ TEST_F(SchemaTest, ListingFollowsTheFileAndComparesNamesExactly) {
 }
 
 TEST_F(SchemaTest, FailuresRaiseTheDatabaseError) {
-    dm.CheckFileDB();
+    testsupport::makeEmptyDatabase(mainPath());
     dm.MakeTable("SIMEI");
     EXPECT_THROW(dm.MakeTable("SIMEI"), fb::DbError);  // exists already
     EXPECT_THROW(dm.AddMissingField("SIMEI", "SOKUTEISYA", "VARCHAR(16)"), fb::DbError);

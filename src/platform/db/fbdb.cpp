@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -28,9 +29,15 @@ namespace fb {
 
 // ---------------------------------------------------------------- errors
 
-DbError::DbError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
+DbError::DbError(const QString &message, ErrorKind kind, bool reported)
+    : std::runtime_error(message.toStdString()), m_message(message), m_kind(kind), m_reported(reported)
 {
+}
+
+QString inUseMessage(const QString &path)
+{
+    return QStringLiteral("データベースのファイル %1 は他のプログラムが使用中です。")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 // ------------------------------------------------------------------ text
@@ -162,6 +169,85 @@ QString statusMessage(const ISC_STATUS *status)
 }
 
 bool failed(const ISC_STATUS *status) { return status[0] == 1 && status[1] != 0; }
+
+// The kind of an engine error, from its codes and the system's error number.
+ErrorKind kindOf(const ISC_STATUS *status)
+{
+    bool io = false;
+    int sysErrno = 0;
+    for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
+        const ISC_STATUS arg = *p++;
+        const ISC_STATUS value = *p++;
+        if (arg == isc_arg_gds) {
+            switch (value) {
+            case isc_already_opened:
+                return ErrorKind::InUse;
+            case isc_no_priv:
+                return ErrorKind::ReadOnly;
+            case isc_bad_db_format:
+            case isc_bad_checksum:
+            case isc_badpage:
+            case isc_wrong_ods:
+            case isc_db_corrupt:
+                return ErrorKind::Damaged;
+            case isc_io_error:
+            case isc_io_open_err:
+            case isc_io_read_err:
+            case isc_io_create_err:
+                io = true;
+                break;
+            default:
+                break;
+            }
+        } else if (arg == isc_arg_unix) {
+            sysErrno = int(value);
+        } else if (arg == isc_arg_cstring) {
+            ++p;  // a counted string takes two slots
+        }
+    }
+    if (!io)
+        return ErrorKind::Other;
+    switch (sysErrno) {
+    case 0:
+        return ErrorKind::Damaged;  // a read cut short: the file is shorter than its pages
+    case ENOENT:
+    case ENOTDIR:
+        return ErrorKind::NotFound;
+    case EACCES:
+    case EPERM:
+        return ErrorKind::NoPermission;
+    case EROFS:
+        return ErrorKind::ReadOnly;
+    default:
+        return ErrorKind::Other;
+    }
+}
+
+DbError engineError(const ISC_STATUS *status)
+{
+    return DbError(statusMessage(status), kindOf(status));
+}
+
+std::function<void()> &engineStartedHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void engineStarted()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (engineStartedHook())
+            engineStartedHook()();
+    });
+}
+
+InUseHandler &inUseHandler()
+{
+    static InUseHandler handler;
+    return handler;
+}
 
 class ParameterBlock {
 public:
@@ -980,9 +1066,9 @@ void DbOperation::Impl::rollbackAfter(const QString &message)
 
 void DbOperation::Impl::raise(const ISC_STATUS *status)
 {
-    const QString message = statusMessage(status);
-    rollbackAfter(message);
-    throw DbError(message);
+    DbError error = engineError(status);
+    rollbackAfter(error.message());
+    throw error;
 }
 
 void DbOperation::Impl::checkUsable() const
@@ -1022,11 +1108,20 @@ DbOperation::DbOperation(const QString &path)
     if (!d->db) {
         const ParameterBlock dpb = attachParameters();
         const QByteArray file = enginePath(path);
-        isc_attach_database(status, 0, file.constData(), &d->db, dpb.size(), dpb.data());
-        if (failed(status)) {
+        for (;;) {
+            isc_attach_database(status, 0, file.constData(), &d->db, dpb.size(), dpb.data());
+            if (!failed(status))
+                break;
             d->db = 0;
-            throw DbError(statusMessage(status));
+            DbError error = engineError(status);
+            if (error.kind() != ErrorKind::InUse)
+                throw error;
+            const InUseHandler &ask = inUseHandler();
+            const bool asked = bool(ask);
+            if (!asked || !ask(path))
+                throw DbError(inUseMessage(path), ErrorKind::InUse, asked);
         }
+        engineStarted();
         isc_start_transaction(status, &d->tr, 1, &d->db, 0, nullptr);
         if (failed(status)) {
             const QString message = statusMessage(status);
@@ -1222,7 +1317,7 @@ QStringList Query::columnNames() const
 
 // ------------------------------------------------------- file functions
 
-void createDatabase(const QString &path)
+void createDatabase(const QString &path, bool forcedWrites)
 {
     prepareEnvironment();
     // The path travels in the parameter block, never inside SQL text, so no
@@ -1235,6 +1330,8 @@ void createDatabase(const QString &path)
     dpb.add(isc_dpb_set_db_charset, kCharset);
     dpb.addInt(isc_dpb_sql_dialect, SQL_DIALECT_V6);
     dpb.addInt(isc_dpb_set_db_sql_dialect, SQL_DIALECT_V6);
+    if (!forcedWrites)
+        dpb.addInt(isc_dpb_force_write, 0);
     dpb.addFlag(isc_dpb_utf8_filename);
     dpb.add(isc_dpb_config, kConfig);
 
@@ -1243,9 +1340,30 @@ void createDatabase(const QString &path)
     isc_db_handle db = 0;
     isc_create_database(status, 0, file.constData(), &db, dpb.size(), dpb.data(), 0);
     if (failed(status))
-        throw DbError(statusMessage(status));
+        throw engineError(status);
+    engineStarted();
     detach(db);
 }
+
+void setForcedWrites(const QString &path, bool on)
+{
+    prepareEnvironment();
+    releaseIdleAttachments(path);
+    ParameterBlock dpb = attachParameters();
+    dpb.addInt(isc_dpb_force_write, on ? 1 : 0);
+    const QByteArray file = enginePath(path);
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    isc_attach_database(status, 0, file.constData(), &db, dpb.size(), dpb.data());
+    if (failed(status))
+        throw engineError(status);
+    engineStarted();
+    detach(db);
+}
+
+void setInUseHandler(InUseHandler handler) { inUseHandler() = std::move(handler); }
+
+void setEngineStartedHook(std::function<void()> hook) { engineStartedHook() = std::move(hook); }
 
 void setIdleReleaseDelay(int milliseconds) { idleReleaseDelay = milliseconds; }
 

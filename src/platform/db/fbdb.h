@@ -29,21 +29,52 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 namespace fb {
 
+// What went wrong, as far as the engine's error tells.
+enum class ErrorKind {
+    Other,
+    InUse,         // another program holds the file
+    NotFound,      // no such file or folder
+    NoPermission,  // the system refused access
+    ReadOnly,      // the file cannot be written
+    Damaged,       // not a database file, or cut short
+};
+
 // Raised by every failing database action; what() / message() carry the
-// engine's message (or ours, for a refused text).
+// engine's message (or ours, for a refused text). reported(): the user was
+// already told (the in-use question was declined).
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &message);
+    explicit DbError(const QString &message, ErrorKind kind = ErrorKind::Other,
+                     bool reported = false);
     QString message() const { return m_message; }
+    ErrorKind kind() const { return m_kind; }
+    bool reported() const { return m_reported; }
 
 private:
     QString m_message;
+    ErrorKind m_kind;
+    bool m_reported;
 };
+
+// Called when a file cannot be attached because another program holds it;
+// true: try again. Without a handler (or on false) the attachment fails with
+// a DbError of kind InUse whose message names the file in Japanese.
+using InUseHandler = std::function<bool(const QString &path)>;
+void setInUseHandler(InUseHandler handler);
+
+// The Japanese text for a file another program holds.
+QString inUseMessage(const QString &path);
+
+// Runs once, right after the engine first started (first attachment or
+// creation). The engine sets its own SIGINT/SIGTERM handlers then; the
+// program puts its own back here.
+void setEngineStartedHook(std::function<void()> hook);
 
 // Text <-> Windows-31J bytes. canEncode is false when a character has no
 // CP932 form.
@@ -51,8 +82,12 @@ QByteArray toCp932(const QString &text, bool *canEncode = nullptr);
 QString fromCp932(const QByteArray &bytes);
 
 // Creates a new database file (page size 4096, default character set
-// SJIS_0208, user SYSDBA). Raises DbError when it cannot.
-void createDatabase(const QString &path);
+// SJIS_0208, user SYSDBA). Raises DbError when it cannot. Without forced
+// writes the engine leaves writing to the system (a file being set up).
+void createDatabase(const QString &path, bool forcedWrites = true);
+
+// Turns the engine's forced (synchronous) writes of a file on or off.
+void setForcedWrites(const QString &path, bool on);
 
 // Drops the idle attachments kept for reuse (all files, or one file), e.g.
 // before a file is copied, replaced or deleted.

@@ -1,0 +1,139 @@
+#include "StartupCheck.h"
+
+#include "DbFiles.h"
+#include "MessageService.h"
+#include "QuitSignals.h"
+#include "Registry.h"
+#include "fbdb.h"
+#include "udekiDM.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kFixOrEnd = QStringLiteral("\n\nOK：保存場所の設定を開きます。\nキャンセル：プログラムを終了します。");
+
+QString dataFolder() { return ReadRegString(QStringLiteral("qx71passdata")); }
+
+// What to do about a finding; false: end the program.
+bool answer(const dbfiles::Finding &f, const StorageDialogFn &storageDialog)
+{
+    using dbfiles::Problem;
+    const QString what = dbfiles::Describe(f);
+    if (dbfiles::IsReplaceable(f.problem)) {
+        const msg::Answer a = msg::show(
+            msg::Kind::Warning,
+            what + QStringLiteral("\n\nはい：このファイルを別の名前で残し、新しいデータベースのファイルを作成します。"
+                                  "\nいいえ：保存場所の設定を開きます。\nキャンセル：プログラムを終了します。"),
+            msg::Buttons::YesNoCancel);
+        if (a == msg::Answer::Cancel)
+            return false;
+        if (a == msg::Answer::No) {
+            storageDialog();
+            return true;
+        }
+        const QString kept = dbfiles::SetAside(f.path);
+        if (kept.isEmpty()) {
+            msg::error(QStringLiteral("%1 の名前を変えられません。ファイルはそのままです。")
+                           .arg(QDir::toNativeSeparators(f.path)));
+            return true;
+        }
+        msg::information(QStringLiteral("元のファイルは %1 として残しました。新しいデータベースのファイルを作成します。")
+                             .arg(QDir::toNativeSeparators(kept)));
+        TdekiDm dm;
+        dm.CheckAll();
+        return true;
+    }
+    if (f.problem == Problem::FileInUse) {
+        const msg::Answer a = msg::show(
+            msg::Kind::Warning,
+            what + QStringLiteral("\n\nはい：もう一度開きます（そのプログラムを終了してから押してください）。"
+                                  "\nいいえ：保存場所の設定を開きます。\nキャンセル：プログラムを終了します。"),
+            msg::Buttons::YesNoCancel);
+        if (a == msg::Answer::Cancel)
+            return false;
+        if (a == msg::Answer::No)
+            storageDialog();
+        return true;
+    }
+    if (msg::show(msg::Kind::Warning, what + kFixOrEnd, msg::Buttons::OkCancel) != msg::Answer::Ok)
+        return false;
+    storageDialog();
+    return true;
+}
+
+QString causeOf(const fb::DbError &e)
+{
+    switch (e.kind()) {
+    case fb::ErrorKind::NotFound: return QStringLiteral("フォルダかファイルがありません");
+    case fb::ErrorKind::NoPermission: return QStringLiteral("権限がありません");
+    case fb::ErrorKind::ReadOnly: return QStringLiteral("読み取り専用です");
+    case fb::ErrorKind::Damaged: return QStringLiteral("壊れています");
+    case fb::ErrorKind::InUse: return QStringLiteral("他のプログラムが使用中です");
+    case fb::ErrorKind::Other: break;
+    }
+    return e.message();
+}
+
+}  // namespace
+
+bool CheckSettingsAtStart()
+{
+    QString reason;
+    if (SettingsFileReadable(&reason))
+        return true;
+    const QString path = QDir::toNativeSeparators(settingsFile());
+    if (msg::show(msg::Kind::Warning,
+                  QStringLiteral("設定ファイル %1 を読めません（%2）。\n\n"
+                                 "はい：このファイルを別の名前で残し、新しい設定で始めます。\n"
+                                 "いいえ：プログラムを終了します（ファイルはそのままです）。")
+                      .arg(path, reason),
+                  msg::Buttons::YesNo)
+        != msg::Answer::Yes)
+        return false;
+    const QString kept = SetSettingsFileAside();
+    if (kept.isEmpty()) {
+        msg::error(QStringLiteral("設定ファイル %1 の名前を変えられません。プログラムを終了します。").arg(path));
+        return false;
+    }
+    msg::information(QStringLiteral("元の設定ファイルは %1 として残しました。").arg(QDir::toNativeSeparators(kept)));
+    return true;
+}
+
+bool CheckDataAtStart(const StorageDialogFn &storageDialog)
+{
+    for (;;) {
+        const QString folder = dataFolder();
+        if (folder.isEmpty())
+            return true;
+        const dbfiles::Finding f = dbfiles::CheckDataFolder(folder);
+        if (f.problem == dbfiles::Problem::None)
+            return true;
+        if (!answer(f, storageDialog) || quitsignals::received())
+            return false;
+    }
+}
+
+bool OfferFixAfterError(const fb::DbError &e, const StorageDialogFn &storageDialog)
+{
+    const QString file = QDir::toNativeSeparators(GetDbFileName());
+    const QString text = file.isEmpty()
+                             ? QStringLiteral("データベースを準備できません（%1）。").arg(causeOf(e))
+                             : QStringLiteral("データベースのファイル %1 を準備できません（%2）。").arg(file, causeOf(e));
+    if (msg::show(msg::Kind::Error, text + kFixOrEnd, msg::Buttons::OkCancel) != msg::Answer::Ok)
+        return false;
+    storageDialog();
+    return true;
+}
+
+void InstallInUseQuestion()
+{
+    fb::setInUseHandler([](const QString &path) {
+        return msg::show(msg::Kind::Warning,
+                         fb::inUseMessage(path)
+                             + QStringLiteral("\nそのプログラムを終了してから「OK」を押すと、もう一度試します。"
+                                              "「キャンセル」で操作をやめます（入力した内容は画面に残ります）。"),
+                         msg::Buttons::OkCancel)
+               == msg::Answer::Ok;
+    });
+}

@@ -1,0 +1,32 @@
+// Checks at program start, before the main window touches any file: the
+// settings file, the data folder and the main database file. Each problem is
+// said in Japanese with the path and the cause; the user may fix it in the
+// storage-location dialog, set a broken file aside for a new one, try again
+// (a file in use) or end the program. Nothing is deleted.
+#pragma once
+
+#include <functional>
+
+namespace fb {
+class DbError;
+}
+
+// Shows the storage-location dialog; true when it was closed with ＯＫ.
+using StorageDialogFn = std::function<bool()>;
+
+// A settings file that exists but cannot be read: the user is told; on
+// agreement it is set aside and the program starts with new settings.
+// False: end the program (the file is left as it is).
+bool CheckSettingsAtStart();
+
+// The stored data folder and its QX71.FDB until they can be used (true) or
+// the user ends the program (false). Nothing to check on the first run.
+bool CheckDataAtStart(const StorageDialogFn &storageDialog);
+
+// A database error that cut the start short: said with the file and the
+// cause, the storage-location dialog offered. True: try the start again.
+bool OfferFixAfterError(const fb::DbError &e, const StorageDialogFn &storageDialog);
+
+// From now on a file held by another program is asked about (OK tries
+// again); a declined question ends the action with an error already shown.
+void InstallInUseQuestion();

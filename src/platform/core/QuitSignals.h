@@ -1,0 +1,21 @@
+// SIGTERM, SIGINT and SIGHUP as an orderly quit: the handlers only write the
+// signal number to a pipe; the event loop reads it and calls onSignal, so the
+// program quits through its normal close path.
+#pragma once
+
+#include <functional>
+
+namespace quitsignals {
+
+// Installs the handlers (once; a later call only replaces onSignal). Needs a
+// QCoreApplication for the notifier.
+void install(std::function<void(int signal)> onSignal);
+
+// Puts the handlers back after a library replaced them (the database engine
+// sets its own at its first start).
+void reinstall();
+
+// A quit signal has come (loops that would ask the user again stop).
+bool received();
+
+}  // namespace quitsignals

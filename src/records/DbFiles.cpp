@@ -1,0 +1,201 @@
+#include "DbFiles.h"
+
+#include "fbdb.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace dbfiles {
+
+namespace {
+
+const char *const kMainFile = "QX71.FDB";
+const char *const kCreating = ".creating-";
+
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+QString mainFileIn(const QString &folder)
+{
+    return QDir(folder).filePath(QString::fromLatin1(kMainFile));
+}
+
+// A file can be made in folder (also false on a read-only file system, which
+// the permission bits do not show, and for root alike).
+bool canCreateIn(const QString &folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".verdano-probe-XXXXXX")));
+    return probe.open();
+}
+
+void syncPath(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+Finding found(Problem p, const QString &path, const QString &detail = QString())
+{
+    return Finding{p, path, detail};
+}
+
+}  // namespace
+
+Finding CheckFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return found(Problem::FolderMissing, folder);
+    if (!info.isDir())
+        return found(Problem::NotAFolder, folder);
+    if (!info.isReadable() || !info.isExecutable())
+        return found(Problem::FolderNoPermission, folder);
+    return {};
+}
+
+Finding CheckMainFile(const QString &folder)
+{
+    const QString file = mainFileIn(folder);
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        if (!canCreateIn(folder))
+            return found(Problem::FolderReadOnly, folder);
+        return {};
+    }
+    if (info.isDir())
+        return found(Problem::FileNotDatabase, file);
+    if (!info.isReadable())
+        return found(Problem::FileNoPermission, file);
+    if (info.size() == 0)
+        return found(Problem::FileEmpty, file);
+    Finding result;
+    try {
+        static const char *const kSheetTables[] = {"DEKIGATAHAED", "DEKIGATALINE", "DEKIGATAKIKAKU"};
+        fb::DbOperation op(file);
+        fb::Query &q = op.query();
+        q.setSql(QStringLiteral("select count(*) as N from rdb$relations where rdb$relation_name in ('%1', '%2', '%3')")
+                     .arg(QLatin1String(kSheetTables[0]), QLatin1String(kSheetTables[1]), QLatin1String(kSheetTables[2])));
+        q.open();
+        const qint64 n = q.eof() ? 0 : q.integer(QStringLiteral("N"));
+        q.closeCursor();
+        op.close();
+        if (n == 0)
+            result = found(Problem::FileWithoutTables, file);
+    } catch (const fb::DbError &e) {
+        switch (e.kind()) {
+        case fb::ErrorKind::InUse: result = found(Problem::FileInUse, file); break;
+        case fb::ErrorKind::Damaged: result = found(Problem::FileNotDatabase, file, e.message()); break;
+        case fb::ErrorKind::ReadOnly: result = found(Problem::FileReadOnly, file); break;
+        case fb::ErrorKind::NoPermission: result = found(Problem::FileNoPermission, file); break;
+        default: result = found(Problem::FileOther, file, e.message()); break;
+        }
+    }
+    fb::releaseIdleAttachments(file);
+    return result;
+}
+
+Finding CheckDataFolder(const QString &folder)
+{
+    Finding f = CheckFolder(folder);
+    if (f.problem == Problem::None)
+        f = CheckMainFile(folder);
+    return f;
+}
+
+bool IsReplaceable(Problem p)
+{
+    return p == Problem::FileEmpty || p == Problem::FileNotDatabase || p == Problem::FileWithoutTables;
+}
+
+QString Describe(const Finding &f)
+{
+    const QString p = native(f.path);
+    switch (f.problem) {
+    case Problem::None:
+        return QString();
+    case Problem::FolderMissing:
+        return QStringLiteral("データの保存先フォルダ %1 がありません。").arg(p);
+    case Problem::NotAFolder:
+        return QStringLiteral("データの保存先 %1 はフォルダではありません（同じ名前のファイルがあります）。").arg(p);
+    case Problem::FolderNoPermission:
+        return QStringLiteral("データの保存先フォルダ %1 を開く権限がありません。").arg(p);
+    case Problem::FolderReadOnly:
+        return QStringLiteral("データの保存先フォルダ %1 に書き込めません（読み取り専用か、書き込む権限がありません）。").arg(p);
+    case Problem::FileNoPermission:
+        return QStringLiteral("データベースのファイル %1 を開く権限がありません。").arg(p);
+    case Problem::FileReadOnly:
+        return QStringLiteral("データベースのファイル %1 は読み取り専用のため、書き込めません。").arg(p);
+    case Problem::FileEmpty:
+        return QStringLiteral("データベースのファイル %1 は空（0 バイト）です。").arg(p);
+    case Problem::FileNotDatabase:
+        return QStringLiteral("データベースのファイル %1 は壊れているか、データベースのファイルではありません。").arg(p);
+    case Problem::FileWithoutTables:
+        return QStringLiteral("データベースのファイル %1 には出来形データの表がありません。").arg(p);
+    case Problem::FileInUse:
+        return fb::inUseMessage(f.path);
+    case Problem::FileOther:
+        return QStringLiteral("データベースのファイル %1 を開けません。\n%2").arg(p, f.detail);
+    }
+    return QString();
+}
+
+QString SetAside(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = path + QLatin1Char('.') + stamp + QStringLiteral(".broken");
+    for (int i = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++i)
+        target = path + QLatin1Char('.') + stamp + QLatin1Char('-') + QString::number(i) + QStringLiteral(".broken");
+    fb::releaseIdleAttachments(path);
+    if (!QDir().rename(path, target))
+        return QString();
+    return target;
+}
+
+QString CreationPath(const QString &path)
+{
+    return path + QLatin1String(kCreating) + QString::number(QCoreApplication::applicationPid());
+}
+
+void RemoveStaleCreations(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + QLatin1String(kCreating);
+    const QDir dir = info.dir();
+    for (const QString &name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+        bool ok = false;
+        const qint64 pid = name.mid(prefix.size()).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid())
+            continue;
+        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            QFile::remove(dir.filePath(name));
+    }
+}
+
+void PublishCreation(const QString &temp, const QString &path)
+{
+    syncPath(temp, O_RDONLY);
+    const QByteArray from = QFile::encodeName(temp);
+    const QByteArray to = QFile::encodeName(path);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        const int err = errno;
+        QFile::remove(temp);
+        if (err == EEXIST)
+            return;  // another program made it meanwhile
+        throw fb::DbError(QStringLiteral("データベースのファイル %1 を作成できません。").arg(native(path)));
+    }
+    syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
+}
+
+}  // namespace dbfiles

@@ -1,0 +1,60 @@
+// The data folder and the main database file as found at start: what is
+// wrong with them, in Japanese with the path; a broken file set aside (never
+// deleted); and the temporary name under which a new file is made.
+#pragma once
+
+#include <QString>
+
+namespace dbfiles {
+
+enum class Problem {
+    None,
+    FolderMissing,
+    NotAFolder,
+    FolderNoPermission,
+    FolderReadOnly,
+    FileNoPermission,
+    FileReadOnly,
+    FileEmpty,
+    FileNotDatabase,   // not a database, or cut short
+    FileWithoutTables, // a database without the sheet tables
+    FileInUse,
+    FileOther,
+};
+
+struct Finding {
+    Problem problem = Problem::None;
+    QString path;    // the folder or the file the problem is about
+    QString detail;  // the engine's text, when it said more
+};
+
+// The data folder: exists, is a folder, can be listed and written.
+Finding CheckFolder(const QString &folder);
+
+// The main database file in folder: None also when it does not exist yet
+// (it is then created). An existing file is attached and must hold the sheet
+// tables.
+Finding CheckMainFile(const QString &folder);
+
+// Both, the folder first.
+Finding CheckDataFolder(const QString &folder);
+
+// A broken file (empty, not a database, without the sheet tables) that the
+// user may set aside and replace with a new one.
+bool IsReplaceable(Problem p);
+
+// What is wrong, in Japanese, naming the path and the cause.
+QString Describe(const Finding &f);
+
+// Renames path to "<path>.<yyyyMMdd-HHmmss>.broken" (a number is added when
+// that exists). Returns the new path; empty when it could not be renamed.
+QString SetAside(const QString &path);
+
+// The temporary name of a new file being made for path (unique to this
+// process), the removal of temporary files left by creations whose process
+// is gone, and the final rename, which never replaces an existing file.
+QString CreationPath(const QString &path);
+void RemoveStaleCreations(const QString &path);
+void PublishCreation(const QString &temp, const QString &path);
+
+}  // namespace dbfiles

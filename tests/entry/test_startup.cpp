@@ -1,0 +1,570 @@
+// Start-up on a damaged profile: every bad data folder or database file is
+// named with its cause in Japanese and nothing is deleted; a creation killed
+// at any point leaves no file at the final path; a quit signal ends the
+// program in order; a file held by another process is said so, at start and
+// on save, and nothing is written.
+#include "DbFiles.h"
+#include "MessageService.h"
+#include "Registry.h"
+#include "StartupCheck.h"
+#include "TestSettings.h"
+#include "TestSupport.h"
+#include "fbdb.h"
+#include "udekiDM.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+
+using testsupport::countOf;
+using testsupport::execSql;
+using testsupport::userTables;
+
+namespace {
+
+bool runningAsRoot() { return ::geteuid() == 0; }
+
+struct Answers {
+    QList<msg::Message> seen;
+    QList<msg::Answer> replies;  // one per message; the last one repeats
+    void install()
+    {
+        msg::setHandler([this](const msg::Message &m) {
+            seen << m;
+            if (replies.isEmpty())
+                return msg::Answer::Cancel;
+            return replies.size() == 1 ? replies.first() : replies.takeFirst();
+        });
+    }
+    ~Answers() { msg::setHandler({}); }
+};
+
+QString mainFile(const QString &folder) { return QDir(folder).filePath(QStringLiteral("QX71.FDB")); }
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A complete database file made once, to be cut or copied.
+QString completeFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        TempSettings s;
+        WriteRegString(QStringLiteral("qx71passdata"), dir.path());
+        TdekiDm().CheckAll();
+        fb::releaseIdleAttachments();
+        return mainFile(dir.path());
+    }();
+    return path;
+}
+
+// The self-executable runs as a child for the process tests.
+QString selfPath() { return QCoreApplication::applicationFilePath(); }
+
+struct Profile : ::testing::Test {
+    TempSettings settings;
+    testsupport::TempDataDir data;
+    QString folder() const { return data.path(); }
+    void useFolder(const QString &f) { WriteRegString(QStringLiteral("qx71passdata"), f); }
+};
+
+// ---------------------------------------------------------------- start-up
+
+struct BadCase {
+    const char *name;
+    std::function<QString(const QString &folder)> make;  // returns the path meant
+    const char *cause;        // in the message
+    bool replaceable;         // offered to be set aside for a new one
+    bool needsNonRoot;        // permission bits do not stop root
+    bool engineOpens = false; // a database: attaching it moves its header
+};
+
+std::vector<BadCase> badCases()
+{
+    return {
+        {"folder missing", [](const QString &f) { return f + QStringLiteral("/gone"); }, "がありません", false, false},
+        {"file instead of folder",
+         [](const QString &f) {
+             const QString p = f + QStringLiteral("/plain");
+             writeBytes(p, "x");
+             return p;
+         },
+         "フォルダではありません", false, false},
+        {"folder without permission",
+         [](const QString &f) {
+             const QString p = f + QStringLiteral("/locked");
+             QDir().mkpath(p);
+             QFile::setPermissions(p, QFileDevice::Permissions());
+             return p;
+         },
+         "権限がありません", false, true},
+        {"folder not writable",
+         [](const QString &f) {
+             const QString p = f + QStringLiteral("/ro");
+             QDir().mkpath(p);
+             QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+             return p;
+         },
+         "書き込めません", false, true},
+        {"empty file",
+         [](const QString &f) {
+             writeBytes(mainFile(f), QByteArray());
+             return mainFile(f);
+         },
+         "空（0 バイト）", true, false},
+        {"random bytes",
+         [](const QString &f) {
+             QByteArray b;
+             for (int i = 0; i < 70000; ++i)
+                 b.append(char((i * 7919 + 13) % 251));
+             writeBytes(mainFile(f), b);
+             return mainFile(f);
+         },
+         "壊れているか、データベースのファイルではありません", true, false},
+        {"cut short",
+         [](const QString &f) {
+             writeBytes(mainFile(f), fileBytes(completeFile()).left(100000));
+             return mainFile(f);
+         },
+         "壊れているか、データベースのファイルではありません", true, false},
+        {"database without the sheet tables",
+         [](const QString &f) { return testsupport::makeEmptyDatabase(mainFile(f)); },
+         "出来形データの表がありません", true, false, true},
+        {"read-only file",
+         [](const QString &f) {
+             QFile::copy(completeFile(), mainFile(f));
+             QFile::setPermissions(mainFile(f), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+             return mainFile(f);
+         },
+         "読み取り専用", false, false},
+        {"file without permission",
+         [](const QString &f) {
+             QFile::copy(completeFile(), mainFile(f));
+             QFile::setPermissions(mainFile(f), QFileDevice::Permissions());
+             return mainFile(f);
+         },
+         "権限がありません", false, true},
+    };
+}
+
+// The file as it was: byte for byte, or for a database its size and tables.
+void expectKept(const BadCase &c, const QString &now, const QByteArray &before, const QStringList &tablesBefore)
+{
+    const QByteArray after = fileBytes(now);
+    EXPECT_EQ(after.size(), before.size());
+    if (!c.engineOpens)
+        EXPECT_EQ(after, before);
+    else
+        EXPECT_EQ(userTables(now), tablesBefore);
+}
+
+// The data folder of a bad case: the folder itself, or the one holding the file.
+QString folderOf(const QString &meant)
+{
+    return meant.endsWith(QStringLiteral("QX71.FDB")) ? QFileInfo(meant).absolutePath() : meant;
+}
+
+TEST_F(Profile, EveryBadFolderOrFileIsNamedWithItsCauseAndKept)
+{
+    for (const BadCase &c : badCases()) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && runningAsRoot()) {
+            std::printf("skipped \"%s\": permission bits do not stop root\n", c.name);
+            continue;
+        }
+        QTemporaryDir dir;
+        const QString meant = c.make(dir.path());
+        const bool isFile = QFileInfo(meant).isFile();
+        const QByteArray before = isFile ? fileBytes(meant) : QByteArray();
+        const QStringList tablesBefore = c.engineOpens ? userTables(meant) : QStringList();
+        fb::releaseIdleAttachments();
+        useFolder(folderOf(meant));
+
+        // Ending the program: one message naming the path and the cause.
+        Answers a;
+        a.install();
+        bool dialogShown = false;
+        EXPECT_FALSE(CheckDataAtStart([&] { return dialogShown = true; }));
+        ASSERT_EQ(a.seen.size(), 1);
+        EXPECT_TRUE(a.seen[0].text.contains(QDir::toNativeSeparators(meant))) << a.seen[0].text.toStdString();
+        EXPECT_TRUE(a.seen[0].text.contains(QString::fromUtf8(c.cause))) << a.seen[0].text.toStdString();
+        EXPECT_FALSE(dialogShown);
+        EXPECT_EQ(a.seen[0].buttons, c.replaceable ? msg::Buttons::YesNoCancel : msg::Buttons::OkCancel);
+        if (isFile)
+            expectKept(c, meant, before, tablesBefore);
+
+        // The storage-location dialog fixes it: a good folder is chosen there.
+        QTemporaryDir good;
+        Answers b;
+        b.replies = {c.replaceable ? msg::Answer::No : msg::Answer::Ok};
+        b.install();
+        EXPECT_TRUE(CheckDataAtStart([&] {
+            useFolder(good.path());
+            return true;
+        }));
+        EXPECT_EQ(b.seen.size(), 1);
+        if (isFile)
+            expectKept(c, meant, before, tablesBefore);
+        QFile::setPermissions(meant, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        fb::releaseIdleAttachments();
+    }
+}
+
+TEST_F(Profile, BrokenFileIsSetAsideAndANewOneMadeOnlyWhenAgreed)
+{
+    for (const BadCase &c : badCases()) {
+        if (!c.replaceable)
+            continue;
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString meant = c.make(dir.path());
+        const QByteArray before = fileBytes(meant);
+        const QStringList tablesBefore = c.engineOpens ? userTables(meant) : QStringList();
+        fb::releaseIdleAttachments();
+        useFolder(dir.path());
+        Answers a;
+        a.replies = {msg::Answer::Yes, msg::Answer::Ok};
+        a.install();
+        EXPECT_TRUE(CheckDataAtStart([] { return false; }));
+        ASSERT_EQ(a.seen.size(), 2);
+        const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("QX71.FDB.*.broken")});
+        ASSERT_EQ(kept.size(), 1);
+        expectKept(c, dir.filePath(kept[0]), before, tablesBefore);
+        EXPECT_TRUE(a.seen[1].text.contains(QDir::toNativeSeparators(dir.filePath(kept[0]))));
+        const QStringList tables = userTables(mainFile(dir.path()));
+        EXPECT_TRUE(tables.contains(QStringLiteral("DEKIGATAHAED")));
+        EXPECT_EQ(tables.size(), 99);
+        fb::releaseIdleAttachments();
+    }
+}
+
+TEST_F(Profile, AGoodFolderAndFileAskNothing)
+{
+    Answers a;
+    a.install();
+    QFile::copy(completeFile(), mainFile(folder()));
+    useFolder(folder());
+    EXPECT_TRUE(CheckDataAtStart([] { return false; }));
+    QTemporaryDir empty;  // no file yet: it is made later, nothing to say
+    useFolder(empty.path());
+    EXPECT_TRUE(CheckDataAtStart([] { return false; }));
+    useFolder(QString());  // first run
+    EXPECT_TRUE(CheckDataAtStart([] { return false; }));
+    EXPECT_TRUE(a.seen.isEmpty());
+}
+
+// ---------------------------------------------------------------- settings
+
+TEST_F(Profile, UnreadableSettingsFileIsReportedAndNeverReplacedSilently)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> make;
+        const char *reason;
+        bool needsNonRoot;
+    };
+    const Case cases[] = {
+        {"a folder at its path", [](const QString &p) { QDir().mkpath(p + QStringLiteral("/inner")); },
+         "フォルダです", false},
+        {"no read permission",
+         [](const QString &p) {
+             writeBytes(p, "[General]\nqx71passdata=/data\n");
+             QFile::setPermissions(p, QFileDevice::WriteOwner);
+         },
+         "読む権限がありません", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && runningAsRoot()) {
+            std::printf("skipped \"%s\": permission bits do not stop root\n", c.name);
+            continue;
+        }
+        TempSettings s;
+        QFile::remove(s.file());
+        c.make(s.file());
+        const QString path = QDir::toNativeSeparators(s.file());
+        {
+            Answers a;
+            a.replies = {msg::Answer::No};
+            a.install();
+            EXPECT_FALSE(CheckSettingsAtStart());
+            ASSERT_EQ(a.seen.size(), 1);
+            EXPECT_TRUE(a.seen[0].text.contains(path));
+            EXPECT_TRUE(a.seen[0].text.contains(QString::fromUtf8(c.reason)));
+            EXPECT_TRUE(QFileInfo::exists(s.file()));  // left alone
+        }
+        Answers a;
+        a.replies = {msg::Answer::Yes, msg::Answer::Ok};
+        a.install();
+        EXPECT_TRUE(CheckSettingsAtStart());
+        EXPECT_FALSE(QFileInfo::exists(s.file()));
+        const QStringList kept = QDir(s.folder()).entryList({QStringLiteral("verdano.ini.*.unreadable")},
+                                                           QDir::AllEntries | QDir::NoDotAndDotDot);
+        EXPECT_EQ(kept.size(), 1);
+        WriteRegString(QStringLiteral("qx71passdata"), QStringLiteral("/new"));
+        EXPECT_EQ(ReadRegString(QStringLiteral("qx71passdata")), QStringLiteral("/new"));
+        QFile::setPermissions(QDir(s.folder()).filePath(kept.value(0)),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QString reason;
+    EXPECT_TRUE(SettingsFileReadable(&reason));  // missing: a first run
+}
+
+// ---------------------------------------------------- interrupted creation
+
+// Child: makes the main file in argv folder and kills itself at the n-th
+// schema statement (0: never).
+int childCreate(const QString &folder, int killAt)
+{
+    setSettingsFile(folder + QStringLiteral("/child.ini"));
+    WriteRegString(QStringLiteral("qx71passdata"), folder);
+    int n = 0;
+    TdekiDm::SetDdlObserver([&](const QString &, const QString &) {
+        if (++n == killAt)
+            ::raise(SIGKILL);
+    });
+    TdekiDm().CheckAll();
+    fb::releaseIdleAttachments();
+    return 0;
+}
+
+TEST_F(Profile, CreationKilledAtAnyPointLeavesNoFileAtTheFinalPathAndTheNextStartMakesIt)
+{
+    for (int killAt : {1, 2, 40, 99, 100}) {
+        SCOPED_TRACE(killAt);
+        QTemporaryDir dir;
+        QProcess child;
+        child.start(selfPath(), {QStringLiteral("--create"), dir.path(), QString::number(killAt)});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+        EXPECT_FALSE(QFileInfo::exists(mainFile(dir.path())));
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("QX71.FDB.creating-*")}).size(), 1);
+
+        // The next start: nothing to complain about, the file is made whole.
+        useFolder(dir.path());
+        Answers a;
+        a.install();
+        EXPECT_TRUE(CheckDataAtStart([] { return false; }));
+        EXPECT_TRUE(a.seen.isEmpty());
+        TdekiDm().CheckAll();
+        EXPECT_EQ(userTables(mainFile(dir.path())).size(), 99);
+        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("QX71.FDB.creating-*")}).isEmpty());
+        fb::releaseIdleAttachments();
+    }
+    // Not killed: the child leaves the complete file and no temporary one.
+    QTemporaryDir dir;
+    QProcess child;
+    child.start(selfPath(), {QStringLiteral("--create"), dir.path(), QStringLiteral("0")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(userTables(mainFile(dir.path())).size(), 99);
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("QX71.FDB.creating-*")}).isEmpty());
+    fb::releaseIdleAttachments();
+}
+
+// ------------------------------------------------------ another process
+
+// Child: holds file attached until its standard input closes.
+int childHold(const QString &file)
+{
+    fb::DbOperation op(file);
+    std::printf("attached\n");
+    std::fflush(stdout);
+    char buf[16];
+    while (::read(0, buf, sizeof buf) > 0) {
+    }
+    op.close();
+    fb::releaseIdleAttachments();
+    return 0;
+}
+
+struct Holder {
+    QProcess p;
+    explicit Holder(const QString &file)
+    {
+        fb::releaseIdleAttachments();
+        p.start(selfPath(), {QStringLiteral("--hold"), file});
+        p.waitForReadyRead(30000);
+    }
+    void release()
+    {
+        p.closeWriteChannel();
+        p.waitForFinished(30000);
+    }
+    ~Holder() { release(); }
+};
+
+TEST_F(Profile, AFileHeldByAnotherProgramIsSaidSoAtStartAndOnSaveAndNothingIsWritten)
+{
+    QFile::copy(completeFile(), mainFile(folder()));
+    useFolder(folder());
+    execSql(QStringLiteral("insert into DEKIGATAHAED (ID,KOJIMEI) values (3,'a')"));
+    fb::releaseIdleAttachments();
+
+    Holder holder(mainFile(folder()));
+    ASSERT_TRUE(holder.p.readAll().contains("attached"));
+    const QString named = QDir::toNativeSeparators(mainFile(folder()));
+    {
+        // At start: in use, with a retry; ending leaves it alone.
+        Answers a;
+        a.install();
+        EXPECT_FALSE(CheckDataAtStart([] { return false; }));
+        ASSERT_EQ(a.seen.size(), 1);
+        EXPECT_TRUE(a.seen[0].text.contains(named));
+        EXPECT_TRUE(a.seen[0].text.contains(QStringLiteral("他のプログラムが使用中")));
+        EXPECT_TRUE(a.seen[0].text.contains(QStringLiteral("もう一度")));
+    }
+    InstallInUseQuestion();
+    {
+        // On save: asked; declined: an error already said, nothing written.
+        Answers a;
+        a.replies = {msg::Answer::Cancel};
+        a.install();
+        try {
+            fb::DbOperation op(mainFile(folder()));
+            ADD_FAILURE() << "attached a file held by another process";
+        } catch (const fb::DbError &e) {
+            EXPECT_EQ(e.kind(), fb::ErrorKind::InUse);
+            EXPECT_TRUE(e.reported());
+        }
+        ASSERT_EQ(a.seen.size(), 1);
+        EXPECT_TRUE(a.seen[0].text.contains(named));
+        EXPECT_EQ(a.seen[0].buttons, msg::Buttons::OkCancel);
+    }
+    {
+        // Retried after the other program let go: the row goes in.
+        Answers a;
+        a.install();
+        msg::setHandler([&](const msg::Message &m) {
+            a.seen << m;
+            holder.release();
+            return msg::Answer::Ok;
+        });
+        execSql(QStringLiteral("insert into DEKIGATAHAED (ID,KOJIMEI) values (4,'b')"));
+        EXPECT_EQ(a.seen.size(), 1);
+    }
+    fb::setInUseHandler({});
+    EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from DEKIGATAHAED")), 2);
+    fb::releaseIdleAttachments();
+}
+
+// ------------------------------------------------------------- the program
+
+#ifdef VERDANO_BIN
+// The program as a child on a prepared profile; SIGTERM once it is up.
+struct ProgramRun {
+    QProcess p;
+    QTemporaryDir home;
+    void start(const QString &ini)
+    {
+        QDir().mkpath(home.filePath(QStringLiteral("config/verdano")));
+        writeBytes(home.filePath(QStringLiteral("config/verdano/verdano.ini")), ini.toUtf8());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(VERDANO_BIN), {});
+        ASSERT_TRUE(p.waitForStarted(10000));
+    }
+    // Up: it has attached its file (empty: a fixed wait) and settled.
+    void waitUntilUp(const QString &file)
+    {
+        if (file.isEmpty()) {
+            QThread::msleep(3000);
+            return;
+        }
+        QElapsedTimer t;
+        t.start();
+        const QString canonical = QFileInfo(file).canonicalFilePath();
+        bool seen = false;
+        while (!seen && t.elapsed() < 20000) {
+            const QDir fds(QStringLiteral("/proc/%1/fd").arg(p.processId()));
+            for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+                if (fd.symLinkTarget() == canonical)
+                    seen = true;
+            QThread::msleep(20);
+        }
+        ASSERT_TRUE(seen) << "the program never opened its file";
+        QThread::msleep(1500);
+    }
+};
+
+TEST_F(Profile, QuitSignalsEndTheProgramInOrderAndTheFileKeepsTheSavedSheet)
+{
+    QFile::copy(completeFile(), mainFile(folder()));
+    useFolder(folder());
+    execSql(QStringLiteral("insert into DEKIGATAHAED (ID,KOJIMEI) values (3,'saved')"));
+    fb::releaseIdleAttachments();
+    const QString base = QStringLiteral("[General]\nqx71passdata=%1\nDekigata5Ver=%2\n")
+                             .arg(folder(), QStringLiteral(VERDANO_VERSION_TEXT));
+    struct Case {
+        const char *name;
+        int signal;
+        QString ini;
+    };
+    const Case cases[] = {
+        {"SIGTERM at the main window", SIGTERM, base + QStringLiteral("qx71backpassdata=%1\n").arg(folder())},
+        {"SIGINT at the main window", SIGINT, base + QStringLiteral("qx71backpassdata=%1\n").arg(folder())},
+        {"SIGHUP at the main window", SIGHUP, base + QStringLiteral("qx71backpassdata=%1\n").arg(folder())},
+        // The data folder is gone: a message box is open at start.
+        {"SIGTERM at a start-up message", SIGTERM,
+         QStringLiteral("[General]\nqx71passdata=%1/gone\n").arg(folder())},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run;
+        run.start(c.ini);
+        run.waitUntilUp(c.ini.contains(QStringLiteral("/gone")) ? QString() : mainFile(folder()));
+        QElapsedTimer t;
+        t.start();
+        ::kill(pid_t(run.p.processId()), c.signal);
+        ASSERT_TRUE(run.p.waitForFinished(5000)) << "still running 5 s after the signal";
+        EXPECT_EQ(run.p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.p.exitCode(), 0);
+        // The file attaches (nobody holds it) and holds the saved sheet.
+        EXPECT_EQ(dbfiles::CheckMainFile(folder()).problem, dbfiles::Problem::None);
+        EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from DEKIGATAHAED where KOJIMEI = :A"),
+                          QStringLiteral("saved")),
+                  1);
+        fb::releaseIdleAttachments();
+    }
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--create")
+        return childCreate(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
+    if (argc == 3 && QByteArray(argv[1]) == "--hold")
+        return childHold(QString::fromLocal8Bit(argv[2]));
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
