@@ -3,13 +3,16 @@
 #include "KeyState.h"
 #include "MessageBoxes.h"
 #include "ProgramStart.h"
+#include "QuitSignals.h"
 #include "Tfmeta.h"
 #include "fbdb.h"
 #include "udekigata.h"
 
 int main(int argc, char *argv[])
 {
+    quitsignals::install();  // before anything can take long
     TApplication app(argc, argv);
+    InstallQuitOnSignals();
     QCoreApplication::setApplicationName(QStringLiteral("verdano"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VERDANO_VERSION));
     msg::installMessageBoxes();
@@ -17,7 +20,6 @@ int main(int argc, char *argv[])
     keystate::install();
 
     Tfdekigata window;
-    InstallQuitOnSignals(window);
     if (!StartProgram(window)) {
         fb::releaseIdleAttachments();
         return QuitSignalReceived() ? 0 : 1;

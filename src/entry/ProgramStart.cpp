@@ -36,10 +36,15 @@ bool ShowStorageDialog()
     return dlg->exec() == QDialog::Accepted;
 }
 
+namespace {
+QPointer<Tfdekigata> gQuitWindow;  // closed by a quit signal
+}  // namespace
+
 bool QuitSignalReceived() { return quitsignals::received(); }
 
 bool StartProgram(Tfdekigata &window)
 {
+    gQuitWindow = &window;
     if (!CheckSettingsAtStart())
         return false;
     for (;;) {
@@ -69,28 +74,28 @@ namespace {
 // Closes what is open, innermost first, then the main window; a modal loop
 // ends only when its close returns to it, so this runs again until none is
 // left.
-void quitStep(QPointer<Tfdekigata> window)
+void quitStep()
 {
     if (QWidget *modal = QApplication::activeModalWidget()) {
         if (auto *dlg = qobject_cast<QDialog *>(modal))
             dlg->reject();
         else
             modal->close();
-        QTimer::singleShot(0, qApp, [window] { quitStep(window); });
+        QTimer::singleShot(0, qApp, [] { quitStep(); });
         return;
     }
-    if (window) {
+    if (gQuitWindow) {
         SheetSaved = true;  // no question: nobody is there to answer it
-        window->close();
+        gQuitWindow->close();
     }
     QCoreApplication::exit(0);
 }
 
 }  // namespace
 
-void InstallQuitOnSignals(Tfdekigata &window)
+void InstallQuitOnSignals()
 {
-    QPointer<Tfdekigata> w(&window);
-    quitsignals::install([w](int) { quitStep(w); });
+    quitsignals::install();
+    quitsignals::listen([](int) { quitStep(); });
     fb::setEngineStartedHook(quitsignals::reinstall);
 }

@@ -22,9 +22,10 @@ public:
 bool StartProgram(Tfdekigata &window);
 
 // SIGTERM, SIGINT and SIGHUP close open dialogs and message boxes and then
-// the main window without the save question; the event loop ends and the
-// program returns 0. Call before the first database attachment.
-void InstallQuitOnSignals(Tfdekigata &window);
+// the main window (the one StartProgram started) without the save question;
+// the event loop ends and the program returns 0. Call right after the
+// application object is made, before the first database attachment.
+void InstallQuitOnSignals();
 
 // A quit signal came (the program then ends with 0, also during the start).
 bool QuitSignalReceived();

@@ -21,12 +21,26 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 QString boolText(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
 bool isTrue(const QString &name) { return ReadRegString(name) == QLatin1String("True"); }
 
 // TColor (0x00BBGGRR) <-> QColor.
+// A stored colour number truncated to an integer; one outside the int range
+// (or no number) is 0, black, as a missing one.
+int colourValue(const QString &text)
+{
+    const double v = NumericStrToFloat(text);
+    if (!std::isfinite(v) || v <= double(std::numeric_limits<int>::min()) - 1.0
+        || v >= double(std::numeric_limits<int>::max()) + 1.0)
+        return 0;
+    return int(v);
+}
+
 int toTColor(const QColor &c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 QColor fromTColor(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 
@@ -183,7 +197,7 @@ void Tfkankyouset::readActivationValues()
     m_check[3]->setChecked(isTrue(QStringLiteral("SichoKasouLine")));
     const char *names[] = {"Color80", "Color50", "ColorAvg"};
     for (int i = 0; i < 3; ++i)
-        setColour(m_colour[i], fromTColor(int(NumericStrToFloat(ReadRegString(QString::fromLatin1(names[i]))))));
+        setColour(m_colour[i], fromTColor(colourValue(ReadRegString(QString::fromLatin1(names[i])))));
 }
 
 void Tfkankyouset::showEvent(QShowEvent *e)

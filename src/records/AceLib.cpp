@@ -232,16 +232,31 @@ double RoundDecimalsBy(double X, int Digits, bool HalfToEven)
     // Extended precision throughout (long double is the 80-bit type here);
     // the scale is held in single precision.
     using ext = long double;
+    // A double holds no more than 15 decimals that matter, and nothing
+    // rounds to more than 308 places before the point.
+    if (Digits > kMaxRoundDigits)
+        return X;
+    if (Digits < -308)
+        return 0.0;
     const ext s = X >= 0 ? 1.0L : -1.0L;
+    if (Digits < 0) {
+        // Whole tens, hundreds …: divide by the exact power rather than
+        // multiply by an inexact tenth.
+        const ext Q = std::pow(10.0L, static_cast<ext>(-Digits));
+        const ext q = std::fabs(static_cast<ext>(X)) / Q;
+        const ext N = HalfToEven ? std::rintl(q) : std::truncl(std::rintl((q + 0.5L) * 10000.0L) / 10000.0L);
+        if (N == 0.0L)
+            return 0.0;
+        return static_cast<double>(s * N * Q);
+    }
     // Scales of the usual digits computed once, the same way as the others.
     static const auto scales = [] {
-        std::array<ext, 19> t{};
-        for (int d = -9; d <= 9; ++d)
-            t[size_t(d + 9)] = static_cast<float>(std::pow(10.0L, static_cast<ext>(d)));
+        std::array<ext, 10> t{};
+        for (int d = 0; d <= 9; ++d)
+            t[size_t(d)] = static_cast<float>(std::pow(10.0L, static_cast<ext>(d)));
         return t;
     }();
-    const ext P = Digits >= -9 && Digits <= 9 ? scales[size_t(Digits + 9)]
-                                              : static_cast<float>(std::pow(10.0L, static_cast<ext>(Digits)));
+    const ext P = Digits <= 9 ? scales[size_t(Digits)] : static_cast<float>(std::pow(10.0L, static_cast<ext>(Digits)));
     const ext scaled = std::fabs(static_cast<ext>(X)) * P;
     ext N;
     if (HalfToEven) {

@@ -57,6 +57,9 @@ void SetRandomSeed(std::uint32_t Seed);
 // rounded zero is +0.
 double RoundDecimals(double X, int Digits);
 // The same with the rule given instead of read.
+// More than kMaxRoundDigits decimals return X unchanged; negative Digits
+// round to whole tens, hundreds … (below -308: 0).
+inline constexpr int kMaxRoundDigits = 15;
 double RoundDecimalsBy(double X, int Digits, bool HalfToEven);
 
 // X with exactly Digits decimals ("0.00"-style), C locale, never "-0".

@@ -22,11 +22,11 @@ int Cp932Width(const QString &text, bool *ok, QString *badChar)
     if (!good && badChar) {
         // Find the first character that has no CP932 form.
         for (qsizetype i = 0; i < text.size(); ++i) {
-            const qsizetype n = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+            const qsizetype n = fb::charLengthAt(text, i);
             bool one = true;
             fb::toCp932(text.mid(i, n), &one);
             if (!one) {
-                *badChar = text.mid(i, n);
+                *badChar = fb::charForMessage(text.mid(i, n));
                 break;
             }
             i += n - 1;
@@ -42,7 +42,7 @@ QByteArray CutCp932(const QString &text, int maxBytes, bool *ok)
     QByteArray out;
     bool all = true;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n = (text.at(i).isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const qsizetype n = fb::charLengthAt(text, i);
         bool one = true;
         const QByteArray b = fb::toCp932(text.mid(i, n), &one);
         i += n - 1;

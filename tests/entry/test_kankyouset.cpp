@@ -245,6 +245,25 @@ TEST_F(Kankyouset, StoredChoicesAreReadAndWrittenBack)
     EXPECT_EQ(testsupport::userTables(data.filePath("QX71.FDB")).size(), 0);  // nothing created in an existing file
 }
 
+TEST_F(Kankyouset, ColourNumbersOutsideTheIntRangeReadAsBlack)
+{
+    struct Case { const char *stored; QColor shown; };
+    const Case cases[] = {
+        {"99999999999999999999", Qt::black},
+        {"-99999999999999999999", Qt::black},
+        {"2147483648", Qt::black},
+        {"1e400", Qt::black},
+        {"16711680", QColor(0, 0, 255)},  // blue as a TColor
+        {"255.9", QColor(255, 0, 0)},     // truncated
+    };
+    for (const Case &c : cases) {
+        WriteRegString("Color80", c.stored);
+        Tfkankyouset dlg;
+        dlg.readActivationValues();
+        EXPECT_EQ(dlg.Edit2()->palette().color(QPalette::Base), c.shown) << c.stored;
+    }
+}
+
 TEST_F(Kankyouset, EmptyBackupFolderIsAnsweredAndTheDialogCloses)
 {
     testsupport::makeEmptyDatabase(data.filePath("QX71.FDB"));

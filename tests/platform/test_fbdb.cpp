@@ -660,6 +660,20 @@ TEST_F(FbFile, IdleAttachmentsAreDroppedByTheEventLoop)
 
 }  // namespace
 
+TEST(Cp932, AsciiIsTheSameBytesWhateverTheRestOfTheText)
+{
+    for (int c = 0; c < 0x80; ++c) {
+        const QString alone{QChar(char16_t(c))};
+        const QString mixed = alone + QStringLiteral("あ") + alone;
+        EXPECT_EQ(fb::toCp932(alone), QByteArray(1, char(c))) << c;
+        EXPECT_EQ(fb::toCp932(mixed), QByteArray(1, char(c)) + "\x82\xa0" + QByteArray(1, char(c))) << c;
+        EXPECT_EQ(fb::fromCp932(QByteArray(1, char(c)) + "\x82\xa0" + QByteArray(1, char(c))), mixed) << c;
+        EXPECT_EQ(fb::fromCp932(QByteArray(1, char(c))), alone) << c;
+    }
+    // Second bytes in the ASCII range stay part of their character.
+    EXPECT_EQ(fb::fromCp932(fb::toCp932(QStringLiteral("ソ表\x7f能"))), QStringLiteral("ソ表\x7f能"));
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);

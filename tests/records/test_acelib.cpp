@@ -247,6 +247,31 @@ TEST(AceLib, RoundDecimalsOddInput)
     EXPECT_EQ(RoundDecimalsBy(1.25, -1, false), 0.0);
 }
 
+TEST(AceLib, RoundDecimalsDigitsOutsideWhatADoubleHolds)
+{
+    struct Case { double x; int digits; double halfEven, awayFromZero; };
+    const std::vector<Case> cases = {
+        {1.5, 16, 1.5, 1.5},          // more decimals than a double holds: unchanged
+        {1.5, 39, 1.5, 1.5},
+        {-2.25, 400, -2.25, -2.25},
+        {1234.5, -1, 1230, 1230},     // to tens
+        {1250, -2, 1200, 1300},       // to hundreds: a half
+        {-1250, -2, -1200, -1300},
+        {1349.99, -2, 1300, 1300},
+        {987654321, -3, 987654000, 987654000},
+        {5, -400, 0, 0},
+    };
+    for (const Case &c : cases) {
+        const std::string name = std::to_string(c.x) + " to " + std::to_string(c.digits);
+        EXPECT_EQ(RoundDecimalsBy(c.x, c.digits, true), c.halfEven) << name;
+        EXPECT_EQ(RoundDecimalsBy(c.x, c.digits, false), c.awayFromZero) << name;
+    }
+    for (int digits = -500; digits <= 500; ++digits)
+        for (double x : {0.1, -123.456, 1.0e300, 7.0e-300})
+            for (bool even : {true, false})
+                ASSERT_FALSE(std::isnan(RoundDecimalsBy(x, digits, even))) << x << " to " << digits;
+}
+
 TEST(AceLib, FormatFixedNeverShowsMinusZero)
 {
     struct Case { double x; int digits; QString expected; };

@@ -58,7 +58,7 @@ TEST(ListSort, CompareByStateAndCollation)
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.x->join('|').toStdString() << " S=" << c.S;
     }
     // locale order, not code points
-    QCollator en(QLocale(QLocale::English));
+    QCollator en{QLocale(QLocale::English)};
     en.setCaseSensitivity(Qt::CaseSensitive);
     EXPECT_LT(ListSortCompare({"apple"}, {"Banana"}, 1, en), 0);
 }

@@ -212,6 +212,28 @@ TEST_F(MastersTest, MixtureNamesAreCutAtACharacterBoundary)
     EXPECT_EQ(records::CutCp932("ｱ髙", 2), fb::toCp932("ｱ"));  // half-width kana is one byte
 }
 
+TEST(Cp932Text, ALoneSurrogateIsACharacterOfItsOwn)
+{
+    const QString high(QChar(0xD83D)), low(QChar(0xDE00));
+    const QString smile = high + low;  // U+1F600, no CP932 form
+    struct Case { QString text; QString bad; QByteArray cut; };
+    const std::vector<Case> cases = {
+        {high + "A", "U+D83D", "A"},             // the A is kept, not eaten
+        {"x" + high + "あ", "U+D83D", fb::toCp932("xあ")},
+        {low + "B", "U+DE00", "B"},
+        {smile + "C", smile, "C"},               // a real pair stays one character
+        {"D" + high, "U+D83D", "D"},             // at the end
+    };
+    for (const Case &c : cases) {
+        bool ok = true;
+        QString bad;
+        records::Cp932Width(c.text, &ok, &bad);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(bad, c.bad) << c.text.toStdString();
+        EXPECT_EQ(records::CutCp932(c.text, 10), c.cut) << c.text.toStdString();
+    }
+}
+
 TEST_F(MastersTest, JobTableWithTextStyleColumnStillSaves)
 {
     // Older files gained YOUSIKI as VARCHAR(128).

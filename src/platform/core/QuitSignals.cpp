@@ -37,13 +37,22 @@ void setHandlers()
 
 }  // namespace
 
-void install(std::function<void(int)> onSignal)
+void install()
 {
-    handlerFn = std::move(onSignal);
     if (pipeFds[0] >= 0)
         return;
     if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
+    setHandlers();
+}
+
+void listen(std::function<void(int)> onSignal)
+{
+    handlerFn = std::move(onSignal);
+    static bool listening = false;
+    if (listening || pipeFds[0] < 0)
+        return;
+    listening = true;
     auto *notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         unsigned char byte = 0;
@@ -53,7 +62,6 @@ void install(std::function<void(int)> onSignal)
                 handlerFn(byte);
         }
     });
-    setHandlers();
 }
 
 bool received() { return gReceived; }

@@ -7,9 +7,13 @@
 
 namespace quitsignals {
 
-// Installs the handlers (once; a later call only replaces onSignal). Needs a
-// QCoreApplication for the notifier.
-void install(std::function<void(int signal)> onSignal);
+// Installs the handlers (once). Call first thing in main: a signal that
+// comes before listen() waits in the pipe.
+void install();
+
+// Hands the signals to onSignal from the event loop (once; a later call only
+// replaces onSignal). Needs the application object.
+void listen(std::function<void(int signal)> onSignal);
 
 // Puts the handlers back after a library replaced them (the database engine
 // sets its own at its first start).

@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include <ibase.h>
+#include <csignal>
+#include <pthread.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -83,7 +85,25 @@ QByteArray toCp932(const QString &text, bool *canEncode)
     QByteArray bytes = encoder->encode(mapped);
     if (canEncode)
         *canEncode = !encoder->hasError();
+    // The system's table swaps three control characters (U+001A, U+001C,
+    // U+007F); put them back to their ASCII bytes. None of these bytes is
+    // ever the second byte of a double-byte character.
+    for (char &b : bytes) {
+        switch (b) {
+        case 0x7F: b = 0x1A; break;
+        case 0x1A: b = 0x1C; break;
+        case 0x1C: b = 0x7F; break;
+        default: break;
+        }
+    }
     return bytes;
+}
+
+QString charForMessage(const QString &character)
+{
+    if (character.size() == 1 && character.at(0).isSurrogate())
+        return QStringLiteral("U+%1").arg(character.at(0).unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    return character;
 }
 
 QString fromCp932(const QByteArray &bytes)
@@ -98,7 +118,17 @@ QString fromCp932(const QByteArray &bytes)
     if (ascii)
         return QString::fromLatin1(bytes);
     thread_local QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
+    QString text = decoder.decode(bytes);
+    // The same three control characters as in toCp932, back to ASCII.
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case 0x1C: c = QChar(0x1A); break;
+        case 0x7F: c = QChar(0x1C); break;
+        case 0x1A: c = QChar(0x7F); break;
+        default: break;
+        }
+    }
+    return text;
 }
 
 namespace {
@@ -234,14 +264,45 @@ std::function<void()> &engineStartedHook()
     return hook;
 }
 
+std::atomic<bool> gEngineStarted{false};
+
 void engineStarted()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        gEngineStarted = true;
         if (engineStartedHook())
             engineStartedHook()();
     });
 }
+
+// While the engine starts, the quit signals wait: it sets handlers of its
+// own then, and a signal that came before the started hook put the
+// program's back would shut the engine down under the program.
+class EngineStartGuard {
+public:
+    EngineStartGuard()
+    {
+        if (gEngineStarted)
+            return;
+        sigset_t held;
+        sigemptyset(&held);
+        for (int s : {SIGTERM, SIGINT, SIGHUP})
+            sigaddset(&held, s);
+        m_active = pthread_sigmask(SIG_BLOCK, &held, &m_old) == 0;
+    }
+    ~EngineStartGuard()
+    {
+        if (m_active)
+            pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+    }
+    EngineStartGuard(const EngineStartGuard &) = delete;
+    EngineStartGuard &operator=(const EngineStartGuard &) = delete;
+
+private:
+    sigset_t m_old;
+    bool m_active = false;
+};
 
 InUseHandler &inUseHandler()
 {
@@ -710,17 +771,14 @@ struct Query::Impl {
             const XSQLVAR &d = inDescribed[size_t(i)];
             if (!encodable) {
                 QString bad;
-                for (const QChar c : it->second.text) {
+                const QString &text = it->second.text;
+                for (qsizetype k = 0; k < text.size();) {
+                    const qsizetype n = charLengthAt(text, k);
                     bool ok = true;
-                    toCp932(QString(c), &ok);
-                    if (!ok && !c.isSurrogate())
-                        bad += c;
-                }
-                if (bad.isEmpty()) {
-                    // characters outside the basic plane
-                    for (qsizetype k = 0; k + 1 < it->second.text.size(); ++k)
-                        if (it->second.text[k].isHighSurrogate())
-                            bad += it->second.text.mid(k, 2);
+                    toCp932(text.mid(k, n), &ok);
+                    if (!ok)
+                        bad += charForMessage(text.mid(k, n));
+                    k += n;
                 }
                 throw DbError(QStringLiteral("%1 に保存できない文字があります: %2").arg(columnFor(i), bad));
             }
@@ -1108,8 +1166,10 @@ DbOperation::DbOperation(const QString &path)
     if (!d->db) {
         const ParameterBlock dpb = attachParameters();
         const QByteArray file = enginePath(path);
+        EngineStartGuard guard;
         for (;;) {
             isc_attach_database(status, 0, file.constData(), &d->db, dpb.size(), dpb.data());
+            engineStarted();  // also by a failed attachment
             if (!failed(status))
                 break;
             d->db = 0;
@@ -1121,7 +1181,6 @@ DbOperation::DbOperation(const QString &path)
             if (!asked || !ask(path))
                 throw DbError(inUseMessage(path), ErrorKind::InUse, asked);
         }
-        engineStarted();
         isc_start_transaction(status, &d->tr, 1, &d->db, 0, nullptr);
         if (failed(status)) {
             const QString message = statusMessage(status);
@@ -1338,10 +1397,11 @@ void createDatabase(const QString &path, bool forcedWrites)
     const QByteArray file = enginePath(path);
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
+    EngineStartGuard guard;
     isc_create_database(status, 0, file.constData(), &db, dpb.size(), dpb.data(), 0);
+    engineStarted();
     if (failed(status))
         throw engineError(status);
-    engineStarted();
     detach(db);
 }
 
@@ -1354,10 +1414,11 @@ void setForcedWrites(const QString &path, bool on)
     const QByteArray file = enginePath(path);
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
+    EngineStartGuard guard;
     isc_attach_database(status, 0, file.constData(), &db, dpb.size(), dpb.data());
+    engineStarted();
     if (failed(status))
         throw engineError(status);
-    engineStarted();
     detach(db);
 }
 

@@ -78,8 +78,20 @@ void setEngineStartedHook(std::function<void()> hook);
 
 // Text <-> Windows-31J bytes. canEncode is false when a character has no
 // CP932 form.
+// 0x00-0x7F are the ASCII characters both ways, whatever else the text
+// holds.
 QByteArray toCp932(const QString &text, bool *canEncode = nullptr);
 QString fromCp932(const QByteArray &bytes);
+
+// UTF-16 units of the character at i: 2 for a high surrogate followed by a
+// low one, otherwise 1 (a lone surrogate is a character of its own).
+inline qsizetype charLengthAt(const QString &text, qsizetype i)
+{
+    return (i + 1 < text.size() && text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+}
+
+// A character for a message: itself, or "U+D800" for a lone surrogate.
+QString charForMessage(const QString &character);
 
 // Creates a new database file (page size 4096, default character set
 // SJIS_0208, user SYSDBA). Raises DbError when it cannot. Without forced
