@@ -252,7 +252,7 @@ TEST_F(Kankyouset, ColourNumbersOutsideTheIntRangeReadAsBlack)
         {"99999999999999999999", Qt::black},
         {"-99999999999999999999", Qt::black},
         {"2147483648", Qt::black},
-        {"1e400", Qt::black},
+        {"1e400", QColor(120, 5, 0)},    // only digits, signs and points count: 1400
         {"16711680", QColor(0, 0, 255)},  // blue as a TColor
         {"255.9", QColor(255, 0, 0)},     // truncated
     };
