@@ -9,6 +9,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-mincho fonts-ipafont-gothic
   xvfb xauth poppler-utils
+  qt6-translations-l10n
 )
 missing=()
 for p in "${PKGS[@]}"; do
@@ -18,5 +19,7 @@ done
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 echo "Installing: ${missing[*]}"
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another apt run may hold the dpkg lock: wait for it (up to five minutes).
+LOCK=(-o DPkg::Lock::Timeout=300)
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get "${LOCK[@]}" update -qq
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get "${LOCK[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -5,6 +5,7 @@
 #include "ProgramStart.h"
 #include "QuitSignals.h"
 #include "Tfmeta.h"
+#include "Translations.h"
 #include "fbdb.h"
 #include "udekigata.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     InstallQuitOnSignals();
     QCoreApplication::setApplicationName(QStringLiteral("verdano"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VERDANO_VERSION));
+    installJapaneseTranslations();
     msg::installMessageBoxes();
     Tfmeta::install();
     keystate::install();

@@ -10,6 +10,7 @@
 #include "LineDate.h"
 #include "MessageService.h"
 #include "Registry.h"
+#include "HelpPage.h"
 #include "Tdeki.h"
 #include "TfCalender.h"
 #include "TfComboKoujiList.h"
@@ -533,9 +534,7 @@ void Tfdekigata::connectHandlers()
     connect(N9, &QAction::triggered, this,
             [this] { fTorimatomehyou()->ShowModalFor(ComboBox1->currentText(), Edit1->text()); });
     connect(H1, &QAction::triggered, this, [this] { fHyoujyun()->exec(); });
-    connect(H3, &QAction::triggered, this, [] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(programFolder() + QStringLiteral("/Help/index.html")));
-    });
+    connect(H3, &QAction::triggered, this, [] { OpenHelpPage(programFolder()); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });

@@ -4,8 +4,8 @@
 #include <QMessageBox>
 
 namespace msg {
-namespace {
-Answer showBox(const Message &m)
+
+std::unique_ptr<QMessageBox> makeMessageBox(const Message &m)
 {
     const Kind kind = m.kind;
     const Buttons buttons = m.buttons;
@@ -26,8 +26,13 @@ Answer showBox(const Message &m)
     case Buttons::YesNoCancel: std = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     }
     QString title = caption.isEmpty() ? QApplication::applicationDisplayName() : caption;
-    QMessageBox box(icon, title, text, std, QApplication::activeWindow());
-    switch (box.exec()) {
+    return std::make_unique<QMessageBox>(icon, title, text, std, QApplication::activeWindow());
+}
+
+namespace {
+Answer showBox(const Message &m)
+{
+    switch (makeMessageBox(m)->exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;

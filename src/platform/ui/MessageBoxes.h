@@ -3,6 +3,11 @@
 
 #include "MessageService.h"
 
+#include <QMessageBox>
+#include <memory>
+
 namespace msg {
 void installMessageBoxes();
+// The box a message is shown in (not yet shown).
+std::unique_ptr<QMessageBox> makeMessageBox(const Message &m);
 }
