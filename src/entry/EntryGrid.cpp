@@ -55,7 +55,8 @@ QColor ColumnColor(Layout l, int col)
 
 int LastRow(const GridModel &g) { return g.rowCount() - 1; }
 
-double Num(const GridModel &g, int col, int row) { return SafeStrToFloat(g.cell(col, row)); }
+// A number cell's value; full-width digits and signs read as typed.
+double Num(const GridModel &g, int col, int row) { return SafeStrToFloat(NormalizeNumberText(g.cell(col, row))); }
 
 bool Empty(const GridModel &g, int col, int row) { return g.cell(col, row).isEmpty(); }
 

@@ -76,6 +76,25 @@ bool TryStrToFloat(const QString &S, double &Value)
     return true;
 }
 
+QString NormalizeNumberText(const QString &S)
+{
+    QString out = S;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= u'\uFF10' && u <= u'\uFF19')
+            c = QChar(u'0' + (u - u'\uFF10'));
+        else if (u == u'\uFF0B')
+            c = QLatin1Char('+');
+        else if (u == u'\uFF0D' || u == u'\u2212')
+            c = QLatin1Char('-');
+        else if (u == u'\uFF0E')
+            c = QLatin1Char('.');
+        else if (u == u'\u3000')
+            c = QLatin1Char(' ');
+    }
+    return out;
+}
+
 double NumericStrToFloat(const QString &S)
 {
     if (S.trimmed().isEmpty())

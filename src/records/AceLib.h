@@ -18,6 +18,11 @@ inline constexpr double RangeSentinel = 1.0e12;
 // overflow included. A "-0" gives 0.
 bool TryStrToFloat(const QString &S, double &Value);
 
+// Typed number text in ASCII: full-width digits, signs (＋ － and the minus
+// sign −), decimal point and spaces (ideographic included) become their
+// ASCII forms, as a Japanese input method types them; everything else stays.
+QString NormalizeNumberText(const QString &S);
+
 // 0 when S is blank; otherwise only '-', '.' and ASCII digits of S are kept
 // and converted; 0 when that fails ("12.5mm" -> 12.5, "1-2" -> 0).
 double NumericStrToFloat(const QString &S);
