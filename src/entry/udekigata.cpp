@@ -1,6 +1,7 @@
 #include "udekigata.h"
 
 #include "SheetReplace.h"
+#include "MasterMenus.h"
 
 #include "AceLib.h"
 #include "AceUtil.h"
@@ -119,55 +120,6 @@ public:
 
 }  // namespace
 
-// ---- small controls -------------------------------------------------------
-
-TDropCombo::TDropCombo(QWidget *parent) : QComboBox(parent)
-{
-    setEditable(true);
-    setInsertPolicy(QComboBox::NoInsert);
-}
-
-void TDropCombo::showPopup()
-{
-    if (onDropDown) {
-        const QString keep = currentText();
-        if (replacesList) {
-            onDropDown();
-            return;
-        }
-        onDropDown();
-        if (isEditable() && currentText() != keep)
-            setEditText(keep);
-    }
-    QComboBox::showPopup();
-}
-
-TRadioGroup::TRadioGroup(const QString &title, const QStringList &items, int columns, QWidget *parent)
-    : QGroupBox(title, parent), m_group(new QButtonGroup(this))
-{
-    auto *lay = new QGridLayout(this);
-    lay->setContentsMargins(6, 2, 6, 2);
-    lay->setSpacing(2);
-    for (int i = 0; i < items.size(); ++i) {
-        auto *b = new QRadioButton(items[i], this);
-        m_group->addButton(b, i);
-        lay->addWidget(b, i / columns, i % columns);
-    }
-    connect(m_group, &QButtonGroup::idClicked, this, [this](int) { emit clicked(); });
-}
-
-int TRadioGroup::itemIndex() const { return m_group->checkedId(); }
-
-void TRadioGroup::setItemIndex(int index)
-{
-    if (QAbstractButton *b = m_group->button(index)) {
-        b->setChecked(true);
-    } else if (QAbstractButton *c = m_group->checkedButton()) {
-        m_group->setExclusive(false);
-        c->setChecked(false);
-        m_group->setExclusive(true);
-    }
-}
 
 TfSaveCheck::TfSaveCheck(QWidget *parent) : QDialog(parent)
 {
@@ -495,18 +447,18 @@ void Tfdekigata::buildMenus()
     N4 = item(file, QStringLiteral("閉じる"));
 
     QMenu *data = bar->addMenu(QStringLiteral("データ(&D)"));
-    K1 = item(data, QStringLiteral("工事登録(&K)"), false);
-    S1 = item(data, QStringLiteral("工種登録(&S)"), false);
-    M1 = item(data, QStringLiteral("細目登録(&M)"), false);
-    C1 = item(data, QStringLiteral("工区登録(&C)"), false);
-    T1 = item(data, QStringLiteral("測定者登録(&T)"), false);
+    K1 = item(data, QStringLiteral("工事登録(&K)"));
+    S1 = item(data, QStringLiteral("工種登録(&S)"));
+    M1 = item(data, QStringLiteral("細目登録(&M)"));
+    C1 = item(data, QStringLiteral("工区登録(&C)"));
+    T1 = item(data, QStringLiteral("測定者登録(&T)"));
     R1 = item(data, QStringLiteral("路面計画の入力(&R)"));
     N9 = item(data, QStringLiteral("取りまとめ表作成(&H)"));
     I1 = item(data, QStringLiteral("一括変更(&I)"));
 
     QMenu *opt = bar->addMenu(QStringLiteral("オプション(&O)"));
     H1 = item(opt, QStringLiteral("標準値の登録(&H)"));
-    J1 = item(opt, QStringLiteral("規格値の登録(&J)"), false);
+    J1 = item(opt, QStringLiteral("規格値の登録(&J)"));
     K2 = item(opt, QStringLiteral("環境設定(&K)"));
     Simulation1 = item(opt, QStringLiteral("Simulation"), false);
     Simulation1->setVisible(false);
@@ -515,9 +467,6 @@ void Tfdekigata::buildMenus()
     QMenu *help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     H3 = item(help, QStringLiteral("ソルベナヘルプ(&H)"));
 
-    // Buttons whose dialogs are not part of this build.
-    for (QPushButton *b : {Button2, Button3, Button10, Button12, Button15})
-        b->setEnabled(false);
 }
 
 void Tfdekigata::connectHandlers()
@@ -548,6 +497,7 @@ void Tfdekigata::connectHandlers()
     connect(Button13, &QPushButton::clicked, this, [this] { Button13Click(); });
     connect(N26, &QAction::triggered, this, [this] { N26Click(); });
     ComboBox1->onDropDown = [this] { ComboBox1DropDown(); };
+    ConnectMasterDialogs(*this);
 
     // Period dates from the calendar.
     auto pickDate = [this](QLineEdit *target) {
@@ -631,6 +581,12 @@ void Tfdekigata::connectHandlers()
     ConnectSimulation(*this);
     connect(I1, &QAction::triggered, this, [this] { I1Click(*this); });
     connect(R1, &QAction::triggered, this, [this] { R1Click(*this); });
+}
+
+void Tfdekigata::SetDataForm(int index)
+{
+    RadioGroup2->setItemIndex(index);
+    dataFormClicked();
 }
 
 void Tfdekigata::dataFormClicked()

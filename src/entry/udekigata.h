@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ChartInputs.h"
+#include "FormControls.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -29,31 +30,6 @@ namespace entry { class EntryGrid; struct EntrySettings; }
 // holds nothing that needs saving.
 extern Tdeki *DekiRecord;
 extern bool SheetSaved;
-
-// Combo box whose drop-down first runs a handler (to refill its items, or to
-// open a picker instead of the list). activated() is the user's choice.
-class TDropCombo : public QComboBox {
-    Q_OBJECT
-public:
-    explicit TDropCombo(QWidget *parent = nullptr);
-    std::function<void()> onDropDown;
-    bool replacesList = false;  // the handler shows a picker instead of the list
-    void showPopup() override;
-};
-
-// A titled group of radio buttons with an item index; setting the index
-// from code emits nothing, a user's click emits clicked().
-class TRadioGroup : public QGroupBox {
-    Q_OBJECT
-public:
-    TRadioGroup(const QString &title, const QStringList &items, int columns, QWidget *parent = nullptr);
-    int itemIndex() const;
-    void setItemIndex(int index);
-signals:
-    void clicked();
-private:
-    QButtonGroup *m_group;
-};
 
 // "保存確認": はい (6), いいえ (7), キャンセル (2).
 class TfSaveCheck : public QDialog {
@@ -114,6 +90,8 @@ public:
     // Before the sheet is replaced: the save question while unsaved (see
     // SheetReplace.h). True when the caller may go on.
     bool ConfirmSheetReplace();
+    // Data form (RadioGroup2) as if clicked: empties and lays out the grid.
+    void SetDataForm(int index);
 
     entry::EntrySettings entrySettings() const;
     entry::EntryGrid *entryGrid() const { return m_entry; }

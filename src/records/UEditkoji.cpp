@@ -173,6 +173,21 @@ bool TKoji::SetGouzaiName(int k, const QString &name)
 
 bool SaveKojiData(TKoji &koji, const QString &hacyuName, const QString &ukeoiName)
 {
+    // Every text of this save is checked before anything is written.
+    if (!records::CheckColumnTexts({
+            ColumnText{QStringLiteral("工事コード"), koji.fCode, 16},
+            ColumnText{QStringLiteral("工事名"), koji.kojimei, 128},
+            ColumnText{QStringLiteral("担当者"), koji.Tantousya, 16},
+            ColumnText{QStringLiteral("発注者名"), hacyuName, 128},
+            ColumnText{QStringLiteral("請負者名"), ukeoiName, 128},
+            ColumnText{QStringLiteral("発注者名"), koji.Hacyu, 128},
+            ColumnText{QStringLiteral("請負者名"), koji.Ukeoi, 128},
+        }))
+        return false;
+
+    // Without code or name nothing is saved, silently.
+    if (koji.fCode.isEmpty() || koji.kojimei.isEmpty())
+        return false;
     if (!koji.PutData())
         return false;
     koji.SimePutData();

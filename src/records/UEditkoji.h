@@ -63,9 +63,11 @@ protected:
     explicit TKoji(NoTableCheck);
 };
 
-// The job dialog's save: the job row (refused with a message, and then
-// nothing else written, when its code or name is empty or a text does not
-// fit), its person in charge as a measurer, the saving notice, the job's
-// empty-name section row, and the contractor and ordering party when their
-// names are not empty and not yet registered. Returns whether the job was saved.
+// The job dialog's save. Every text is checked first: one that does not fit
+// its column (or has no CP932 form) is refused with a message naming the
+// field and nothing is written. Without code or name nothing is saved and
+// nothing is said. Otherwise the job row, its person in charge as a
+// measurer, the saving notice, the job's empty-name section row, then the
+// contractor and the ordering party when their names are not empty and not
+// yet registered. Returns whether the job was saved.
 bool SaveKojiData(TKoji &koji, const QString &hacyuName, const QString &ukeoiName);

@@ -128,15 +128,8 @@ void TKikaku::KikakuDefaults()
     KagenMoji.clear();
 }
 
-bool TKikaku::KikakuPutData()
+bool TKikaku::KikakuCheckTexts() const
 {
-    if (kousyumei.isEmpty() || Koumokumei.isEmpty()) {
-        if (kousyumei.isEmpty())
-            msg::warning(QStringLiteral("工種項目が空白です。入力してください。"));
-        if (Koumokumei.isEmpty())
-            msg::warning(QStringLiteral("項目名が空白です。入力してください。"));
-        return false;
-    }
     const QList<kikakucol::ColumnText> texts = {
         {"KOUSYUMEI", kousyumei},    {"KOUKUMEI", Koumokumei},
         {"SAIMOKUMEI", Saimokumei},  {"KUBUN", kubunmei},
@@ -146,7 +139,19 @@ bool TKikaku::KikakuPutData()
         {"JISYASHITA", jisyashita},  {"TEKIOU", Tekiou},
         {"JYOUGENMOJI", JyougenMoji}, {"KAGENMOJI", KagenMoji},
     };
-    if (!kikakucol::CheckTexts(texts))
+    return kikakucol::CheckTexts(texts);
+}
+
+bool TKikaku::KikakuPutData()
+{
+    if (kousyumei.isEmpty() || Koumokumei.isEmpty()) {
+        if (kousyumei.isEmpty())
+            msg::warning(QStringLiteral("工種項目が空白です。入力してください。"));
+        if (Koumokumei.isEmpty())
+            msg::warning(QStringLiteral("項目名が空白です。入力してください。"));
+        return false;
+    }
+    if (!KikakuCheckTexts())
         return false;
 
     fb::DbOperation op(GetDbFileName());

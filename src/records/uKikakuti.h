@@ -53,6 +53,9 @@ public:
     // question. Returns true when a row was written (then the saving notice
     // has been shown). Refuses empty key parts and too long texts with a message.
     bool KikakuPutData();
+    // Whether every text fits its column; the first that does not is
+    // refused with a message naming it.
+    bool KikakuCheckTexts() const;
     // Deletes the rule of the record's key (nothing when there is none).
     void KikakuDeleteData();
     // Reads every stored rule (the record ends on the last one) and turns

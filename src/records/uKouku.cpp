@@ -77,9 +77,18 @@ void TKouku::DeleteDate()
 {
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
-    q.setSql(QStringLiteral("delete from KOUKUMEI where coalesce(KOUKU,'')=:A and coalesce(KOJIMEI,'')=:B"));
+    // Only this job's row: by its code, and by its name as well while the
+    // section has no job code.
+    if (KOUJIID.isEmpty())
+        q.setSql(QStringLiteral("delete from KOUKUMEI where coalesce(KOUKU,'')=:A and coalesce(KOUJIID,'')='' "
+                                "and coalesce(KOJIMEI,'')=:B"));
+    else
+        q.setSql(QStringLiteral("delete from KOUKUMEI where coalesce(KOUKU,'')=:A and KOUJIID=:C"));
     q.setText(QStringLiteral("A"), Koukumei);
-    q.setText(QStringLiteral("B"), koujimei);
+    if (KOUJIID.isEmpty())
+        q.setText(QStringLiteral("B"), koujimei);
+    else
+        q.setText(QStringLiteral("C"), KOUJIID);
     q.exec();
     op.close();
 }

@@ -16,7 +16,8 @@ public:
     // Insert (ID := NewID, or 0 for the empty name) or update (ID := stored
     // SORTID). False when refused (a text that does not fit, with a message).
     bool PutDate();
-    // Deletes the rows of this section name in every job of this job name.
+    // Deletes this section of this job only: by section name and job code
+    // (by job name among the rows without a code when the code is empty).
     void DeleteDate();
     // Largest SORTID within the job name + 1 (1 when the job has none).
     int NewID();

@@ -127,8 +127,8 @@ TEST_F(MastersTest, JobDialogSaveWritesNothingElseForAnEmptyJob)
     TUkeoi ukeoi;
     koji.kojimei = "工事";
     koji.Tantousya = "田中";
-    EXPECT_FALSE(SaveKojiData(koji, "発注者", "請負者"));  // no code
-    EXPECT_EQ(messages, QStringList{"工事コードが空白です。入力してください。"});
+    EXPECT_FALSE(SaveKojiData(koji, "発注者", "請負者"));  // no code: silently nothing
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('/').toStdString();
     for (const char *t : {"KOJI", "SIMEI", "KOUKUMEI", "HACYU", "UKEOI"})
         EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from %1").arg(t)), 0) << t;
     EXPECT_EQ(notices, 0);
@@ -330,11 +330,13 @@ TEST_F(MastersTest, SectionsNumberedWithinTheJobName)
     kouku.GetDate(list);
     EXPECT_EQ(list, (QStringList{"第3工区", "第1工区", "第2工区"}));
 
-    // Deleting goes by section name and job name, whatever the code.
+    // Deleting takes only this job's section: another job of the same name
+    // (another code) and another job keep theirs.
     execSql("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values ('第1工区','工事A','A2',9)");
     kouku.Koukumei = "第1工区";
     kouku.DeleteDate();
-    EXPECT_EQ(countOf("select count(*) as N from KOUKUMEI where KOUKU='第1工区'"), 1);  // 工事B's
+    EXPECT_EQ(countOf("select count(*) as N from KOUKUMEI where KOUKU='第1工区'"), 2);  // A2's, 工事B's
+    EXPECT_EQ(countOf("select count(*) as N from KOUKUMEI where KOUKU='第1工区' and KOUJIID='A1'"), 0);
     kouku.GetDate(list);
     EXPECT_EQ(list, (QStringList{"第3工区", "第2工区"}));
 }

@@ -1,0 +1,28 @@
+// The printed list of the stored tolerance rules (登録規格値一覧): a frame
+// of ten columns and 25 bands of 0.96 cm per A4 page, one rule per band.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class TplPrev;
+
+inline constexpr int kKikakuListBands = 25;
+
+// The frame of one page: title, outer box, column rules, header texts, band rules.
+void MakeKikakuListForm(TplPrev &PL);
+// The rows (TAB-joined fields 1 ID … 12 detail), new pages with their frame
+// as needed. The first page and its frame must already be open.
+void MakeKikakuListRows(TplPrev &PL, const QStringList &rows);
+// The whole document on PL: A4 portrait, title, BeginDoc … EndDoc.
+// Returns the page count.
+int RecordKikakuList(TplPrev &PL, const QStringList &rows, const QString &title);
+// 一覧印刷: the rows of every stored rule through the print cycle (preview,
+// printer or PDF). title is the work type shown followed by " 規格値登録一覧".
+// Returns the jobs run.
+int PrintKikakuList(QWidget *parent, const QString &kousyu);
+
+// Authority index of a stored 区分 text: a whole number as it stands,
+// anything else (empty included) -1, no authority chosen.
+int KubunIndex(const QString &kubun);

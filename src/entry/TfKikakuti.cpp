@@ -1,0 +1,304 @@
+#include "TfKikakuti.h"
+
+#include "KikakuList.h"
+#include "TfEditKousyu.h"
+#include "uKikakuti.h"
+#include "udekigata.h"
+#include "uEditkousyu.h"
+#include "uSaimoku.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+TfKikakuti::KeySource &keySource()
+{
+    static TfKikakuti::KeySource source;
+    return source;
+}
+
+}  // namespace
+
+void TfKikakuti::setKeySource(KeySource source) { keySource() = std::move(source); }
+
+TfKikakuti::TfKikakuti(QWidget *parent) : QDialog(parent), m_rec(std::make_unique<TKikaku>())
+{
+    KikakuRecord = m_rec.get();
+    setWindowTitle(QStringLiteral("規格値の登録"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto *bar = new QMenuBar(this);
+    QMenu *file = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    N1 = file->addAction(QStringLiteral("新規作成(&N)"));
+    file->addSeparator();
+    D1 = file->addAction(QStringLiteral("データ削除(&D)"));
+    C1 = file->addAction(QStringLiteral("閉じる(&C)"));
+
+    Button4 = new QPushButton(QStringLiteral("工種名"), this);
+    Button5 = new QPushButton(QStringLiteral("細目名"), this);
+    ComboBox1 = new TDropCombo(this);
+    ComboBox2 = new TDropCombo(this);
+    ComboBox3 = new TDropCombo(this);
+    for (TDropCombo *c : {ComboBox1, ComboBox2, ComboBox3})
+        c->setMinimumWidth(240);
+    RadioGroup1 = new TRadioGroup(QStringLiteral("区分"),
+                                  {QStringLiteral("開発局"), QStringLiteral("土木現業所"), QStringLiteral("支庁")}, 3, this);
+    auto edit = [this] { return new QLineEdit(this); };
+    Edit1 = edit(); Edit2 = edit(); Edit3 = edit(); Edit4 = edit(); Edit5 = edit();
+    Edit6 = edit(); Edit7 = edit(); Edit8 = edit(); Edit9 = edit();
+    CheckBox1 = new QCheckBox(QStringLiteral("合格判定値"), this);
+    Label4 = new QLabel(QStringLiteral("条件"), this);
+    Button1 = new QPushButton(QStringLiteral("一覧印刷"), this);
+    Button2 = new QPushButton(QStringLiteral("登録"), this);
+    Button3 = new QPushButton(QStringLiteral("閉じる"), this);
+
+    auto *key = new QGridLayout;
+    key->addWidget(Button4, 0, 0);
+    key->addWidget(ComboBox1, 0, 1);
+    key->addWidget(new QLabel(QStringLiteral("項目名"), this), 1, 0, Qt::AlignCenter);
+    key->addWidget(ComboBox2, 1, 1);
+    key->addWidget(Button5, 2, 0);
+    key->addWidget(ComboBox3, 2, 1);
+
+    auto *group1 = new QGroupBox(QStringLiteral("規格値(mm)"), this);
+    auto *g1 = new QGridLayout(group1);
+    g1->addWidget(new QLabel(QStringLiteral("上限値"), group1), 0, 0);
+    g1->addWidget(Edit1, 0, 1);
+    g1->addWidget(new QLabel(QStringLiteral("下限値"), group1), 1, 0);
+    g1->addWidget(Edit2, 1, 1);
+    g1->addWidget(CheckBox1, 2, 0, 1, 2);
+    g1->addWidget(Label4, 3, 0);
+    g1->addWidget(Edit3, 3, 1);
+
+    auto *group2 = new QGroupBox(QStringLiteral("自社規格値"), this);
+    auto *g2 = new QGridLayout(group2);
+    g2->addWidget(Edit4, 0, 0, 1, 2);
+    g2->addWidget(new QLabel(QStringLiteral("上限値"), group2), 1, 0);
+    g2->addWidget(Edit5, 1, 1);
+    g2->addWidget(new QLabel(QStringLiteral("下限値"), group2), 2, 0);
+    g2->addWidget(Edit6, 2, 1);
+
+    auto *limits = new QHBoxLayout;
+    limits->addWidget(group1);
+    limits->addWidget(group2);
+
+    auto *texts = new QGridLayout;
+    texts->addWidget(new QLabel(QStringLiteral("文字追加(上限)"), this), 0, 0);
+    texts->addWidget(Edit8, 0, 1);
+    texts->addWidget(new QLabel(QStringLiteral("文字追加(下限)"), this), 1, 0);
+    texts->addWidget(Edit9, 1, 1);
+    texts->addWidget(new QLabel(QStringLiteral("摘要"), this), 2, 0);
+    texts->addWidget(Edit7, 2, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(Button1);
+    bottom->addStretch();
+    bottom->addWidget(Button2);
+    bottom->addWidget(Button3);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(bar);
+    layout->addLayout(key);
+    layout->addWidget(RadioGroup1);
+    layout->addLayout(limits);
+    layout->addLayout(texts);
+    layout->addLayout(bottom);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    for (TDropCombo *c : {ComboBox1, ComboBox2, ComboBox3})
+        connect(c, &QComboBox::editTextChanged, this, [this] {
+            if (!m_quiet)
+                KeyChange();
+        });
+    ComboBox1->onDropDown = [this] { ComboBox1DropDown(); };
+    ComboBox2->onDropDown = [this] { ComboBox2DropDown(); };
+    ComboBox3->onDropDown = [this] { ComboBox3DropDown(); };
+    connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+    connect(Button1, &QPushButton::clicked, this, &TfKikakuti::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TfKikakuti::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &QDialog::close);
+    connect(Button4, &QPushButton::clicked, this, &TfKikakuti::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TfKikakuti::Button5Click);
+    connect(N1, &QAction::triggered, this, &TfKikakuti::N1Click);
+    connect(D1, &QAction::triggered, this, &TfKikakuti::D1Click);
+    connect(C1, &QAction::triggered, this, &QDialog::close);
+    Clear();
+}
+
+TfKikakuti::~TfKikakuti()
+{
+    if (KikakuRecord == m_rec.get())
+        KikakuRecord = nullptr;
+}
+
+KikakuFields TfKikakuti::fields() const
+{
+    KikakuFields f;
+    f.kousyu = ComboBox1->currentText();
+    f.koumoku = ComboBox2->currentText();
+    f.saimoku = ComboBox3->currentText();
+    f.kubun = RadioGroup1->itemIndex();
+    f.ue = Edit1->text();
+    f.shita = Edit2->text();
+    f.gouhi = CheckBox1->isChecked();
+    f.jyouken = Edit3->text();
+    f.jisyamei = Edit4->text();
+    f.jisyaue = Edit5->text();
+    f.jisyashita = Edit6->text();
+    f.tekiou = Edit7->text();
+    f.jyougenMoji = Edit8->text();
+    f.kagenMoji = Edit9->text();
+    return f;
+}
+
+void TfKikakuti::setFields(const KikakuFields &f)
+{
+    const bool quiet = m_quiet;
+    m_quiet = true;
+    ComboBox1->setEditText(f.kousyu);
+    ComboBox2->setEditText(f.koumoku);
+    ComboBox3->setEditText(f.saimoku);
+    m_quiet = quiet;
+    RadioGroup1->setItemIndex(f.kubun);
+    Edit1->setText(f.ue);
+    Edit2->setText(f.shita);
+    CheckBox1->setChecked(f.gouhi);
+    Edit3->setText(f.jyouken);
+    Edit4->setText(f.jisyamei);
+    Edit5->setText(f.jisyaue);
+    Edit6->setText(f.jisyashita);
+    Edit7->setText(f.tekiou);
+    Edit8->setText(f.jyougenMoji);
+    Edit9->setText(f.kagenMoji);
+    CheckBox1Click();
+}
+
+void TfKikakuti::FormToDb() { KikakuFieldsToRecord(fields(), *m_rec); }
+
+void TfKikakuti::ToForm()
+{
+    KikakuFields f = fields();
+    KikakuRecordToFields(*m_rec, f);
+    setFields(f);
+}
+
+void TfKikakuti::Clear() { setFields(KikakuFields{}); }
+
+void TfKikakuti::FormShow()
+{
+    m_rec->KikakuLoadAll();
+    Clear();
+    KikakuFields f = fields();
+    if (keySource())
+        keySource()(f.kousyu, f.koumoku, f.saimoku);
+    else if (fdekigata) {
+        f.kousyu = fdekigata->ComboBox2->currentText();
+        f.koumoku = fdekigata->ComboBox4->currentText();
+        f.saimoku = fdekigata->ComboBox11->currentText();
+    }
+    KikakuShowKey(*m_rec, f);
+    setFields(f);
+}
+
+void TfKikakuti::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void TfKikakuti::KeyChange()
+{
+    KikakuFields f = fields();
+    KikakuShowKey(*m_rec, f);
+    setFields(f);
+}
+
+void TfKikakuti::ComboBox1DropDown()
+{
+    QStringList items;
+    m_rec->Kousyu->GetData(items);
+    const bool quiet = m_quiet;
+    m_quiet = true;
+    RefillCombo(ComboBox1, items);
+    m_quiet = quiet;
+}
+
+void TfKikakuti::ComboBox2DropDown()
+{
+    QStringList items;
+    m_rec->KikakuKoumokuList(items);
+    const bool quiet = m_quiet;
+    m_quiet = true;
+    RefillCombo(ComboBox2, items);
+    m_quiet = quiet;
+}
+
+void TfKikakuti::ComboBox3DropDown()
+{
+    QStringList items;
+    {
+        TfSaimokumei detail(this);
+        detail.record().GetData(items);
+    }
+    const bool quiet = m_quiet;
+    m_quiet = true;
+    RefillCombo(ComboBox3, items);
+    m_quiet = quiet;
+}
+
+void TfKikakuti::CheckBox1Click()
+{
+    Label4->setEnabled(CheckBox1->isChecked());
+    Edit3->setEnabled(CheckBox1->isChecked());
+}
+
+void TfKikakuti::Button2Click()
+{
+    FormToDb();
+    KikakuRegister(*m_rec);
+}
+
+void TfKikakuti::D1Click()
+{
+    FormToDb();
+    m_rec->KikakuDeleteData();
+    Clear();
+}
+
+void TfKikakuti::N1Click() { Clear(); }
+
+void TfKikakuti::Button4Click() { fEditKousyu()->exec(); }
+
+void TfKikakuti::Button5Click()
+{
+    TfSaimokumei detail(this);
+    detail.exec();
+}
+
+void TfKikakuti::Button1Click() { PrintKikakuList(this, ComboBox1->currentText()); }
+
+namespace {
+QPointer<TfKikakuti> g_kikakuti;
+void deleteKikakuti() { delete g_kikakuti.data(); }
+}  // namespace
+
+TfKikakuti *fKikakuti()
+{
+    if (!g_kikakuti) {
+        g_kikakuti = new TfKikakuti;
+        qAddPostRoutine(deleteKikakuti);
+    }
+    return g_kikakuti.data();
+}

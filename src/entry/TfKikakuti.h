@@ -1,0 +1,66 @@
+// 規格値の登録: edits the tolerance rule of a work type, measured item and
+// detail, deletes it, and prints the list of every stored rule. Lives for
+// the run and owns KikakuRecord.
+#pragma once
+
+#include "FormControls.h"
+#include "KikakuForm.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TKikaku;
+
+class TfKikakuti : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfKikakuti(QWidget *parent = nullptr);
+    ~TfKikakuti() override;
+
+    // Where FormShow takes the key from (work type, item, detail); the main
+    // window's boxes by default.
+    using KeySource = std::function<void(QString &, QString &, QString &)>;
+    static void setKeySource(KeySource source);
+
+    KikakuFields fields() const;
+    void setFields(const KikakuFields &f);  // every control, the key included
+
+    void FormShow();
+    void FormToDb();
+    void ToForm();          // all but the key boxes
+    void Clear();
+    void KeyChange();       // ComboBox1Change, ComboBox2Change, ComboBox3Change
+    void ComboBox1DropDown();
+    void ComboBox2DropDown();
+    void ComboBox3DropDown();
+    void CheckBox1Click();
+    void Button1Click();    // 一覧印刷
+    void Button2Click();    // 登録
+    void D1Click();         // データ削除(&D)
+    void N1Click();         // 新規作成(&N)
+    void Button4Click();    // 工種名
+    void Button5Click();    // 細目名
+
+    QPushButton *Button1, *Button2, *Button3, *Button4, *Button5;
+    TDropCombo *ComboBox1, *ComboBox2, *ComboBox3;
+    TRadioGroup *RadioGroup1;
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9;
+    QCheckBox *CheckBox1;
+    QLabel *Label4;  // 条件
+    QAction *N1, *D1, *C1;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    std::unique_ptr<TKikaku> m_rec;
+    bool m_quiet = false;  // texts set from code do not reload the rule
+};
+
+TfKikakuti *fKikakuti();

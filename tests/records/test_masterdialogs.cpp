@@ -1,0 +1,573 @@
+// The master-data dialogs on real database files: the order lists of
+// sections and work types, the job save, the mixture choice, and the
+// dialogs' handlers (register, load, update, delete, refusals).
+#include "AdvStringGrid.h"
+#include "MasterLists.h"
+#include "MessageService.h"
+#include "RecordTools.h"
+#include "Registry.h"
+#include "TFEditKoji.h"
+#include "TestSettings.h"
+#include "TestSupport.h"
+#include "TfCalender.h"
+#include "TfEditKouku.h"
+#include "TfEditKousyu.h"
+#include "TfSelectCode.h"
+#include "TfSimei.h"
+#include "UEditkoji.h"
+#include "fbdb.h"
+#include "uEditkousyu.h"
+#include "uHacyusya.h"
+#include "uKouku.h"
+#include "uSaimoku.h"
+#include "uUkeoisya.h"
+#include "usimei.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::countOf;
+using testsupport::execSql;
+
+const QStringList kTables{"KOJI", "SIMEI", "KOUKUMEI", "KOUSYUMEI", "SAIMOKU", "HACYU", "UKEOI", "GOUZAITOUROKU"};
+
+// A database file with the master tables, made once and copied for each test.
+QString templateDatabase()
+{
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        TempSettings s;
+        WriteRegString("qx71passdata", dir.path());
+        records::EnsureTables(kTables);
+        fb::releaseIdleAttachments();
+        made = true;
+    }
+    return dir.filePath("QX71.FDB");
+}
+
+class MasterDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dataDir.isValid());
+        ASSERT_TRUE(QFile::copy(templateDatabase(), dataDir.filePath("QX71.FDB")));
+        WriteRegString("qx71passdata", dataDir.path());
+        msg::setPaceFactor(0);
+        msg::setHandler([this](const msg::Message &m) {
+            messages << m.text;
+            return msg::Answer::Yes;
+        });
+        msg::setSavingNotice([this] { ++notices; });
+    }
+    void TearDown() override
+    {
+        msg::setHandler({});
+        msg::setSavingNotice({});
+        fb::releaseIdleAttachments();
+    }
+    // SORTID of a section of job code `code` (-1 when missing).
+    int koukuSort(const QString &name, const QString &code)
+    {
+        const int n = countOf("select count(*) as N from KOUKUMEI where KOUKU=:A and KOUJIID='" + code + "'", name);
+        if (n != 1)
+            return -1;
+        return countOf("select SORTID as N from KOUKUMEI where KOUKU=:A and KOUJIID='" + code + "'", name);
+    }
+    int kousyuSort(const QString &name)
+    {
+        return countOf("select SORTID as N from KOUSYUMEI where KOUSYU=:A", name);
+    }
+
+    TempSettings settings;
+    QTemporaryDir dataDir;
+    QStringList messages;
+    int notices = 0;
+};
+
+const QString kLong65 = QString(65, QChar(u'工'));  // one character over a 64 column
+
+}  // namespace
+
+// ---- order lists ----
+
+TEST(OrderList, MovingARow)
+{
+    const struct { int selected; int delta; bool moved; int after; const char *rows; } cases[] = {
+        {1, -1, true, 0, "B,A,C"},
+        {1, +1, true, 2, "A,C,B"},
+        {0, -1, false, 0, "A,B,C"},   // first row up
+        {2, +1, false, 2, "A,B,C"},   // last row down
+        {-1, -1, false, -1, "A,B,C"}, // nothing selected
+        {-1, +1, false, -1, "A,B,C"},
+    };
+    for (const auto &c : cases) {
+        QStringList rows{"A", "B", "C"};
+        int selected = c.selected;
+        EXPECT_EQ(MoveListRow(rows, selected, c.delta), c.moved) << c.selected << c.delta;
+        EXPECT_EQ(selected, c.after);
+        EXPECT_EQ(rows.join(','), c.rows);
+    }
+}
+
+TEST_F(MasterDialogs, SectionOrderIsStoredAndANewSectionSortsAfter)
+{
+    TKouku kouku;
+    kouku.KOUJIID = "J1";
+    kouku.koujimei = "工事A";
+    for (const char *name : {"A", "B", "C"}) {
+        kouku.Koukumei = name;
+        ASSERT_TRUE(kouku.PutDate());
+    }
+    // The same job name under another code keeps its own numbers.
+    TKouku other;
+    other.KOUJIID = "J2";
+    other.koujimei = "工事A";
+    other.Koukumei = "A";
+    ASSERT_TRUE(other.PutDate());
+
+    EXPECT_EQ(KoukuOrderList("J1"), (QStringList{"A", "B", "C"}));
+    QStringList rows = KoukuOrderList("J1");
+    int selected = 2;
+    MoveListRow(rows, selected, -1);
+    MoveListRow(rows, selected, -1);  // C, A, B
+    ASSERT_TRUE(SaveKoukuOrder("J1", "工事A", rows));
+    EXPECT_EQ(koukuSort("C", "J1"), 0);
+    EXPECT_EQ(koukuSort("A", "J1"), 1);
+    EXPECT_EQ(koukuSort("B", "J1"), 2);
+    EXPECT_EQ(koukuSort("", "J1"), 1000);
+    EXPECT_EQ(koukuSort("A", "J2"), 4);  // numbered within the job name
+
+    kouku.Koukumei = "D";
+    ASSERT_TRUE(kouku.PutDate());
+    EXPECT_EQ(kouku.ID, 1001);
+    EXPECT_EQ(KoukuOrderList("J1"), (QStringList{"C", "A", "B", "D"}));
+    QStringList shown;
+    kouku.GetDate(shown);
+    EXPECT_EQ(shown, (QStringList{"C", "A", "B", "D"}));
+
+    // Nothing to store for an empty list; a name too long is refused whole.
+    const int rowsBefore = countOf("select count(*) as N from KOUKUMEI");
+    EXPECT_FALSE(SaveKoukuOrder("J1", "工事A", {}));
+    EXPECT_FALSE(SaveKoukuOrder("J1", "工事A", {"B", kLong65}));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith("工区名")) << messages.first().toStdString();
+    EXPECT_EQ(countOf("select count(*) as N from KOUKUMEI"), rowsBefore);
+    EXPECT_EQ(koukuSort("B", "J1"), 2);
+}
+
+TEST_F(MasterDialogs, WorkTypeOrderIsStoredAndANewWorkTypeGetsTheNextNumber)
+{
+    TKousyu kousyu;
+    for (const char *name : {"W3", "W1", "W2"}) {
+        kousyu.Kousyumei = name;
+        ASSERT_TRUE(kousyu.PutData());
+    }
+    EXPECT_EQ(KousyuOrderList(), (QStringList{"W3", "W1", "W2"}));
+    ASSERT_TRUE(SaveKousyuOrder({"W1", "W2", "W3"}));
+    EXPECT_EQ(kousyuSort("W1"), 0);
+    EXPECT_EQ(kousyuSort("W2"), 1);
+    EXPECT_EQ(kousyuSort("W3"), 2);
+    kousyu.Kousyumei = "W4";
+    ASSERT_TRUE(kousyu.PutData());
+    EXPECT_EQ(kousyu.ID, 3);
+    kousyu.Kousyumei = "W1";  // registering a stored name keeps its number
+    ASSERT_TRUE(kousyu.PutData());
+    EXPECT_EQ(kousyuSort("W1"), 0);
+    QStringList list;
+    kousyu.GetData(list);
+    EXPECT_EQ(list, (QStringList{"W1", "W2", "W3", "W4"}));
+
+    EXPECT_FALSE(SaveKousyuOrder({"W4", "W3", QStringLiteral("工種\U0001F600")}));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith("工種名")) << messages.first().toStdString();
+    EXPECT_EQ(kousyuSort("W4"), 3);
+}
+
+// ---- the job ----
+
+TEST(Gouzai, ChosenNamesGoIntoTheFreeRows)
+{
+    const struct { QStringList rows; QStringList chosen; int placed; QStringList after; } cases[] = {
+        // A name the job has, or chosen twice, is placed once.
+        {{"As1", "", "", ""}, {"As1", "As2", "As2"}, 1, {"As1", "As2", "", ""}},
+        // More names than free rows: the first ones fill the rows.
+        {{"", "X", "", "Y"}, {"N1", "N2", "N3"}, 2, {"N1", "X", "N2", "Y"}},
+        {{"X", "Y"}, {"N1"}, 0, {"X", "Y"}},
+        {{"", ""}, {"", "N1"}, 1, {"N1", ""}},
+    };
+    for (const auto &c : cases) {
+        QStringList rows = c.rows;
+        EXPECT_EQ(PlaceGouzai(rows, c.chosen), c.placed);
+        EXPECT_EQ(rows, c.after);
+    }
+}
+
+TEST_F(MasterDialogs, JobSaveWritesJobMeasurerSectionPartyAndContractor)
+{
+    TKoji koji;
+    koji.fCode = "K1";
+    koji.kojimei = "国道改良工事";
+    koji.Tantousya = "山田";
+    koji.Hacyu = "北海道開発局";
+    koji.Ukeoi = "大地建設";
+    koji.SetGouzaiName(1, "密粒度As");
+    ASSERT_TRUE(SaveKojiData(koji, koji.Hacyu, koji.Ukeoi));
+    EXPECT_EQ(notices, 3);  // the job, the contractor, the party
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('/').toStdString();
+    EXPECT_EQ(countOf("select count(*) as N from KOJI where CODE='K1'"), 1);
+    EXPECT_EQ(countOf("select count(*) as N from SIMEI where SOKUTEISYA=:A", "山田"), 1);
+    EXPECT_EQ(koukuSort("", "K1"), 0);
+    EXPECT_EQ(countOf("select count(*) as N from UKEOI where UKEOINAME=:A", "大地建設"), 1);
+    EXPECT_EQ(countOf("select count(*) as N from HACYU where HACYUNAME=:A", "北海道開発局"), 1);
+
+    // Saved again: party and contractor are known, one notice.
+    notices = 0;
+    koji.kojimei = "国道改良工事（その2）";
+    ASSERT_TRUE(SaveKojiData(koji, koji.Hacyu, koji.Ukeoi));
+    EXPECT_EQ(notices, 1);
+    TKoji back;
+    back.SetCode("K1");
+    EXPECT_EQ(back.kojimei, "国道改良工事（その2）");
+    EXPECT_EQ(back.GouzaiName(1), "密粒度As");
+    EXPECT_EQ(countOf("select count(*) as N from UKEOI"), 1);
+}
+
+TEST_F(MasterDialogs, JobSaveRefusalsWriteNothing)
+{
+    const struct { const char *field; QString code, name, tantousya, hacyu; bool message; } cases[] = {
+        {"担当者", "K2", "工事", QString(17, QChar(u'山')), "発注者X", true},
+        {"工事コード", QString(33, QChar('1')), "工事", "", "発注者X", true},
+        {"発注者名", "K2", "工事", "", QString(129, QChar(u'発')), true},
+        {"工事名", "K2", QStringLiteral("工事\U0001F600"), "", "発注者X", true},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        TKoji koji;
+        koji.fCode = c.code;
+        koji.kojimei = c.name;
+        koji.Tantousya = c.tantousya;
+        koji.Hacyu = c.hacyu;
+        EXPECT_FALSE(SaveKojiData(koji, c.hacyu, "請負Y")) << c.field;
+        ASSERT_EQ(messages.size(), 1) << c.field;
+        EXPECT_TRUE(messages.first().startsWith(c.field)) << messages.first().toStdString();
+        for (const char *table : {"KOJI", "SIMEI", "KOUKUMEI", "UKEOI", "HACYU"})
+            EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from %1").arg(table)), 0) << table << c.field;
+    }
+    EXPECT_EQ(notices, 0);
+
+    // Without a code or a name nothing is saved, silently.
+    for (const char *code : {"", "K3"}) {
+        messages.clear();
+        TKoji koji;
+        koji.fCode = code;
+        koji.kojimei = *code ? "" : "工事";
+        EXPECT_FALSE(SaveKojiData(koji, "発注者X", "請負Y"));
+        EXPECT_TRUE(messages.isEmpty());
+        for (const char *table : {"KOJI", "KOUKUMEI", "UKEOI", "HACYU"})
+            EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from %1").arg(table)), 0) << table;
+    }
+}
+
+// ---- the dialogs' handlers ----
+
+TEST_F(MasterDialogs, JobDialogSearchLoadNewAndDelete)
+{
+    TKoji koji;
+    koji.fCode = "K7";
+    koji.kojimei = "橋梁工事";
+    koji.Tantousya = "佐藤";
+    koji.Hacyu = "発注A";
+    koji.Ukeoi = "請負B";
+    for (int k = 1; k <= 15; ++k)
+        koji.SetGouzaiName(k, QStringLiteral("合材%1").arg(k));
+    ASSERT_TRUE(koji.PutData());
+
+    TFEditKoji dlg;
+    // 閉じる of the picker leaves the dialog as it was.
+    QTimer::singleShot(0, [] { fSelectCode()->CancelButton()->click(); });
+    dlg.Button1Click();
+    EXPECT_EQ(dlg.Edit1->text(), "");
+    QTimer::singleShot(0, [] {
+        fSelectCode()->ListView1()->selectRow(0);
+        fSelectCode()->SelectButton()->click();
+    });
+    dlg.Button1Click();
+    EXPECT_EQ(dlg.Edit1->text(), "K7");
+    EXPECT_EQ(dlg.Edit2->text(), "橋梁工事");
+    EXPECT_EQ(dlg.ComboBox1->currentText(), "佐藤");
+    EXPECT_EQ(dlg.ComboBox2->currentText(), "発注A");
+    EXPECT_EQ(dlg.ComboBox3->currentText(), "請負B");
+    EXPECT_EQ(dlg.Ad1->cell(1, 15), "合材15");
+    EXPECT_EQ(dlg.Ad1->cell(0, 15), "15");
+
+    // Update through the dialog: the name and one mixture row.
+    dlg.Edit2->setText("橋梁補修工事");
+    dlg.Ad1->setCell(1, 2, QString());
+    dlg.Button2Click();
+    TKoji back;
+    back.SetCode("K7");
+    EXPECT_EQ(back.kojimei, "橋梁補修工事");
+    EXPECT_EQ(back.GouzaiName(2), "");
+    EXPECT_EQ(back.GouzaiName(3), "合材3");
+
+    // The pop-up 削除 empties the selected cells and renumbers column 0.
+    dlg.Ad1->selectRange(QRect(QPoint(0, 3), QPoint(1, 4)));
+    dlg.sakujyo1Click();
+    EXPECT_EQ(dlg.Ad1->cell(1, 3), "");
+    EXPECT_EQ(dlg.Ad1->cell(1, 4), "");
+    EXPECT_EQ(dlg.Ad1->cell(0, 3), "3");
+    EXPECT_EQ(dlg.Ad1->cell(1, 5), "合材5");
+
+    dlg.N2Click();  // 新規作成
+    EXPECT_EQ(dlg.Edit1->text(), "");
+    EXPECT_EQ(dlg.Edit2->text(), "");
+    EXPECT_EQ(dlg.gouzaiRows(), QStringList(15, QString()));
+    EXPECT_EQ(dlg.Ad1->cell(0, 1), "1");
+
+    dlg.Edit1->setText("K7");
+    dlg.N3Click();  // 削除: no question
+    EXPECT_EQ(countOf("select count(*) as N from KOJI"), 0);
+    EXPECT_EQ(dlg.Edit1->text(), "");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MasterDialogs, MixtureChoiceAddsTheTickedNamesOnce)
+{
+    for (const char *name : {"As1", "As2", "As3"})
+        execSql(QStringLiteral("insert into GOUZAITOUROKU (GOUZAIMEI) values ('%1')").arg(name));
+    TFEditKoji dlg;
+    QStringList rows(15, QString());
+    rows[0] = "As2";
+    for (int r = 2; r < 14; ++r)
+        rows[r] = QStringLiteral("X%1").arg(r);  // rows 2 and 15 stay free
+    dlg.setGouzaiRows(rows);
+    QTimer::singleShot(0, [&dlg] {
+        auto *choice = dlg.findChild<TfKojiGozaiSentakuForm *>();
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->Ad1->rowCount(), 201);
+        for (int r = 1; r <= 3; ++r)
+            choice->Ad1->grid()->setCheckBoxState(0, r, true);
+        choice->Ad1->grid()->setCheckBoxState(0, 4, true);  // ticked without a name
+        choice->Button1->click();
+    });
+    dlg.Button4Click();
+    const QStringList after = dlg.gouzaiRows();
+    EXPECT_EQ(after.count("As2"), 1);
+    EXPECT_EQ(after.at(1), "As1");
+    EXPECT_EQ(after.at(14), "As3");
+}
+
+TEST_F(MasterDialogs, SectionDialogRegistersListsAndDeletesOnlyItsJob)
+{
+    TfEditKouku dlg;
+    auto registerSection = [&dlg](const char *code, const char *job, const char *name) {
+        dlg.Edit1->setText(code);
+        dlg.ComboBox2->setEditText(job);
+        dlg.ComboBox1->setEditText(name);
+        dlg.Button1Click();
+    };
+    registerSection("J1", "工事A", "第1工区");
+    registerSection("J1", "工事A", "第2工区");
+    registerSection("J2", "工事A", "第1工区");  // another job of the same name
+    registerSection("J1", "工事A", "");          // empty: nothing, silently
+    EXPECT_EQ(notices, 3);
+    EXPECT_EQ(countOf("select count(*) as N from KOUKUMEI"), 3);
+
+    // The drop-down lists the sections of the code in Edit1.
+    dlg.Edit1->setText("J2");
+    dlg.ComboBox1DropDown();
+    EXPECT_EQ(dlg.ComboBox1->count(), 1);
+
+    dlg.Edit1->setText("J1");
+    dlg.ComboBox2->setEditText("工事A");
+    dlg.ComboBox1->setEditText("第1工区");
+    dlg.D1Click();
+    EXPECT_EQ(dlg.ComboBox1->currentText(), "");
+    EXPECT_EQ(dlg.Edit1->text(), "");
+    EXPECT_EQ(koukuSort("第1工区", "J1"), -1);
+    EXPECT_EQ(koukuSort("第1工区", "J2"), 3);  // numbered within the job name
+    EXPECT_EQ(koukuSort("第2工区", "J1"), 2);
+
+    // A name too long is refused with its field named; nothing is written.
+    registerSection("J1", "工事A", kLong65.toUtf8().constData());
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.value(0).startsWith("工区名"));
+    EXPECT_EQ(notices, 3);
+    EXPECT_EQ(countOf("select count(*) as N from KOUKUMEI"), 2);
+}
+
+TEST_F(MasterDialogs, OrderDialogsSaveOnlyWithSave)
+{
+    TKousyu kousyu;
+    for (const char *name : {"W1", "W2", "W3"}) {
+        kousyu.Kousyumei = name;
+        ASSERT_TRUE(kousyu.PutData());
+    }
+    {
+        TfKousyuList list;
+        list.MakeList();
+        list.ListView1->selectRow(2);
+        list.BitBtn1Click();
+        list.BitBtn3->click();  // 閉じる: nothing stored
+    }
+    EXPECT_EQ(kousyuSort("W3"), 3);
+    {
+        TfKousyuList list;
+        list.MakeList();
+        list.BitBtn1Click();  // nothing selected
+        EXPECT_EQ(list.rows(), (QStringList{"W1", "W2", "W3"}));
+        list.ListView1->selectRow(2);
+        list.BitBtn1Click();
+        list.BitBtn1Click();
+        list.BitBtn1Click();  // already first
+        EXPECT_EQ(list.rows(), (QStringList{"W3", "W1", "W2"}));
+        EXPECT_EQ(list.selectedIndex(), 0);
+        list.BitBtn4Click();
+    }
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(kousyuSort("W3"), 0);
+    EXPECT_EQ(kousyuSort("W1"), 1);
+    EXPECT_EQ(kousyuSort("W2"), 2);
+
+    TKouku kouku;
+    kouku.KOUJIID = "J1";
+    kouku.koujimei = "工事A";
+    for (const char *name : {"A", "B"}) {
+        kouku.Koukumei = name;
+        ASSERT_TRUE(kouku.PutDate());
+    }
+    TfKoukumeiList list;
+    list.Edit1->setText("J1");
+    list.ComboBox1->setEditText("工事A");
+    list.MakeList();
+    list.ListView1->selectRow(0);
+    list.BitBtn2Click();
+    list.BitBtn2Click();  // already last
+    list.BitBtn4Click();
+    EXPECT_EQ(koukuSort("B", "J1"), 0);
+    EXPECT_EQ(koukuSort("A", "J1"), 1);
+    EXPECT_EQ(koukuSort("", "J1"), 1000);
+}
+
+TEST_F(MasterDialogs, WorkTypeAndDetailDialogs)
+{
+    TfEditKousyu kousyu;
+    TfSaimokumei saimoku;
+    for (TNameDialog *dlg : std::initializer_list<TNameDialog *>{&kousyu, &saimoku}) {
+        dlg->ComboBox1->setEditText("");
+        dlg->Button1Click();  // empty: nothing
+        dlg->D1Click();
+        dlg->ComboBox1->setEditText("名前1");
+        dlg->Button1Click();
+        dlg->Button1Click();  // a stored name: no second row
+        dlg->ComboBox1->setEditText("名前2");
+        dlg->Button1Click();
+        dlg->ComboBox1DropDown();
+        EXPECT_EQ(dlg->ComboBox1->count(), 2);
+        dlg->ComboBox1->setEditText("名前1");
+        dlg->D1Click();
+        EXPECT_EQ(dlg->ComboBox1->currentText(), "");
+        dlg->ComboBox1->setEditText(kLong65);
+        dlg->Button1Click();
+    }
+    EXPECT_EQ(countOf("select count(*) as N from KOUSYUMEI"), 1);
+    EXPECT_EQ(countOf("select count(*) as N from SAIMOKU"), 1);
+    EXPECT_EQ(countOf("select count(*) as N from SAIMOKU where SAIMOKUMEI=:A", "名前2"), 1);
+    EXPECT_EQ(notices, 6);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages.at(0).startsWith("工種名"));
+    EXPECT_TRUE(messages.at(1).startsWith("細目名"));
+}
+
+TEST_F(MasterDialogs, MeasurerPartyAndContractorDialogs)
+{
+    execSql("insert into SIMEI (SOKUTEISYA) values ('')");
+    Tfsimei simei;
+    simei.ComboBox1->setEditText("測定太郎");
+    simei.Button1Click();
+    EXPECT_EQ(notices, 1);
+    simei.ComboBox1->setEditText("");
+    simei.Button1Click();  // empty: silently nothing
+    simei.D1Click();       // empty box: only the empty-name rows go
+    EXPECT_EQ(countOf("select count(*) as N from SIMEI"), 1);
+    simei.ComboBox1->setEditText(QString(17, QChar(u'山')));
+    simei.Button1Click();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.first().startsWith("測定者名"));
+    EXPECT_EQ(countOf("select count(*) as N from SIMEI"), 1);
+
+    messages.clear();
+    notices = 0;
+    TfHacyusya hacyu;
+    hacyu.Button1Click();
+    EXPECT_EQ(messages, QStringList{"発注者名を入力してください。"});
+    hacyu.ComboBox1->setEditText("開発建設部");
+    hacyu.Edit1->setText("部長 北野");
+    hacyu.Button1Click();
+    EXPECT_EQ(notices, 1);
+    hacyu.N1Click();
+    hacyu.ComboBox1->setEditText("開発建設部");
+    hacyu.ComboBox1Click();
+    EXPECT_EQ(hacyu.Edit1->text(), "部長 北野");
+
+    messages.clear();
+    execSql("insert into UKEOI (UKEOINAME,JYUSYO,KAISYANAME,DAIHYOUSYA,JVCHECK) "
+            "values ('大地JV','札幌市','大地建設','大地一郎','true')");
+    TfUkeoisyaForm ukeoi;
+    ukeoi.Button1Click();
+    EXPECT_EQ(messages, QStringList{"請負社名を入力してください。"});
+    ukeoi.ComboBox1->setEditText("大地JV");
+    ukeoi.ComboBox1Click();
+    EXPECT_EQ(ukeoi.Edit1->text(), "札幌市");
+    EXPECT_EQ(ukeoi.Edit2->text(), "大地建設");
+    EXPECT_EQ(ukeoi.Edit3->text(), "大地一郎");
+    EXPECT_FALSE(ukeoi.CheckBox1->isChecked());  // "true" is not "True"
+    ukeoi.Edit1->setText("旭川市");
+    ukeoi.CheckBox1->setChecked(true);
+    ukeoi.Button1Click();
+    TUkeoi back;
+    back.GetData("大地JV");
+    EXPECT_EQ(back.Jyusyo, "旭川市");
+    EXPECT_EQ(back.JVCheck, "True");
+    ukeoi.D1Click();
+    EXPECT_EQ(countOf("select count(*) as N from UKEOI"), 0);
+    EXPECT_EQ(ukeoi.Edit2->text(), "大地建設");  // the fields stay after deleting
+}
+
+TEST(Calender, YearOrMonthTextThatIsNoNumberLeavesTheCalendar)
+{
+    int boxes = 0;
+    msg::setHandler([&boxes](const msg::Message &) {
+        ++boxes;
+        return msg::Answer::Ok;
+    });
+    TfCalender cal;
+    cal.setToday(QDate(2024, 3, 31));
+    cal.Button2()->click();
+    for (QSpinBox *box : {cal.SpinEdit1(), cal.SpinEdit2()}) {
+        box->findChild<QLineEdit *>()->setText("ab");
+        QTest::keyClick(box, Qt::Key_Return);
+        box->clearFocus();
+        EXPECT_EQ(cal.Calendar1()->selectedDate(), QDate(2024, 3, 31));
+    }
+    EXPECT_EQ(boxes, 0);
+    msg::setHandler({});
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
