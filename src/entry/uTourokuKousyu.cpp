@@ -43,11 +43,11 @@ void TTouroku::TourokuSaimokuList()
 
 int DataFormOfItem(const QString &item)
 {
-    if (item == QLatin1String("高さ"))
+    if (item == QStringLiteral("高さ"))
         return 0;
-    if (item == QLatin1String("厚さ"))
+    if (item == QStringLiteral("厚さ"))
         return 1;
-    if (item == QLatin1String("幅"))
+    if (item == QStringLiteral("幅"))
         return 2;
     return -1;
 }

@@ -1,0 +1,366 @@
+// The tolerance-rule dialog, its list print and the registered work-type
+// picker on real database files: register, load back, update, delete, the
+// refusals, the printed pages, and 読み込み into the main window.
+#include "KikakuForm.h"
+#include "KikakuList.h"
+#include "TfKikakuti.h"
+#include "TfTourokuKousyu.h"
+#include "udekigata.h"
+
+#include "AceUtil.h"
+#include "AdvStringGrid.h"
+#include "MessageService.h"
+#include "ProgramStart.h"
+#include "RecordTools.h"
+#include "Registry.h"
+#include "TestSettings.h"
+#include "TestSupport.h"
+#include "fbdb.h"
+#include "plPrev.h"
+#include "uDekiPrinter.h"
+#include "uKikakuti.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <deque>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::countOf;
+using testsupport::execSql;
+
+// A database file with the tables used here, made once and copied for each test.
+QString templateDatabase()
+{
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        TempSettings s;
+        WriteRegString("qx71passdata", dir.path());
+        records::EnsureTables({"DEKIGATAKIKAKU", "DEKIGATAHAED", "DEKIGATALINE", "KOUSYUMEI", "SAIMOKU", "KOJI",
+                               "SIMEI", "KOUKUMEI", "HACYU", "UKEOI"});
+        fb::releaseIdleAttachments();
+        made = true;
+    }
+    return dir.filePath("QX71.FDB");
+}
+
+class Kikakuti : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::copy(templateDatabase(), data.filePath("QX71.FDB")));
+        WriteRegString("qx71passdata", data.path());
+        WriteRegString("qx71backpassdata", data.path());
+        msg::setPaceFactor(0);
+        msg::setHandler([this](const msg::Message &m) {
+            messages << m.text;
+            if (m.buttons == msg::Buttons::Ok)
+                return msg::Answer::Ok;
+            if (answers.empty()) {
+                ADD_FAILURE() << "unanswered: " << m.text.toStdString();
+                return msg::Answer::Cancel;
+            }
+            const msg::Answer a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+        msg::setSavingNotice([this] { ++notices; });
+    }
+    void TearDown() override
+    {
+        TfKikakuti::setKeySource({});
+        SetPrintCycleHooks({});
+        msg::setHandler({});
+        msg::setSavingNotice({});
+        fb::releaseIdleAttachments();
+    }
+    // One stored rule: ID, work type, item, authority, limits, switch, detail.
+    void rule(int id, const QString &ks, const QString &km, const QString &kubun, const QString &gouhi = "UnChecked",
+              const QString &sm = "")
+    {
+        execSql(QStringLiteral("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KUBUN,KIKAKUUE,KIKAKUSHITA,GOUHI,"
+                               "JYOUKEN,JISYAMEI,JISYAUE,JISYASHITA,TEKIOU,SAIMOKUMEI) values "
+                               "(%1,'%2','%3','%4','+10','-5','%5','','自社規格','+8','-4','摘要%1','%6')")
+                    .arg(id)
+                    .arg(ks, km, kubun, gouhi, sm));
+    }
+
+    TempSettings settings;
+    testsupport::TempDataDir data;
+    QStringList messages;
+    std::deque<msg::Answer> answers;
+    int notices = 0;
+};
+
+}  // namespace
+
+TEST(KikakuKubun, StoredTextToAuthority)
+{
+    const struct { const char *text; int index; } cases[] = {
+        {"-1", -1}, {"0", 0}, {"1", 1}, {"2", 2}, {"", -1}, {"x", -1}, {"1.5", -1}, {" 2", 2},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KubunIndex(c.text), c.index) << c.text;
+}
+
+TEST_F(Kikakuti, RegisterLoadUpdateAndDelete)
+{
+    TKikaku rec;
+    KikakuFields f;
+    f.kousyu = "舗装工";
+    f.koumoku = "厚さ";
+    f.saimoku = "表層";
+    f.kubun = 1;
+    f.ue = "+10";
+    f.shita = "-5";
+    f.gouhi = true;
+    f.jyouken = "10個以上";
+    f.jisyamei = "社内規格";
+    f.jisyaue = "+8";
+    f.jisyashita = "-4";
+    f.tekiou = "摘要";
+    f.jyougenMoji = "上";
+    f.kagenMoji = "下";
+    KikakuFieldsToRecord(f, rec);
+    ASSERT_TRUE(KikakuRegister(rec));
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(countOf("select count(*) as N from KOUSYUMEI where KOUSYU=:A", "舗装工"), 1);
+    EXPECT_EQ(countOf("select ID as N from DEKIGATAKIKAKU where KUBUN='1'"), 1);
+
+    // Loaded back through the key; another detail shows the defaults.
+    KikakuFields shown;
+    shown.kousyu = "舗装工";
+    shown.koumoku = "厚さ";
+    shown.saimoku = "表層";
+    KikakuShowKey(rec, shown);
+    EXPECT_EQ(shown, f);
+    shown.saimoku = "基層";
+    KikakuShowKey(rec, shown);
+    KikakuFields defaults;
+    defaults.kousyu = "舗装工";
+    defaults.koumoku = "厚さ";
+    defaults.saimoku = "基層";
+    EXPECT_EQ(shown, defaults);
+
+    // Update after the overwrite question; No keeps the stored rule.
+    f.ue = "+12";
+    KikakuFieldsToRecord(f, rec);
+    answers = {msg::Answer::No, msg::Answer::Yes};
+    EXPECT_FALSE(KikakuRegister(rec));
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAKIKAKU where KIKAKUUE='+10'"), 1);
+    ASSERT_TRUE(KikakuRegister(rec));
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAKIKAKU where KIKAKUUE='+12' and ID=1"), 1);
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAKIKAKU"), 1);
+
+    rec.KikakuDeleteData();
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAKIKAKU"), 0);
+}
+
+TEST_F(Kikakuti, RegisterRefusals)
+{
+    const struct { const char *ks; const char *km; QString jyouken; QStringList texts; } cases[] = {
+        {"舗装工", "", "", {"項目名が空白です。入力してください。"}},
+        {"", "", "", {"工種項目が空白です。入力してください。", "項目名が空白です。入力してください。"}},
+        {"", "厚さ", "", {"工種項目が空白です。入力してください。"}},
+        // 条件 holds 8 characters (16 bytes): nine full-width ones are refused
+        // before the work type is registered.
+        {"新工種", "厚さ", QString(9, QChar(u'条')), {}},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        TKikaku rec;
+        KikakuFields f;
+        f.kousyu = c.ks;
+        f.koumoku = c.km;
+        f.jyouken = c.jyouken;
+        KikakuFieldsToRecord(f, rec);
+        EXPECT_FALSE(KikakuRegister(rec));
+        if (c.texts.isEmpty()) {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages.first().contains("条件")) << messages.first().toStdString();
+        } else {
+            EXPECT_EQ(messages, c.texts);
+        }
+    }
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAKIKAKU"), 0);
+    EXPECT_EQ(countOf("select count(*) as N from KOUSYUMEI"), 0);
+    EXPECT_EQ(notices, 0);
+}
+
+TEST_F(Kikakuti, DialogShowsTheRuleOfTheMainWindowKeyAndDeletesIt)
+{
+    rule(1, "舗装工", "厚さ", "2", "Checked", "表層");
+    execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KUBUN,GOUHI) values (2,'舗装工','幅','x','UnChecked')");
+    TfKikakuti::setKeySource([](QString &ks, QString &km, QString &sm) {
+        ks = "舗装工";
+        km = "厚さ";
+        sm = "表層";
+    });
+    TfKikakuti dlg;
+    EXPECT_EQ(KikakuRecord, &*KikakuRecord);
+    dlg.FormShow();
+    EXPECT_EQ(dlg.RadioGroup1->itemIndex(), 2);
+    EXPECT_EQ(dlg.Edit1->text(), "+10");
+    EXPECT_TRUE(dlg.CheckBox1->isChecked());
+    EXPECT_TRUE(dlg.Edit3->isEnabled());
+
+    // Another detail: the defaults, the typed key kept.
+    dlg.ComboBox3->setEditText("基層");
+    EXPECT_EQ(dlg.RadioGroup1->itemIndex(), -1);
+    EXPECT_EQ(dlg.Edit4->text(), "自社規格");
+    EXPECT_FALSE(dlg.CheckBox1->isChecked());
+    EXPECT_FALSE(dlg.Edit3->isEnabled());
+    EXPECT_FALSE(dlg.Label4->isEnabled());
+    EXPECT_EQ(dlg.ComboBox1->currentText(), "舗装工");
+
+    // A stored authority that is no number shows none.
+    dlg.ComboBox3->setEditText("");
+    dlg.ComboBox2->setEditText("幅");
+    EXPECT_EQ(dlg.RadioGroup1->itemIndex(), -1);
+    EXPECT_TRUE(messages.isEmpty());
+
+    dlg.ComboBox2->setEditText("厚さ");
+    dlg.ComboBox3->setEditText("表層");
+    EXPECT_EQ(dlg.RadioGroup1->itemIndex(), 2);
+    dlg.D1Click();
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAKIKAKU where ID=1"), 0);
+    EXPECT_EQ(dlg.ComboBox1->currentText(), "");
+    EXPECT_EQ(dlg.Edit4->text(), "自社規格");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Kikakuti, ListPrintPagesAndRows)
+{
+    for (int id = 1; id <= 26; ++id)
+        rule(id, QStringLiteral("工種%1").arg(id, 2, 10, QChar('0')), "厚さ", id == 1 ? "0" : "-1",
+             id == 26 ? "Checked" : "UnChecked", id == 2 ? "表層" : "");
+    TKikaku rec;
+    rec.MakePrevDateList(rec);
+    ASSERT_EQ(rec.PrevDate.size(), 26);
+
+    TplPrev pl;
+    EXPECT_EQ(RecordKikakuList(pl, rec.PrevDate.mid(0, 25), "t"), 1);
+    EXPECT_EQ(RecordKikakuList(pl, rec.PrevDate, "舗装工 規格値登録一覧"), 2);
+    EXPECT_EQ(pl.Title(), "舗装工 規格値登録一覧");
+    const QStringList page1 = pl.PageLog(1);
+    const QStringList page2 = pl.PageLog(2);
+    auto has = [](const QStringList &log, const QString &start, const QString &text) {
+        for (const QString &line : log)
+            if (line.startsWith(start) && line.contains("\"" + text + "\""))
+                return true;
+        return false;
+    };
+    // Band 0 runs from 4.0 to 4.96 cm: 400 to 496 in 0.1 mm (4.6 and 6.7 cm
+    // are 4.5999999 and 6.6999998 as floats: 459 and 669).
+    EXPECT_TRUE(has(page1, "TextRectCC 150 250 400 496", "1"));
+    EXPECT_TRUE(has(page1, "TextRectCC 250 459 400 496", "開発局"));
+    EXPECT_TRUE(has(page1, "TextRectCC 150 250 496 592", "2"));
+    EXPECT_TRUE(has(page1, "TextRectCC 669 880 496 592", "厚さ"));
+    EXPECT_TRUE(has(page1, "TextRectCC 1610 1950 496 592", "摘要2"));
+    // The 26th rule in the first band of page 2 under a repeated frame.
+    EXPECT_TRUE(has(page2, "TextRectCC 150 250 400 496", "26"));
+    EXPECT_TRUE(has(page2, "TextRectCC 1300 1400 400 496", "○"));
+    EXPECT_TRUE(has(page2, "TextRectCC 150 250 300 400", "ID"));
+    EXPECT_FALSE(has(page1, "TextRectCC 1300 1400", "○"));
+    // Authority "-1" prints nothing in 区分.
+    for (const QString &line : page2)
+        EXPECT_FALSE(line.startsWith("TextRectCC 250 459 400 496")) << line.toStdString();
+
+    // Through the print cycle: one preview, then 閉じる.
+    QStringList titles;
+    int shown = 0;
+    std::deque<int> results{TfDekiPrinter::ResultPreview, 0};
+    SetPrintCycleHooks({[&results](TfDekiPrinter &) {
+                            const int r = results.front();
+                            results.pop_front();
+                            return r;
+                        },
+                        [&](TplPrev &p) {
+                            ++shown;
+                            titles << p.Title();
+                            EXPECT_EQ(p.PageCount(), 2);
+                        }});
+    EXPECT_EQ(PrintKikakuList(nullptr, "舗装工"), 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(titles, QStringList{"舗装工 規格値登録一覧"});
+}
+
+TEST_F(Kikakuti, PickerListsAndReadsIntoTheMainWindow)
+{
+    rule(1, "舗装工", "厚さ", "0");
+    rule(2, "舗装工", "厚さ", "0", "UnChecked", "表層");
+    rule(3, "舗装工", "高さ", "0");
+    rule(4, "路盤工", "幅", "1");
+    WriteRegString("Dekigata5Ver", FileVersionValue(QString(), "FileVersion"));
+    Tfdekigata w;
+    w.FormCreate();
+    w.show();
+
+    EXPECT_EQ(DataFormOfItem("高さ"), 0);
+    EXPECT_EQ(DataFormOfItem("厚さ"), 1);
+    EXPECT_EQ(DataFormOfItem("幅"), 2);
+    EXPECT_EQ(DataFormOfItem("厚さ "), -1);
+
+    TfTourokuKousyu picker;
+    picker.FormShow();
+    ASSERT_EQ(picker.ListBox1->count(), 2);
+    picker.ListBox1->setCurrentRow(0);
+    EXPECT_EQ(picker.Edit1->text(), "舗装工");
+    ASSERT_EQ(picker.ListBox2->count(), 2);
+    picker.ListBox2->setCurrentRow(0);
+    EXPECT_EQ(picker.Edit2->text(), "厚さ");
+    ASSERT_EQ(picker.ListBox3->count(), 2);  // the empty detail is an empty line
+    picker.ListBox3->setCurrentRow(1);
+    EXPECT_EQ(picker.Edit3->text(), "表層");
+    picker.ListBox1->setCurrentRow(1);  // another work type empties the rest
+    EXPECT_EQ(picker.ListBox3->count(), 0);
+    EXPECT_EQ(picker.Edit2->text(), "");
+    EXPECT_EQ(picker.Edit3->text(), "");
+
+    // Empty work type or item: nothing happens, nothing is asked.
+    w.Ad1->setCell(1, 1, "No.1");
+    SheetSaved = false;
+    EXPECT_FALSE(LoadRegisteredKey(w, "", "厚さ", ""));
+    EXPECT_FALSE(LoadRegisteredKey(w, "舗装工", "", ""));
+    EXPECT_TRUE(messages.isEmpty());
+
+    // Unsaved: the question first; キャンセル leaves everything.
+    const QString item = w.ComboBox4->currentText();
+    answers = {msg::Answer::Cancel};
+    EXPECT_FALSE(LoadRegisteredKey(w, "舗装工", "厚さ", "表層"));
+    EXPECT_EQ(messages, QStringList{"データを保存しますか？"});
+    EXPECT_EQ(w.ComboBox4->currentText(), item);
+    EXPECT_EQ(w.ComboBox11->currentText(), "");
+    EXPECT_EQ(w.Ad1->cell(1, 1), "No.1");
+
+    // The same data form is not switched: the typed rows stay.
+    messages.clear();
+    SheetSaved = true;
+    ASSERT_EQ(w.RadioGroup2->itemIndex(), 0);
+    EXPECT_TRUE(LoadRegisteredKey(w, "舗装工", "高さ", ""));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(w.Ad1->cell(1, 1), "No.1");
+    EXPECT_EQ(w.ComboBox2->currentText(), "舗装工");
+
+    // 厚さ switches to the one-point form, which empties the grid.
+    SheetSaved = true;
+    EXPECT_TRUE(LoadRegisteredKey(w, "舗装工", "厚さ", "表層"));
+    EXPECT_EQ(w.RadioGroup2->itemIndex(), 1);
+    EXPECT_EQ(w.Ad1->cell(1, 1), "");
+    EXPECT_EQ(w.ComboBox11->currentText(), "表層");
+    EXPECT_EQ(w.Ad2->cell(1, 1), "+10");  // the rule's tolerance is shown
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
