@@ -466,7 +466,6 @@ void Tfdekigata::buildMenus()
 
     QMenu *help = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     H3 = item(help, QStringLiteral("ソルベナヘルプ(&H)"));
-
 }
 
 void Tfdekigata::connectHandlers()
