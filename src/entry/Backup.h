@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 namespace backup {
 
 // The characters a backup name may not hold: \ / : , ; * ? " < > | and the
@@ -25,6 +27,13 @@ bool SameFile(const QString &a, const QString &b);
 // is renamed at the end: a failed copy leaves target as it was and no half
 // file behind. Returns false with a reason in error.
 bool CopyFile(const QString &source, const QString &target, QString *error = nullptr);
+
+// The folder offered as backup folder when none is set: programFolder when
+// writable(programFolder), else documentsFolder/VERDANO_BACKUP, created.
+// Empty when that folder cannot be made. writable defaults to a real check
+// (an existing folder the user may write).
+QString DefaultBackupFolder(const QString &programFolder, const QString &documentsFolder,
+                            const std::function<bool(const QString &)> &writable = {});
 
 // The save command of the backup dialog for the typed name, with its
 // messages: the forbidden-character warning, the empty-name message, no

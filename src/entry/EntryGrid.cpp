@@ -98,6 +98,15 @@ int ColumnCountOf(Layout l)
     return l == Layout::Height5 ? 19 : l == Layout::Height3 ? 13 : 7;
 }
 
+int DataColumnsWidthOf(Layout l)
+{
+    const Header *headers = l == Layout::Height5 ? kHeaders5 : l == Layout::Height3 ? kHeaders3 : kHeaders1;
+    int width = 0;
+    for (int c = 3; c < ColumnCountOf(l); ++c)
+        width += headers[c - 3].width;
+    return width;
+}
+
 int RemarkColumn(Layout l) { return ColumnCountOf(l) - 1; }
 
 Role ColumnRole(Layout l, int col)

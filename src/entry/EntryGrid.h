@@ -47,6 +47,7 @@ inline const QColor kColorCream(255, 251, 240);
 Layout LayoutOf(const EntrySettings &s);    // from data form and point count
 Layout LayoutOfColumns(int colCount);       // 19 -> Height5, 13 -> Height3, else Single
 int ColumnCountOf(Layout l);                // 19, 13, 7
+int DataColumnsWidthOf(Layout l);           // widths of the columns after 位置
 int RemarkColumn(Layout l);                 // 18, 12, 6
 Role ColumnRole(Layout l, int col);
 QList<int> DifferenceColumns(Layout l);     // 5, 8, ...

@@ -5,6 +5,7 @@
 
 #include "AceLib.h"
 #include "AceUtil.h"
+#include "Backup.h"
 #include "AdvStringGrid.h"
 #include "EntryGrid.h"
 #include "HyoujyunStore.h"
@@ -46,6 +47,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,8 +56,11 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 Tdeki *DekiRecord = nullptr;
 bool SheetSaved = true;
@@ -94,12 +99,6 @@ void setComboText(QComboBox *box, const QString &text)
 }
 
 QString programFolder() { return QCoreApplication::applicationDirPath(); }
-
-bool folderWritable(const QString &folder)
-{
-    const QFileInfo fi(folder);
-    return !folder.isEmpty() && fi.isDir() && fi.isWritable();
-}
 
 // The small "チェック中" window shown while the database is checked at start.
 class TfDekigataKidouCheck : public QDialog {
@@ -154,7 +153,15 @@ Tfdekigata::Tfdekigata(QWidget *parent) : QMainWindow(parent)
     m_entry->installPopupMenu();
     m_saveCheck = new TfSaveCheck(this);
     connectHandlers();
-    resize(869, 702 + menuBar()->sizeHint().height());
+    // Wide enough for the five-point grid, within the screen.
+    const GridModel &g = *Ad1->grid();
+    const int gridWidth = g.colWidth(0) + g.colWidth(1) + g.colWidth(2) + entry::DataColumnsWidthOf(entry::Layout::Height5)
+                          + 2 * Ad1->frameWidth() + Ad1->verticalScrollBar()->sizeHint().width();
+    const int frame = static_cast<QScrollArea *>(centralWidget())->frameWidth();
+    QSize size(std::max(869, gridWidth + 2 * frame + 12), 702 + menuBar()->sizeHint().height());
+    if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(s->availableGeometry().size());
+    resize(size);
 }
 
 Tfdekigata::~Tfdekigata()
@@ -245,6 +252,8 @@ void Tfdekigata::buildControls()
     up->addWidget(label(QStringLiteral("摘　要")), r, 2, Qt::AlignRight);
     up->addWidget(Edit3, r, 3, 1, 3);
 
+    panel1->setMaximumWidth(std::max(520, up->minimumSize().width()));
+
     // Right side of the upper panel: layout choices.
     auto *opts = new QGridLayout;
     opts->setContentsMargins(0, 0, 0, 0);
@@ -265,7 +274,7 @@ void Tfdekigata::buildControls()
         l->addWidget(CheckBox1);
         l->addWidget(CheckBox2);
     }
-    auto *units = new QGroupBox(QStringLiteral("・入力単位"), body);
+    auto *units = new QGroupBox(body);
     {
         auto *l = new QGridLayout(units);
         l->setContentsMargins(6, 2, 6, 2);
@@ -281,7 +290,7 @@ void Tfdekigata::buildControls()
         l->addWidget(new QLabel(QStringLiteral("・設計・実測値の差"), units), 1, 0);
         l->addWidget(ComboBox8, 1, 1);
     }
-    auto *digits = new QGroupBox(QStringLiteral("・出力桁"), body);
+    auto *digits = new QGroupBox(body);
     {
         auto *l = new QGridLayout(digits);
         l->setContentsMargins(6, 2, 6, 2);
@@ -324,8 +333,15 @@ void Tfdekigata::buildControls()
     main->addLayout(top);
 
     auto *second = new QHBoxLayout;
-    second->addWidget(units);
-    second->addWidget(digits);
+    // Titles as labels above the boxes: a group box title clips the
+    // Japanese glyphs at the bottom.
+    for (const auto &[title, box] : {std::pair{QStringLiteral("・入力単位"), units}, std::pair{QStringLiteral("・出力桁"), digits}}) {
+        auto *col = new QVBoxLayout;
+        col->setSpacing(1);
+        col->addWidget(label(title));
+        col->addWidget(box, 1);
+        second->addLayout(col);
+    }
     auto *period = new QGridLayout;
     period->addWidget(Button16, 0, 0);
     period->addWidget(Edit6, 0, 1);
@@ -357,14 +373,22 @@ void Tfdekigata::buildControls()
     Ad3->setFixedSize(150, 84);
     low->addWidget(Ad2);
     low->addWidget(Ad3);
-    auto *unitsCol = new QVBoxLayout;
-    Label18 = new QLabel(QStringLiteral("mm"), panel2);
-    Label19 = new QLabel(QStringLiteral("箇所"), panel2);
-    Label20 = new QLabel(QStringLiteral("mm"), panel2);
-    unitsCol->addWidget(Label18);
-    unitsCol->addWidget(Label19);
-    unitsCol->addWidget(Label20);
-    low->addLayout(unitsCol);
+    // The unit labels stand level with the rows of Ad3.
+    auto *unitsBox = new QWidget(panel2);
+    unitsBox->setFixedHeight(Ad3->height());
+    auto *unitsCol = new QVBoxLayout(unitsBox);
+    unitsCol->setContentsMargins(0, Ad3->frameWidth(), 0, 0);
+    unitsCol->setSpacing(0);
+    Label18 = new QLabel(QStringLiteral("mm"), unitsBox);
+    Label19 = new QLabel(QStringLiteral("箇所"), unitsBox);
+    Label20 = new QLabel(QStringLiteral("mm"), unitsBox);
+    for (QLabel *l : {Label18, Label19, Label20}) {
+        l->setFixedHeight(Ad3->verticalHeader()->defaultSectionSize());
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        unitsCol->addWidget(l);
+    }
+    unitsCol->addStretch(1);
+    low->addWidget(unitsBox);
 
     auto *panel7 = new QWidget(panel2);
     panel7->setObjectName(QStringLiteral("Panel7"));
@@ -667,15 +691,15 @@ void Tfdekigata::FormCreate()
         dm.CheckTableAndMake();
         dm.CheckFieldAndMake();
     }
-    // 2. Backup folder: the program's folder, or the documents folder when
-    // the program's folder cannot be written.
+    // 2. Backup folder: the program's folder, or documents/VERDANO_BACKUP
+    // when the program's folder cannot be written.
     if (ReadRegString(QStringLiteral("qx71backpassdata")).isEmpty()) {
         msg::information(QStringLiteral("バックアップの保存場所が指定されていません。保存場所を設定してください。"));
-        QString folder = programFolder();
-        if (!folderWritable(folder))
-            folder = GetSpecialFolderPath(5);
-        msg::information(folder + QStringLiteral("が初期保存場所です。"));
-        WriteRegString(QStringLiteral("qx71backpassdata"), folder);
+        const QString folder = backup::DefaultBackupFolder(programFolder(), GetSpecialFolderPath(5));
+        if (!folder.isEmpty()) {
+            msg::information(folder + QStringLiteral("が初期保存場所です。"));
+            WriteRegString(QStringLiteral("qx71backpassdata"), folder);
+        }
     }
     // 3. The shared record.
     if (!m_record) {

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <functional>
 
 using namespace wintest;
 
@@ -55,6 +57,40 @@ struct Backup : Window {
         return QDir(target.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
     }
 };
+
+TEST(BackupDefaultFolder, ProgramFolderWhenWritableElseDocumentsSubfolder)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString program = tmp.filePath(QStringLiteral("prog"));
+    const QString docs = tmp.filePath(QStringLiteral("ドキュメント"));
+    const QString notAFolder = tmp.filePath(QStringLiteral("file.txt"));
+    ASSERT_TRUE(QDir().mkpath(program));
+    QFile f(notAFolder);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString fallback = docs + QStringLiteral("/VERDANO_BACKUP");
+    const auto never = [](const QString &) { return false; };
+    const struct {
+        const char *what;
+        QString program;
+        std::function<bool(const QString &)> writable;
+        QString expected;
+    } cases[] = {
+        {"writable program folder", program, {}, program},
+        {"program folder refused by the check", program, never, fallback},
+        {"program folder is a file", notAFolder, {}, fallback},
+        {"program folder missing", tmp.filePath(QStringLiteral("none")), {}, fallback},
+        {"no program folder", QString(), {}, fallback},
+    };
+    for (const auto &c : cases) {
+        QDir(fallback).removeRecursively();
+        EXPECT_EQ(backup::DefaultBackupFolder(c.program, docs, c.writable), c.expected) << c.what;
+        EXPECT_EQ(QFileInfo(fallback).isDir(), c.expected == fallback) << c.what;
+    }
+    // The documents folder cannot hold the subfolder: nothing offered.
+    EXPECT_EQ(backup::DefaultBackupFolder(QString(), notAFolder), QString());
+}
 
 TEST_F(Backup, CopyAttachesAndHoldsTheSameSheets)
 {

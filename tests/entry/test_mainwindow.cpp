@@ -34,6 +34,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -247,6 +249,69 @@ TEST(MainWindowStart, VersionChangeChecksTheDatabaseAndStoresTheVersion)
         EXPECT_TRUE(tables.contains(t)) << t;
     fb::releaseIdleAttachments();
     msg::setHandler({});
+}
+
+// ---- layout at the default size -------------------------------------------------
+
+QRect globalRect(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+TEST_F(MainWindow, DefaultSizeShowsTheFivePointGridAndNoControlOverlaps)
+{
+    clickRadio(w->RadioGroup2, 0);
+    clickRadio(w->RadioGroup1, 1);
+    QApplication::processEvents();
+    const QRect avail = w->screen()->availableGeometry();
+    EXPECT_LE(w->width(), avail.width());
+    EXPECT_LE(w->height(), avail.height());
+    // The whole five-point grid fits when the screen is wide enough for it.
+    int columns = 0;
+    for (int c = 0; c < w->Ad1->colCount(); ++c)
+        columns += w->Ad1->grid()->colWidth(c);
+    EXPECT_EQ(w->Ad1->colCount(), 19);
+    const int need = columns + w->Ad1->verticalScrollBar()->width() + 2 * w->Ad1->frameWidth();
+    if (need + 16 <= avail.width()) {
+        // Column 0 is the row header, beside the viewport.
+        EXPECT_GE(w->Ad1->viewport()->width(), columns - w->Ad1->grid()->colWidth(0));
+        EXPECT_EQ(w->Ad1->horizontalScrollBar()->maximum(), 0);
+    } else {
+        EXPECT_EQ(w->width(), avail.width());
+    }
+    EXPECT_GE(w->width(), std::min(need, avail.width()));
+    if (qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:configfile"))
+        EXPECT_EQ(avail.size(), QSize(1600, 1000));
+
+    // Neighbouring controls stand apart.
+    const QLabel *dayLabel = nullptr;
+    for (QLabel *l : w->findChildren<QLabel *>())
+        if (l->text() == QStringLiteral("測定日"))
+            dayLabel = l;
+    ASSERT_NE(dayLabel, nullptr);
+    const std::pair<const QWidget *, const QWidget *> apart[] = {
+        {dayLabel, w->ComboBox5}, {w->ComboBox5, w->Button10}, {w->Button10, w->ComboBox6},
+        {w->Edit1, w->ComboBox1}, {w->ComboBox1, w->Button11}, {w->ComboBox2, w->Button12},
+        {w->Edit2, w->Edit3}, {w->Ad3, w->Label18}};
+    for (const auto &[a, b] : apart)
+        EXPECT_FALSE(globalRect(a).intersects(globalRect(b)))
+            << a->metaObject()->className() << " / " << b->metaObject()->className();
+
+    // The unit labels sit level with the rows of the totals.
+    const QLabel *units[] = {w->Label18, w->Label19, w->Label20};
+    for (int r = 0; r < 3; ++r) {
+        const QRect cell = w->Ad3->visualRect(w->Ad3->model()->index(r, 1));
+        const int cellMid = w->Ad3->viewport()->mapToGlobal(cell.center()).y();
+        const int labelMid = globalRect(units[r]).center().y();
+        EXPECT_NEAR(labelMid, cellMid, 2) << r;
+    }
+
+    // Group titles stand above their boxes, whole.
+    for (const char *title : {"・入力単位", "・出力桁"}) {
+        const QLabel *t = nullptr;
+        for (QLabel *l : w->findChildren<QLabel *>())
+            if (l->text() == QString::fromUtf8(title))
+                t = l;
+        ASSERT_NE(t, nullptr) << title;
+        EXPECT_GE(t->height(), t->sizeHint().height()) << title;
+    }
 }
 
 // ---- typing in the entry grid ---------------------------------------------------
@@ -1048,6 +1113,16 @@ int main(int argc, char **argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DOCUMENTS_DIR");
+    // Off screen, a 1600×1000 screen as on a usual desktop.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+        QFile config(QDir(home.path()).filePath(QStringLiteral("screens.json")));
+        if (config.open(QIODevice::WriteOnly)) {
+            config.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1600, "height": 1000,
+                             "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})");
+            config.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+        }
+    }
     TApplication app(argc, argv);  // shows escaping errors, as in the program
     QApplication::setQuitOnLastWindowClosed(false);
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
