@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the program and its tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer into ./build-asan and runs every test there;
+# any sanitizer report fails the run. Arguments go to ctest (e.g. -R pattern).
+# VERDANO_JOBS sets the parallel build and test jobs (default: all cores).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs="${VERDANO_JOBS:-$(nproc)}"
+san="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
+if [ ! -f build-asan/build.ninja ]; then
+  launcher=()
+  if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVERDANO_TOOLS_AND_BENCH=OFF "${launcher[@]}" \
+    -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san"
+fi
+cmake --build build-asan -j "$jobs"
+# Leak detection is off: the embedded engine keeps its allocations until exit.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:halt_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$PWD/scripts/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+export QT_QPA_PLATFORM=offscreen
+cd build-asan
+ctest --output-on-failure -j "$jobs" "$@"
