@@ -1107,11 +1107,19 @@ void Tfdekigata::Button4Click()
 
 void Tfdekigata::P1Click()
 {
-    BatchMainState state{ComboBox1->currentText(), Edit1->text(), {}};
-    state.chart.omosa = CheckBox1->isChecked();
-    state.chart.company80 = CheckBox5->isChecked();
-    state.chart.company50 = CheckBox6->isChecked();
-    OpenInsatuDateAll(this, state);
+    // The batch sets the 80 %/50 % switches per row.
+    OpenInsatuDateAll(this, BatchMainState{ComboBox1->currentText(), Edit1->text(), chartInputs()});
+}
+
+ChartInputs Tfdekigata::chartInputs() const
+{
+    ChartInputs c;
+    c.omosa = CheckBox1->isChecked();
+    c.line80 = CheckBox3->isChecked();
+    c.line50 = CheckBox4->isChecked();
+    c.company80 = CheckBox5->isChecked();
+    c.company50 = CheckBox6->isChecked();
+    return c;
 }
 
 ChartJobInput Tfdekigata::chartJobInput()
@@ -1122,11 +1130,7 @@ ChartJobInput Tfdekigata::chartJobInput()
     in.kubun = RadioGroup4->itemIndex();
     in.edit4 = Edit4->text();
     in.edit5 = Edit5->text();
-    in.chart.omosa = CheckBox1->isChecked();
-    in.chart.line80 = CheckBox3->isChecked();
-    in.chart.line50 = CheckBox4->isChecked();
-    in.chart.company80 = CheckBox5->isChecked();
-    in.chart.company50 = CheckBox6->isChecked();
+    in.chart = chartInputs();
     in.formToDb = [this] { FormToDb(); };
     in.parent = this;
     in.sheetSaved = SheetSaved;

@@ -75,6 +75,8 @@ public:
     void N26Click();       // バラツキ状態印刷
     // What a chart print job reads from the controls.
     ChartJobInput chartJobInput();
+    // The print switches 重さ, 80%/50% and company 80%/50% as the boxes show them.
+    ChartInputs chartInputs() const;
     void ComboBox1DropDown();
     // Data lists, exchange files, backup (DataListForms.cpp, BackupForm.cpp).
     void O1Click();        // 開く
