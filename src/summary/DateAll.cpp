@@ -1,7 +1,9 @@
 #include "DateAll.h"
 
+#include "ChartCommon.h"
 #include "DekiKikaku.h"
 #include "HistForm.h"
+#include "KanrizuScale.h"
 #include "Registry.h"
 #include "SheetDispatch.h"
 #include "Tdeki.h"
@@ -118,6 +120,30 @@ void chartDefaults(Tdeki &rec)
         rec.KanrizuMemori = QStringLiteral("1");
 }
 
+// The stored value a chart is drawn with (empty ones made "1"), and whether
+// it can be drawn with it.
+const QString &chartStep(Tdeki &rec, BatchKind kind)
+{
+    chartDefaults(rec);
+    return kind == BatchKind::Histogram ? rec.Bunpu : rec.KanrizuMemori;
+}
+
+bool chartStepValid(Tdeki &rec, BatchKind kind)
+{
+    const QString &step = chartStep(rec, kind);
+    double w = 0;
+    return kind == BatchKind::Histogram ? PositiveStep(step, w) : KanrizuMemoriValid(step);
+}
+
+QString sheetText(const BatchRow &row)
+{
+    QStringList parts;
+    for (const QString &p : {row.kousyu, row.saimoku, row.koumoku, row.kouku})
+        if (!p.isEmpty())
+            parts << p;
+    return parts.join(QStringLiteral("／"));
+}
+
 }  // namespace
 
 int TDateAll::PrintDataSheet(TplPrev &PL, const QString &jobName, QWidget *parent)
@@ -140,12 +166,11 @@ int TDateAll::PrintHistogram(TplPrev &PL, const QString &jobName, const ChartInp
 {
     Tdeki &rec = record();
     const int kubun = BatchKubun(rec.kubun);
-    if (kubun < 0)
+    if (kubun < 0 || !chartStepValid(rec, BatchKind::Histogram))
         return 0;
     startDocument(PL, jobName + QStringLiteral(" ヒストグラム"), kubun == 2 ? poLandscape : poPortrait);
     TakasaMaxMin(rec);
     PL.BeginDoc();
-    chartDefaults(rec);
     if (kubun == 2)
         Dosuhyou(PL, rec, in);
     else
@@ -158,12 +183,11 @@ int TDateAll::PrintControlChart(TplPrev &PL, const QString &jobName, const Chart
 {
     Tdeki &rec = record();
     const int kubun = BatchKubun(rec.kubun);
-    if (kubun < 0)
+    if (kubun < 0 || !chartStepValid(rec, BatchKind::ControlChart))
         return 0;
     startDocument(PL, jobName + QStringLiteral(" 管理図"), poLandscape);
     TakasaMaxMin(rec);
     PL.BeginDoc();
-    chartDefaults(rec);
     if (kubun == 2) {
         sicyokanrizu(PL, rec, in);
         sicyokanrizuDate(PL, rec, in);
@@ -204,10 +228,33 @@ BatchRunResult TDateAll::PrintAll(TplPrev &PL, const BatchRunInput &in)
         };
         if (row.dataSheet)
             done(BatchKind::DataSheet, PrintDataSheet(PL, in.jobName, in.parent));
-        if (row.histogram)
+        // A chart whose stored step is unusable is left out and reported.
+        auto usable = [&](BatchKind kind) {
+            if (chartStepValid(rec, kind))
+                return true;
+            result.leftOut << BatchLeftOut{row.row, kind, sheetText(row), chartStep(rec, kind)};
+            return false;
+        };
+        if (row.histogram && usable(BatchKind::Histogram))
             done(BatchKind::Histogram, PrintHistogram(PL, in.jobName, chart, in.parent));
-        if (row.chart)
+        if (row.chart && usable(BatchKind::ControlChart))
             done(BatchKind::ControlChart, PrintControlChart(PL, in.jobName, chart, in.parent));
     }
     return result;
+}
+
+QString BatchLeftOutMessage(const QList<BatchLeftOut> &leftOut)
+{
+    if (leftOut.isEmpty())
+        return QString();
+    QStringList lines{QStringLiteral("次の図は印刷しませんでした。")};
+    for (const BatchLeftOut &l : leftOut) {
+        const bool hist = l.kind == BatchKind::Histogram;
+        lines << QStringLiteral("・%1行目 %2 の%3：%4「%5」が0より大きい数値ではありません。")
+                     .arg(l.row)
+                     .arg(l.sheet, hist ? QStringLiteral("ヒストグラム") : QStringLiteral("管理図"),
+                          hist ? QStringLiteral("ヒストグラム分布") : QStringLiteral("管理図目盛"), l.value);
+    }
+    lines << QStringLiteral("データを開いて値を直し、登録してから印刷し直してください。");
+    return lines.join(QLatin1Char('\n'));
 }

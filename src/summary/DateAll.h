@@ -75,10 +75,25 @@ struct BatchRunInput {
     std::function<void(const TplPrev &, const BatchDocument &)> onPrinted;
 };
 
+// A chart the run left out because its stored class width (ヒストグラム) or
+// chart step (管理図) is not a positive number; drawing it with another
+// value would print a scale the sheet does not hold.
+struct BatchLeftOut {
+    int row = 0;
+    BatchKind kind = BatchKind::ControlChart;
+    QString sheet;   // the row's key as the user reads it
+    QString value;   // the stored text
+};
+
 struct BatchRunResult {
     QList<BatchDocument> documents;
     QList<int> skipped;   // grid rows without a stored sheet or with an unknown 区分
+    QList<BatchLeftOut> leftOut;
 };
+
+// What the user is told after the run about the charts left out; empty
+// when none was.
+QString BatchLeftOutMessage(const QList<BatchLeftOut> &leftOut);
 
 // The dialog's holder: listing and loading, and the print loop.
 class TDateAll {
@@ -102,6 +117,8 @@ public:
 
     // The documents of the loaded sheet, each one print job on PL (title,
     // A4, orientation, statistics, pages, Print). Return the pages printed.
+    // An empty class width or chart step becomes "1"; one that is not a
+    // positive number prints no chart (0).
     int PrintDataSheet(TplPrev &PL, const QString &jobName, QWidget *parent);
     int PrintHistogram(TplPrev &PL, const QString &jobName, const ChartInputs &in, QWidget *parent);
     int PrintControlChart(TplPrev &PL, const QString &jobName, const ChartInputs &in, QWidget *parent);

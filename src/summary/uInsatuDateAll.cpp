@@ -359,6 +359,9 @@ BatchRunResult TfInsatuDateAll::RunBatch()
     if (pdf && !pdf->Close())
         msg::error(QStringLiteral("印刷できませんでした。(%1)").arg(pdf->FileName()));
     AbortForm->close();
+    const QString leftOut = BatchLeftOutMessage(result.leftOut);
+    if (!leftOut.isEmpty())
+        msg::warning(leftOut);
     return result;
 }
 

@@ -253,6 +253,39 @@ TEST_F(BatchDialog, PrintIntoOnePdfAsksOnceAndKeepsEveryDocument)
     EXPECT_TRUE(main->isEnabled());
 }
 
+// A sheet whose stored chart step is unusable: the run prints the rest and
+// then tells which control chart it left out, once, after the progress box.
+TEST_F(BatchDialog, LeftOutControlChartIsReportedAfterTheRun)
+{
+    testsupport::execSql("update DEKIGATAHAED set KANRIZUMEMORI='0' where KOUSYUMEI='02開発高さ3'");
+    dlg->FormShow();
+    dlg->N2->trigger();
+    for (const int r : {1, 2})
+        grid()->setData(grid()->index(r, batchcol::Print), Qt::Checked, Qt::CheckStateRole);
+    QList<msg::Message> shown;
+    bool progressShown = true;
+    msg::setHandler([&](const msg::Message &m) {
+        shown << m;
+        progressShown = AbortForm && AbortForm->isVisible();
+        return msg::Answer::Ok;
+    });
+    QList<BatchDocument> docs;
+    SetBatchPrintHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); }, {},
+                        [&](const TplPrev &, const BatchDocument &d) { docs << d; }});
+    dlg->Button1->click();
+    EXPECT_EQ(dlg->result(), 1);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].kind, msg::Kind::Warning);
+    EXPECT_EQ(shown[0].text, "次の図は印刷しませんでした。\n"
+                             "・2行目 02開発高さ3／高さ／第1工区 の管理図：管理図目盛「0」が0より大きい数値ではありません。\n"
+                             "データを開いて値を直し、登録してから印刷し直してください。");
+    EXPECT_FALSE(progressShown);
+    ASSERT_EQ(docs.size(), 5);
+    EXPECT_EQ(docs.last().row, 2);
+    EXPECT_EQ(docs.last().kind, BatchKind::Histogram);
+    ASSERT_TRUE(QFile::exists(pdf));
+}
+
 TEST_F(BatchDialog, PrinterConfirmationSettingsCancelAndClose)
 {
     NkPrinter().SetPrinterSource([] { return QStringList{"Office"}; }, [] { return QString("Office"); });

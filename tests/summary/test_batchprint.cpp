@@ -261,6 +261,73 @@ TEST_F(BatchRun, EmptyClassWidthAndStepBecomeOneForTheCharts)
     EXPECT_EQ(holder.record().KanrizuMemori, "0.5");
 }
 
+// A stored chart step (or class width) that is not a positive number: that
+// chart is left out, not drawn with another step; the row's other documents
+// and the other sheets still print, and the run reports what it left out.
+TEST_F(BatchRun, ChartWithAnUnusableStoredStepIsLeftOutAndReported)
+{
+    struct Case {
+        QString kousyu;   // the sheet with the bad value, grid row 2
+        QString column;   // KANRIZUMEMORI or BUNPU
+        QString value;
+        BatchKind kind;
+    };
+    const QList<Case> cases = {
+        {"02開発高さ3", "KANRIZUMEMORI", "0", BatchKind::ControlChart},
+        {"02開発高さ3", "KANRIZUMEMORI", "-5", BatchKind::ControlChart},
+        {"02開発高さ3", "KANRIZUMEMORI", "目盛", BatchKind::ControlChart},
+        {"02開発高さ3", "KANRIZUMEMORI", "1e-50", BatchKind::ControlChart},   // 0 in single precision
+        {"08支庁高さ3", "KANRIZUMEMORI", "0", BatchKind::ControlChart},
+        {"02開発高さ3", "BUNPU", "0", BatchKind::Histogram},
+        {"08支庁高さ3", "BUNPU", "-1", BatchKind::Histogram},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.kousyu + " " + c.column + "=" + c.value).toStdString());
+        testsupport::execSql("update DEKIGATAHAED set BUNPU='', KANRIZUMEMORI=''");
+        testsupport::execSql(
+            QString("update DEKIGATAHAED set %1='%2' where KOUSYUMEI='%3'").arg(c.column, c.value, c.kousyu));
+        const BatchRunResult r = run({rowOf(1, "01開発厚さ"), rowOf(2, c.kousyu)});
+
+        ASSERT_EQ(r.leftOut.size(), 1);
+        EXPECT_EQ(r.leftOut[0].row, 2);
+        EXPECT_EQ(r.leftOut[0].kind, c.kind);
+        EXPECT_EQ(r.leftOut[0].sheet, c.kousyu + "／高さ／第1工区");
+        EXPECT_EQ(r.leftOut[0].value, c.value);
+        EXPECT_TRUE(r.skipped.isEmpty());
+
+        // Row 1 prints all three; row 2 everything but the refused chart.
+        QList<std::pair<int, BatchKind>> printed;
+        int pages = 0;
+        for (const BatchDocument &d : r.documents) {
+            printed << std::pair{d.row, d.kind};
+            pages += d.pages;
+        }
+        QList<std::pair<int, BatchKind>> expected;
+        for (const int row : {1, 2})
+            for (const BatchKind k : {BatchKind::DataSheet, BatchKind::Histogram, BatchKind::ControlChart})
+                if (row == 1 || k != c.kind)
+                    expected << std::pair{row, k};
+        EXPECT_EQ(printed, expected);
+        // Row 2's other chart is the one the sheet prints on its own.
+        const BatchKind other = c.kind == BatchKind::Histogram ? BatchKind::ControlChart : BatchKind::Histogram;
+        ASSERT_EQ(logs.size(), 5);
+        EXPECT_EQ(logs[4], expectedLog(c.kousyu, other, ChartInputs{false, true, true}));
+        EXPECT_EQ(pdf->PageCount(), pages);
+    }
+
+    const QString chart = "次の図は印刷しませんでした。\n"
+                          "・2行目 02開発高さ3／高さ／第1工区 の管理図：管理図目盛「0」が0より大きい数値ではありません。\n"
+                          "データを開いて値を直し、登録してから印刷し直してください。";
+    EXPECT_EQ(BatchLeftOutMessage({{2, BatchKind::ControlChart, "02開発高さ3／高さ／第1工区", "0"}}), chart);
+    EXPECT_EQ(BatchLeftOutMessage({{7, BatchKind::ControlChart, "A", "x"}, {9, BatchKind::Histogram, "B", "-1"}}),
+              "次の図は印刷しませんでした。\n"
+              "・7行目 A の管理図：管理図目盛「x」が0より大きい数値ではありません。\n"
+              "・9行目 B のヒストグラム：ヒストグラム分布「-1」が0より大きい数値ではありません。\n"
+              "データを開いて値を直し、登録してから印刷し直してください。");
+    EXPECT_EQ(BatchLeftOutMessage({}), "");
+    EXPECT_TRUE(messages.isEmpty());   // the loop itself shows nothing
+}
+
 TEST_F(BatchRun, RowsWithoutWorkTypeAreNotLoaded)
 {
     BatchRow empty;
