@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <cstdio>
 
 #ifndef VERDANO_VERSION
@@ -80,6 +82,20 @@ int main(int argc, char *argv[])
     plan.Saikeisan();
     QApplication::processEvents();
     plan.grab().save(out + QStringLiteral("roadplan.png"));
+
+    // The grid's pop-up menu over a selected range, drawn into the picture
+    // where it opened.
+    plan.Ad1->selectRange(QRect(QPoint(2, 3), QPoint(5, 6)));
+    const QPoint at = plan.Ad1->visualRect(g.index(6, 5)).center();
+    emit plan.Ad1->customContextMenuRequested(at);
+    QApplication::processEvents();
+    QPixmap shot = plan.grab();
+    {
+        QPainter p(&shot);
+        p.drawPixmap(plan.mapFromGlobal(plan.PopupMenu1->pos()), plan.PopupMenu1->grab());
+    }
+    plan.PopupMenu1->close();
+    shot.save(out + QStringLiteral("roadplan_popup.png"));
 
     TplPrev pl;
     romen::RecordPlan(pl, g, plan.ComboBox1->currentText() + QStringLiteral(" 路面計画一覧"));

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Pictures of the simulation, batch-change and road-plan dialogs, and the
+# Pictures of the simulation, batch-change and road-plan dialogs (the plan
+# also with its grid's pop-up menu open), and the
 # road plan printed to PDF and turned into PNG pages.
 # Usage: tools/screenshot_entrytools.sh [build folder] [out folder]
 set -eu

@@ -602,16 +602,12 @@ void EntryGrid::RadioGroup2Click()
 
 QMenu *EntryGrid::installPopupMenu()
 {
-    auto *menu = new QMenu(m_ad1);
+    QMenu *menu = m_ad1->popupMenu();
     menu->setObjectName(QStringLiteral("PopupMenu1"));
     menu->addAction(QStringLiteral("コピー(&C)"), this, &EntryGrid::C2Click)->setObjectName("C2");
     menu->addAction(QStringLiteral("切り取り(&X)"), this, &EntryGrid::X1Click)->setObjectName("X1");
     menu->addAction(QStringLiteral("貼り付け(&V)"), this, &EntryGrid::V1Click)->setObjectName("V1");
     menu->addAction(QStringLiteral("削除(&D)"), this, &EntryGrid::D2Click)->setObjectName("D2");
-    m_ad1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_ad1, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint &pos) {
-        menu->popup(m_ad1->viewport()->mapToGlobal(pos));
-    });
     return menu;
 }
 

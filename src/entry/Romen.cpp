@@ -73,6 +73,21 @@ void Saikeisan(GridModel &g)
     g.endUpdate();
 }
 
+bool StepStation(GridModel &g, int from, int to, const QString &interval)
+{
+    if (interval.isEmpty() || from < g.fixedRows() || !Has(g, 2, from) || !g.valid(2, to))
+        return false;
+    g.setCell(2, to, FormatGeneral(Num(g, 2, from) + SafeStrToFloat(interval)));
+    return true;
+}
+
+void PasteText(GridModel &g, int col, int row, const QString &text)
+{
+    const QRect written = g.pasteText(col, row, text);
+    if (written.left() <= 1 && written.right() >= 1)
+        g.clearRect(QRect(QPoint(1, written.top()), QPoint(1, written.bottom())));
+}
+
 QStringList MakeLines(const GridModel &g, const QString &job)
 {
     QStringList lines;

@@ -23,6 +23,16 @@ inline constexpr int kRowsPerPage = 30;
 // longitudinal slope as it was.
 void Saikeisan(GridModel &g);
 
+// Survey point + interval: row `to` gets the survey point of row `from`
+// plus the interval, in the general number form (a text that is no number
+// counts as 0). Nothing is written when the interval or that survey point is
+// empty, or when `from` is not a plan row. True when written.
+bool StepStation(GridModel &g, int from, int to, const QString &interval);
+
+// Pastes clipboard text with its upper-left corner at (col, row); the check
+// box column keeps no text.
+void PasteText(GridModel &g, int col, int row, const QString &text);
+
 // The plan rows with a survey point as stored lines (15 fields joined by
 // TAB: job, "True"/"False", columns 2..13, the row number as four digits).
 QStringList MakeLines(const GridModel &g, const QString &job);

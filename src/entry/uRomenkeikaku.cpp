@@ -15,6 +15,8 @@
 #include "udekigata.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -134,10 +137,16 @@ TfRomenkeikaku::TfRomenkeikaku(Tfdekigata &main, QWidget *parent) : QDialog(pare
         Ad1Make();
     });
     connect(data->addAction(QStringLiteral("データ転送(&M)")), &QAction::triggered, this, [this] { Button6Click(); });
-    connect(Ad1, &AdvStringGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers, int col, int row) {
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            onEditDone(col, row);
-    });
+    connect(Ad1, &AdvStringGrid::cellEdited, this, [this] { m_edited = true; });
+    connect(Ad1, &AdvStringGrid::keyDown, this,
+            [this](int key, Qt::KeyboardModifiers, int col, int row) { Ad1KeyDown(key, col, row); });
+    connect(Ad1, &AdvStringGrid::keyUp, this,
+            [this](int key, Qt::KeyboardModifiers, int col, int row) { Ad1KeyUp(key, col, row); });
+    PopupMenu1 = Ad1->popupMenu();
+    PopupMenu1->addAction(QStringLiteral("コピー(&C)"), this, [this] { C2Click(); });
+    PopupMenu1->addAction(QStringLiteral("切り取り(&X)"), this, [this] { X2Click(); });
+    PopupMenu1->addAction(QStringLiteral("貼り付け(&P)"), this, [this] { P2Click(); });
+    PopupMenu1->addAction(QStringLiteral("削除(&D)"), this, [this] { D2Click(); });
     Ad1Make();
 }
 
@@ -178,10 +187,7 @@ void TfRomenkeikaku::Saikeisan() { romen::Saikeisan(*Ad1->grid()); }
 void TfRomenkeikaku::onEditDone(int col, int row)
 {
     GridModel &g = *Ad1->grid();
-    auto stepStation = [&](int from, int to) {
-        if (!Edit1->text().isEmpty() && !g.cell(2, from).isEmpty())
-            g.setCell(2, to, FormatGeneral(SafeStrToFloat(g.cell(2, from)) + SafeStrToFloat(Edit1->text())));
-    };
+    auto stepStation = [&](int from, int to) { romen::StepStation(g, from, to, Edit1->text()); };
     const int last = Ad1->rowCount() - 1;
     if (!m_down) {
         if (col == romen::kCols - 1) {
@@ -203,6 +209,50 @@ void TfRomenkeikaku::onEditDone(int col, int row)
         Ad1->setCurrentCell(col + 1, 1);
     }
     Saikeisan();
+}
+
+void TfRomenkeikaku::Ad1KeyDown(int key, int col, int row)
+{
+    const bool edited = std::exchange(m_edited, false);
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        onEditDone(col, row);
+    } else if (key == Qt::Key_Down) {
+        // An edit ended by the Down arrow moves nothing here; the grid moves
+        // down by itself and the release continues the survey points.
+        m_downRow = row;
+        if (edited)
+            Saikeisan();
+    }
+}
+
+void TfRomenkeikaku::Ad1KeyUp(int key, int col, int row)
+{
+    if (key != Qt::Key_Down)
+        return;
+    // Only a row the arrow reached is filled (not the last row pressed again).
+    const bool moved = m_downRow >= 0 && row != m_downRow;
+    m_downRow = -1;
+    if (Edit1->text().isEmpty())
+        return;
+    if (col == 2 && moved)
+        romen::StepStation(*Ad1->grid(), row - 1, row, Edit1->text());
+    Saikeisan();
+}
+
+void TfRomenkeikaku::C2Click() { Ad1->copySelection(); }
+
+void TfRomenkeikaku::X2Click() { Ad1->cutSelection(); }
+
+void TfRomenkeikaku::P2Click()
+{
+    const QRect r = Ad1->selectionRect();
+    romen::PasteText(*Ad1->grid(), r.left(), r.top(), QApplication::clipboard()->text());
+}
+
+void TfRomenkeikaku::D2Click()
+{
+    Ad1->grid()->clearRect(Ad1->selectionRect());
+    Ad1Make();
 }
 
 void TfRomenkeikaku::LoadPlan()

@@ -6,6 +6,7 @@
 
 class AdvStringGrid;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class TDropCombo;
 class Tfdekigata;
@@ -25,20 +26,30 @@ public:
     void DeleteClick();     // データ削除
     void ReadClick();       // データ読み込み
     void ComboBox1DropDown();
+    // Pop-up menu of the grid: コピー, 切り取り, 貼り付け, 削除.
+    void C2Click();
+    void X2Click();
+    void P2Click();
+    void D2Click();
 
     TDropCombo *ComboBox1;
     AdvStringGrid *Ad1;
     QLineEdit *Edit1;
     QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7;
+    QMenu *PopupMenu1;
 
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
     void onEditDone(int col, int row);
+    void Ad1KeyDown(int key, int col, int row);
+    void Ad1KeyUp(int key, int col, int row);
     Tfdekigata &m_main;
     QString m_koujimei;  // job of the plan last loaded, saved or deleted
     bool m_down = false;
+    bool m_edited = false;  // a cell edit ended since the last key
+    int m_downRow = -1;     // row where the Down arrow was last pressed
 };
 
 // データ > 路面計画の入力.

@@ -75,6 +75,53 @@ TEST(RomenCalc, ElevationsSlopesAndDistances)
     }
 }
 
+TEST(RomenStation, AboveNextPlusTheInterval)
+{
+    struct Case {
+        const char *name, *above, *interval;
+        int from;
+        const char *expected;   // the text of row `from + 1` afterwards
+    };
+    const Case cases[] = {
+        {"Plain", "40.00", "20", 2, "60"},
+        {"Fraction", "40.00", "12.5", 2, "52.5"},
+        {"ReplacesTheRow", "100", "20", 5, "120"},
+        {"TextIntervalCountsAsZero", "40.00", "m", 2, "40"},
+        {"EmptyInterval", "40.00", "", 2, "old"},
+        {"EmptyAbove", "", "20", 2, "old"},
+        {"HeaderIsNoPlanRow", "", "20", 0, "old"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto g = planGrid({{2, c.from + 1, "old"}});
+        if (c.from > 0)
+            g->setCell(2, c.from, QString::fromUtf8(c.above));
+        else
+            g->setCell(2, 0, QStringLiteral("測点"));
+        EXPECT_EQ(romen::StepStation(*g, c.from, c.from + 1, QString::fromUtf8(c.interval)),
+                  QString::fromUtf8(c.expected) != QLatin1String("old"));
+        EXPECT_EQ(g->cell(2, c.from + 1), QString::fromUtf8(c.expected));
+    }
+    // The last row has none below it.
+    auto g = planGrid({{2, romen::kRows - 1, "40"}});
+    EXPECT_FALSE(romen::StepStation(*g, romen::kRows - 1, romen::kRows, QStringLiteral("20")));
+}
+
+TEST(RomenPaste, TheCheckBoxColumnTakesNoText)
+{
+    auto g = planGrid({});
+    g->setCheckBoxState(1, 3, true);
+    romen::PasteText(*g, 1, 2, QStringLiteral("x\t20\t5\r\ny\t40\t6\r\n"));
+    EXPECT_EQ(g->cell(1, 2), QString());
+    EXPECT_EQ(g->cell(1, 3), QString());
+    EXPECT_TRUE(g->checkBoxState(1, 3));
+    EXPECT_EQ(g->rangeText(QRect(QPoint(2, 2), QPoint(3, 3))), QStringLiteral("20\t5\r\n40\t6\r\n"));
+    // Pasted from column 2 on, nothing is dropped.
+    romen::PasteText(*g, 2, 5, QStringLiteral("60\t7"));
+    EXPECT_EQ(g->cell(2, 5), QStringLiteral("60"));
+    EXPECT_EQ(g->cell(3, 5), QStringLiteral("7"));
+}
+
 struct RomenDb : ::testing::Test {
     TempSettings settings;
     testsupport::TempDataDir data;

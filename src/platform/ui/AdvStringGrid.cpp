@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -603,6 +604,17 @@ void AdvStringGrid::cutSelection()
 void AdvStringGrid::pasteAtCurrent()
 {
     m_model->pasteText(col(), row(), QApplication::clipboard()->text());
+}
+
+QMenu *AdvStringGrid::popupMenu()
+{
+    if (!m_popup) {
+        m_popup = new QMenu(this);
+        setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(this, &QWidget::customContextMenuRequested, m_popup,
+                [this](const QPoint &pos) { m_popup->popup(viewport()->mapToGlobal(pos)); });
+    }
+    return m_popup;
 }
 
 void AdvStringGrid::handleKey(QKeyEvent *e)

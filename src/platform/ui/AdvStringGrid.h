@@ -120,6 +120,7 @@ private:
 };
 
 class AdvStringGrid;
+class QMenu;
 
 // Editors per column: a line edit, or a drop-down list for columns given one.
 // Enter and the Up/Down arrows inside an editor commit it and go to the grid's
@@ -184,6 +185,10 @@ public:
     void cutSelection();
     void pasteAtCurrent();
 
+    // The grid's pop-up menu, shown where the grid is right-clicked (or by the
+    // menu key); made empty on first use, the caller adds its commands.
+    QMenu *popupMenu();
+
     // Key handling shared by the view and an open editor: emits keyDown, then
     // lets the view act (Enter never moves by itself).
     void handleKey(QKeyEvent *e);
@@ -217,4 +222,5 @@ private:
     bool m_clipboardKeys = true;
     bool m_fixedAsHeaders = true;
     QHash<int, QStringList> m_combos;
+    QMenu *m_popup = nullptr;
 };
