@@ -175,9 +175,10 @@ QDate SafeStrToDate(const QString &S)
         m = n[1];
         d = n[2];
         if (parts[0].size() <= 2) {
-            // Two-digit year: within fifty years before now or after.
-            y += currentYear / 100 * 100;
-            if (y < currentYear - 50)
+            // Two-digit year: the one from fifty years ago to 49 years ahead.
+            const int base = currentYear - 50;
+            y += base / 100 * 100;
+            if (y < base)
                 y += 100;
         }
     }
@@ -254,7 +255,7 @@ double RoundDecimalsBy(double X, int Digits, bool HalfToEven)
     // A double holds no more than 15 decimals that matter, and nothing
     // rounds to more than 308 places before the point.
     if (Digits > kMaxRoundDigits)
-        return X;
+        return X + 0.0;  // -0 becomes 0
     if (Digits < -308)
         return 0.0;
     const ext s = X >= 0 ? 1.0L : -1.0L;

@@ -38,7 +38,8 @@ double StrToFloatOrMax(const QString &S);
 QDate ZeroDate();
 int DateToSerial(const QDate &D);      // whole days since the zero date
 QDate SerialToDate(int Days);
-// "yyyy/m/d" (also "yy/m/d" and "m/d" of the current year), blanks around
+// "yyyy/m/d" (also "yy/m/d", the year from fifty years ago to 49 years ahead,
+// and "m/d" of the current year), blanks around
 // allowed; the zero date when S is blank or not a date.
 QDate SafeStrToDate(const QString &S);
 

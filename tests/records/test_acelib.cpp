@@ -245,6 +245,9 @@ TEST(AceLib, RoundDecimalsOddInput)
     EXPECT_EQ(RoundDecimalsBy(1.0e17 + 16, 2, false), 1.0e17 + 16);
     EXPECT_EQ(RoundDecimalsBy(-1.0e300, 3, true), -1.0e300);
     EXPECT_EQ(RoundDecimalsBy(1.25, -1, false), 0.0);
+    // Beyond 15 decimals the value is kept, but a zero is never negative.
+    EXPECT_EQ(RoundDecimalsBy(0.125, 20, true), 0.125);
+    EXPECT_FALSE(std::signbit(RoundDecimalsBy(-0.0, 20, false)));
 }
 
 TEST(AceLib, RoundDecimalsDigitsOutsideWhatADoubleHolds)
@@ -293,12 +296,18 @@ TEST(AceLib, FormatFixedNeverShowsMinusZero)
 TEST(AceLib, SafeStrToDate)
 {
     const int year = QDate::currentDate().year();
+    const auto twoDigits = [](int y) { return QStringLiteral("%1").arg(y % 100, 2, 10, QLatin1Char('0')); };
     struct Case { QString text; QDate expected; };
     const std::vector<Case> cases = {
         {"2010/04/01", QDate(2010, 4, 1)},
         {"2010/4/1", QDate(2010, 4, 1)},
         {" 2010/4/1 ", QDate(2010, 4, 1)},
         {"4/1", QDate(year, 4, 1)},
+        // Two-digit years: from fifty years ago to 49 years ahead.
+        {twoDigits(year - 50) + "/4/1", QDate(year - 50, 4, 1)},
+        {twoDigits(year - 1) + "/12/31", QDate(year - 1, 12, 31)},
+        {twoDigits(year + 49) + "/4/1", QDate(year + 49, 4, 1)},
+        {" " + twoDigits(year) + "/1/2", QDate(year, 1, 2)},
         {"2010/02/30", ZeroDate()},
         {"2010/13/01", ZeroDate()},
         {"2010-04-01", ZeroDate()},

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Runs the fuzz targets under libFuzzer, with AddressSanitizer and
+# UndefinedBehaviorSanitizer, each for the given number of seconds.
+#   tools/fuzz.sh [SECONDS] [TARGET...]     targets: numbers dates linedate cp932
+# Builds with clang into ./build-fuzz. New inputs go to build-fuzz/corpus/,
+# a failing input to build-fuzz/findings/<target>/; it replays in the normal
+# build with build/fuzz/fuzz_<target> FILE. Exits non-zero on any finding.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+secs="${1:-60}"
+[ $# -gt 0 ] && shift
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(numbers dates linedate cp932)
+jobs="${VERDANO_JOBS:-$(nproc)}"
+
+scripts/packages.sh clang libclang-rt-14-dev
+if [ ! -f build-fuzz/build.ninja ]; then
+  flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  launcher=()
+  if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DVERDANO_FUZZ=ON -DVERDANO_TOOLS_AND_BENCH=OFF "${launcher[@]}" -DCMAKE_CXX_FLAGS="$flags"
+fi
+cmake --build build-fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
+
+export ASAN_OPTIONS="abort_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$PWD/scripts/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+for t in "${targets[@]}"; do
+  mkdir -p "build-fuzz/corpus/$t" "build-fuzz/findings/$t"
+  echo "== fuzz_$t for ${secs} s"
+  if ! "build-fuzz/fuzz/fuzz_$t" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
+      -max_len=512 -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$t/" \
+      "build-fuzz/corpus/$t" "fuzz/corpus/$t" 2>"build-fuzz/fuzz_$t.log"; then
+    tail -n 40 "build-fuzz/fuzz_$t.log"
+    echo "fuzz_$t: finding in build-fuzz/findings/$t/" >&2
+    exit 1
+  fi
+  grep -E "^stat::number_of_executed_units|^Done" "build-fuzz/fuzz_$t.log" || true
+done
