@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the program and the tests need.
-# Idempotent: returns at once when everything is present.
+# Idempotent: returns at once when everything is present. Further packages
+# may be named as arguments (tools/fuzz.sh adds clang).
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config
@@ -10,6 +11,7 @@ PKGS=(
   fonts-ipafont-mincho fonts-ipafont-gothic
   xvfb xauth poppler-utils
   qt6-translations-l10n
+  "$@"
 )
 missing=()
 for p in "${PKGS[@]}"; do
