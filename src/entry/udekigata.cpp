@@ -433,8 +433,9 @@ void Tfdekigata::buildControls()
     cmd->addWidget(Button13, 0, 2);
     cmd->addWidget(Button14, 0, 3);
     cmd->addWidget(Button6, 0, 4);
-    histBox->setFixedWidth(150);
-    chartBox->setFixedWidth(150);
+    // 150 px, or wider when the title needs it (a narrower box clips it).
+    for (QGroupBox *b : {histBox, chartBox})
+        b->setFixedWidth(std::max(150, b->minimumSizeHint().width()));
     cmd->addWidget(histBox, 1, 0, 1, 2);
     cmd->addWidget(chartBox, 1, 2, 1, 2);
     auto *lines = new QGridLayout;

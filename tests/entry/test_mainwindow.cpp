@@ -29,14 +29,18 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QStyleOptionGroupBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -255,6 +259,35 @@ TEST(MainWindowStart, VersionChangeChecksTheDatabaseAndStoresTheVersion)
 
 QRect globalRect(const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
+// Pixels of a group box's title that the box shows otherwise than the title
+// drawn alone, without clipping, at the place the style gives it.
+int clippedTitlePixels(const QGroupBox *g)
+{
+    QStyleOptionGroupBox opt;
+    opt.initFrom(g);
+    opt.text = g->title();
+    opt.textAlignment = g->alignment();
+    opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+    const QImage shown = const_cast<QGroupBox *>(g)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor bg = g->palette().color(QPalette::Window);
+    QImage alone(shown.size(), QImage::Format_RGB32);
+    alone.setDevicePixelRatio(shown.devicePixelRatio());
+    alone.fill(bg);
+    {
+        QPainter p(&alone);
+        p.setFont(g->font());
+        p.setPen(g->palette().color(QPalette::WindowText));
+        p.drawText(label, Qt::TextShowMnemonic | Qt::TextDontClip | Qt::AlignLeft | int(g->alignment()), g->title());
+    }
+    int clipped = 0;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            if (alone.pixel(x, y) != bg.rgb() && alone.pixel(x, y) != shown.pixel(x, y))
+                ++clipped;
+    return clipped;
+}
+
 TEST_F(MainWindow, DefaultSizeShowsTheFivePointGridAndNoControlOverlaps)
 {
     clickRadio(w->RadioGroup2, 0);
@@ -312,6 +345,23 @@ TEST_F(MainWindow, DefaultSizeShowsTheFivePointGridAndNoControlOverlaps)
         ASSERT_NE(t, nullptr) << title;
         EXPECT_GE(t->height(), t->sizeHint().height()) << title;
     }
+    // Every titled group at least its minimum size, and its title drawn
+    // whole: each pixel of the title drawn unclipped at the same place shows
+    // the same in the window.
+    QStringList titled;
+    for (const QGroupBox *g : w->findChildren<QGroupBox *>()) {
+        if (!g->isVisible() || g->title().isEmpty())
+            continue;
+        titled << g->title();
+        SCOPED_TRACE(g->title().toStdString());
+        EXPECT_GE(g->width(), g->minimumSizeHint().width());
+        EXPECT_GE(g->height(), g->minimumSizeHint().height());
+        EXPECT_EQ(clippedTitlePixels(g), 0);
+    }
+    QStringList all{"区分", "・データ様式", "・高さ入力項目数", "測点名", "重さ・下がり", "ヒストグラム分布(mm)", "管理図目盛"};
+    all.sort();
+    titled.sort();
+    EXPECT_EQ(titled, all);
 }
 
 // ---- typing in the entry grid ---------------------------------------------------
