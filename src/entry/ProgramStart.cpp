@@ -44,7 +44,7 @@ bool QuitSignalReceived() { return quitsignals::received(); }
 
 bool StartProgram(Tfdekigata &window)
 {
-    gQuitWindow = &window;
+    SetQuitWindow(&window);
     if (!CheckSettingsAtStart())
         return false;
     for (;;) {
@@ -71,9 +71,22 @@ bool StartProgram(Tfdekigata &window)
 
 namespace {
 
-// Closes what is open, innermost first, then the main window; a modal loop
-// ends only when its close returns to it, so this runs again until none is
-// left.
+int gQuitSignals = 0;
+std::function<void()> gQuitAction;  // empty: the event loop ends with 0
+
+void quitProgram()
+{
+    if (gQuitAction)
+        gQuitAction();
+    else
+        QCoreApplication::exit(0);
+}
+
+// Closes what is open, innermost first, then the main window through its
+// normal close: an unsaved sheet gets the save question, and キャンセル there
+// keeps the program running. A modal loop ends only when its close returns
+// to it, so this runs again until none is left. A second signal (nobody is
+// there to answer) closes the question too and quits without saving.
 void quitStep()
 {
     if (QWidget *modal = QApplication::activeModalWidget()) {
@@ -85,17 +98,33 @@ void quitStep()
         return;
     }
     if (gQuitWindow) {
-        SheetSaved = true;  // no question: nobody is there to answer it
-        gQuitWindow->close();
+        // Nothing can have been typed into a window not yet shown.
+        if (gQuitSignals > 1 || !gQuitWindow->isVisible())
+            SheetSaved = true;
+        if (!gQuitWindow->close()) {
+            if (gQuitSignals == 1)
+                gQuitSignals = 0;  // the user kept the sheet: the next signal asks again
+            return;
+        }
     }
-    QCoreApplication::exit(0);
+    gQuitSignals = 0;
+    quitProgram();
 }
 
 }  // namespace
 
+void SetQuitWindow(Tfdekigata *window) { gQuitWindow = window; }
+
+void SetQuitAction(std::function<void()> quit) { gQuitAction = std::move(quit); }
+
 void InstallQuitOnSignals()
 {
     quitsignals::install();
-    quitsignals::listen([](int) { quitStep(); });
+    // Outside the notifier's slot, so that a question opened by the close
+    // does not hold the next signal back.
+    quitsignals::listen([](int) {
+        ++gQuitSignals;
+        QTimer::singleShot(0, qApp, [] { quitStep(); });
+    });
     fb::setEngineStartedHook(quitsignals::reinstall);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <functional>
 
 class Tfdekigata;
 
@@ -22,10 +23,18 @@ public:
 bool StartProgram(Tfdekigata &window);
 
 // SIGTERM, SIGINT and SIGHUP close open dialogs and message boxes and then
-// the main window (the one StartProgram started) without the save question;
-// the event loop ends and the program returns 0. Call right after the
-// application object is made, before the first database attachment.
+// the main window (the one StartProgram started) through its normal close:
+// an unsaved sheet gets the save question (キャンセル keeps the program
+// running). A second signal while the question is open closes it and quits
+// without saving. The event loop ends and the program returns 0. Call right
+// after the application object is made, before the first database
+// attachment.
 void InstallQuitOnSignals();
+
+// The window a quit signal closes (StartProgram sets it), and what ends the
+// program after it closed (default: the event loop ends with 0; tests).
+void SetQuitWindow(Tfdekigata *window);
+void SetQuitAction(std::function<void()> quit);
 
 // A quit signal came (the program then ends with 0, also during the start).
 bool QuitSignalReceived();

@@ -8,6 +8,7 @@
 #include "AceUtil.h"
 #include "AdvStringGrid.h"
 #include "LineDate.h"
+#include "MessageBoxes.h"
 #include "MessageService.h"
 #include "Registry.h"
 #include "Tdeki.h"
@@ -33,6 +34,7 @@
 #include <QLabel>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,6 +46,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <deque>
 #include <tuple>
 #include <gtest/gtest.h>
@@ -668,6 +671,77 @@ TEST_F(MainWindow, CloseYesWithAnUnsavableSheetKeepsTheWindowAndItsRows)
     // All or nothing: no header without its rows.
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 0);
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATALINE"), 0);
+}
+
+// A quit signal closes through the same question; キャンセル keeps the
+// program, and the next signal asks again.
+TEST_F(MainWindow, QuitSignalClosesThroughTheSaveQuestion)
+{
+    InstallQuitOnSignals();
+    SetQuitWindow(w.get());
+    int quits = 0;
+    SetQuitAction([&quits] { ++quits; });
+    struct Case {
+        const char *name;
+        msg::Answer answer;
+        bool closed;
+        int storedSheets;
+    };
+    const Case cases[] = {
+        {"キャンセル", msg::Answer::Cancel, false, 0},
+        {"いいえ", msg::Answer::No, true, 0},
+        {"はい", msg::Answer::Yes, true, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->show();
+        fillThreePointRows();
+        messages.all.clear();
+        messages.answers = {c.answer};
+        quits = 0;
+        ::raise(SIGTERM);
+        QTRY_COMPARE(messages.all.size(), 1);
+        QTest::qWait(50);
+        EXPECT_EQ(messages.all[0].text, "データを保存しますか？");
+        EXPECT_EQ(w->isVisible(), !c.closed);
+        EXPECT_EQ(quits, c.closed ? 1 : 0);
+        EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), c.storedSheets);
+    }
+    SetQuitAction({});
+    SetQuitWindow(nullptr);
+}
+
+// Nobody answers: a second signal closes the question and quits without
+// saving; the stored data stay as they were.
+TEST_F(MainWindow, SecondQuitSignalClosesTheQuestionAndQuitsWithoutSaving)
+{
+    InstallQuitOnSignals();
+    SetQuitWindow(w.get());
+    int quits = 0;
+    SetQuitAction([&quits] { ++quits; });
+    fillThreePointRows();
+    msg::setHandler({});
+    msg::installMessageBoxes();
+    QString asked;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && asked.isEmpty()) {
+            asked = box->text();
+            ::raise(SIGTERM);
+        }
+    });
+    poll.start(20);
+    ::raise(SIGTERM);
+    QTRY_COMPARE_WITH_TIMEOUT(quits, 1, 5000);
+    poll.stop();
+    msg::setPresenter({});
+    messages.install();
+    EXPECT_EQ(asked, "データを保存しますか？");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 0);
+    SetQuitAction({});
+    SetQuitWindow(nullptr);
 }
 
 TEST_F(MainWindow, FileCloseWithTheSaveCheckDialog)
