@@ -1,10 +1,46 @@
-// The sheet of the chart benchmarks: a five-point height sheet with limits,
-// company limits and an average, its differences spread over -spread/2 …
-// spread/2 by row and position.
+// What the chart benchmarks share: their settings, data folder and record,
+// and the sheet: a five-point height sheet with limits, company limits and
+// an average, its differences spread over -spread/2 … spread/2 by row and
+// position.
 #pragma once
 
 #include "LineDate.h"
+#include "MessageService.h"
+#include "Registry.h"
 #include "Tdeki.h"
+#include "TestSettings.h"
+#include "fbdb.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// Settings of their own, a data folder and the record, made on first use
+// (every message answered Ok) and dropped before the program ends.
+struct ChartBenchEnv {
+    std::unique_ptr<TempSettings> settings;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Tdeki> rec;
+
+    // Makes them when missing; true when this call did.
+    bool start()
+    {
+        if (dir)
+            return false;
+        settings = std::make_unique<TempSettings>();
+        dir = std::make_unique<QTemporaryDir>();
+        WriteRegString("qx71passdata", dir->path());
+        msg::setHandler([](const msg::Message &) { return msg::Answer::Ok; });
+        rec = std::make_unique<Tdeki>();
+        return true;
+    }
+    void finish()
+    {
+        rec.reset();
+        fb::releaseIdleAttachments();
+        dir.reset();
+        settings.reset();
+    }
+};
 
 inline void fillFivePointSheet(Tdeki &r, int rows, int spread)
 {

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRectF>
+#include <benchmark/benchmark.h>
 
 #include <vector>
 
@@ -95,4 +96,15 @@ inline void writePlainPdf(const QString &file, const std::vector<PlainPage> &pag
         }
     }
     painter.end();
+}
+
+// The timed loop of the plain program: the pages recorded on pl written to
+// file again and again, their number as the counter "pages". Returns them.
+inline std::vector<PlainPage> timePlainPdf(benchmark::State &state, const TplPrev &pl, const QString &file)
+{
+    const std::vector<PlainPage> pages = plainPages(pl);
+    for (auto _ : state)
+        writePlainPdf(file, pages);
+    state.counters["pages"] = double(pages.size());
+    return pages;
 }

@@ -26,21 +26,14 @@ namespace {
 
 constexpr int kRows = 500;
 
-std::unique_ptr<TempSettings> gSettings;
-std::unique_ptr<QTemporaryDir> gDir;
-std::unique_ptr<Tdeki> gRec;
+ChartBenchEnv gEnv;
 
 Tdeki &sheet()
 {
-    if (!gDir) {
-        gSettings = std::make_unique<TempSettings>();
-        gDir = std::make_unique<QTemporaryDir>();
-        WriteRegString("qx71passdata", gDir->path());
+    if (gEnv.start()) {
         WriteRegString("HistMemori", "False");
         WriteRegString("DekiKikakuMarumehouhou", QStringLiteral("丸めない"));
-        msg::setHandler([](const msg::Message &) { return msg::Answer::Ok; });
-        gRec = std::make_unique<Tdeki>();
-        Tdeki &r = *gRec;
+        Tdeki &r = *gEnv.rec;
         fillFivePointSheet(r, kRows, 23);
         r.goukei = "1000";
         r.sokutensu = QString::number(kRows * 5);
@@ -48,7 +41,7 @@ Tdeki &sheet()
         r.SanoKetasu = "0";
         r.Bunpu = "2";
     }
-    return *gRec;
+    return *gEnv.rec;
 }
 
 void record(TplPrev &pl, Tdeki &rec, bool sicyou)
@@ -65,7 +58,7 @@ void record(TplPrev &pl, Tdeki &rec, bool sicyou)
 void recordAndPdf(benchmark::State &state, bool sicyou)
 {
     Tdeki &rec = sheet();
-    const QString file = gDir->filePath("hist.pdf");
+    const QString file = gEnv.dir->filePath("hist.pdf");
     for (auto _ : state) {
         TplPrev pl;
         record(pl, rec, sicyou);
@@ -79,10 +72,7 @@ void plain(benchmark::State &state, bool sicyou)
 {
     TplPrev pl;
     record(pl, sheet(), sicyou);
-    const std::vector<PlainPage> pages = plainPages(pl);
-    const QString file = gDir->filePath("plain.pdf");
-    for (auto _ : state)
-        writePlainPdf(file, pages);
+    timePlainPdf(state, pl, gEnv.dir->filePath("plain.pdf"));
 }
 
 void BM_HistFormRecordAndPdf(benchmark::State &state) { recordAndPdf(state, false); }
@@ -105,10 +95,7 @@ int main(int argc, char **argv)
                            "histogram sheet PDF / plain QPdfWriter");
     reporter.add("BM_DosuhyouRecordAndPdf", "BM_DosuhyouPlainQPdfWriter", "frequency table PDF / plain QPdfWriter");
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    gRec.reset();
-    fb::releaseIdleAttachments();
-    gDir.reset();
-    gSettings.reset();
+    gEnv.finish();
     benchmark::Shutdown();
     return 0;
 }

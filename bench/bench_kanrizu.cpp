@@ -24,21 +24,13 @@ namespace {
 
 constexpr int kRows = 500;
 
-std::unique_ptr<TempSettings> gSettings;
-std::unique_ptr<QTemporaryDir> gDir;
-std::unique_ptr<Tdeki> gRec;
+ChartBenchEnv gEnv;
 
 Tdeki &sheet(const QString &kubun)
 {
-    if (!gDir) {
-        gSettings = std::make_unique<TempSettings>();
-        gDir = std::make_unique<QTemporaryDir>();
-        WriteRegString("qx71passdata", gDir->path());
+    if (gEnv.start())
         WriteRegString("DekigataPagePrint", "True");
-        msg::setHandler([](const msg::Message &) { return msg::Answer::Ok; });
-        gRec = std::make_unique<Tdeki>();
-    }
-    Tdeki &r = *gRec;
+    Tdeki &r = *gEnv.rec;
     fillFivePointSheet(r, kRows, 11);
     r.kubun = kubun;
     r.sokutenmei = "2";
@@ -64,7 +56,7 @@ void record(TplPrev &pl, Tdeki &rec, const QString &kubun)
 void recordAndPdf(benchmark::State &state, const QString &kubun)
 {
     Tdeki &rec = sheet(kubun);
-    const QString file = gDir->filePath("chart.pdf");
+    const QString file = gEnv.dir->filePath("chart.pdf");
     int pages = 0;
     for (auto _ : state) {
         TplPrev pl;
@@ -81,11 +73,7 @@ void plain(benchmark::State &state, const QString &kubun)
 {
     TplPrev pl;
     record(pl, sheet(kubun), kubun);
-    const std::vector<PlainPage> pages = plainPages(pl);
-    const QString file = gDir->filePath("plain.pdf");
-    for (auto _ : state)
-        writePlainPdf(file, pages);
-    state.counters["pages"] = double(pages.size());
+    timePlainPdf(state, pl, gEnv.dir->filePath("plain.pdf"));
 }
 
 void BM_XkanrizuRecordAndPdf(benchmark::State &state) { recordAndPdf(state, "0"); }
@@ -107,10 +95,7 @@ int main(int argc, char **argv)
     RatioReporter reporter("BM_XkanrizuRecordAndPdf", "BM_XkanrizuPlainQPdfWriter", "Ｘ管理図 PDF / plain QPdfWriter");
     reporter.add("BM_SicyokanrizuRecordAndPdf", "BM_SicyokanrizuPlainQPdfWriter", "支庁 管理図 PDF / plain QPdfWriter");
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    gRec.reset();
-    fb::releaseIdleAttachments();
-    gDir.reset();
-    gSettings.reset();
+    gEnv.finish();
     benchmark::Shutdown();
     return 0;
 }

@@ -126,16 +126,12 @@ void BM_PlainQPdfWriter(benchmark::State &state)
     setUp();
     TplPrev pl;
     recordSheet(pl);
-    const std::vector<PlainPage> pages = plainPages(pl);
+    const std::vector<PlainPage> pages = timePlainPdf(state, pl, gDir->filePath("plain.pdf"));
     size_t lines = 0, texts = 0;
     for (const PlainPage &p : pages) {
         lines += p.lines.size();
         texts += p.texts.size();
     }
-    const QString file = gDir->filePath("plain.pdf");
-    for (auto _ : state)
-        writePlainPdf(file, pages);
-    state.counters["pages"] = double(pages.size());
     state.counters["lines"] = double(lines);
     state.counters["texts"] = double(texts);
 }

@@ -210,11 +210,7 @@ void BM_SummaryPlainQPdfWriter(benchmark::State &state)
     SummaryGrid g;
     TplPrev pl;
     recordSummary(pl, g);
-    const std::vector<PlainPage> pages = plainPages(pl);
-    const QString file = gDir->filePath("plain.pdf");
-    for (auto _ : state)
-        writePlainPdf(file, pages);
-    state.counters["pages"] = double(pages.size());
+    timePlainPdf(state, pl, gDir->filePath("plain.pdf"));
 }
 
 BENCHMARK(BM_SummaryExtraction)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -41,7 +41,7 @@ struct MainWindowTest : wintest::Window {
         w->ComboBox4->setEditText(koumoku);
         w->ComboBox11->setEditText(saimoku);
     }
-    // Units and decimals as chosen from their lists.
+    // Units and decimals as chosen from their lists (the decimals checked taken).
     void setUnits(const QString &value, const QString &diff, const QString &dec, const QString &avg,
                   const QString &diffDec)
     {
@@ -53,6 +53,9 @@ struct MainWindowTest : wintest::Window {
         w->ComboBox9->setCurrentIndex(w->ComboBox9->findText(dec));
         w->ComboBox10->setCurrentIndex(w->ComboBox10->findText(avg));
         w->ComboBox12->setCurrentIndex(w->ComboBox12->findText(diffDec));
+        ASSERT_EQ(w->ComboBox9->currentText(), dec);
+        ASSERT_EQ(w->ComboBox10->currentText(), avg);
+        ASSERT_EQ(w->ComboBox12->currentText(), diffDec);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "Registry.h"
 #include "Tdeki.h"
 #include "TestSettings.h"
+#include "TestMessages.h"
 #include "TestSupport.h"
 #include "UEditkoji.h"
 #include "fbdb.h"
@@ -29,34 +30,7 @@
 
 namespace wintest {
 
-// Records every message and answers the questions from a queue.
-struct Messages {
-    QList<msg::Message> all;
-    std::deque<msg::Answer> answers;
-
-    void install()
-    {
-        msg::setHandler([this](const msg::Message &m) {
-            all << m;
-            if (m.buttons == msg::Buttons::Ok)
-                return msg::Answer::Ok;
-            if (answers.empty()) {
-                ADD_FAILURE() << "unanswered question: " << m.text.toStdString();
-                return msg::Answer::Cancel;
-            }
-            const msg::Answer a = answers.front();
-            answers.pop_front();
-            return a;
-        });
-    }
-    QStringList texts() const
-    {
-        QStringList t;
-        for (const msg::Message &m : all)
-            t << m.text;
-        return t;
-    }
-};
+using Messages = testsupport::Messages;
 
 // A database file with every table, made once by a window's start, then
 // copied for each test.

@@ -7,6 +7,7 @@
 #include "AceUtil.h"
 #include "MessageService.h"
 #include "Registry.h"
+#include "TestMessages.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "fbdb.h"
@@ -27,22 +28,9 @@
 
 namespace {
 
-struct Messages {
-    QList<msg::Message> all;
-    void install()
-    {
-        msg::setHandler([this](const msg::Message &m) {
-            all << m;
-            return msg::Answer::Ok;
-        });
-    }
-    QStringList texts() const
-    {
-        QStringList t;
-        for (const msg::Message &m : all)
-            t << m.text;
-        return t;
-    }
+// Questions, when any, get Ok as every message does.
+struct Messages : testsupport::Messages {
+    Messages() { otherwise = msg::Answer::Ok; }
 };
 
 QPushButton *okButton(QWidget *dlg)

@@ -13,6 +13,7 @@
 #include "ProgramStart.h"
 #include "RecordTools.h"
 #include "Registry.h"
+#include "TestMessages.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "fbdb.h"
@@ -35,42 +36,19 @@ namespace {
 using testsupport::countOf;
 using testsupport::execSql;
 
-// A database file with the tables used here, made once and copied for each test.
-QString templateDatabase()
-{
-    static QTemporaryDir dir;
-    static bool made = false;
-    if (!made) {
-        TempSettings s;
-        WriteRegString("qx71passdata", dir.path());
-        records::EnsureTables({"DEKIGATAKIKAKU", "DEKIGATAHAED", "DEKIGATALINE", "KOUSYUMEI", "SAIMOKU", "KOJI",
-                               "SIMEI", "KOUKUMEI", "HACYU", "UKEOI"});
-        fb::releaseIdleAttachments();
-        made = true;
-    }
-    return dir.filePath("QX71.FDB");
-}
+// The tables used here.
+const QStringList kTables{"DEKIGATAKIKAKU", "DEKIGATAHAED", "DEKIGATALINE", "KOUSYUMEI", "SAIMOKU",
+                          "KOJI",           "SIMEI",        "KOUKUMEI",     "HACYU",     "UKEOI"};
 
 class Kikakuti : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QFile::copy(templateDatabase(), data.filePath("QX71.FDB")));
+        ASSERT_TRUE(testsupport::copyTablesDatabase(kTables, data.filePath("QX71.FDB")));
         WriteRegString("qx71passdata", data.path());
         WriteRegString("qx71backpassdata", data.path());
         msg::setPaceFactor(0);
-        msg::setHandler([this](const msg::Message &m) {
-            messages << m.text;
-            if (m.buttons == msg::Buttons::Ok)
-                return msg::Answer::Ok;
-            if (answers.empty()) {
-                ADD_FAILURE() << "unanswered: " << m.text.toStdString();
-                return msg::Answer::Cancel;
-            }
-            const msg::Answer a = answers.front();
-            answers.pop_front();
-            return a;
-        });
+        messages.install();
         msg::setSavingNotice([this] { ++notices; });
     }
     void TearDown() override
@@ -94,8 +72,7 @@ protected:
 
     TempSettings settings;
     testsupport::TempDataDir data;
-    QStringList messages;
-    std::deque<msg::Answer> answers;
+    testsupport::Messages messages;
     int notices = 0;
 };
 
@@ -152,7 +129,7 @@ TEST_F(Kikakuti, RegisterLoadUpdateAndDelete)
     // Update after the overwrite question; No keeps the stored rule.
     f.ue = "+12";
     KikakuFieldsToRecord(f, rec);
-    answers = {msg::Answer::No, msg::Answer::Yes};
+    messages.answers = {msg::Answer::No, msg::Answer::Yes};
     EXPECT_FALSE(KikakuRegister(rec));
     EXPECT_EQ(countOf("select count(*) as N from DEKIGATAKIKAKU where KIKAKUUE='+10'"), 1);
     ASSERT_TRUE(KikakuRegister(rec));
@@ -183,10 +160,10 @@ TEST_F(Kikakuti, RegisterRefusals)
         KikakuFieldsToRecord(f, rec);
         EXPECT_FALSE(KikakuRegister(rec));
         if (c.texts.isEmpty()) {
-            ASSERT_EQ(messages.size(), 1);
-            EXPECT_TRUE(messages.first().contains("条件")) << messages.first().toStdString();
+            ASSERT_EQ(messages.texts().size(), 1);
+            EXPECT_TRUE(messages.texts().first().contains("条件")) << messages.texts().first().toStdString();
         } else {
-            EXPECT_EQ(messages, c.texts);
+            EXPECT_EQ(messages.texts(), c.texts);
         }
     }
     EXPECT_EQ(countOf("select count(*) as N from DEKIGATAKIKAKU"), 0);
@@ -224,7 +201,7 @@ TEST_F(Kikakuti, DialogShowsTheRuleOfTheMainWindowKeyAndDeletesIt)
     dlg.ComboBox3->setEditText("");
     dlg.ComboBox2->setEditText("幅");
     EXPECT_EQ(dlg.RadioGroup1->itemIndex(), -1);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty());
 
     dlg.ComboBox2->setEditText("厚さ");
     dlg.ComboBox3->setEditText("表層");
@@ -233,7 +210,7 @@ TEST_F(Kikakuti, DialogShowsTheRuleOfTheMainWindowKeyAndDeletesIt)
     EXPECT_EQ(countOf("select count(*) as N from DEKIGATAKIKAKU where ID=1"), 0);
     EXPECT_EQ(dlg.ComboBox1->currentText(), "");
     EXPECT_EQ(dlg.Edit4->text(), "自社規格");
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
 
 TEST_F(Kikakuti, ListPrintPagesAndRows)
@@ -329,13 +306,13 @@ TEST_F(Kikakuti, PickerListsAndReadsIntoTheMainWindow)
     SheetSaved = false;
     EXPECT_FALSE(LoadRegisteredKey(w, "", "厚さ", ""));
     EXPECT_FALSE(LoadRegisteredKey(w, "舗装工", "", ""));
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty());
 
     // Unsaved: the question first; キャンセル leaves everything.
     const QString item = w.ComboBox4->currentText();
-    answers = {msg::Answer::Cancel};
+    messages.answers = {msg::Answer::Cancel};
     EXPECT_FALSE(LoadRegisteredKey(w, "舗装工", "厚さ", "表層"));
-    EXPECT_EQ(messages, QStringList{"データを保存しますか？"});
+    EXPECT_EQ(messages.texts(), QStringList{"データを保存しますか？"});
     EXPECT_EQ(w.ComboBox4->currentText(), item);
     EXPECT_EQ(w.ComboBox11->currentText(), "");
     EXPECT_EQ(w.Ad1->cell(1, 1), "No.1");
@@ -345,7 +322,7 @@ TEST_F(Kikakuti, PickerListsAndReadsIntoTheMainWindow)
     SheetSaved = true;
     ASSERT_EQ(w.RadioGroup2->itemIndex(), 0);
     EXPECT_TRUE(LoadRegisteredKey(w, "舗装工", "高さ", ""));
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(w.Ad1->cell(1, 1), "No.1");
     EXPECT_EQ(w.ComboBox2->currentText(), "舗装工");
 

@@ -3,7 +3,7 @@
 // and without changes, and the hand-over edge cases.
 #include "ProgramStart.h"
 #include "udekigata.h"
-#include "WindowFixture.h"
+#include "MainWindowFixture.h"
 
 #include "AceUtil.h"
 #include "AdvStringGrid.h"
@@ -58,10 +58,7 @@ const char *kVersion = "1.0.0.0";
 using wintest::Messages;
 using wintest::templateDatabase;
 
-void clickRadio(TRadioGroup *g, int index)
-{
-    g->findChildren<QRadioButton *>().at(index)->click();
-}
+using winfix::clickRadio;
 
 // Everything a sheet shows apart from the entry grid.
 QStringList headerOf(const Tfdekigata &w)
@@ -88,10 +85,10 @@ QStringList gridOf(const Tfdekigata &w, int rows)
     return cells;
 }
 
-struct MainWindow : wintest::Window {
+struct MainWindow : winfix::MainWindowTest {
     void SetUp() override
     {
-        Window::SetUp();
+        MainWindowTest::SetUp();
         if (HasFatalFailure())
             return;
         w->activateWindow();
@@ -119,30 +116,6 @@ struct MainWindow : wintest::Window {
         for (QChar ch : text)
             QTest::keyClicks(focused(), QString(ch));
         key(Qt::Key_Return);
-    }
-    void setKey(const QString &job, const QString &kousyu, const QString &kouku, const QString &koumoku,
-                const QString &saimoku)
-    {
-        w->ComboBox1->setEditText(job);
-        w->ComboBox2->setEditText(kousyu);
-        w->ComboBox3->setEditText(kouku);
-        w->ComboBox4->setEditText(koumoku);
-        w->ComboBox11->setEditText(saimoku);
-    }
-    void setUnits(const QString &value, const QString &diff, const QString &dec, const QString &avg,
-                  const QString &diffDec)
-    {
-        w->ComboBox7->setCurrentIndex(w->ComboBox7->findText(value));
-        w->ComboBox8->setCurrentIndex(w->ComboBox8->findText(diff));
-        emit w->ComboBox8->activated(w->ComboBox8->currentIndex());
-        for (TDropCombo *c : {w->ComboBox9, w->ComboBox10, w->ComboBox12})
-            c->onDropDown();
-        w->ComboBox9->setCurrentIndex(w->ComboBox9->findText(dec));
-        w->ComboBox10->setCurrentIndex(w->ComboBox10->findText(avg));
-        w->ComboBox12->setCurrentIndex(w->ComboBox12->findText(diffDec));
-        ASSERT_EQ(w->ComboBox9->currentText(), dec);
-        ASSERT_EQ(w->ComboBox10->currentText(), avg);
-        ASSERT_EQ(w->ComboBox12->currentText(), diffDec);
     }
     // The stored sheet of a key, read through a record of its own (null when
     // the key is not stored).

@@ -7,6 +7,7 @@
 #include "RecordTools.h"
 #include "Registry.h"
 #include "TFEditKoji.h"
+#include "TestMessages.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "TfCalender.h"
@@ -41,33 +42,16 @@ using testsupport::execSql;
 
 const QStringList kTables{"KOJI", "SIMEI", "KOUKUMEI", "KOUSYUMEI", "SAIMOKU", "HACYU", "UKEOI", "GOUZAITOUROKU"};
 
-// A database file with the master tables, made once and copied for each test.
-QString templateDatabase()
-{
-    static QTemporaryDir dir;
-    static bool made = false;
-    if (!made) {
-        TempSettings s;
-        WriteRegString("qx71passdata", dir.path());
-        records::EnsureTables(kTables);
-        fb::releaseIdleAttachments();
-        made = true;
-    }
-    return dir.filePath("QX71.FDB");
-}
-
 class MasterDialogs : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dataDir.isValid());
-        ASSERT_TRUE(QFile::copy(templateDatabase(), dataDir.filePath("QX71.FDB")));
+        ASSERT_TRUE(testsupport::copyTablesDatabase(kTables, dataDir.filePath("QX71.FDB")));
         WriteRegString("qx71passdata", dataDir.path());
         msg::setPaceFactor(0);
-        msg::setHandler([this](const msg::Message &m) {
-            messages << m.text;
-            return msg::Answer::Yes;
-        });
+        messages.otherwise = msg::Answer::Yes;   // every question
+        messages.install();
         msg::setSavingNotice([this] { ++notices; });
     }
     void TearDown() override
@@ -91,7 +75,7 @@ protected:
 
     TempSettings settings;
     QTemporaryDir dataDir;
-    QStringList messages;
+    testsupport::Messages messages;
     int notices = 0;
 };
 
@@ -160,8 +144,8 @@ TEST_F(MasterDialogs, SectionOrderIsStoredAndANewSectionSortsAfter)
     const int rowsBefore = countOf("select count(*) as N from KOUKUMEI");
     EXPECT_FALSE(SaveKoukuOrder("J1", "工事A", {}));
     EXPECT_FALSE(SaveKoukuOrder("J1", "工事A", {"B", kLong65}));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().startsWith("工区名")) << messages.first().toStdString();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().first().startsWith("工区名")) << messages.texts().first().toStdString();
     EXPECT_EQ(countOf("select count(*) as N from KOUKUMEI"), rowsBefore);
     EXPECT_EQ(koukuSort("B", "J1"), 2);
 }
@@ -189,8 +173,8 @@ TEST_F(MasterDialogs, WorkTypeOrderIsStoredAndANewWorkTypeGetsTheNextNumber)
     EXPECT_EQ(list, (QStringList{"W1", "W2", "W3", "W4"}));
 
     EXPECT_FALSE(SaveKousyuOrder({"W4", "W3", QStringLiteral("工種\U0001F600")}));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().startsWith("工種名")) << messages.first().toStdString();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().first().startsWith("工種名")) << messages.texts().first().toStdString();
     EXPECT_EQ(kousyuSort("W4"), 3);
 }
 
@@ -224,7 +208,7 @@ TEST_F(MasterDialogs, JobSaveWritesJobMeasurerSectionPartyAndContractor)
     koji.SetGouzaiName(1, "密粒度As");
     ASSERT_TRUE(SaveKojiData(koji, koji.Hacyu, koji.Ukeoi));
     EXPECT_EQ(notices, 3);  // the job, the contractor, the party
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('/').toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('/').toStdString();
     EXPECT_EQ(countOf("select count(*) as N from KOJI where CODE='K1'"), 1);
     EXPECT_EQ(countOf("select count(*) as N from SIMEI where SOKUTEISYA=:A", "山田"), 1);
     EXPECT_EQ(koukuSort("", "K1"), 0);
@@ -259,8 +243,8 @@ TEST_F(MasterDialogs, JobSaveRefusalsWriteNothing)
         koji.Tantousya = c.tantousya;
         koji.Hacyu = c.hacyu;
         EXPECT_FALSE(SaveKojiData(koji, c.hacyu, "請負Y")) << c.field;
-        ASSERT_EQ(messages.size(), 1) << c.field;
-        EXPECT_TRUE(messages.first().startsWith(c.field)) << messages.first().toStdString();
+        ASSERT_EQ(messages.texts().size(), 1) << c.field;
+        EXPECT_TRUE(messages.texts().first().startsWith(c.field)) << messages.texts().first().toStdString();
         for (const char *table : {"KOJI", "SIMEI", "KOUKUMEI", "UKEOI", "HACYU"})
             EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from %1").arg(table)), 0) << table << c.field;
     }
@@ -273,7 +257,7 @@ TEST_F(MasterDialogs, JobSaveRefusalsWriteNothing)
         koji.fCode = code;
         koji.kojimei = *code ? "" : "工事";
         EXPECT_FALSE(SaveKojiData(koji, "発注者X", "請負Y"));
-        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_TRUE(messages.texts().isEmpty());
         for (const char *table : {"KOJI", "KOUKUMEI", "UKEOI", "HACYU"})
             EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from %1").arg(table)), 0) << table;
     }
@@ -339,7 +323,7 @@ TEST_F(MasterDialogs, JobDialogSearchLoadNewAndDelete)
     dlg.N3Click();  // 削除: no question
     EXPECT_EQ(countOf("select count(*) as N from KOJI"), 0);
     EXPECT_EQ(dlg.Edit1->text(), "");
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
 
 TEST_F(MasterDialogs, MixtureChoiceAddsTheTickedNamesOnce)
@@ -401,8 +385,8 @@ TEST_F(MasterDialogs, SectionDialogRegistersListsAndDeletesOnlyItsJob)
 
     // A name too long is refused with its field named; nothing is written.
     registerSection("J1", "工事A", kLong65.toUtf8().constData());
-    EXPECT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.value(0).startsWith("工区名"));
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().value(0).startsWith("工区名"));
     EXPECT_EQ(notices, 3);
     EXPECT_EQ(countOf("select count(*) as N from KOUKUMEI"), 2);
 }
@@ -485,9 +469,9 @@ TEST_F(MasterDialogs, WorkTypeAndDetailDialogs)
     EXPECT_EQ(countOf("select count(*) as N from SAIMOKU"), 1);
     EXPECT_EQ(countOf("select count(*) as N from SAIMOKU where SAIMOKUMEI=:A", "名前2"), 1);
     EXPECT_EQ(notices, 6);
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages.at(0).startsWith("工種名"));
-    EXPECT_TRUE(messages.at(1).startsWith("細目名"));
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.texts().at(0).startsWith("工種名"));
+    EXPECT_TRUE(messages.texts().at(1).startsWith("細目名"));
 }
 
 TEST_F(MasterDialogs, MeasurerPartyAndContractorDialogs)
@@ -503,15 +487,15 @@ TEST_F(MasterDialogs, MeasurerPartyAndContractorDialogs)
     EXPECT_EQ(countOf("select count(*) as N from SIMEI"), 1);
     simei.ComboBox1->setEditText(QString(17, QChar(u'山')));
     simei.Button1Click();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().startsWith("測定者名"));
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().first().startsWith("測定者名"));
     EXPECT_EQ(countOf("select count(*) as N from SIMEI"), 1);
 
     messages.clear();
     notices = 0;
     TfHacyusya hacyu;
     hacyu.Button1Click();
-    EXPECT_EQ(messages, QStringList{"発注者名を入力してください。"});
+    EXPECT_EQ(messages.texts(), QStringList{"発注者名を入力してください。"});
     hacyu.ComboBox1->setEditText("開発建設部");
     hacyu.Edit1->setText("部長 北野");
     hacyu.Button1Click();
@@ -526,7 +510,7 @@ TEST_F(MasterDialogs, MeasurerPartyAndContractorDialogs)
             "values ('大地JV','札幌市','大地建設','大地一郎','true')");
     TfUkeoisyaForm ukeoi;
     ukeoi.Button1Click();
-    EXPECT_EQ(messages, QStringList{"請負社名を入力してください。"});
+    EXPECT_EQ(messages.texts(), QStringList{"請負社名を入力してください。"});
     ukeoi.ComboBox1->setEditText("大地JV");
     ukeoi.ComboBox1Click();
     EXPECT_EQ(ukeoi.Edit1->text(), "札幌市");

@@ -2,6 +2,7 @@
 #include "MessageService.h"
 #include "RecordTools.h"
 #include "Registry.h"
+#include "TestMessages.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "UEditkoji.h"
@@ -30,10 +31,8 @@ protected:
         ASSERT_TRUE(dataDir.isValid());
         WriteRegString("qx71passdata", dataDir.path());
         msg::setPaceFactor(0);
-        msg::setHandler([this](const msg::Message &m) {
-            messages << m.text;
-            return msg::Answer::Yes;
-        });
+        messages.otherwise = msg::Answer::Yes;   // every question
+        messages.install();
         msg::setSavingNotice([this] { ++notices; });
     }
     void TearDown() override
@@ -45,7 +44,7 @@ protected:
 
     TempSettings settings;
     QTemporaryDir dataDir;
-    QStringList messages;
+    testsupport::Messages messages;
     int notices = 0;
 };
 
@@ -101,12 +100,12 @@ TEST_F(MastersTest, JobWithoutCodeOrNameWritesNothingAndSaysWhy)
     TKoji koji;
     koji.kojimei = "名前だけ";
     EXPECT_FALSE(koji.PutData());
-    EXPECT_EQ(messages, QStringList{"工事コードが空白です。入力してください。"});
+    EXPECT_EQ(messages.texts(), QStringList{"工事コードが空白です。入力してください。"});
     koji.fCode = "C1";
     koji.kojimei.clear();
     messages.clear();
     EXPECT_FALSE(koji.PutData());
-    EXPECT_EQ(messages, QStringList{"工事名が空白です。入力してください。"});
+    EXPECT_EQ(messages.texts(), QStringList{"工事名が空白です。入力してください。"});
     EXPECT_EQ(countOf("select count(*) as N from KOJI"), 0);
 
     // A person in charge longer than the column is refused before anything is written.
@@ -114,8 +113,8 @@ TEST_F(MastersTest, JobWithoutCodeOrNameWritesNothingAndSaysWhy)
     koji.kojimei = "工事";
     koji.Tantousya = QString(17, QChar(u'髙'));
     EXPECT_FALSE(koji.PutData());
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.at(0).startsWith("担当者が長すぎます"));
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().at(0).startsWith("担当者が長すぎます"));
     EXPECT_EQ(countOf("select count(*) as N from KOJI"), 0);
 }
 
@@ -128,7 +127,7 @@ TEST_F(MastersTest, JobDialogSaveWritesNothingElseForAnEmptyJob)
     koji.kojimei = "工事";
     koji.Tantousya = "田中";
     EXPECT_FALSE(SaveKojiData(koji, "発注者", "請負者"));  // no code: silently nothing
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('/').toStdString();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('/').toStdString();
     for (const char *t : {"KOJI", "SIMEI", "KOUKUMEI", "HACYU", "UKEOI"})
         EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from %1").arg(t)), 0) << t;
     EXPECT_EQ(notices, 0);

@@ -1,9 +1,12 @@
 #include "TestSupport.h"
 
+#include "RecordTools.h"
 #include "Registry.h"
+#include "TestSettings.h"
 #include "fbdb.h"
 
 #include <QFile>
+#include <QMap>
 #include <memory>
 
 namespace testsupport {
@@ -28,6 +31,22 @@ QString makeEmptyDatabase(const QString &path)
         throw fb::DbError(QStringLiteral("Cannot copy the empty database to %1").arg(path));
     QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
     return path;
+}
+
+bool copyTablesDatabase(const QStringList &tables, const QString &path)
+{
+    static QMap<QStringList, std::shared_ptr<QTemporaryDir>> made;
+    std::shared_ptr<QTemporaryDir> &dir = made[tables];
+    if (!dir) {
+        auto d = std::make_shared<QTemporaryDir>();
+        TempSettings s;
+        WriteRegString(QStringLiteral("qx71passdata"), d->path());
+        records::EnsureTables(tables);
+        fb::releaseIdleAttachments();
+        dir = d;
+    }
+    QFile::remove(path);
+    return QFile::copy(dir->filePath(QStringLiteral("QX71.FDB")), path);
 }
 
 QStringList userTables(const QString &file)

@@ -29,6 +29,11 @@ private:
 // run. Returns path. Raises fb::DbError when it cannot.
 QString makeEmptyDatabase(const QString &path);
 
+// Puts a main database file holding the given tables (created by the record
+// classes) at path, copied from one made once per set of tables and test
+// run. False when the copy fails.
+bool copyTablesDatabase(const QStringList &tables, const QString &path);
+
 // Names of the user tables of a database file.
 QStringList userTables(const QString &file);
 
