@@ -1,7 +1,11 @@
 // Simulation fill of the whole entry grid (499 drawn rows, one value each)
 // with the recalculation, against a plain loop writing 499 difference texts
 // into the same grid model.
+//
+// One iteration of each side is a function of its own (SimulationStep,
+// PlainWritesStep), so tools/dekisim_callgrind.sh can count its instructions.
 #include "AceLib.h"
+#include "BenchRatio.h"
 #include "DekiSim.h"
 #include "EntryGrid.h"
 #include "TestSettings.h"
@@ -31,6 +35,30 @@ void FillDesign(GridModel &ad1)
     }
 }
 
+sim::Bars InitialShares()
+{
+    sim::Bars shares{};
+    for (int k = 0; k < sim::kBars; ++k)
+        shares[size_t(k)] = int(sim::Wariai(sim::kInitialBars, k));
+    return shares;
+}
+
+// The fill of the SIM button followed by the recalculation after it.
+[[gnu::noinline]] bool SimulationStep(GridModel &ad1, GridModel &ad3, const EntrySettings &s,
+                                      const sim::Bars &shares)
+{
+    const sim::Bars counts = sim::ClassCounts(shares, sim::CountDesignValues(ad1));
+    benchmark::DoNotOptimize(sim::Fill(ad1, s, 1.0, 1, counts));
+    return Saikeisan(ad1, ad3, s);
+}
+
+// 499 numbers written as texts into the grid, one change notice each.
+[[gnu::noinline]] void PlainWritesStep(GridModel &ad1, const std::vector<double> &v)
+{
+    for (int r = 1; r <= 499; ++r)
+        ad1.setCell(5, r, FormatGeneral(v[size_t(r - 1)]));
+}
+
 void BM_SimulationFillWholeGrid(benchmark::State &state)
 {
     TempSettings settings;
@@ -39,14 +67,9 @@ void BM_SimulationFillWholeGrid(benchmark::State &state)
     GridModel ad1(19, kAd1Rows), ad3(2, 3);
     ClearAd1(ad1, s);
     FillDesign(ad1);
-    sim::Bars shares{};
-    for (int k = 0; k < sim::kBars; ++k)
-        shares[size_t(k)] = int(sim::Wariai(sim::kInitialBars, k));
-    for (auto _ : state) {
-        const sim::Bars counts = sim::ClassCounts(shares, sim::CountDesignValues(ad1));
-        benchmark::DoNotOptimize(sim::Fill(ad1, s, 1.0, 1, counts));
-        benchmark::DoNotOptimize(Saikeisan(ad1, ad3, s));
-    }
+    const sim::Bars shares = InitialShares();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SimulationStep(ad1, ad3, s, shares));
 }
 BENCHMARK(BM_SimulationFillWholeGrid)->Unit(benchmark::kMicrosecond);
 
@@ -60,9 +83,7 @@ void BM_PlainLoopWrites499Values(benchmark::State &state)
     GridModel ad1(19, kAd1Rows);
     ClearAd1(ad1, s);
     FillDesign(ad1);
-    sim::Bars shares{};
-    for (int k = 0; k < sim::kBars; ++k)
-        shares[size_t(k)] = int(sim::Wariai(sim::kInitialBars, k));
+    const sim::Bars shares = InitialShares();
     std::vector<double> values[2];
     for (auto &v : values) {
         sim::Fill(ad1, s, 1.0, 1, sim::ClassCounts(shares, sim::CountDesignValues(ad1)));
@@ -70,14 +91,21 @@ void BM_PlainLoopWrites499Values(benchmark::State &state)
             v.push_back(ad1.cell(5, r).toDouble());
     }
     int turn = 0;
-    for (auto _ : state) {
-        const std::vector<double> &v = values[turn ^= 1];
-        for (int r = 1; r <= 499; ++r)
-            ad1.setCell(5, r, FormatGeneral(v[size_t(r - 1)]));
-    }
+    for (auto _ : state)
+        PlainWritesStep(ad1, values[turn ^= 1]);
 }
 BENCHMARK(BM_PlainLoopWrites499Values)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter("BM_SimulationFillWholeGrid", "BM_PlainLoopWrites499Values",
+                           "simulation fill / plain writes");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -83,7 +83,7 @@ int CountDesignValues(const GridModel &ad1)
     const int last = std::min(kLastCountedRow, ad1.rowCount() - 1);
     for (int r = 1; r <= last; ++r)
         for (int c : kDesignColumns)
-            if (c < ad1.colCount() && IsFloat(ad1.cell(c, r)))
+            if (c < ad1.colCount() && IsFloat(ad1.cellRef(c, r)))
                 ++q;
     return q;
 }
@@ -116,9 +116,13 @@ FillResult Fill(GridModel &ad1, const entry::EntrySettings &s, double widthMm, i
     const int d = std::clamp(decimals, -9, 9);
     // Class k holds the differences within widthMm / 2 of (k - 5) x widthMm;
     // together the classes cover the draw range of +/- 5.5 class widths.
-    QStringList classRange;
-    for (int k = 0; k < kBars; ++k)
-        classRange << FormatGeneral((k - 5.5) * widthMm) + QLatin1Char('_') + FormatGeneral((k - 4.5) * widthMm);
+    // The bounds are read back from their range texts once.
+    std::array<double, kBars> lower, upper;
+    for (int k = 0; k < kBars; ++k) {
+        const QString range = FormatGeneral((k - 5.5) * widthMm) + QLatin1Char('_') + FormatGeneral((k - 4.5) * widthMm);
+        lower[size_t(k)] = RangeLower(range);
+        upper[size_t(k)] = RangeUpper(range);
+    }
     int remaining = std::accumulate(counts.begin(), counts.end(), 0);
 
     // A class is taken with the chance of its remaining count, and the
@@ -126,7 +130,7 @@ FillResult Fill(GridModel &ad1, const entry::EntrySettings &s, double widthMm, i
     // never reaches is given up after kRedrawLimit draws.
     auto drawDifference = [&](double &S) {
         while (remaining > 0) {
-            double pick = RandomInRange(QStringLiteral("0_") + QString::number(remaining));
+            double pick = RandomBetween(0, remaining);
             int k = 0;
             while (k < kBars - 1 && (counts[size_t(k)] == 0 || pick >= counts[size_t(k)])) {
                 pick -= counts[size_t(k)];
@@ -135,7 +139,7 @@ FillResult Fill(GridModel &ad1, const entry::EntrySettings &s, double widthMm, i
             while (counts[size_t(k)] == 0)  // a pick at the very end of the range
                 --k;
             for (int tries = 0; tries < kRedrawLimit; ++tries) {
-                S = RoundDecimals(RandomInRange(classRange[k]), d);
+                S = RoundDecimals(RandomBetween(lower[size_t(k)], upper[size_t(k)]), d);
                 if (RoundDecimals(S / widthMm, 0) + 5 == k) {
                     --counts[size_t(k)];
                     --remaining;
@@ -156,16 +160,16 @@ FillResult Fill(GridModel &ad1, const entry::EntrySettings &s, double widthMm, i
 
     ad1.beginUpdate();
     while (!pending.empty()) {
-        const QString pick = QStringLiteral("0_") + QString::number(pending.size());
-        const size_t i = std::min(pending.size() - 1, size_t(std::max(0.0, RandomInRange(pick))));
+        const double pick = RandomBetween(0, double(pending.size()));
+        const size_t i = std::min(pending.size() - 1, size_t(std::max(0.0, pick)));
         const int r = pending[i];
         pending[i] = pending.back();
         pending.pop_back();
-        if (ad1.cell(1, r).isEmpty())
+        if (ad1.cellRef(1, r).isEmpty())
             continue;
         for (int j = 0; j < 5; ++j) {
             const int dc = 3 * j + 3, xc = 3 * j + 5;
-            if (dc >= ad1.colCount() || !IsFloat(ad1.cell(dc, r)))
+            if (dc >= ad1.colCount() || !IsFloat(ad1.cellRef(dc, r)))
                 continue;
             double S = 0;
             if (!drawDifference(S)) {

@@ -56,9 +56,9 @@ QColor ColumnColor(Layout l, int col)
 int LastRow(const GridModel &g) { return g.rowCount() - 1; }
 
 // A number cell's value; full-width digits and signs read as typed.
-double Num(const GridModel &g, int col, int row) { return SafeStrToFloat(NormalizeNumberText(g.cell(col, row))); }
+double Num(const GridModel &g, int col, int row) { return SafeStrToFloat(NormalizeNumberText(g.cellRef(col, row))); }
 
-bool Empty(const GridModel &g, int col, int row) { return g.cell(col, row).isEmpty(); }
+bool Empty(const GridModel &g, int col, int row) { return g.cellRef(col, row).isEmpty(); }
 
 // Integer value of a decimals box; false after the conversion message.
 bool IntegerOf(const QString &text, int &value)

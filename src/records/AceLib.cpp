@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QStringView>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -28,6 +29,37 @@ std::optional<QRandomGenerator> &seededGenerator()
 {
     static std::optional<QRandomGenerator> gen;
     return gen;
+}
+
+// "[-]ddd[.ddd]" with at most 15 digits: the digits as an integer and the
+// power of ten are both exact, so their quotient is the correctly rounded
+// value. False for any other text.
+bool ShortDecimal(const QString &S, double &Value)
+{
+    const QChar *p = S.constData(), *end = p + S.size();
+    const bool neg = p != end && *p == QLatin1Char('-');
+    if (neg)
+        ++p;
+    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t m = 0;
+    int digits = 0, whole = -1;
+    for (; p != end; ++p) {
+        const char16_t u = p->unicode();
+        if (u >= u'0' && u <= u'9') {
+            m = m * 10 + (u - u'0');
+            ++digits;
+        } else if (u == u'.' && whole < 0 && digits > 0) {
+            whole = digits;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || digits > 15 || whole == digits)
+        return false;
+    const double v = whole < 0 ? double(m) : double(m) / kTens[digits - whole];
+    Value = neg ? -v : v;
+    return true;
 }
 
 // Plain decimal texts (digits, '-', '.', exponent; nothing else) are
@@ -64,7 +96,7 @@ double random01()
 
 bool TryStrToFloat(const QString &S, double &Value)
 {
-    if (FastStrToFloat(S, Value)) {
+    if (ShortDecimal(S, Value) || FastStrToFloat(S, Value)) {
         Value += 0.0;  // -0 becomes 0
         return true;
     }
@@ -78,19 +110,29 @@ bool TryStrToFloat(const QString &S, double &Value)
 
 QString NormalizeNumberText(const QString &S)
 {
+    auto wide = [](char16_t u) {
+        return (u >= u'\uFF10' && u <= u'\uFF19') || u == u'\uFF0B' || u == u'\uFF0D' || u == u'\u2212'
+               || u == u'\uFF0E' || u == u'\u3000';
+    };
+    // Most texts are ASCII already: they are returned as they are, unshared.
+    qsizetype i = 0;
+    while (i < S.size() && !wide(S[i].unicode()))
+        ++i;
+    if (i == S.size())
+        return S;
     QString out = S;
-    for (QChar &c : out) {
-        const char16_t u = c.unicode();
+    for (QChar *c = out.data() + i, *end = out.data() + out.size(); c != end; ++c) {
+        const char16_t u = c->unicode();
         if (u >= u'\uFF10' && u <= u'\uFF19')
-            c = QChar(u'0' + (u - u'\uFF10'));
+            *c = QChar(u'0' + (u - u'\uFF10'));
         else if (u == u'\uFF0B')
-            c = QLatin1Char('+');
+            *c = QLatin1Char('+');
         else if (u == u'\uFF0D' || u == u'\u2212')
-            c = QLatin1Char('-');
+            *c = QLatin1Char('-');
         else if (u == u'\uFF0E')
-            c = QLatin1Char('.');
+            *c = QLatin1Char('.');
         else if (u == u'\u3000')
-            c = QLatin1Char(' ');
+            *c = QLatin1Char(' ');
     }
     return out;
 }
@@ -233,9 +275,12 @@ double RangeLower(const QString &S)
 
 double RandomInRange(const QString &S)
 {
-    const double lo = RangeLower(S);
-    const double hi = RangeUpper(S);
-    return lo + random01() * (hi - lo);
+    return RandomBetween(RangeLower(S), RangeUpper(S));
+}
+
+double RandomBetween(double Lower, double Upper)
+{
+    return Lower + random01() * (Upper - Lower);
 }
 
 void SetRandomSeed(std::uint32_t Seed)
@@ -268,6 +313,21 @@ double RoundDecimalsBy(double X, int Digits, bool HalfToEven)
         if (N == 0.0L)
             return 0.0;
         return static_cast<double>(s * N * Q);
+    }
+    // Few decimals and a scaled value not near the rounding edge: the double
+    // product is within 2^-22 of the exact one, so it decides the same.
+    if (Digits <= 3) {
+        static constexpr double kScale[] = {1, 10, 100, 1000};
+        const double p = std::fabs(X) * kScale[Digits];
+        const double whole = std::floor(p);
+        const double fraction = p - whole;
+        const double edge = HalfToEven ? 0.5 : 0.49995;
+        if (p < 2147483648.0 && std::fabs(fraction - edge) > 1e-6) {
+            const ext N = whole + (fraction > edge ? 1 : 0);
+            if (N == 0.0L)
+                return 0.0;
+            return static_cast<double>(s * N / static_cast<ext>(kScale[Digits]));
+        }
     }
     // Scales of the usual digits computed once, the same way as the others.
     static const auto scales = [] {
@@ -302,12 +362,120 @@ double RoundDecimals(double X, int Digits)
     return RoundDecimalsBy(X, Digits, halfToEven);
 }
 
+namespace {
+
+// The 15-digit form built from the shortest text that reads back as X, when
+// that text has no more than 15 digits: X lies within half a unit in the
+// last place of it, far closer than half a step of 15 digits, so it is also
+// X rounded to 15 digits. False for longer texts.
+bool ShortGeneral(double X, QString &Out)
+{
+    if (!std::isnormal(X))  // fewer digits of precision below the normal range
+        return false;
+    char e[32];
+    const auto [end, ec] = std::to_chars(e, e + sizeof e, X, std::chars_format::scientific);
+    if (ec != std::errc())
+        return false;
+    const char *p = e;
+    const bool neg = *p == '-';
+    if (neg)
+        ++p;
+    char digits[20];
+    int n = 0;
+    for (; p != end && *p != 'e'; ++p)
+        if (*p != '.') {
+            if (n == 15)
+                return false;
+            digits[n++] = *p;
+        }
+    if (p == end)
+        return false;
+    int exp = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), end, exp);
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
+    char out[48];
+    int k = 0;
+    if (neg)
+        out[k++] = '-';
+    if (exp < -4 || exp >= 15) {
+        out[k++] = digits[0];
+        if (n > 1) {
+            out[k++] = '.';
+            for (int i = 1; i < n; ++i)
+                out[k++] = digits[i];
+        }
+        out[k++] = 'E';
+        k = int(std::to_chars(out + k, out + sizeof out, exp).ptr - out);
+    } else if (exp < 0) {
+        out[k++] = '0';
+        out[k++] = '.';
+        for (int i = 0; i < -exp - 1; ++i)
+            out[k++] = '0';
+        for (int i = 0; i < n; ++i)
+            out[k++] = digits[i];
+    } else {
+        for (int i = 0; i < std::max(n, exp + 1); ++i) {
+            if (i == exp + 1)
+                out[k++] = '.';
+            out[k++] = i < n ? digits[i] : '0';
+        }
+    }
+    Out = QString::fromLatin1(out, k);
+    return true;
+}
+
+// |X| x 10^Digits as the integer M x 5^Digits times a power of two is exact
+// for up to three decimals and |X| below 1e15 (53 + 7 bits), so rounding it
+// (halves up, as Qt's fixed form does) gives the exact value's fixed form.
+// False otherwise.
+bool ShortFixed(double X, int Digits, QString &Out)
+{
+    if (Digits > 3 || !(std::fabs(X) < 1e15))
+        return false;
+    static constexpr std::uint64_t kFives[] = {1, 5, 25, 125};
+    std::uint64_t n = 0;
+    if (X != 0) {
+        int e = 0;
+        const double m = std::frexp(std::fabs(X), &e);  // |X| = m x 2^e, m in [0.5, 1)
+        const std::uint64_t M = static_cast<std::uint64_t>(std::ldexp(m, 53)) * kFives[Digits];
+        const int shift = e - 53 + Digits;  // |X| x 10^Digits = M x 2^shift
+        if (shift >= 0)
+            n = M << shift;
+        else if (shift >= -63)
+            n = (M >> -shift) + ((M >> (-shift - 1)) & 1);
+    }
+    char out[32];
+    char *end = out + sizeof out;
+    char *p = end;
+    for (int i = 0; i < Digits; ++i) {
+        *--p = char('0' + n % 10);
+        n /= 10;
+    }
+    if (Digits > 0)
+        *--p = '.';
+    do {
+        *--p = char('0' + n % 10);
+        n /= 10;
+    } while (n);
+    // A text of zeros only is never shown with its minus.
+    if (X < 0 && std::find_if(p, end, [](char c) { return c != '0' && c != '.'; }) != end)
+        *--p = '-';
+    Out = QString::fromLatin1(p, end - p);
+    return true;
+}
+
+}  // namespace
+
 QString FormatGeneral(double X)
 {
     if (X == 0.0 || std::isnan(X))
         return QStringLiteral("0");
     if (std::isinf(X))
         return X > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    QString quick;
+    if (ShortGeneral(X, quick))
+        return quick;
     // 15 significant digits, rounded once: "d.dddddddddddddde±x".
     const QString e = QString::number(X, 'e', 14);
     const qsizetype ePos = e.indexOf(QLatin1Char('e'));
@@ -337,7 +505,10 @@ QString FormatFixed(double X, int Digits)
 {
     if (Digits < 0)
         Digits = 0;
-    QString text = QString::number(X, 'f', Digits);
+    QString text;
+    if (ShortFixed(X, Digits, text))
+        return text;
+    text = QString::number(X, 'f', Digits);
     if (text.startsWith(QLatin1Char('-'))) {
         bool allZero = true;
         for (qsizetype i = 1; i < text.size() && allZero; ++i)

@@ -53,6 +53,8 @@ double RangeUpper(const QString &S);
 double RangeLower(const QString &S);
 // RangeLower + r * (RangeUpper - RangeLower), r uniform in [0, 1).
 double RandomInRange(const QString &S);
+// The same draw for bounds already read: Lower + r * (Upper - Lower).
+double RandomBetween(double Lower, double Upper);
 // Makes RandomInRange repeatable (tests); without it the generator is seeded
 // from the system.
 void SetRandomSeed(std::uint32_t Seed);

@@ -4,8 +4,10 @@
 #include "TestSettings.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -199,6 +201,12 @@ TEST(AceLib, RoundDecimalsRules)
         {123.456, 3, 123.456, 123.456},
         {-7.125, 2, -7.12, -7.13},
         {1234567.891, 2, 1234567.89, 1234567.89},
+        // The four-decimal step with decimals: 0.49996 + 0.5 -> 1, 7123.49996
+        // + 0.5 -> 7124, 312.49996 + 0.5 -> 313.
+        {0.049996, 1, 0, 0.1},
+        {7.12349996, 3, 7.123, 7.124},
+        {-3.1249996, 2, -3.12, -3.13},
+        {-3.1249994, 2, -3.12, -3.12},
     };
     for (const Case &c : cases) {
         const std::string name = std::to_string(c.x) + " to " + std::to_string(c.digits);
@@ -291,6 +299,68 @@ TEST(AceLib, FormatFixedNeverShowsMinusZero)
     };
     for (const Case &c : cases)
         EXPECT_EQ(FormatFixed(c.x, c.digits), c.expected) << c.x << " with " << c.digits;
+}
+
+TEST(AceLib, FormatFixedRoundsExactHalvesUp)
+{
+    // Halves that a double holds exactly go up (away from zero).
+    struct Case { double x; int digits; QString expected; };
+    const std::vector<Case> cases = {
+        {0.125, 2, "0.13"}, {0.375, 2, "0.38"}, {2.5, 0, "3"}, {0.5, 0, "1"},
+        {-2.5, 0, "-3"}, {-0.125, 2, "-0.13"}, {1.0625, 3, "1.063"}, {0.0625, 3, "0.063"},
+        {0.0005, 3, "0.001"},       // the double of 0.0005 lies just above it
+        {0.0625, 2, "0.06"},
+        {999999999999999.0, 3, "999999999999999.000"},
+        {1e15, 1, "1000000000000000.0"},
+        {5e-324, 3, "0.000"},
+        {-5e-324, 0, "0"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatFixed(c.x, c.digits), c.expected) << c.x << " with " << c.digits;
+}
+
+TEST(AceLib, FormatFixedAgreesWithQtFixedForm)
+{
+    // Qt's own fixed form (without a minus before zeros) on values of every
+    // kind: plain, with few decimals, exact halves, random bit patterns.
+    QRandomGenerator g(5);
+    for (int i = 0; i < 20000; ++i) {
+        double x = 0;
+        switch (i % 4) {
+        case 0: x = (g.generateDouble() - 0.5) * 2000; break;
+        case 1: x = double(qint64(g.bounded(2000000)) - 1000000) / 1000; break;
+        case 2: x = double(qint64(g.bounded(200000)) - 100000) / 16; break;
+        default: {
+            const quint64 bits = g.generate64();
+            std::memcpy(&x, &bits, sizeof x);
+            break;
+        }
+        }
+        for (int d = 0; d <= 4; ++d) {
+            QString qt = QString::number(x, 'f', d);
+            if (qt.startsWith('-') && qt.mid(1).count('0') + qt.mid(1).count('.') == qt.size() - 1)
+                qt.remove(0, 1);
+            ASSERT_EQ(FormatFixed(x, d), qt) << x << " with " << d;
+        }
+    }
+}
+
+TEST(AceLib, NormalizeNumberTextMakesTypedDigitsAscii)
+{
+    struct Case { QString text; QString expected; };
+    const std::vector<Case> cases = {
+        {"１２．５", "12.5"},
+        {"－３", "-3"},
+        {"−3", "-3"},
+        {"＋7", "+7"},
+        {"1２", "12"},            // a wide digit after ASCII ones
+        {"　5", " 5"},
+        {"12.5", "12.5"},
+        {"ａ１", "ａ1"},          // letters stay
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NormalizeNumberText(c.text), c.expected) << show(c.text);
 }
 
 TEST(AceLib, SafeStrToDate)
@@ -404,6 +474,11 @@ TEST(AceLib, FormatGeneralIsTheShortestTextOfFifteenDigits)
         {123456789012345.0, "123456789012345"}, {1e15, "1E15"}, {-1.5e20, "-1.5E20"},
         {0.0001, "0.0001"}, {0.00001, "1E-5"}, {-0.000012345, "-1.2345E-5"},
         {999999999999999.9, "1E15"}, {0.5 * 3, "1.5"}, {1.005, "1.005"}, {-10, "-10"},
+        // A 16th digit 5 rounds the 15th up; the smallest double has only
+        // a few digits of its own but shows fifteen.
+        {1234567890123445.0, "1.23456789012345E15"}, {-1234567890123455.0, "-1.23456789012346E15"},
+        {5e-324, "4.94065645841247E-324"}, {0.0003, "0.0003"}, {123.456, "123.456"},
+        {0.1 * 3, "0.3"}, {1e300, "1E300"}, {99999.5, "99999.5"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FormatGeneral(c.x), QString::fromLatin1(c.expected)) << c.expected;

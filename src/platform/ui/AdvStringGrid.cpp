@@ -113,7 +113,13 @@ void GridModel::endUpdate()
 
 QString GridModel::cell(int col, int row) const
 {
-    return valid(col, row) ? at(col, row).text : QString();
+    return cellRef(col, row);
+}
+
+const QString &GridModel::cellRef(int col, int row) const
+{
+    static const QString empty;
+    return valid(col, row) ? at(col, row).text : empty;
 }
 
 void GridModel::setCell(int col, int row, const QString &text)

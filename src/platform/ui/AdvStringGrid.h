@@ -43,6 +43,8 @@ public:
     // Cells[col][row]. Out-of-range reads give "", writes are ignored.
     // Setting from code never counts as a user edit.
     QString cell(int col, int row) const;
+    // The same text without a copy; valid until the cell changes.
+    const QString &cellRef(int col, int row) const;
     void setCell(int col, int row, const QString &text);
 
     // Colors[col][row], FontColors[col][row], Alignments[col][row].
