@@ -179,7 +179,7 @@ FillResult Fill(GridModel &ad1, const entry::EntrySettings &s, double widthMm, i
             ++res.drawn;
             if (xc >= ad1.colCount() - 1)
                 continue;  // no difference column of the layout
-            ad1.setCell(xc, r, FormatGeneral(S / u));
+            ad1.setCell(xc, r, GeneralText(S / u).view());
             entry::Nyuryoku(ad1, s, xc, r);
             ++res.written;
         }

@@ -56,7 +56,7 @@ QColor ColumnColor(Layout l, int col)
 int LastRow(const GridModel &g) { return g.rowCount() - 1; }
 
 // A number cell's value; full-width digits and signs read as typed.
-double Num(const GridModel &g, int col, int row) { return SafeStrToFloat(NormalizeNumberText(g.cellRef(col, row))); }
+double Num(const GridModel &g, int col, int row) { return TypedStrToFloat(g.cellRef(col, row)); }
 
 bool Empty(const GridModel &g, int col, int row) { return g.cellRef(col, row).isEmpty(); }
 
@@ -162,11 +162,20 @@ int PatternDecimals(const QString &decimals)
     return -1;
 }
 
-QString FormatWithDecimals(double x, int decimals)
+namespace {
+
+NumberText DecimalsText(double x, int decimals)
 {
     if (decimals >= 0 && decimals <= 3)
-        return FormatFixed(x, decimals);
-    return FormatGeneral(x);
+        return FixedText(x, decimals);
+    return GeneralText(x);
+}
+
+}  // namespace
+
+QString FormatWithDecimals(double x, int decimals)
+{
+    return DecimalsText(x, decimals).view().toString();
 }
 
 void Ad1make(GridModel &ad1, const EntrySettings &s)
@@ -267,7 +276,7 @@ void FormatValueCell(GridModel &ad1, const EntrySettings &s, int col, int row)
     const Role role = ColumnRole(LayoutOf(s), col);
     if (n < 0 || (role != Role::Design && role != Role::Measured) || Empty(ad1, col, row))
         return;
-    ad1.setCell(col, row, FormatFixed(RoundDecimals(Num(ad1, col, row), n), n));
+    ad1.setCell(col, row, FixedText(RoundDecimals(Num(ad1, col, row), n), n).view());
 }
 
 void FormatDiffCell(GridModel &ad1, const EntrySettings &s, int col, int row)
@@ -275,7 +284,7 @@ void FormatDiffCell(GridModel &ad1, const EntrySettings &s, int col, int row)
     const int d = PatternDecimals(s.diffDecimals);
     if (d < 0 || ColumnRole(LayoutOf(s), col) != Role::Difference || Empty(ad1, col, row))
         return;
-    ad1.setCell(col, row, FormatFixed(RoundDecimals(Num(ad1, col, row), d), d));
+    ad1.setCell(col, row, FixedText(RoundDecimals(Num(ad1, col, row), d), d).view());
 }
 
 void CalcRowDiffs(GridModel &ad1, const EntrySettings &s, int col, int row)
@@ -291,8 +300,8 @@ void CalcRowDiffs(GridModel &ad1, const EntrySettings &s, int col, int row)
     const double sign = s.sagari ? -1.0 : 1.0;
     const int n = PatternDecimals(s.valueDecimals);
     auto write = [&](int c, double v) {
-        ad1.setCell(c, row, n >= 0 ? FormatFixed(RoundDecimals(v, n), n)
-                                   : FormatGeneral(RoundDecimals(v, 0)));
+        ad1.setCell(c, row, (n >= 0 ? FixedText(RoundDecimals(v, n), n)
+                                    : GeneralText(RoundDecimals(v, 0))).view());
     };
     const double measuredFromDesign = (D * f.value + sign * X * f.diff) / f.value;
     const double designFromMeasured = (M * f.value - sign * X * f.diff) / f.value;
@@ -351,9 +360,9 @@ bool Saikeisan(GridModel &ad1, GridModel &ad3, const EntrySettings &s)
                     continue;
                 const double D = Num(ad1, c - 2, r), M = Num(ad1, c - 1, r);
                 const double x = sign * (M * f.value - D * f.value) / f.diff;
-                ad1.setCell(c, r, FormatWithDecimals(RoundDecimals(x, RoundingDigits(d)), pd));
+                ad1.setCell(c, r, DecimalsText(RoundDecimals(x, RoundingDigits(d)), pd).view());
             } else if (!Empty(ad1, c, r)) {
-                ad1.setCell(c, r, FormatWithDecimals(RoundDecimals(Num(ad1, c, r), n), pn));
+                ad1.setCell(c, r, DecimalsText(RoundDecimals(Num(ad1, c, r), n), pn).view());
             }
         }
     }

@@ -10,6 +10,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -96,6 +97,8 @@ double random01()
 
 bool TryStrToFloat(const QString &S, double &Value)
 {
+    if (S.isEmpty())
+        return false;
     if (ShortDecimal(S, Value) || FastStrToFloat(S, Value)) {
         Value += 0.0;  // -0 becomes 0
         return true;
@@ -135,6 +138,14 @@ QString NormalizeNumberText(const QString &S)
             *c = QLatin1Char(' ');
     }
     return out;
+}
+
+double TypedStrToFloat(const QString &S)
+{
+    double v = 0.0;
+    if (ShortDecimal(S, v))
+        return v + 0.0;  // -0 becomes 0
+    return SafeStrToFloat(NormalizeNumberText(S));
 }
 
 double NumericStrToFloat(const QString &S)
@@ -303,6 +314,26 @@ double RoundDecimalsBy(double X, int Digits, bool HalfToEven)
         return X + 0.0;  // -0 becomes 0
     if (Digits < -308)
         return 0.0;
+    // Few decimals and a scaled value not near the rounding edge: the double
+    // product is within 2^-22 of the exact one, so it decides the same.
+    if (Digits >= 0 && Digits <= 3) {
+        static constexpr double kScale[] = {1, 10, 100, 1000};
+        const double p = std::fabs(X) * kScale[Digits];
+        const double edge = HalfToEven ? 0.5 : 0.49995;
+        if (p < 2147483648.0) {
+            const double whole = double(std::int64_t(p));
+            const double fraction = p - whole;
+            if (std::fabs(fraction - edge) > 1e-6) {
+                const double N = whole + (fraction > edge ? 1 : 0);
+                if (N == 0)
+                    return 0.0;
+                // N / P rounded once in double equals it rounded through the
+                // extended type: with P dividing 1000 the quotient lies
+                // farther from a halfway point than the extended rounding.
+                return X >= 0 ? N / kScale[Digits] : -(N / kScale[Digits]);
+            }
+        }
+    }
     const ext s = X >= 0 ? 1.0L : -1.0L;
     if (Digits < 0) {
         // Whole tens, hundreds …: divide by the exact power rather than
@@ -313,21 +344,6 @@ double RoundDecimalsBy(double X, int Digits, bool HalfToEven)
         if (N == 0.0L)
             return 0.0;
         return static_cast<double>(s * N * Q);
-    }
-    // Few decimals and a scaled value not near the rounding edge: the double
-    // product is within 2^-22 of the exact one, so it decides the same.
-    if (Digits <= 3) {
-        static constexpr double kScale[] = {1, 10, 100, 1000};
-        const double p = std::fabs(X) * kScale[Digits];
-        const double whole = std::floor(p);
-        const double fraction = p - whole;
-        const double edge = HalfToEven ? 0.5 : 0.49995;
-        if (p < 2147483648.0 && std::fabs(fraction - edge) > 1e-6) {
-            const ext N = whole + (fraction > edge ? 1 : 0);
-            if (N == 0.0L)
-                return 0.0;
-            return static_cast<double>(s * N / static_cast<ext>(kScale[Digits]));
-        }
     }
     // Scales of the usual digits computed once, the same way as the others.
     static const auto scales = [] {
@@ -368,7 +384,7 @@ namespace {
 // that text has no more than 15 digits: X lies within half a unit in the
 // last place of it, far closer than half a step of 15 digits, so it is also
 // X rounded to 15 digits. False for longer texts.
-bool ShortGeneral(double X, QString &Out)
+bool ShortGeneral(double X, NumberText &Out)
 {
     if (!std::isnormal(X))  // fewer digits of precision below the normal range
         return false;
@@ -421,7 +437,9 @@ bool ShortGeneral(double X, QString &Out)
             out[k++] = i < n ? digits[i] : '0';
         }
     }
-    Out = QString::fromLatin1(out, k);
+    for (int i = 0; i < k; ++i)
+        Out.buf[i] = char16_t(out[i]);
+    Out.size = k;
     return true;
 }
 
@@ -429,53 +447,54 @@ bool ShortGeneral(double X, QString &Out)
 // for up to three decimals and |X| below 1e15 (53 + 7 bits), so rounding it
 // (halves up, as Qt's fixed form does) gives the exact value's fixed form.
 // False otherwise.
-bool ShortFixed(double X, int Digits, QString &Out)
+bool ShortFixed(double X, int Digits, NumberText &Out)
 {
     if (Digits > 3 || !(std::fabs(X) < 1e15))
         return false;
     static constexpr std::uint64_t kFives[] = {1, 5, 25, 125};
     std::uint64_t n = 0;
     if (X != 0) {
-        int e = 0;
-        const double m = std::frexp(std::fabs(X), &e);  // |X| = m x 2^e, m in [0.5, 1)
-        const std::uint64_t M = static_cast<std::uint64_t>(std::ldexp(m, 53)) * kFives[Digits];
-        const int shift = e - 53 + Digits;  // |X| x 10^Digits = M x 2^shift
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &X, sizeof bits);
+        const int biased = int(bits >> 52 & 0x7ff);
+        std::uint64_t M = bits & ((std::uint64_t(1) << 52) - 1);
+        if (biased)
+            M |= std::uint64_t(1) << 52;
+        M *= kFives[Digits];
+        // |X| x 10^Digits = M x 2^shift
+        const int shift = (biased ? biased : 1) - 1075 + Digits;
         if (shift >= 0)
             n = M << shift;
         else if (shift >= -63)
             n = (M >> -shift) + ((M >> (-shift - 1)) & 1);
     }
-    char out[32];
-    char *end = out + sizeof out;
-    char *p = end;
+    // Digits from the right end of the buffer, then moved to its start.
+    char16_t *end = Out.buf + std::size(Out.buf);
+    char16_t *p = end;
+    const bool minus = X < 0 && n != 0;  // a text of zeros only has no minus
     for (int i = 0; i < Digits; ++i) {
-        *--p = char('0' + n % 10);
+        *--p = char16_t(u'0' + n % 10);
         n /= 10;
     }
     if (Digits > 0)
-        *--p = '.';
+        *--p = u'.';
     do {
-        *--p = char('0' + n % 10);
+        *--p = char16_t(u'0' + n % 10);
         n /= 10;
     } while (n);
-    // A text of zeros only is never shown with its minus.
-    if (X < 0 && std::find_if(p, end, [](char c) { return c != '0' && c != '.'; }) != end)
-        *--p = '-';
-    Out = QString::fromLatin1(p, end - p);
+    if (minus)
+        *--p = u'-';
+    Out.size = end - p;
+    std::copy(p, end, Out.buf);
     return true;
 }
 
 }  // namespace
 
-QString FormatGeneral(double X)
+namespace {
+
+QString LongGeneral(double X)
 {
-    if (X == 0.0 || std::isnan(X))
-        return QStringLiteral("0");
-    if (std::isinf(X))
-        return X > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
-    QString quick;
-    if (ShortGeneral(X, quick))
-        return quick;
     // 15 significant digits, rounded once: "d.dddddddddddddde±x".
     const QString e = QString::number(X, 'e', 14);
     const qsizetype ePos = e.indexOf(QLatin1Char('e'));
@@ -501,14 +520,9 @@ QString FormatGeneral(double X)
     return neg ? QLatin1Char('-') + out : out;
 }
 
-QString FormatFixed(double X, int Digits)
+QString LongFixed(double X, int Digits)
 {
-    if (Digits < 0)
-        Digits = 0;
-    QString text;
-    if (ShortFixed(X, Digits, text))
-        return text;
-    text = QString::number(X, 'f', Digits);
+    QString text = QString::number(X, 'f', Digits);
     if (text.startsWith(QLatin1Char('-'))) {
         bool allZero = true;
         for (qsizetype i = 1; i < text.size() && allZero; ++i)
@@ -517,6 +531,40 @@ QString FormatFixed(double X, int Digits)
             text.remove(0, 1);
     }
     return text;
+}
+
+}  // namespace
+
+NumberText GeneralText(double X)
+{
+    NumberText t;
+    if (X == 0.0 || std::isnan(X))
+        t.spill = QStringLiteral("0");
+    else if (std::isinf(X))
+        t.spill = X > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    else if (!ShortGeneral(X, t))
+        t.spill = LongGeneral(X);
+    return t;
+}
+
+NumberText FixedText(double X, int Digits)
+{
+    NumberText t;
+    if (Digits < 0)
+        Digits = 0;
+    if (!ShortFixed(X, Digits, t))
+        t.spill = LongFixed(X, Digits);
+    return t;
+}
+
+QString FormatGeneral(double X)
+{
+    return GeneralText(X).view().toString();
+}
+
+QString FormatFixed(double X, int Digits)
+{
+    return FixedText(X, Digits).view().toString();
 }
 
 QString GetSpecialFolderPath(int CSIDL)

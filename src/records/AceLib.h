@@ -22,6 +22,8 @@ bool TryStrToFloat(const QString &S, double &Value);
 // sign −), decimal point and spaces (ideographic included) become their
 // ASCII forms, as a Japanese input method types them; everything else stays.
 QString NormalizeNumberText(const QString &S);
+// SafeStrToFloat(NormalizeNumberText(S)), without copying a plain decimal text.
+double TypedStrToFloat(const QString &S);
 
 // 0 when S is blank; otherwise only '-', '.' and ASCII digits of S are kept
 // and converted; 0 when that fails ("12.5mm" -> 12.5, "1-2" -> 0).
@@ -72,6 +74,18 @@ double RoundDecimalsBy(double X, int Digits, bool HalfToEven);
 
 // X with exactly Digits decimals ("0.00"-style), C locale, never "-0".
 QString FormatFixed(double X, int Digits);
+
+// A number text held in a buffer of its own, so that it can be compared
+// with a text already there before a QString is made of it.
+struct NumberText {
+    char16_t buf[40];
+    qsizetype size = 0;
+    QString spill;  // texts that do not fit the buffer
+    QStringView view() const { return spill.isNull() ? QStringView(buf, size) : QStringView(spill); }
+};
+// The texts of FormatFixed and FormatGeneral.
+NumberText FixedText(double X, int Digits);
+NumberText GeneralText(double X);
 
 // General decimal form: the shortest text with up to 15 significant digits,
 // no trailing zeros, never "-0" (3 → "3", -0.25 → "-0.25", 12.5 → "12.5",

@@ -29,6 +29,44 @@ TEST(GridModel, CodeWritesAreNoUserEdits)
     EXPECT_EQ(edited.count(), 1);
 }
 
+TEST(GridModel, TextWrittenFromAViewChangesOnlyThatCell)
+{
+    GridModel g(3, 3);
+    QSignalSpy changed(&g, &QAbstractItemModel::dataChanged);
+    g.setCell(1, 1, QString("12.50"));
+    const QString held = g.cell(1, 1);  // a copy shares the cell's text
+    g.setCell(2, 1, held);
+    changed.clear();
+
+    const char16_t shorter[] = u"7.5";
+    g.setCell(1, 1, QStringView(shorter));
+    EXPECT_EQ(g.cell(1, 1), "7.5");
+    EXPECT_EQ(held, "12.50") << "a copy taken before keeps its text";
+    EXPECT_EQ(g.cell(2, 1), "12.50") << "a cell sharing the text keeps it";
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex(), g.index(1, 1));
+
+    g.setCell(1, 1, QStringView(u"7.5"));  // the same text: no notice
+    EXPECT_EQ(changed.count(), 1);
+    g.setCell(1, 1, QStringView(u"-1234.125"));  // longer than before
+    EXPECT_EQ(g.cell(1, 1), "-1234.125");
+    g.setCell(1, 1, QStringView());
+    EXPECT_EQ(g.cell(1, 1), "");
+    EXPECT_EQ(changed.count(), 3);
+
+    // Inside a batch: one notice for the whole grid at the end.
+    g.beginUpdate();
+    g.setCell(0, 2, QStringView(u"a"));
+    g.setCell(1, 2, QStringView(u"b"));
+    EXPECT_EQ(changed.count(), 3);
+    g.endUpdate();
+    ASSERT_EQ(changed.count(), 4);
+    EXPECT_EQ(changed[3][0].toModelIndex(), g.index(0, 0));
+    EXPECT_EQ(changed[3][1].toModelIndex(), g.index(2, 2));
+    g.setCell(5, 5, QStringView(u"x"));  // outside: ignored
+    EXPECT_EQ(changed.count(), 4);
+}
+
 TEST(GridModel, OutOfRangeIsHarmless)
 {
     GridModel g(3, 3);

@@ -363,6 +363,21 @@ TEST(AceLib, NormalizeNumberTextMakesTypedDigitsAscii)
         EXPECT_EQ(NormalizeNumberText(c.text), c.expected) << show(c.text);
 }
 
+TEST(AceLib, TypedStrToFloatReadsWhatTheUserTyped)
+{
+    struct Case { QString text; double expected; };
+    const std::vector<Case> cases = {
+        {"12.5", 12.5}, {"-3.25", -3.25}, {"007", 7}, {"１２．５", 12.5}, {"－３", -3},
+        {"−0.5", -0.5}, {"　7 ", 7}, {"1E3", 1000}, {"+2", 2}, {"5.", 5}, {".5", 0.5},
+        {"123456789012345.6", 123456789012345.6}, {"0.1234567890123456789", 0.1234567890123456789},
+        {"abc", 0}, {"", 0}, {"1.2.3", 0}, {"-", 0}, {"1,5", 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TypedStrToFloat(c.text), c.expected) << show(c.text);
+    EXPECT_FALSE(std::signbit(TypedStrToFloat("-0"))) << "-0 reads as 0";
+    EXPECT_FALSE(std::signbit(TypedStrToFloat("－0.0")));
+}
+
 TEST(AceLib, SafeStrToDate)
 {
     const int year = QDate::currentDate().year();

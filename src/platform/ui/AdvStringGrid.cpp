@@ -111,15 +111,11 @@ void GridModel::endUpdate()
     }
 }
 
+const QString GridModel::s_empty;
+
 QString GridModel::cell(int col, int row) const
 {
     return cellRef(col, row);
-}
-
-const QString &GridModel::cellRef(int col, int row) const
-{
-    static const QString empty;
-    return valid(col, row) ? at(col, row).text : empty;
 }
 
 void GridModel::setCell(int col, int row, const QString &text)
@@ -127,6 +123,20 @@ void GridModel::setCell(int col, int row, const QString &text)
     if (!valid(col, row) || at(col, row).text == text)
         return;
     at(col, row).text = text;
+    changed(col, row, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void GridModel::setCell(int col, int row, QStringView text)
+{
+    if (!valid(col, row))
+        return;
+    QString &t = at(col, row).text;
+    if (t.size() == text.size() && std::equal(text.begin(), text.end(), t.constData()))
+        return;
+    // Written into the cell's own buffer when it is not shared and large
+    // enough (resize detaches otherwise).
+    t.resize(text.size());
+    std::copy(text.begin(), text.end(), t.data());
     changed(col, row, {Qt::DisplayRole, Qt::EditRole});
 }
 

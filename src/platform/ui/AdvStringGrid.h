@@ -44,8 +44,12 @@ public:
     // Setting from code never counts as a user edit.
     QString cell(int col, int row) const;
     // The same text without a copy; valid until the cell changes.
-    const QString &cellRef(int col, int row) const;
+    const QString &cellRef(int col, int row) const
+    { return valid(col, row) ? at(col, row).text : s_empty; }
     void setCell(int col, int row, const QString &text);
+    // The same; the text is copied only when it differs (text must not
+    // point into this cell).
+    void setCell(int col, int row, QStringView text);
 
     // Colors[col][row], FontColors[col][row], Alignments[col][row].
     QColor cellColor(int col, int row) const;
@@ -109,6 +113,8 @@ private:
     Cell &at(int col, int row) { return m_cells[size_t(row)][size_t(col)]; }
     const Cell &at(int col, int row) const { return m_cells[size_t(row)][size_t(col)]; }
     void changed(int col, int row, const QList<int> &roles = {});
+
+    static const QString s_empty;
 
     int m_cols = 0;
     int m_rows = 0;
