@@ -136,13 +136,10 @@ QList<int> DifferenceColumns(Layout l)
 
 int UnitFactor(const QString &unit)
 {
-    if (unit == QLatin1String("mm"))
-        return 1;
-    if (unit == QLatin1String("cm"))
-        return 10;
-    if (unit == QLatin1String("m"))
-        return 1000;
-    return 0;
+    // Letter by letter: this runs for every cell entry.
+    if (unit.size() == 2 && unit[1] == u'm')
+        return unit[0] == u'm' ? 1 : unit[0] == u'c' ? 10 : 0;
+    return unit.size() == 1 && unit[0] == u'm' ? 1000 : 0;
 }
 
 UnitFactors GetUnitFactors(const EntrySettings &s)
@@ -169,6 +166,14 @@ NumberText DecimalsText(double x, int decimals)
     if (decimals >= 0 && decimals <= 3)
         return FixedText(x, decimals);
     return GeneralText(x);
+}
+
+// DecimalsText(RoundDecimals(x, digits), decimals).
+NumberText RoundedDecimalsText(double x, int digits, int decimals)
+{
+    if (decimals >= 0 && decimals <= 3 && digits == decimals)
+        return RoundedText(x, digits);
+    return DecimalsText(RoundDecimals(x, digits), decimals);
 }
 
 }  // namespace
@@ -274,17 +279,19 @@ void FormatValueCell(GridModel &ad1, const EntrySettings &s, int col, int row)
 {
     const int n = PatternDecimals(s.valueDecimals);
     const Role role = ColumnRole(LayoutOf(s), col);
-    if (n < 0 || (role != Role::Design && role != Role::Measured) || Empty(ad1, col, row))
+    if (n < 0 || (role != Role::Design && role != Role::Measured) || Empty(ad1, col, row)
+        || IsRoundedText(ad1.cellRef(col, row), n))
         return;
-    ad1.setCell(col, row, FixedText(RoundDecimals(Num(ad1, col, row), n), n).view());
+    ad1.setCell(col, row, RoundedText(Num(ad1, col, row), n).view());
 }
 
 void FormatDiffCell(GridModel &ad1, const EntrySettings &s, int col, int row)
 {
     const int d = PatternDecimals(s.diffDecimals);
-    if (d < 0 || ColumnRole(LayoutOf(s), col) != Role::Difference || Empty(ad1, col, row))
+    if (d < 0 || ColumnRole(LayoutOf(s), col) != Role::Difference || Empty(ad1, col, row)
+        || IsRoundedText(ad1.cellRef(col, row), d))
         return;
-    ad1.setCell(col, row, FixedText(RoundDecimals(Num(ad1, col, row), d), d).view());
+    ad1.setCell(col, row, RoundedText(Num(ad1, col, row), d).view());
 }
 
 void CalcRowDiffs(GridModel &ad1, const EntrySettings &s, int col, int row)
@@ -300,8 +307,7 @@ void CalcRowDiffs(GridModel &ad1, const EntrySettings &s, int col, int row)
     const double sign = s.sagari ? -1.0 : 1.0;
     const int n = PatternDecimals(s.valueDecimals);
     auto write = [&](int c, double v) {
-        ad1.setCell(c, row, (n >= 0 ? FixedText(RoundDecimals(v, n), n)
-                                    : GeneralText(RoundDecimals(v, 0))).view());
+        ad1.setCell(c, row, (n >= 0 ? RoundedText(v, n) : GeneralText(RoundDecimals(v, 0))).view());
     };
     const double measuredFromDesign = (D * f.value + sign * X * f.diff) / f.value;
     const double designFromMeasured = (M * f.value - sign * X * f.diff) / f.value;
@@ -351,18 +357,24 @@ bool Saikeisan(GridModel &ad1, GridModel &ad3, const EntrySettings &s)
     const Layout l = LayoutOfColumns(ad1.colCount());
     const int last = LastRow(ad1);
     const double sign = s.sagari ? -1.0 : 1.0;
+    // Row by row (a difference reads the design and measured values of its
+    // own row, rewritten just before it), which keeps each row's cells together.
+    const int remark = RemarkColumn(l);
+    Role roles[19];
+    for (int c = 3; c < remark; ++c)
+        roles[c] = ColumnRole(l, c);
     ad1.beginUpdate();
-    for (int c = 3; c < RemarkColumn(l); ++c) {
-        const Role role = ColumnRole(l, c);
-        for (int r = 1; r <= last; ++r) {
-            if (role == Role::Difference) {
+    for (int r = 1; r <= last; ++r) {
+        for (int c = 3; c < remark; ++c) {
+            if (roles[c] == Role::Difference) {
                 if (Empty(ad1, c - 2, r) || Empty(ad1, c - 1, r))
                     continue;
                 const double D = Num(ad1, c - 2, r), M = Num(ad1, c - 1, r);
                 const double x = sign * (M * f.value - D * f.value) / f.diff;
-                ad1.setCell(c, r, DecimalsText(RoundDecimals(x, RoundingDigits(d)), pd).view());
-            } else if (!Empty(ad1, c, r)) {
-                ad1.setCell(c, r, DecimalsText(RoundDecimals(Num(ad1, c, r), n), pn).view());
+                ad1.setCell(c, r, RoundedDecimalsText(x, RoundingDigits(d), pd).view());
+            } else if (!Empty(ad1, c, r) && !IsRoundedText(ad1.cellRef(c, r), pn)) {
+                // A text already rounded to its decimals would be written again as it is.
+                ad1.setCell(c, r, RoundedDecimalsText(Num(ad1, c, r), n, pn).view());
             }
         }
     }

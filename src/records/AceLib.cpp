@@ -299,6 +299,44 @@ void SetRandomSeed(std::uint32_t Seed)
     seededGenerator().emplace(Seed);
 }
 
+namespace {
+
+constexpr double kQuickScales[] = {1, 10, 100, 1000};
+
+// |X| x 10^Digits rounded to a whole number by the rule, for 0..3 Digits
+// and a scaled value not near the rounding edge: the double product is then
+// within 2^-22 of the exact one, so it decides the same as the extended
+// computation. False otherwise.
+bool QuickRoundedWhole(double X, int Digits, bool HalfToEven, double &N)
+{
+    if (Digits < 0 || Digits > 3)
+        return false;
+    const double p = std::fabs(X) * kQuickScales[Digits];
+    if (!(p < 2147483648.0))
+        return false;
+    const double whole = double(std::int64_t(p));
+    const double fraction = p - whole;
+    const double edge = HalfToEven ? 0.5 : 0.49995;
+    if (std::fabs(fraction - edge) <= 1e-6)
+        return false;
+    N = whole + (fraction > edge ? 1 : 0);
+    return true;
+}
+
+bool RoundHalfToEven()
+{
+    // RoundON is read again only when the settings may have changed.
+    static quint64 seen = ~quint64(0);
+    static bool halfToEven = false;
+    if (seen != SettingsGeneration()) {
+        halfToEven = ReadRegString(QStringLiteral("RoundON")) == u"TRUE";
+        seen = SettingsGeneration();
+    }
+    return halfToEven;
+}
+
+}  // namespace
+
 double RoundDecimalsBy(double X, int Digits, bool HalfToEven)
 {
     if (std::isnan(X))
@@ -314,25 +352,14 @@ double RoundDecimalsBy(double X, int Digits, bool HalfToEven)
         return X + 0.0;  // -0 becomes 0
     if (Digits < -308)
         return 0.0;
-    // Few decimals and a scaled value not near the rounding edge: the double
-    // product is within 2^-22 of the exact one, so it decides the same.
-    if (Digits >= 0 && Digits <= 3) {
-        static constexpr double kScale[] = {1, 10, 100, 1000};
-        const double p = std::fabs(X) * kScale[Digits];
-        const double edge = HalfToEven ? 0.5 : 0.49995;
-        if (p < 2147483648.0) {
-            const double whole = double(std::int64_t(p));
-            const double fraction = p - whole;
-            if (std::fabs(fraction - edge) > 1e-6) {
-                const double N = whole + (fraction > edge ? 1 : 0);
-                if (N == 0)
-                    return 0.0;
-                // N / P rounded once in double equals it rounded through the
-                // extended type: with P dividing 1000 the quotient lies
-                // farther from a halfway point than the extended rounding.
-                return X >= 0 ? N / kScale[Digits] : -(N / kScale[Digits]);
-            }
-        }
+    if (double whole = 0; QuickRoundedWhole(X, Digits, HalfToEven, whole)) {
+        if (whole == 0)
+            return 0.0;
+        // whole / P rounded once in double equals it rounded through the
+        // extended type: with P dividing 1000 the quotient lies farther
+        // from a halfway point than the extended rounding.
+        const double P = kQuickScales[Digits];
+        return X >= 0 ? whole / P : -(whole / P);
     }
     const ext s = X >= 0 ? 1.0L : -1.0L;
     if (Digits < 0) {
@@ -368,14 +395,7 @@ double RoundDecimalsBy(double X, int Digits, bool HalfToEven)
 
 double RoundDecimals(double X, int Digits)
 {
-    // RoundON is read again only when the settings may have changed.
-    static quint64 seen = ~quint64(0);
-    static bool halfToEven = false;
-    if (seen != SettingsGeneration()) {
-        halfToEven = ReadRegString(QStringLiteral("RoundON")) == u"TRUE";
-        seen = SettingsGeneration();
-    }
-    return RoundDecimalsBy(X, Digits, halfToEven);
+    return RoundDecimalsBy(X, Digits, RoundHalfToEven());
 }
 
 namespace {
@@ -443,6 +463,30 @@ bool ShortGeneral(double X, NumberText &Out)
     return true;
 }
 
+// The whole number n as a text with Digits decimals ("1234", 2: "12.34").
+void WriteFixed(std::uint64_t n, int Digits, bool Minus, NumberText &Out)
+{
+    // Digits 0..3. The length first, then the digits from the right end.
+    static constexpr std::uint64_t kTens[] = {1, 10, 100, 1000};
+    int wholeDigits = 1;
+    for (std::uint64_t w = n / kTens[Digits]; w >= 10; w /= 10)
+        ++wholeDigits;
+    Out.size = (Minus ? 1 : 0) + wholeDigits + (Digits > 0 ? Digits + 1 : 0);
+    char16_t *p = Out.buf + Out.size;
+    for (int i = 0; i < Digits; ++i) {
+        *--p = char16_t(u'0' + n % 10);
+        n /= 10;
+    }
+    if (Digits > 0)
+        *--p = u'.';
+    do {
+        *--p = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n);
+    if (Minus)
+        *--p = u'-';
+}
+
 // |X| x 10^Digits as the integer M x 5^Digits times a power of two is exact
 // for up to three decimals and |X| below 1e15 (53 + 7 bits), so rounding it
 // (halves up, as Qt's fixed form does) gives the exact value's fixed form.
@@ -468,24 +512,7 @@ bool ShortFixed(double X, int Digits, NumberText &Out)
         else if (shift >= -63)
             n = (M >> -shift) + ((M >> (-shift - 1)) & 1);
     }
-    // Digits from the right end of the buffer, then moved to its start.
-    char16_t *end = Out.buf + std::size(Out.buf);
-    char16_t *p = end;
-    const bool minus = X < 0 && n != 0;  // a text of zeros only has no minus
-    for (int i = 0; i < Digits; ++i) {
-        *--p = char16_t(u'0' + n % 10);
-        n /= 10;
-    }
-    if (Digits > 0)
-        *--p = u'.';
-    do {
-        *--p = char16_t(u'0' + n % 10);
-        n /= 10;
-    } while (n);
-    if (minus)
-        *--p = u'-';
-    Out.size = end - p;
-    std::copy(p, end, Out.buf);
+    WriteFixed(n, Digits, X < 0 && n != 0, Out);  // zeros only: no minus
     return true;
 }
 
@@ -555,6 +582,47 @@ NumberText FixedText(double X, int Digits)
     if (!ShortFixed(X, Digits, t))
         t.spill = LongFixed(X, Digits);
     return t;
+}
+
+NumberText RoundedText(double X, int Digits)
+{
+    // The rounded value is N / 10^Digits, whose fixed form shows N.
+    NumberText t;
+    double N = 0;
+    if (QuickRoundedWhole(X, Digits, RoundHalfToEven(), N))
+        WriteFixed(std::uint64_t(N), Digits, X < 0 && N != 0, t);
+    else
+        t = FixedText(RoundDecimals(X, Digits), Digits);
+    return t;
+}
+
+bool IsRoundedText(const QString &S, int Digits)
+{
+    // Read as N / 10^Digits (correctly rounded), the number scaled back lies
+    // within 2^31 x 2^-52 of N, far from any rounding edge, so the rounding
+    // gives N again and its text is S.
+    if (Digits < 0 || Digits > 3)
+        return false;
+    const QChar *p = S.constData(), *end = p + S.size();
+    const bool neg = p != end && *p == QLatin1Char('-');
+    if (neg)
+        ++p;
+    const qsizetype whole = (end - p) - (Digits > 0 ? Digits + 1 : 0);
+    if (whole < 1 || whole > 10 || (whole > 1 && *p == QLatin1Char('0')))
+        return false;
+    std::uint64_t n = 0;
+    for (qsizetype i = 0; p != end; ++p, ++i) {
+        const char16_t u = p->unicode();
+        if (i == whole) {
+            if (u != u'.')
+                return false;
+        } else if (u >= u'0' && u <= u'9') {
+            n = n * 10 + (u - u'0');
+        } else {
+            return false;
+        }
+    }
+    return n < (std::uint64_t(1) << 31) && !(neg && n == 0);
 }
 
 QString FormatGeneral(double X)

@@ -86,6 +86,13 @@ struct NumberText {
 // The texts of FormatFixed and FormatGeneral.
 NumberText FixedText(double X, int Digits);
 NumberText GeneralText(double X);
+// FixedText(RoundDecimals(X, Digits), Digits).
+NumberText RoundedText(double X, int Digits);
+// True when S is the text RoundedText gives for the number S reads as, so
+// that rounding and writing it again would change nothing: a plain decimal
+// with exactly Digits (0..3) decimals, no leading zeros, no minus before a
+// zero, and below 2^31 without its point.
+bool IsRoundedText(const QString &S, int Digits);
 
 // General decimal form: the shortest text with up to 15 significant digits,
 // no trailing zeros, never "-0" (3 → "3", -0.25 → "-0.25", 12.5 → "12.5",

@@ -378,6 +378,44 @@ TEST(AceLib, TypedStrToFloatReadsWhatTheUserTyped)
     EXPECT_FALSE(std::signbit(TypedStrToFloat("－0.0")));
 }
 
+TEST(AceLib, IsRoundedTextOnlyWhenRoundingChangesNothing)
+{
+    struct Case { QString text; int digits; bool rounded; };
+    const std::vector<Case> cases = {
+        {"100.3", 1, true}, {"-0.25", 2, true}, {"0", 0, true}, {"0.000", 3, true},
+        {"2147483647", 0, true}, {"-214748.3647", 4, false},  // more than three decimals
+        {"2147483648", 0, false},  // 2^31
+        {"1.5", 2, false}, {"1.50", 1, false}, {"0100.0", 1, false}, {"-0.0", 1, false},
+        {".5", 1, false}, {"5.", 0, false}, {"1e3", 0, false}, {"+1.5", 1, false},
+        {" 1.5", 1, false}, {"１.5", 1, false}, {"1,5", 1, false}, {"", 0, false}, {"-", 0, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IsRoundedText(c.text, c.digits), c.rounded) << show(c.text) << " " << c.digits;
+
+    // Every text it accepts comes back unchanged from reading, rounding by
+    // either rule and writing with its decimals.
+    QRandomGenerator g(3);
+    int accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = int(g.bounded(4));
+        QString t = g.bounded(2) ? "-" : "";
+        t += QString::number(g.bounded(i % 2 ? 100000u : 2200000000u));
+        if (digits > 0) {
+            t += '.';
+            for (int k = 0; k < digits; ++k)
+                t += QChar('0' + int(g.bounded(10)));
+        }
+        if (!IsRoundedText(t, digits))
+            continue;
+        ++accepted;
+        const double v = TypedStrToFloat(t);
+        ASSERT_EQ(FormatFixed(RoundDecimalsBy(v, digits, false), digits), t);
+        ASSERT_EQ(FormatFixed(RoundDecimalsBy(v, digits, true), digits), t);
+        ASSERT_EQ(RoundedText(v, digits).view(), t);
+    }
+    EXPECT_GT(accepted, 10000);
+}
+
 TEST(AceLib, SafeStrToDate)
 {
     const int year = QDate::currentDate().year();
