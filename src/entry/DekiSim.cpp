@@ -158,6 +158,13 @@ FillResult Fill(GridModel &ad1, const entry::EntrySettings &s, double widthMm, i
     for (int r = 1; r <= ad1.rowCount() - 2; ++r)
         pending.push_back(r);
 
+    // In mm with a difference of 0..3 decimals the general text of S is a
+    // decimal of at most 15 digits that reads back as S, so the cell entry
+    // (Nyuryoku) would round it to RoundedText(S, its decimals): that text is
+    // written at once, and the entry only derives the rest of the row.
+    const int diffDecimals = entry::PatternDecimals(s.diffDecimals);
+    const bool direct = u == 1 && d >= 0 && d <= 3 && diffDecimals >= 0;
+
     ad1.beginUpdate();
     while (!pending.empty()) {
         const double pick = RandomBetween(0, double(pending.size()));
@@ -179,8 +186,14 @@ FillResult Fill(GridModel &ad1, const entry::EntrySettings &s, double widthMm, i
             ++res.drawn;
             if (xc >= ad1.colCount() - 1)
                 continue;  // no difference column of the layout
-            ad1.setCell(xc, r, GeneralText(S / u).view());
-            entry::Nyuryoku(ad1, s, xc, r);
+            if (direct && std::fabs(S) < 1e9
+                && entry::ColumnRole(entry::LayoutOf(s), xc) == entry::Role::Difference) {
+                ad1.setCell(xc, r, RoundedText(S, diffDecimals).view());
+                entry::CalcRowDiffs(ad1, s, xc, r);
+            } else {
+                ad1.setCell(xc, r, GeneralText(S / u).view());
+                entry::Nyuryoku(ad1, s, xc, r);
+            }
             ++res.written;
         }
     }

@@ -303,29 +303,30 @@ void CalcRowDiffs(GridModel &ad1, const EntrySettings &s, int col, int row)
     const int dc = col - (col - 3) % 3;  // design column of the triplet
     const int mc = dc + 1, xc = dc + 2;
     const UnitFactors f = GetUnitFactors(s);
-    const double D = Num(ad1, dc, row), M = Num(ad1, mc, row), X = Num(ad1, xc, row);
+    const double X = Num(ad1, xc, row);
     const double sign = s.sagari ? -1.0 : 1.0;
     const int n = PatternDecimals(s.valueDecimals);
     auto write = [&](int c, double v) {
         ad1.setCell(c, row, (n >= 0 ? RoundedText(v, n) : GeneralText(RoundDecimals(v, 0))).view());
     };
-    const double measuredFromDesign = (D * f.value + sign * X * f.diff) / f.value;
-    const double designFromMeasured = (M * f.value - sign * X * f.diff) / f.value;
+    // Each reads only the value it needs.
+    auto measuredFromDesign = [&] { return (Num(ad1, dc, row) * f.value + sign * X * f.diff) / f.value; };
+    auto designFromMeasured = [&] { return (Num(ad1, mc, row) * f.value - sign * X * f.diff) / f.value; };
 
     switch (role) {
     case Role::Design:
         if (Empty(ad1, mc, row) && !Empty(ad1, xc, row))
-            write(mc, measuredFromDesign);
+            write(mc, measuredFromDesign());
         break;
     case Role::Measured:
         if (Empty(ad1, dc, row) && !Empty(ad1, xc, row))
-            write(dc, designFromMeasured);
+            write(dc, designFromMeasured());
         break;
     default:  // difference
         if (!Empty(ad1, dc, row))
-            write(mc, measuredFromDesign);
+            write(mc, measuredFromDesign());
         else if (!Empty(ad1, mc, row))
-            write(dc, designFromMeasured);
+            write(dc, designFromMeasured());
         break;
     }
 }

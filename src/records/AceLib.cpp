@@ -358,8 +358,8 @@ double RoundDecimalsBy(double X, int Digits, bool HalfToEven)
         // whole / P rounded once in double equals it rounded through the
         // extended type: with P dividing 1000 the quotient lies farther
         // from a halfway point than the extended rounding.
-        const double P = kQuickScales[Digits];
-        return X >= 0 ? whole / P : -(whole / P);
+        const double q = Digits == 0 ? whole : whole / kQuickScales[Digits];
+        return X >= 0 ? q : -q;
     }
     const ext s = X >= 0 ? 1.0L : -1.0L;
     if (Digits < 0) {

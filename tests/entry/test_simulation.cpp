@@ -154,6 +154,49 @@ TEST(SimFill, DifferencesFollowTheCountsAndDeriveTheMeasuredValues)
     EXPECT_EQ(g.cell(5, 33), QString());
 }
 
+// Whatever the units and decimals, a filled row is what the cell entry
+// leaves: entering its difference text again changes nothing in the row.
+TEST(SimFill, FilledRowsAreWhatTheCellEntryLeaves)
+{
+    TempSettings settings;
+    struct Case { const char *diffUnit; const char *diffDecimals; int decimals; bool sagari; };
+    const Case cases[] = {
+        {"mm", "1", 1, false}, {"mm", "0", 2, true}, {"mm", "3", 0, false}, {"mm", "", 1, false},
+        {"mm", "2", 5, false}, {"cm", "1", 1, false}, {"cm", "3", 2, true}, {"m", "2", 3, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.diffUnit) + " " + c.diffDecimals + " " + std::to_string(c.decimals));
+        entry::EntrySettings s = threePoints();
+        s.diffUnit = QString::fromLatin1(c.diffUnit);
+        s.diffDecimals = QString::fromLatin1(c.diffDecimals);
+        s.sagari = c.sagari;
+        GridModel g(19, entry::kAd1Rows);
+        entry::ClearAd1(g, s);
+        for (int r = 1; r <= 40; ++r) {
+            g.setCell(1, r, QString::number(r * 20));
+            for (int col : {3, 6, 9})
+                g.setCell(col, r, FormatFixed(100 + r % 7 + col / 10.0, 1));
+        }
+        SetRandomSeed(5);
+        const sim::Bars counts = sim::ClassCounts(kShares, sim::CountDesignValues(g));
+        // Whole numbers reach only some classes of 0.7: those values stay empty.
+        ASSERT_GE(sim::Fill(g, s, 0.7, c.decimals, counts).written, 90);
+        for (int r = 1; r <= 40; ++r)
+            for (int col : {5, 8, 11}) {
+                if (g.cell(col, r).isEmpty())
+                    continue;
+                GridModel again(19, entry::kAd1Rows);
+                entry::ClearAd1(again, s);
+                for (int k = 1; k < 13; ++k)
+                    again.setCell(k, r, g.cell(k, r));
+                again.setCell(col - 1, r, QString());  // derived again from the difference
+                entry::Nyuryoku(again, s, col, r);
+                EXPECT_EQ(again.cell(col, r), g.cell(col, r)) << r << "," << col;
+                EXPECT_EQ(again.cell(col - 1, r), g.cell(col - 1, r)) << r << "," << col;
+            }
+    }
+}
+
 // A class width below the rounding step: every draw rounds into the middle
 // class, so the other classes can never be reached. The fill still ends.
 TEST(SimFill, UnreachableClassesLeaveValuesWithoutDifference)
