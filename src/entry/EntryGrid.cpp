@@ -366,15 +366,21 @@ bool Saikeisan(GridModel &ad1, GridModel &ad3, const EntrySettings &s)
         roles[c] = ColumnRole(l, c);
     ad1.beginUpdate();
     for (int r = 1; r <= last; ++r) {
+        // Values of this row's cells read while checking their texts, valid
+        // while the text stays (NaN: not read).
+        double read[19];
         for (int c = 3; c < remark; ++c) {
+            read[c] = std::nan("");
             if (roles[c] == Role::Difference) {
                 if (Empty(ad1, c - 2, r) || Empty(ad1, c - 1, r))
                     continue;
-                const double D = Num(ad1, c - 2, r), M = Num(ad1, c - 1, r);
+                const double D = std::isnan(read[c - 2]) ? Num(ad1, c - 2, r) : read[c - 2];
+                const double M = std::isnan(read[c - 1]) ? Num(ad1, c - 1, r) : read[c - 1];
                 const double x = sign * (M * f.value - D * f.value) / f.diff;
                 ad1.setCell(c, r, RoundedDecimalsText(x, RoundingDigits(d), pd).view());
-            } else if (!Empty(ad1, c, r) && !IsRoundedText(ad1.cellRef(c, r), pn)) {
+            } else if (!Empty(ad1, c, r) && !IsRoundedText(ad1.cellRef(c, r), pn, read[c])) {
                 // A text already rounded to its decimals would be written again as it is.
+                read[c] = std::nan("");
                 ad1.setCell(c, r, RoundedDecimalsText(Num(ad1, c, r), n, pn).view());
             }
         }

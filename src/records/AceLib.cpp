@@ -598,6 +598,12 @@ NumberText RoundedText(double X, int Digits)
 
 bool IsRoundedText(const QString &S, int Digits)
 {
+    double value = 0;
+    return IsRoundedText(S, Digits, value);
+}
+
+bool IsRoundedText(const QString &S, int Digits, double &Value)
+{
     // Read as N / 10^Digits (correctly rounded), the number scaled back lies
     // within 2^31 x 2^-52 of N, far from any rounding edge, so the rounding
     // gives N again and its text is S.
@@ -622,7 +628,13 @@ bool IsRoundedText(const QString &S, int Digits)
             return false;
         }
     }
-    return n < (std::uint64_t(1) << 31) && !(neg && n == 0);
+    if (n >= (std::uint64_t(1) << 31) || (neg && n == 0))
+        return false;
+    // As ShortDecimal reads it: the quotient of two exact numbers.
+    static constexpr double kTens[] = {1, 10, 100, 1000};
+    const double v = double(n) / kTens[Digits];
+    Value = neg ? -v : v;
+    return true;
 }
 
 QString FormatGeneral(double X)

@@ -93,6 +93,8 @@ NumberText RoundedText(double X, int Digits);
 // with exactly Digits (0..3) decimals, no leading zeros, no minus before a
 // zero, and below 2^31 without its point.
 bool IsRoundedText(const QString &S, int Digits);
+// The same, with the number S reads as (TypedStrToFloat) when it is true.
+bool IsRoundedText(const QString &S, int Digits, double &Value);
 
 // General decimal form: the shortest text with up to 15 significant digits,
 // no trailing zeros, never "-0" (3 → "3", -0.25 → "-0.25", 12.5 → "12.5",
