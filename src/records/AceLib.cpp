@@ -32,6 +32,10 @@ std::optional<QRandomGenerator> &seededGenerator()
     return gen;
 }
 
+// 10^0 .. 10^15, all exact.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // "[-]ddd[.ddd]" with at most 15 digits: the digits as an integer and the
 // power of ten are both exact, so their quotient is the correctly rounded
 // value. False for any other text.
@@ -41,8 +45,6 @@ bool ShortDecimal(const QString &S, double &Value)
     const bool neg = p != end && *p == QLatin1Char('-');
     if (neg)
         ++p;
-    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::uint64_t m = 0;
     int digits = 0, whole = -1;
     for (; p != end; ++p) {
@@ -58,7 +60,7 @@ bool ShortDecimal(const QString &S, double &Value)
     }
     if (digits == 0 || digits > 15 || whole == digits)
         return false;
-    const double v = whole < 0 ? double(m) : double(m) / kTens[digits - whole];
+    const double v = whole < 0 ? double(m) : double(m) / kPowersOfTen[digits - whole];
     Value = neg ? -v : v;
     return true;
 }
@@ -111,32 +113,38 @@ bool TryStrToFloat(const QString &S, double &Value)
     return true;
 }
 
+namespace {
+
+// The ASCII character for one a Japanese input method types in a number
+// (full-width digits, signs, point, ideographic space); 0 for any other.
+char16_t NumberAscii(char16_t u)
+{
+    if (u >= u'\uFF10' && u <= u'\uFF19')
+        return char16_t(u'0' + (u - u'\uFF10'));
+    switch (u) {
+    case u'\uFF0B': return u'+';
+    case u'\uFF0D':
+    case u'\u2212': return u'-';
+    case u'\uFF0E': return u'.';
+    case u'\u3000': return u' ';
+    default: return 0;
+    }
+}
+
+}  // namespace
+
 QString NormalizeNumberText(const QString &S)
 {
-    auto wide = [](char16_t u) {
-        return (u >= u'\uFF10' && u <= u'\uFF19') || u == u'\uFF0B' || u == u'\uFF0D' || u == u'\u2212'
-               || u == u'\uFF0E' || u == u'\u3000';
-    };
-    // Most texts are ASCII already: they are returned as they are, unshared.
+    // Most texts have none of them and come back as they are, sharing S.
     qsizetype i = 0;
-    while (i < S.size() && !wide(S[i].unicode()))
+    while (i < S.size() && !NumberAscii(S[i].unicode()))
         ++i;
     if (i == S.size())
         return S;
     QString out = S;
-    for (QChar *c = out.data() + i, *end = out.data() + out.size(); c != end; ++c) {
-        const char16_t u = c->unicode();
-        if (u >= u'\uFF10' && u <= u'\uFF19')
-            *c = QChar(u'0' + (u - u'\uFF10'));
-        else if (u == u'\uFF0B')
-            *c = QLatin1Char('+');
-        else if (u == u'\uFF0D' || u == u'\u2212')
-            *c = QLatin1Char('-');
-        else if (u == u'\uFF0E')
-            *c = QLatin1Char('.');
-        else if (u == u'\u3000')
-            *c = QLatin1Char(' ');
-    }
+    for (QChar *c = out.data() + i, *end = out.data() + out.size(); c != end; ++c)
+        if (const char16_t ascii = NumberAscii(c->unicode()))
+            *c = QChar(ascii);
     return out;
 }
 
@@ -301,8 +309,6 @@ void SetRandomSeed(std::uint32_t Seed)
 
 namespace {
 
-constexpr double kQuickScales[] = {1, 10, 100, 1000};
-
 // |X| x 10^Digits rounded to a whole number by the rule, for 0..3 Digits
 // and a scaled value not near the rounding edge: the double product is then
 // within 2^-22 of the exact one, so it decides the same as the extended
@@ -311,7 +317,7 @@ bool QuickRoundedWhole(double X, int Digits, bool HalfToEven, double &N)
 {
     if (Digits < 0 || Digits > 3)
         return false;
-    const double p = std::fabs(X) * kQuickScales[Digits];
+    const double p = std::fabs(X) * kPowersOfTen[Digits];
     if (!(p < 2147483648.0))
         return false;
     const double whole = double(std::int64_t(p));
@@ -358,7 +364,7 @@ double RoundDecimalsBy(double X, int Digits, bool HalfToEven)
         // whole / P rounded once in double equals it rounded through the
         // extended type: with P dividing 1000 the quotient lies farther
         // from a halfway point than the extended rounding.
-        const double q = Digits == 0 ? whole : whole / kQuickScales[Digits];
+        const double q = Digits == 0 ? whole : whole / kPowersOfTen[Digits];
         return X >= 0 ? q : -q;
     }
     const ext s = X >= 0 ? 1.0L : -1.0L;
@@ -466,11 +472,11 @@ bool ShortGeneral(double X, NumberText &Out)
 // The whole number n as a text with Digits decimals ("1234", 2: "12.34").
 void WriteFixed(std::uint64_t n, int Digits, bool Minus, NumberText &Out)
 {
-    // Digits 0..3. The length first, then the digits from the right end.
-    static constexpr std::uint64_t kTens[] = {1, 10, 100, 1000};
-    int wholeDigits = 1;
-    for (std::uint64_t w = n / kTens[Digits]; w >= 10; w /= 10)
-        ++wholeDigits;
+    // The length first, then the digits from the right end.
+    int nDigits = 1;
+    for (std::uint64_t w = n; w >= 10; w /= 10)
+        ++nDigits;
+    const int wholeDigits = std::max(1, nDigits - Digits);
     Out.size = (Minus ? 1 : 0) + wholeDigits + (Digits > 0 ? Digits + 1 : 0);
     char16_t *p = Out.buf + Out.size;
     for (int i = 0; i < Digits; ++i) {
@@ -631,8 +637,7 @@ bool IsRoundedText(const QString &S, int Digits, double &Value)
     if (n >= (std::uint64_t(1) << 31) || (neg && n == 0))
         return false;
     // As ShortDecimal reads it: the quotient of two exact numbers.
-    static constexpr double kTens[] = {1, 10, 100, 1000};
-    const double v = double(n) / kTens[Digits];
+    const double v = double(n) / kPowersOfTen[Digits];
     Value = neg ? -v : v;
     return true;
 }

@@ -84,12 +84,8 @@ void GridModel::setFixedCols(int n)
         emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
 }
 
-void GridModel::changed(int col, int row, const QList<int> &roles)
+void GridModel::notify(int col, int row, const QList<int> &roles)
 {
-    if (m_updateDepth > 0) {
-        m_dirty = true;
-        return;
-    }
     const QModelIndex i = index(row, col);
     emit dataChanged(i, i, roles);
     if (row < m_fixedRows || col < m_fixedCols)
@@ -123,7 +119,7 @@ void GridModel::setCell(int col, int row, const QString &text)
     if (!valid(col, row) || at(col, row).text == text)
         return;
     at(col, row).text = text;
-    changed(col, row, {Qt::DisplayRole, Qt::EditRole});
+    changed(col, row, Qt::DisplayRole, Qt::EditRole);
 }
 
 void GridModel::setCell(int col, int row, QStringView text)
@@ -137,7 +133,7 @@ void GridModel::setCell(int col, int row, QStringView text)
     // enough (resize detaches otherwise).
     t.resize(text.size());
     std::copy(text.begin(), text.end(), t.data());
-    changed(col, row, {Qt::DisplayRole, Qt::EditRole});
+    changed(col, row, Qt::DisplayRole, Qt::EditRole);
 }
 
 QColor GridModel::cellColor(int col, int row) const
@@ -150,7 +146,7 @@ void GridModel::setCellColor(int col, int row, const QColor &color)
     if (!valid(col, row) || at(col, row).color == color)
         return;
     at(col, row).color = color;
-    changed(col, row, {Qt::BackgroundRole});
+    changed(col, row, Qt::BackgroundRole);
 }
 
 QColor GridModel::fontColor(int col, int row) const
@@ -163,7 +159,7 @@ void GridModel::setFontColor(int col, int row, const QColor &color)
     if (!valid(col, row) || at(col, row).fontColor == color)
         return;
     at(col, row).fontColor = color;
-    changed(col, row, {Qt::ForegroundRole});
+    changed(col, row, Qt::ForegroundRole);
 }
 
 Qt::Alignment GridModel::alignment(int col, int row) const
@@ -178,7 +174,7 @@ void GridModel::setAlignment(int col, int row, Qt::Alignment align)
     if (!valid(col, row) || at(col, row).align == align)
         return;
     at(col, row).align = align;
-    changed(col, row, {Qt::TextAlignmentRole});
+    changed(col, row, Qt::TextAlignmentRole);
 }
 
 void GridModel::addCheckBox(int col, int row, bool checked)
@@ -187,7 +183,7 @@ void GridModel::addCheckBox(int col, int row, bool checked)
         return;
     at(col, row).hasCheck = true;
     at(col, row).checked = checked;
-    changed(col, row, {Qt::CheckStateRole});
+    changed(col, row, Qt::CheckStateRole);
 }
 
 void GridModel::removeCheckBox(int col, int row)
@@ -196,7 +192,7 @@ void GridModel::removeCheckBox(int col, int row)
         return;
     at(col, row).hasCheck = false;
     at(col, row).checked = false;
-    changed(col, row, {Qt::CheckStateRole});
+    changed(col, row, Qt::CheckStateRole);
 }
 
 bool GridModel::hasCheckBox(int col, int row) const
@@ -214,7 +210,7 @@ void GridModel::setCheckBoxState(int col, int row, bool checked)
     if (!hasCheckBox(col, row))
         return;
     at(col, row).checked = checked;
-    changed(col, row, {Qt::CheckStateRole});
+    changed(col, row, Qt::CheckStateRole);
 }
 
 int GridModel::colWidth(int col) const

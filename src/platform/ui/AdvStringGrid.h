@@ -112,7 +112,17 @@ signals:
 private:
     Cell &at(int col, int row) { return m_cells[size_t(row)][size_t(col)]; }
     const Cell &at(int col, int row) const { return m_cells[size_t(row)][size_t(col)]; }
-    void changed(int col, int row, const QList<int> &roles = {});
+    // A cell's notice; inside a batch it is only marked, without a list of
+    // its roles.
+    template <typename... Roles>
+    void changed(int col, int row, Roles... roles)
+    {
+        if (m_updateDepth > 0)
+            m_dirty = true;
+        else
+            notify(col, row, {roles...});
+    }
+    void notify(int col, int row, const QList<int> &roles);
 
     static const QString s_empty;
 
