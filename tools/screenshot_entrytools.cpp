@@ -1,4 +1,5 @@
-// Pictures of the simulation dialog, the batch-change dialog and the
+// Pictures of the simulation dialog, the main window after a simulation
+// fill of 40 stations, the batch-change dialog and the
 // road-surface plan dialog, and the plan list printed to PDF.
 // Usage: screenshot_entrytools <out folder>   (settings and data folder
 // prepared by screenshot_entrytools.sh).
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
+#include <QTimer>
 #include <cstdio>
 
 #ifndef VERDANO_VERSION
@@ -54,6 +57,17 @@ int main(int argc, char *argv[])
     TfDekiSim *sim = fDekiSim();
     sim->Edit1->setText(QStringLiteral("1"));
     shoot(sim, QStringLiteral("simulation.png"));
+
+    // The fill itself: design values of 40 stations, OK in the dialog.
+    for (int r = 1; r <= 40; ++r) {
+        w.Ad1->setCell(1, r, QStringLiteral("No.%1").arg(r));
+        for (int c : {3, 6, 9})
+            w.Ad1->setCell(c, r, QString::number(100 + r % 7 + c / 10.0, 'f', 1));
+    }
+    QTimer::singleShot(0, sim, [sim] { sim->OkButton->click(); });
+    SimButton19Click(w);
+    QApplication::processEvents();
+    w.grab().save(out + QStringLiteral("simulation_filled.png"));
 
     Tfikatuhenkou *batch = fikatuhenkou();
     batch->ComboBox1->setEditText(QStringLiteral("一般国道髙橋～北見線 道路改良工事"));
