@@ -3,6 +3,7 @@
 #include "AceLib.h"
 #include "AceUtil.h"
 #include "FuzzInput.h"
+#include "ReferenceNumbers.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -146,6 +147,21 @@ void checkRounding(double x, int digits, bool halfToEven)
     FUZZ_CHECK(!f.startsWith(u'-') || back != 0.0, where + u' ' + f);
 }
 
+// The fast routines give exactly what the plain ones give.
+void checkAgainstReference(double x, int digits, bool halfToEven)
+{
+    const QString where = fuzz::show(x) + u' ' + QString::number(digits) + (halfToEven ? u'E' : u'A');
+    const double r = RoundDecimalsBy(x, digits, halfToEven);
+    const double ref = reference::RoundDecimalsBy(x, digits, halfToEven);
+    FUZZ_CHECK((r == ref && std::signbit(r) == std::signbit(ref)) || (std::isnan(r) && std::isnan(ref)),
+               where + u' ' + fuzz::show(r) + u' ' + fuzz::show(ref));
+    FUZZ_CHECK(FormatFixed(x, digits) == reference::FormatFixed(x, digits),
+               where + u' ' + FormatFixed(x, digits) + u' ' + reference::FormatFixed(x, digits));
+    FUZZ_CHECK(FormatFixed(r, digits) == reference::FormatFixed(r, digits),
+               where + u' ' + FormatFixed(r, digits) + u' ' + reference::FormatFixed(r, digits));
+    FUZZ_CHECK(FormatGeneral(x) == reference::FormatGeneral(x), where + u' ' + FormatGeneral(x));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -162,5 +178,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int digits = in.intIn(-20, 20);
     const bool halfToEven = in.byte() & 1;
     checkRounding(x, digits, halfToEven);
+    checkAgainstReference(x, digits, halfToEven);
+    // Values near those the program meets, as many decimals as it shows.
+    const double near = double(int64_t(in.u32()) - 0x80000000LL) / std::pow(10.0, in.intIn(0, 6));
+    checkAgainstReference(near, in.intIn(0, 4), in.byte() & 1);
     return 0;
 }
