@@ -4,11 +4,9 @@
 // batch print, per row) fills these; no chart reaches into a window.
 #pragma once
 
-#include <QString>
-#include <functional>
+#include "SheetPrintInput.h"
 
-class QWidget;
-class Tdeki;
+#include <QString>
 
 struct ChartInputs {
     bool omosa = false;      // 重さ (CheckBox1): unit factor 1, unit text "t"
@@ -19,15 +17,7 @@ struct ChartInputs {
 };
 
 // What a chart print job (histogram, control chart) reads from the main window.
-struct ChartJobInput {
-    Tdeki *record = nullptr;          // DekiRecord
-    QString jobName;                  // ComboBox1 text (工事名), first part of the title
-    int kubun = -1;                   // RadioGroup4 index (2 = 支庁)
-    QString edit4;                    // Edit4 text (class width)
+struct ChartJobInput : SheetPrintInput {
     QString edit5;                    // Edit5 text (scale step)
     ChartInputs chart;
-    std::function<void()> formToDb;   // controls → record (FormToDb)
-    QWidget *parent = nullptr;        // owner of the preview window
-    bool sheetSaved = true;           // SheetSaved (the button's save question)
-    std::function<bool()> save;       // 登録; true when the sheet was written
 };

@@ -31,6 +31,13 @@ const int kWidths[15] = {64, 8, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 
 
 void EnsureTable() { records::EnsureTables({QStringLiteral("ROMENKEIKAKU")}); }
 
+void deleteJobRows(fb::Query &q, const QString &job)
+{
+    q.setSql(QStringLiteral("delete from ROMENKEIKAKU where KOUJIMEI=:A"));
+    q.setText(QStringLiteral("A"), job);
+    q.exec();
+}
+
 }  // namespace
 
 void Saikeisan(GridModel &g)
@@ -133,9 +140,7 @@ bool Save(const QString &job, const QStringList &lines)
     EnsureTable();
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
-    q.setSql(QStringLiteral("delete from ROMENKEIKAKU where KOUJIMEI=:A"));
-    q.setText(QStringLiteral("A"), job);
-    q.exec();
+    deleteJobRows(q, job);
     QStringList cols, params;
     for (int k = 0; k < 15; ++k) {
         cols << QString::fromLatin1(kColumns[k]);
@@ -176,10 +181,7 @@ void Delete(const QString &job)
 {
     EnsureTable();
     fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("delete from ROMENKEIKAKU where KOUJIMEI=:A"));
-    q.setText(QStringLiteral("A"), job);
-    q.exec();
+    deleteJobRows(op.query(), job);
     op.close();
 }
 

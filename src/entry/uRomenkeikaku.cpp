@@ -285,13 +285,9 @@ void TfRomenkeikaku::ReadClick()
     TKoji koji;
     QList<KojiListItem> jobs;
     Guarded([&] { koji.MakeList(jobs); });
-    TfSelectCode *picker = fSelectCode();
-    picker->ListView1()->clearItems();
-    for (const KojiListItem &j : jobs)
-        picker->ListView1()->addItem(j.code, {j.name});
     QStringList row;
     // Cancel keeps the grid as it is.
-    if (!picker->choose(row) || row.isEmpty())
+    if (!fSelectCode()->chooseJob(jobs, row) || row.isEmpty())
         return;
     ComboBox1->setEditText(row.value(1));
     LoadPlan();

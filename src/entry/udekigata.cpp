@@ -1063,12 +1063,8 @@ void Tfdekigata::Button1Click()
 {
     QList<KojiListItem> jobs;
     DekiRecord->Kouji->MakeList(jobs);
-    TfSelectCode *picker = fSelectCode();
-    picker->ListView1()->clearItems();
-    for (const KojiListItem &j : jobs)
-        picker->ListView1()->addItem(j.code, {j.name});
     QStringList row;
-    if (picker->choose(row) && !row.isEmpty()) {
+    if (fSelectCode()->chooseJob(jobs, row) && !row.isEmpty()) {
         DekiRecord->Kouji->SetCode(row[0]);
         Edit1->setText(DekiRecord->Kouji->Code());
         setComboText(ComboBox1, DekiRecord->Kouji->kojimei);
@@ -1089,19 +1085,9 @@ void Tfdekigata::N16Click() { runDatabaseCheck(); }
 void Tfdekigata::Button4Click()
 {
     DataSheetPrintInput in;
-    in.record = DekiRecord;
-    in.jobName = ComboBox1->currentText();
-    in.kubun = RadioGroup4->itemIndex();
+    fillPrintInput(in);
     in.yousiki = RadioGroup2->itemIndex();
     in.points = RadioGroup1->itemIndex();
-    in.edit4 = Edit4->text();
-    in.sheetSaved = SheetSaved;
-    in.save = [this] {
-        Button5Click();
-        return m_lastSaveWrote;
-    };
-    in.formToDb = [this] { FormToDb(); };
-    in.parent = this;
     const DataSheetPrintResult res = PrintDataSheet(in);
     Edit4->setText(res.edit4);
 }
@@ -1123,22 +1109,27 @@ ChartInputs Tfdekigata::chartInputs() const
     return c;
 }
 
-ChartJobInput Tfdekigata::chartJobInput()
+void Tfdekigata::fillPrintInput(SheetPrintInput &in)
 {
-    ChartJobInput in;
     in.record = DekiRecord;
     in.jobName = ComboBox1->currentText();
     in.kubun = RadioGroup4->itemIndex();
     in.edit4 = Edit4->text();
-    in.edit5 = Edit5->text();
-    in.chart = chartInputs();
-    in.formToDb = [this] { FormToDb(); };
-    in.parent = this;
     in.sheetSaved = SheetSaved;
     in.save = [this] {
         Button5Click();
         return m_lastSaveWrote;
     };
+    in.formToDb = [this] { FormToDb(); };
+    in.parent = this;
+}
+
+ChartJobInput Tfdekigata::chartJobInput()
+{
+    ChartJobInput in;
+    fillPrintInput(in);
+    in.edit5 = Edit5->text();
+    in.chart = chartInputs();
     return in;
 }
 

@@ -73,7 +73,8 @@ public:
     void Button13Click();  // ヒストグラム
     void Button14Click();  // 管理図
     void N26Click();       // バラツキ状態印刷
-    // What a chart print job reads from the controls.
+    // What every print job reads from the controls, and a chart job besides.
+    void fillPrintInput(SheetPrintInput &in);
     ChartJobInput chartJobInput();
     // The print switches 重さ, 80%/50% and company 80%/50% as the boxes show them.
     ChartInputs chartInputs() const;

@@ -3,6 +3,7 @@
 #include "RecordTools.h"
 #include "Registry.h"
 #include "fbdb.h"
+#include "uKouku.h"
 
 using records::ColumnText;
 
@@ -34,31 +35,6 @@ QStringList KoukuOrderList(const QString &code)
     return rows;
 }
 
-namespace {
-
-// Insert-or-update of one section row with the order number given.
-void putKoukuOrder(fb::Query &q, const QString &code, const QString &name, int order, const QString &jobName)
-{
-    q.clear();
-    q.setSql(QStringLiteral("select * from KOUKUMEI where coalesce(KOUKU,'')=:A and coalesce(KOUJIID,'')=:B"));
-    q.setText(QStringLiteral("A"), name);
-    q.setText(QStringLiteral("B"), code);
-    q.open();
-    const bool exists = !q.eof();
-    q.closeCursor();
-    q.clear();
-    q.setSql(exists ? QStringLiteral("update KOUKUMEI set KOUKU=:A,KOJIMEI=:B,SORTID=:C,KOUJIID=:D "
-                                     "where coalesce(KOUKU,'')=:A and coalesce(KOUJIID,'')=:D")
-                    : QStringLiteral("insert into KOUKUMEI (KOUKU,KOJIMEI,SORTID,KOUJIID) values (:A,:B,:C,:D)"));
-    q.setText(QStringLiteral("A"), name);
-    q.setText(QStringLiteral("B"), jobName);
-    q.setInt(QStringLiteral("C"), order);
-    q.setText(QStringLiteral("D"), code);
-    q.exec();
-}
-
-}  // namespace
-
 bool SaveKoukuOrder(const QString &code, const QString &jobName, const QStringList &rows)
 {
     if (rows.isEmpty())
@@ -70,9 +46,13 @@ bool SaveKoukuOrder(const QString &code, const QString &jobName, const QStringLi
         return false;
     records::EnsureTables({QStringLiteral("KOUKUMEI")});
     fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    const auto storeOrder = [&](const QString &name, int order) {
+        WriteKoukuRow(q, StoredKoukuOrder(q, name, code).has_value(), name, jobName, order, code);
+    };
     for (int i = 0; i < rows.size(); ++i)
-        putKoukuOrder(op.query(), code, rows.at(i), i, jobName);
-    putKoukuOrder(op.query(), code, QString(), 1000, jobName);
+        storeOrder(rows.at(i), i);
+    storeOrder(QString(), 1000);
     op.close();
     return true;
 }

@@ -19,6 +19,34 @@ int maxSortIdOfJob(fb::Query &q, const QString &koujimei)
 
 }  // namespace
 
+std::optional<int> StoredKoukuOrder(fb::Query &q, const QString &name, const QString &code)
+{
+    q.clear();
+    q.setSql(QStringLiteral("select SORTID from KOUKUMEI where coalesce(KOUKU,'')=:A and coalesce(KOUJIID,'')=:B"));
+    q.setText(QStringLiteral("A"), name);
+    q.setText(QStringLiteral("B"), code);
+    q.open();
+    std::optional<int> order;
+    if (!q.eof())
+        order = int(q.integer(QStringLiteral("SORTID")));
+    q.closeCursor();
+    return order;
+}
+
+void WriteKoukuRow(fb::Query &q, bool exists, const QString &name, const QString &jobName, int order,
+                   const QString &code)
+{
+    q.clear();
+    q.setSql(exists ? QStringLiteral("update KOUKUMEI set KOUKU=:A,KOJIMEI=:B,SORTID=:C,KOUJIID=:D "
+                                     "where coalesce(KOUKU,'')=:A and coalesce(KOUJIID,'')=:D")
+                    : QStringLiteral("insert into KOUKUMEI (KOUKU,KOJIMEI,SORTID,KOUJIID) values (:A,:B,:C,:D)"));
+    q.setText(QStringLiteral("A"), name);
+    q.setText(QStringLiteral("B"), jobName);
+    q.setInt(QStringLiteral("C"), order);
+    q.setText(QStringLiteral("D"), code);
+    q.exec();
+}
+
 TKouku::TKouku()
 {
     records::EnsureTables({QStringLiteral("KOUKUMEI")});
@@ -50,25 +78,9 @@ bool TKouku::PutDate()
         return false;
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select * from KOUKUMEI where coalesce(KOUKU,'')=:A and coalesce(KOUJIID,'')=:B"));
-    q.setText(QStringLiteral("A"), Koukumei);
-    q.setText(QStringLiteral("B"), KOUJIID);
-    q.open();
-    const bool exists = !q.eof();
-    if (exists)
-        ID = int(q.integer(QStringLiteral("SORTID")));
-    q.closeCursor();
-    if (!exists)
-        ID = Koukumei.isEmpty() ? 0 : maxSortIdOfJob(q, koujimei) + 1;
-    q.clear();
-    q.setSql(exists ? QStringLiteral("update KOUKUMEI set KOUKU=:A,KOJIMEI=:B,SORTID=:C,KOUJIID=:D "
-                                     "where coalesce(KOUKU,'')=:A and coalesce(KOUJIID,'')=:D")
-                    : QStringLiteral("insert into KOUKUMEI (KOUKU,KOJIMEI,SORTID,KOUJIID) values (:A,:B,:C,:D)"));
-    q.setText(QStringLiteral("A"), Koukumei);
-    q.setText(QStringLiteral("B"), koujimei);
-    q.setInt(QStringLiteral("C"), ID);
-    q.setText(QStringLiteral("D"), KOUJIID);
-    q.exec();
+    const std::optional<int> stored = StoredKoukuOrder(q, Koukumei, KOUJIID);
+    ID = stored ? *stored : (Koukumei.isEmpty() ? 0 : maxSortIdOfJob(q, koujimei) + 1);
+    WriteKoukuRow(q, stored.has_value(), Koukumei, koujimei, ID, KOUJIID);
     op.close();
     return true;
 }

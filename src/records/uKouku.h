@@ -4,6 +4,18 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+namespace fb {
+class Query;
+}
+
+// On q's attachment: the order number (SORTID) of the section row (name,
+// code), none when there is no such row; and the row written with the job
+// name and order given (an update when it exists, else an insert).
+std::optional<int> StoredKoukuOrder(fb::Query &q, const QString &name, const QString &code);
+void WriteKoukuRow(fb::Query &q, bool exists, const QString &name, const QString &jobName, int order,
+                   const QString &code);
 
 class TKouku {
 public:

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "SheetDispatch.h"
+#include "SheetPrintInput.h"
 #include "plPrev.h"
 
 #include <QComboBox>
@@ -21,17 +22,9 @@ class Tdeki;
 inline constexpr const char *kPrinterNameValue = "DekigataPrintNameNo";
 
 // What the data-sheet print reads from the main window.
-struct DataSheetPrintInput {
-    Tdeki *record = nullptr;          // DekiRecord
-    QString jobName;                  // ComboBox1 text (工事名)
-    int kubun = -1;                   // RadioGroup4 index
+struct DataSheetPrintInput : SheetPrintInput {
     int yousiki = -1;                 // RadioGroup2 index
     int points = 0;                   // RadioGroup1 index
-    QString edit4;                    // Edit4 text (class width)
-    bool sheetSaved = true;           // SheetSaved
-    std::function<bool()> save;       // 登録; true when the sheet was written
-    std::function<void()> formToDb;   // controls → record (FormToDb)
-    QWidget *parent = nullptr;        // owner of the dialogs
 };
 
 struct DataSheetPrintResult {

@@ -84,12 +84,8 @@ TfTorimatomehyou::TfTorimatomehyou(QWidget *parent) : QDialog(parent)
         QList<KojiListItem> jobs;
         TKoji koji;
         koji.MakeList(jobs);
-        TfSelectCode *picker = fSelectCode();
-        picker->ListView1()->clearItems();
-        for (const KojiListItem &j : jobs)
-            picker->ListView1()->addItem(j.code, {j.name});
         QStringList row;
-        if (!picker->choose(row) || row.isEmpty())
+        if (!fSelectCode()->chooseJob(jobs, row) || row.isEmpty())
             return false;
         koji.SetCode(row[0]);
         code = koji.Code();

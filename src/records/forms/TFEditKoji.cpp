@@ -201,12 +201,8 @@ void TFEditKoji::Button1Click()
 {
     QList<KojiListItem> jobs;
     m_rec->MakeList(jobs);
-    TListView *list = fSelectCode()->ListView1();
-    list->clearItems();
-    for (const KojiListItem &j : jobs)
-        list->addItem(j.code, {j.name});
     QStringList row;
-    if (!fSelectCode()->choose(row))
+    if (!fSelectCode()->chooseJob(jobs, row))
         return;
     m_rec->SetCode(row.value(0));
     CopyToForm();

@@ -46,6 +46,14 @@ bool TfSelectCode::choose(QStringList &row)
     return true;
 }
 
+bool TfSelectCode::chooseJob(const QList<KojiListItem> &jobs, QStringList &row)
+{
+    m_list->clearItems();
+    for (const KojiListItem &j : jobs)
+        m_list->addItem(j.code, {j.name});
+    return choose(row);
+}
+
 namespace {
 QPointer<TfSelectCode> g_selectCode;
 void deleteSelectCode() { delete g_selectCode.data(); }

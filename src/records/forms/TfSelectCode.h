@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ListSort.h"
+#include "UEditkoji.h"
 
 #include <QDialog>
 
@@ -20,6 +21,8 @@ public:
     // Shows the dialog modally; true with the chosen row (caption first)
     // when closed with 選択 and a row is selected.
     bool choose(QStringList &row);
+    // The same with the list filled first: one row per job (code, name).
+    bool chooseJob(const QList<KojiListItem> &jobs, QStringList &row);
 
     static int sortState;  // kept for the run
 
