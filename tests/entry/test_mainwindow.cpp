@@ -802,31 +802,43 @@ TEST_F(MainWindow, BatchPrintMenuOpensTheDialogOnTheShownJob)
     EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
 }
 
+// The print cycle answered for the print buttons: the first printer dialog
+// asks for the preview, later ones cancel; the shown previews are counted
+// with the title and first page of the last one.
+struct PreviewOnce {
+    int asked = 0, shown = 0;
+    QString title;
+    QStringList log;
+    PreviewOnce()
+    {
+        PrintCycleHooks hooks;
+        hooks.runPrinterDialog = [this](TfDekiPrinter &) {
+            return asked++ == 0 ? int(TfDekiPrinter::ResultPreview) : 0;
+        };
+        hooks.showPreview = [this](TplPrev &pl) {
+            ++shown;
+            title = pl.Title();
+            log = pl.PageLog(1);
+        };
+        SetPrintCycleHooks(hooks);
+    }
+    ~PreviewOnce() { SetPrintCycleHooks({}); }
+};
+
 TEST_F(MainWindow, ControlChartButtonPrintsTheSavedSheetWithTheWindowsSwitches)
 {
     fillThreePointRows();
     w->Button5->click();  // 登録
     w->Edit4->setText("Edit1");
     w->CheckBox3->setChecked(true);  // 80%ライン
-    int asked = 0, shown = 0;
-    QString title;
-    QStringList log;
-    PrintCycleHooks hooks;
-    hooks.runPrinterDialog = [&asked](TfDekiPrinter &) { return asked++ == 0 ? int(TfDekiPrinter::ResultPreview) : 0; };
-    hooks.showPreview = [&](TplPrev &pl) {
-        ++shown;
-        title = pl.Title();
-        log = pl.PageLog(1);
-    };
-    SetPrintCycleHooks(hooks);
+    PreviewOnce preview;
     ASSERT_TRUE(w->Button14->isEnabled());
     w->Button14->click();
-    SetPrintCycleHooks({});
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(title, "道路工事 管理図");
+    EXPECT_EQ(preview.shown, 1);
+    EXPECT_EQ(preview.title, "道路工事 管理図");
     EXPECT_EQ(w->Edit4->text(), "1");
-    EXPECT_EQ(log.filter("\"Ｘ管理図\"").size(), 1);
-    EXPECT_EQ(log.filter("\"規格値80%\"").size(), 1);
+    EXPECT_EQ(preview.log.filter("\"Ｘ管理図\"").size(), 1);
+    EXPECT_EQ(preview.log.filter("\"規格値80%\"").size(), 1);
     EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
 }
 
@@ -835,23 +847,13 @@ TEST_F(MainWindow, HistogramButtonAndDispersionPrintUseTheSavedSheet)
     fillThreePointRows();
     w->Button5->click();  // 登録
     w->Edit4->setText("Edit1");
-    int asked = 0, shown = 0;
-    QString title;
-    QStringList log;
-    PrintCycleHooks hooks;
-    hooks.runPrinterDialog = [&asked](TfDekiPrinter &) { return asked++ == 0 ? int(TfDekiPrinter::ResultPreview) : 0; };
-    hooks.showPreview = [&](TplPrev &pl) {
-        ++shown;
-        title = pl.Title();
-        log = pl.PageLog(1);
-    };
-    SetPrintCycleHooks(hooks);
+    PreviewOnce preview;
     ASSERT_TRUE(w->Button13->isEnabled());
     w->Button13->click();
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(title, "道路工事 ヒストグラム");
+    EXPECT_EQ(preview.shown, 1);
+    EXPECT_EQ(preview.title, "道路工事 ヒストグラム");
     EXPECT_EQ(w->Edit4->text(), "1");
-    EXPECT_EQ(log.filter("\"でき形測定取りまとめ図\"").size(), 1);
+    EXPECT_EQ(preview.log.filter("\"でき形測定取りまとめ図\"").size(), 1);
 
     // バラツキ状態印刷: the confirmation, then the radar page of the job's 高さ sheets
     ASSERT_TRUE(w->N26->isEnabled());
@@ -859,10 +861,9 @@ TEST_F(MainWindow, HistogramButtonAndDispersionPrintUseTheSavedSheet)
     SetDekiGraphHook([&](RadarTables &) { ++confirmed; return true; });
     w->N26->trigger();
     SetDekiGraphHook({});
-    SetPrintCycleHooks({});
     EXPECT_EQ(confirmed, 1);
-    EXPECT_EQ(shown, 2);
-    EXPECT_EQ(log.filter("\"高さのバラツキ\"").size(), 1);
+    EXPECT_EQ(preview.shown, 2);
+    EXPECT_EQ(preview.log.filter("\"高さのバラツキ\"").size(), 1);
     EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
 }
 
