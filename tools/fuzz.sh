@@ -14,6 +14,7 @@ targets=("$@")
 jobs="${VERDANO_JOBS:-$(nproc)}"
 
 scripts/packages.sh clang libclang-rt-14-dev
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}" CCACHE_NOHASHDIR=1
 if [ ! -f build-fuzz/build.ninja ]; then
   flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
   launcher=()
