@@ -6,6 +6,7 @@
 #include "HyoujyunStore.h"
 #include "MessageService.h"
 #include "NkPrinters.h"
+#include "OpLog.h"
 #include "Registry.h"
 #include "SampleSheets.h"
 #include "Tdeki.h"
@@ -83,7 +84,12 @@ int main(int argc, char **argv)
         dlg.grab().save(png);
 
         TplPrev::SetPdfFileChooser([&](const QString &) { return out; });
-        SetBatchPrintHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); }, {}, {}});
+        // Each document's operation log beside the PDF (<out>.<row>-<n>.log).
+        int printed = 0;
+        SetBatchPrintHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); }, {},
+                            [&](const TplPrev &pl, const BatchDocument &d) {
+                                writeOperationLog(pl, QStringLiteral("%1.%2-%3.log").arg(out).arg(d.row).arg(++printed));
+                            }});
         const BatchRunResult r = dlg.RunBatch();
         int pages = 0;
         for (const BatchDocument &d : r.documents) {

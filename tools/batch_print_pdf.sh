@@ -10,7 +10,7 @@ cmake --build "$build" --target batch_print_pdf >/dev/null
 mkdir -p "$out"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-rm -f "$out"/page*.png "$out"/batch.pdf "$out"/dialog.png
+rm -f "$out"/page*.png "$out"/batch.pdf "$out"/batch.pdf.*.log "$out"/dialog.png
 if command -v xvfb-run >/dev/null 2>&1; then
     xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tools/batch_print_pdf" "$data" "$out/dialog.png" "$out/batch.pdf"
 else

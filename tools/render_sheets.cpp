@@ -3,7 +3,8 @@
 // sheet (開発局, 土木現業所) and frequency table (支庁) and a six-axis radar
 // chart to PNG files through the print cycles of the データシート, 管理図 and
 // ヒストグラム buttons and the dispersion print (the printer dialog answered
-// with プレビュー, the preview replaced by PNG output).
+// with プレビュー, the preview replaced by PNG output), each job's operation
+// log beside its pictures (<name>.log).
 // Usage: render_sheets <output folder> [dpi]
 #include "HyoujyunStore.h"
 #include "LineDate.h"
@@ -20,6 +21,7 @@
 #include "HistForm.h"
 #include "Radar.h"
 #include "Xkanrizu.h"
+#include "OpLog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -159,6 +161,7 @@ int main(int argc, char **argv)
                 ++shown;
                 for (int p = 1; p <= pl.PageCount(); ++p)
                     pl.SavePng(p, QStringLiteral("%1/%2_p%3.png").arg(out, QString::fromLatin1(s.name)).arg(p), dpi);
+                writeOperationLog(pl, QStringLiteral("%1/%2.log").arg(out, QString::fromLatin1(s.name)));
                 std::printf("%s: %d pages (%s)\n", s.name, pl.PageCount(),
                             pl.PageLandscape(1) ? "landscape" : "portrait");
             },
@@ -204,6 +207,7 @@ int main(int argc, char **argv)
         SetPrintCycleHooks({{}, [&](TplPrev &pl) {
                                 ++shown;
                                 pl.SavePng(1, out + QStringLiteral("/radar_p1.png"), dpi);
+                                writeOperationLog(pl, out + QStringLiteral("/radar.log"));
                                 std::printf("radar: %d pages\n", pl.PageCount());
                             }});
         RadarJobInput in;

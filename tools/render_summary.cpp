@@ -1,10 +1,12 @@
 // Renders the summary forms of a sample grid to PNG (standard with and
 // without the remarks graph, 様式±５ with 0/1/2 name bands, maker list), or
-// with --window a picture of the summary window holding the same rows.
+// with --window a picture of the summary window holding the same rows. Each
+// form's operation log goes beside its pictures (<name>.log).
 // Usage: render_summary <output folder>
 //        render_summary --window <out.png>
 #include "AdvStringGrid.h"
 #include "MessageService.h"
+#include "OpLog.h"
 #include "Registry.h"
 #include "SummaryPrint.h"
 #include "Torimatome.h"
@@ -95,6 +97,7 @@ int render(const QString &outDir)
         o.jobName = kJob;
         TplPrev pl;
         const int pages = summary::RecordSummary(pl, *j.grid, o, j.layout);
+        writeOperationLog(pl, QDir(outDir).filePath(QStringLiteral("%1.log").arg(QLatin1String(j.name))));
         for (int p = 1; p <= pages; ++p) {
             const QString file = QDir(outDir).filePath(QStringLiteral("%1_p%2.png").arg(QLatin1String(j.name)).arg(p));
             if (!pl.SavePng(p, file, 100)) {

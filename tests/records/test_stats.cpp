@@ -124,7 +124,7 @@ TEST_F(StatsTest, ThicknessDifferencesTable)
 {
     const std::vector<CellCase> cases = {
         // The 0 of a text that is no number takes part and adds 0 to mainasukei.
-        {"spec row", {"1.5", "-2", F, "", "abc"}, 1.5, -2, 1.5, -2},
+        {"number, negative, filler, blank, no number", {"1.5", "-2", F, "", "abc"}, 1.5, -2, 1.5, -2},
         {"no number only", {"abc", "x1"}, 0, 0, 0, 0},
         {"negatives and no number", {"-3", "-1", "mm"}, 0, -3, 0, -4},
         {"leading plus", {"+2.5", "-0.5"}, 2.5, -0.5, 2.5, -0.5},
