@@ -394,7 +394,9 @@ int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N)
     PL.plSetPrinter.PaperNumber = 9;
     PL.plSetPrinter.Orientation = sicyou ? poLandscape : poPortrait;
     PL.SetTitle(in.jobName + QStringLiteral(" ヒストグラム"));
-    if (!CheckHistBunpu(in.edit4) || !LoadChartSheet(in)) {
+    // An empty box draws with class width 1.
+    const QString bunpu = in.edit4.isEmpty() ? QStringLiteral("1") : in.edit4;
+    if (!CheckHistBunpu(bunpu) || !LoadChartSheet(in)) {
         // Nothing recorded: no earlier pages may show.
         PL.BeginDoc();
         PL.EndDoc();
@@ -402,7 +404,7 @@ int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N)
     }
     Tdeki &rec = *in.record;
     PL.BeginDoc();
-    rec.Bunpu = in.edit4;
+    rec.Bunpu = bunpu;
     if (sicyou)
         Dosuhyou(PL, rec, in.chart);
     else

@@ -23,7 +23,8 @@ bool CheckHistBunpu(const QString &Bunpu);
 
 // One histogram job (N = 0 preview, 1 print): paper and orientation, reload
 // of the stored sheet, BeginDoc, HistForm or Dosuhyou, EndDoc, then preview
-// or print. A refused class width or an unstored sheet records nothing.
+// or print. The class width is in.edit4, "1" when empty; a refused one or
+// an unstored sheet records nothing.
 // Returns the pages recorded.
 int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N);
 

@@ -73,16 +73,11 @@ XkanrizuScale MakeXkanrizuScale(const QStringList &cells, int f, const KanrizuLi
     lower(lim.kagen1);
     upper(lim.jyougen2);
     lower(lim.kagen2);
-    if (max == min) {
-        // Never a scale of no height: half the value each way, a step around 0.
-        if (max == 0.0) {
-            max = s.step;
-            min = -s.step;
-        } else {
-            const double h = std::fabs(max) / 2;
-            max += h;
-            min -= h;
-        }
+    if (max == min && max != 0.0) {
+        // Half the value each way (0 needs nothing: the ends lie a step off).
+        const double h = std::fabs(max) / 2;
+        max += h;
+        min -= h;
     }
     s.max = max;
     s.min = min;
@@ -91,6 +86,12 @@ XkanrizuScale MakeXkanrizuScale(const QStringList &cells, int f, const KanrizuLi
     s.top = static_cast<double>(std::trunc(max / step) * step + step);
     s.bottom = static_cast<double>(std::trunc(min / step) * step - step);
     s.range = static_cast<float>(static_cast<ext>(s.top) - s.bottom);
+    if (!(s.range > 0.0f)) {
+        // Never a scale of no height: a step more each way.
+        s.top = static_cast<double>(static_cast<ext>(s.top) + step);
+        s.bottom = static_cast<double>(static_cast<ext>(s.bottom) - step);
+        s.range = static_cast<float>(static_cast<ext>(s.top) - s.bottom);
+    }
     s.DYP = static_cast<float>(6.4L / s.range);
     s.DCY = 10.7f;
     s.DYPW = s.bottom;

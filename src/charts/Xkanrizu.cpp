@@ -374,7 +374,8 @@ int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N)
         rec.Bunpu = orOne(in.edit4);
     if (rec.KanrizuMemori.isEmpty())
         rec.KanrizuMemori = orOne(in.edit5);
-    if (!KanrizuMemoriValid(rec.KanrizuMemori)) {
+    // The 支庁 chart draws its page without ticks for such a step.
+    if (in.kubun != 2 && !KanrizuMemoriValid(rec.KanrizuMemori)) {
         msg::warning(KanrizuMemoriError());
         return nothing();
     }

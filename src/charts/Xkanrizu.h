@@ -20,8 +20,9 @@ void sicyokanrizuDate(TplPrev &PL, Tdeki &rec, const ChartInputs &in);
 // One control-chart job (N = 0 preview, 1 print): A4 landscape, the stored
 // sheet reloaded, an empty class width or step taken from Edit4 / Edit5
 // ("1" when empty too), then the chart of the authority. A sheet that is
-// not stored records nothing; a step that is not a positive number is
-// refused with a message and nothing is recorded. Returns the pages recorded.
+// not stored records nothing; on the Ｘ管理図 a step that is not a positive
+// number is refused with a message and nothing is recorded (the 支庁 chart
+// draws its page without ticks). Returns the pages recorded.
 int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N);
 
 // 管理図 button: Edit4 "Edit1" or empty becomes "1"; while unsaved asks

@@ -15,6 +15,8 @@
 #include "uEditkousyu.h"
 #include "uKouku.h"
 
+#include <algorithm>
+
 int BatchKubun(const QString &kubun)
 {
     if (kubun == QLatin1String("0"))
@@ -128,11 +130,14 @@ const QString &chartStep(Tdeki &rec, BatchKind kind)
     return kind == BatchKind::Histogram ? rec.Bunpu : rec.KanrizuMemori;
 }
 
+// The 支庁 chart takes any step (no ticks for one that is not positive).
 bool chartStepValid(Tdeki &rec, BatchKind kind)
 {
     const QString &step = chartStep(rec, kind);
     double w = 0;
-    return kind == BatchKind::Histogram ? PositiveStep(step, w) : KanrizuMemoriValid(step);
+    if (kind == BatchKind::Histogram)
+        return PositiveStep(step, w);
+    return BatchKubun(rec.kubun) == 2 || KanrizuMemoriValid(step);
 }
 
 QString sheetText(const BatchRow &row)
@@ -166,7 +171,7 @@ int TDateAll::PrintHistogram(TplPrev &PL, const QString &jobName, const ChartInp
 {
     Tdeki &rec = record();
     const int kubun = BatchKubun(rec.kubun);
-    if (kubun < 0 || !chartStepValid(rec, BatchKind::Histogram))
+    if (!chartStepValid(rec, BatchKind::Histogram))
         return 0;
     startDocument(PL, jobName + QStringLiteral(" ヒストグラム"), kubun == 2 ? poLandscape : poPortrait);
     TakasaMaxMin(rec);
@@ -183,7 +188,7 @@ int TDateAll::PrintControlChart(TplPrev &PL, const QString &jobName, const Chart
 {
     Tdeki &rec = record();
     const int kubun = BatchKubun(rec.kubun);
-    if (kubun < 0 || !chartStepValid(rec, BatchKind::ControlChart))
+    if (!chartStepValid(rec, BatchKind::ControlChart))
         return 0;
     startDocument(PL, jobName + QStringLiteral(" 管理図"), poLandscape);
     TakasaMaxMin(rec);
@@ -210,7 +215,7 @@ BatchRunResult TDateAll::PrintAll(TplPrev &PL, const BatchRunInput &in)
     for (const BatchRow &row : in.rows) {
         if (row.kousyu.isEmpty())
             continue;
-        if (!LoadRow(in.jobName, row) || BatchKubun(rec.kubun) < 0) {
+        if (!LoadRow(in.jobName, row)) {
             result.skipped << row.row;
             continue;
         }
@@ -226,7 +231,11 @@ BatchRunResult TDateAll::PrintAll(TplPrev &PL, const BatchRunInput &in)
             if (in.onPrinted)
                 in.onPrinted(PL, doc);
         };
-        if (row.dataSheet)
+        // An unknown 区分 has no data-sheet layout; its charts print as
+        // those of 開発局 and 土木現業所.
+        if (row.dataSheet && BatchKubun(rec.kubun) < 0)
+            result.leftOut << BatchLeftOut{row.row, BatchKind::DataSheet, sheetText(row), rec.kubun};
+        else if (row.dataSheet)
             done(BatchKind::DataSheet, PrintDataSheet(PL, in.jobName, in.parent));
         // A chart whose stored step is unusable is left out and reported.
         auto usable = [&](BatchKind kind) {
@@ -247,8 +256,17 @@ QString BatchLeftOutMessage(const QList<BatchLeftOut> &leftOut)
 {
     if (leftOut.isEmpty())
         return QString();
-    QStringList lines{QStringLiteral("次の図は印刷しませんでした。")};
+    const bool anySheet = std::any_of(leftOut.begin(), leftOut.end(),
+                                      [](const BatchLeftOut &l) { return l.kind == BatchKind::DataSheet; });
+    QStringList lines{anySheet ? QStringLiteral("次の図表は印刷しませんでした。")
+                               : QStringLiteral("次の図は印刷しませんでした。")};
     for (const BatchLeftOut &l : leftOut) {
+        if (l.kind == BatchKind::DataSheet) {
+            lines << QStringLiteral("・%1行目 %2 のデータシート：区分「%3」のデータシートの様式はありません。")
+                         .arg(l.row)
+                         .arg(l.sheet, l.value);
+            continue;
+        }
         const bool hist = l.kind == BatchKind::Histogram;
         lines << QStringLiteral("・%1行目 %2 の%3：%4「%5」が0より大きい数値ではありません。")
                      .arg(l.row)

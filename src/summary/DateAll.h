@@ -75,23 +75,24 @@ struct BatchRunInput {
     std::function<void(const TplPrev &, const BatchDocument &)> onPrinted;
 };
 
-// A chart the run left out because its stored class width (ヒストグラム) or
-// chart step (管理図) is not a positive number; drawing it with another
-// value would print a scale the sheet does not hold.
+// A document the run left out: a chart whose stored class width
+// (ヒストグラム) or Ｘ管理図 step (管理図目盛) is not a positive number
+// (drawing it with another value would print a scale the sheet does not
+// hold), or the data sheet of a 区分 other than "0", "1", "2" (no layout).
 struct BatchLeftOut {
     int row = 0;
     BatchKind kind = BatchKind::ControlChart;
     QString sheet;   // the row's key as the user reads it
-    QString value;   // the stored text
+    QString value;   // the stored text (step, class width or 区分)
 };
 
 struct BatchRunResult {
     QList<BatchDocument> documents;
-    QList<int> skipped;   // grid rows without a stored sheet or with an unknown 区分
+    QList<int> skipped;   // grid rows without a stored sheet
     QList<BatchLeftOut> leftOut;
 };
 
-// What the user is told after the run about the charts left out; empty
+// What the user is told after the run about the documents left out; empty
 // when none was.
 QString BatchLeftOutMessage(const QList<BatchLeftOut> &leftOut);
 
@@ -118,7 +119,9 @@ public:
     // The documents of the loaded sheet, each one print job on PL (title,
     // A4, orientation, statistics, pages, Print). Return the pages printed.
     // An empty class width or chart step becomes "1"; one that is not a
-    // positive number prints no chart (0).
+    // positive number prints no chart (0), except the 支庁 chart, drawn
+    // without ticks. A 区分 other than "0", "1", "2" prints no data sheet
+    // and the charts of 開発局.
     int PrintDataSheet(TplPrev &PL, const QString &jobName, QWidget *parent);
     int PrintHistogram(TplPrev &PL, const QString &jobName, const ChartInputs &in, QWidget *parent);
     int PrintControlChart(TplPrev &PL, const QString &jobName, const ChartInputs &in, QWidget *parent);

@@ -128,13 +128,15 @@ QString formatWith(double x, int format)
 
 }  // namespace
 
-double UnitDivisor(const QString &unit)
+double UnitDivisor(const QString &unit, double otherwise)
 {
+    if (unit == QLatin1String("mm"))
+        return 1;
     if (unit == QLatin1String("cm"))
         return 10;
     if (unit == QLatin1String("m"))
         return 1000;
-    return 1;
+    return otherwise;
 }
 
 QString BoundInUnit(const QString &bound, double divisor)
@@ -206,8 +208,10 @@ QString SecondDbFilePath(const QString &folder)
 QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job)
 {
     QList<SummaryRow> rows;
+    // An unknown unit keeps the divisor of the sheet before it.
+    double div = 1000;
     forEachSheet(dbFile, job, [&](const SheetHead &h, const SheetCells &c) {
-        const double div = UnitDivisor(h.tani2);
+        div = UnitDivisor(h.tani2, div);
         const MaxMin diff = TextMaxMin(c.kind[2]);
         rows << SummaryRow{h.kousyu,
                            h.saimoku,
@@ -294,7 +298,7 @@ QList<MakerRow> ExtractVerdanoRows(const QString &dbFile, const QString &job)
         bool ok = false;
         const int n = h.points.trimmed().toInt(&ok);
         const MakerValues v = ComputeMakerValues(c.kind[0], c.kind[1], ok ? n : 0, h.keta, &format);
-        const double div = UnitDivisor(h.tani2);
+        const double div = UnitDivisor(h.tani2, 1000);
         rows << MakerRow{h.kousyu,          h.koumoku,
                          h.kouku,           h.tani1,
                          h.points,          v.designAverage,

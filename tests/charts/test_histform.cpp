@@ -276,31 +276,54 @@ TEST_F(ChartFixture, AverageLineAndEmptySheetFooter)
         EXPECT_FALSE(t.startsWith("=")) << qPrintable(t);
 }
 
-TEST_F(ChartFixture, UnusableClassWidthIsRefusedBeforeThePage)
+// The class width box as typed: an empty box draws with width 1; a text
+// that is not a positive number is refused before the page begins.
+TEST_F(ChartFixture, ClassWidthTextIsUsedOrRefusedBeforeThePage)
 {
     fillKaihatuThickness(*rec, 20);
     store(*rec);
-    for (const char *width : {"", "0", "-1", "abc", "0.0"}) {
-        messages.clear();
-        previews.clear();
-        ChartJobInput in;
-        in.record = rec.get();
-        in.jobName = "国道改良工事";
-        in.kubun = 0;
-        in.edit4 = width;
-        TplPrev pl;
-        EXPECT_EQ(HistClickPL(pl, in, 0), 0) << width;
-        EXPECT_EQ(pl.PageCount(), 0) << width;
-        EXPECT_EQ(messages, QStringList{"ヒストグラム分布(mm)に正の数値を入力してください。"}) << width;
-        EXPECT_TRUE(previews.isEmpty()) << width;
-        // the page methods themselves draw nothing with such a width
-        rec->Bunpu = width;
-        TplPrev direct;
-        record(direct, [&](TplPrev &p) {
-            HistForm(p, *rec, ChartInputs{});
-            Dosuhyou(p, *rec, ChartInputs{});
-        });
-        EXPECT_EQ(direct.PageCount(), 0) << width;
+    const struct { const char *text; const char *used; } cases[] = {
+        {"", "1"}, {"1", "1"}, {"2", "2"}, {"0.5", "0.5"},
+        {"0", nullptr}, {"-1", nullptr}, {"abc", nullptr}, {"0.0", nullptr},
+    };
+    for (const int kubun : {0, 2}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(QString("kubun %1, width \"%2\"").arg(kubun).arg(c.text).toStdString());
+            messages.clear();
+            previews.clear();
+            ChartJobInput in;
+            in.record = rec.get();
+            in.jobName = "国道改良工事";
+            in.kubun = kubun;
+            in.edit4 = c.text;
+            TplPrev pl;
+            const int pages = HistClickPL(pl, in, 0);
+            if (c.used) {
+                EXPECT_EQ(pages, 1);
+                EXPECT_TRUE(messages.isEmpty());
+                EXPECT_EQ(previews.size(), 1);
+                EXPECT_EQ(rec->Bunpu, c.used);
+                // The same page as the width typed out.
+                ChartJobInput typed = in;
+                typed.edit4 = c.used;
+                TplPrev same;
+                HistClickPL(same, typed, 0);
+                EXPECT_EQ(pl.OperationLog(), same.OperationLog());
+                continue;
+            }
+            EXPECT_EQ(pages, 0);
+            EXPECT_EQ(pl.PageCount(), 0);
+            EXPECT_EQ(messages, QStringList{"ヒストグラム分布(mm)に正の数値を入力してください。"});
+            EXPECT_TRUE(previews.isEmpty());
+            // the page methods themselves draw nothing with such a width
+            rec->Bunpu = c.text;
+            TplPrev direct;
+            record(direct, [&](TplPrev &p) {
+                HistForm(p, *rec, ChartInputs{});
+                Dosuhyou(p, *rec, ChartInputs{});
+            });
+            EXPECT_EQ(direct.PageCount(), 0);
+        }
     }
 }
 

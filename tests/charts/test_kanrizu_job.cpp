@@ -1,6 +1,6 @@
 // The control-chart print job and the 管理図 button on stored sheets: chart
 // by authority, landscape pages, the step and class-width defaults, the
-// refused step, the unsaved question and the Edit4 rule.
+// step refused by the Ｘ管理図 only, the unsaved question and the Edit4 rule.
 #include "../sheets/test_sheet_fixture.h"
 
 #include "KanrizuScale.h"
@@ -8,6 +8,8 @@
 #include "uDekiPrinter.h"
 
 #include <QApplication>
+#include <QRegularExpression>
+#include <cstdlib>
 
 using namespace sheettest;
 
@@ -98,17 +100,58 @@ TEST_F(KanrizuJobTest, EmptyStepAndClassWidthTakeTheBoxesThenOne)
     }
 }
 
-TEST_F(KanrizuJobTest, StepThatIsNoPositiveNumberIsRefusedBeforeThePage)
+// Scale ticks of page 1: short horizontal lines ending on the left edge of
+// the graph paper (x 5.8 on the Ｘ管理図, 7.0 on the 支庁 chart), and the
+// texts that read as scale labels.
+int scaleTicks(const TplPrev &pl, int x2)
 {
-    for (const char *memori : {"0", "-2", "abc"}) {
-        storedSheet("0", 3, memori);
+    int n = 0;
+    for (const TplPrev::Op &op : pl.Pages()[0].ops)
+        if (op.kind == TplPrev::OpKind::LineTo && op.v[1] == op.v[3] && std::abs(op.v[2] - x2) <= 1 &&
+            std::abs(op.v[0] - (x2 - 10)) <= 1)
+            ++n;
+    return n;
+}
+
+// A step (管理図目盛) that is not a positive number: the Ｘ管理図 refuses it
+// before the page; the 支庁 chart draws its page without ticks and labels.
+TEST_F(KanrizuJobTest, StepThatIsNoPositiveNumberRefusesOnlyTheXChart)
+{
+    const struct {
+        int kubun;
+        const char *memori;
+        bool drawn, ticks;
+    } cases[] = {
+        {0, "1", true, true},   {0, "0", false, false}, {1, "-2", false, false}, {0, "abc", false, false},
+        {2, "1", true, true},   {2, "0", true, false},  {2, "-2", true, false},  {2, "abc", true, false},
+    };
+    const QRegularExpression label("^-?\\d+\\.\\d$");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString("kubun %1, step \"%2\"").arg(c.kubun).arg(c.memori).toStdString());
+        storedSheet(QString::number(c.kubun), 3, c.memori);
         messages.clear();
+        previews = 0;
         TplPrev pl;
-        EXPECT_EQ(XkanrizuClickPL(pl, input(0), 0), 0) << memori;
-        EXPECT_EQ(pl.PageCount(), 0) << memori;
-        EXPECT_EQ(messages, QStringList{KanrizuMemoriError()}) << memori;
+        EXPECT_EQ(XkanrizuClickPL(pl, input(c.kubun), 0), c.drawn ? 1 : 0);
+        EXPECT_EQ(previews, c.drawn ? 1 : 0);
+        if (!c.drawn) {
+            EXPECT_EQ(pl.PageCount(), 0);
+            EXPECT_EQ(messages, QStringList{KanrizuMemoriError()});
+            continue;
+        }
+        EXPECT_TRUE(messages.isEmpty());
+        const int ticks = scaleTicks(pl, c.kubun == 2 ? 700 : 580);
+        const int labels = int(pageTexts(pl, 1).filter(label).size());
+        if (c.ticks) {
+            EXPECT_GT(ticks, 2);
+            EXPECT_GT(labels, 2);
+        } else {
+            EXPECT_EQ(ticks, 0);
+            EXPECT_EQ(labels, 0);
+            // The rest of the page is there: paper, frame, points.
+            EXPECT_TRUE(shownTexts.contains(QStringLiteral("出来形管理図表")));
+        }
     }
-    EXPECT_EQ(previews, 0);
 }
 
 TEST_F(KanrizuJobTest, SheetNotStoredRecordsNothing)

@@ -51,16 +51,20 @@ TEST(XkanrizuScaleTest, SheetsGiveTheScaleWorkedOutByHand)
         // Equal negative values widen by half their size: -1 and -3.
         {"equal negative", cellsOf({"-2", "-2"}), 1, none, "1", 0, -4, 1.6f,
          cellsOf({"-4.0", "-3.0", "-2.0", "-1.0", "0.0"})},
-        // Equal zeros widen by one step each way: 2 and -2, then a step more.
-        {"equal zero", cellsOf({"0", "0.0"}), 1, none, "2", 4, -4, 0.8f,
-         cellsOf({"-4.0", "-2.0", "0.0", "2.0", "4.0"})},
+        // Equal zeros stay 0: the ends lie a step above and below.
+        {"equal zero", cellsOf({"0", "0.0"}), 1, none, "2", 2, -2, 1.6f,
+         cellsOf({"-2.0", "0.0", "2.0"})},
+        {"equal zero, step 1", cellsOf({"0", "-0"}), 1, none, "1", 1, -1, 3.2f,
+         cellsOf({"-1.0", "0.0", "1.0"})},
+        {"equal zero, cm", cellsOf({"0.0"}), 10, none, "1", 1, -1, 3.2f,
+         cellsOf({"-0.1", "0.0", "0.1"})},
         // No numeric value: the limits alone.
         {"no values, limits", cellsOf({"", "\n", "12a"}), 1, tol, "5", 15, -15, float(6.4 / 30),
          cellsOf({"-15.0", "-10.0", "-5.0", "0.0", "5.0", "10.0", "15.0"})},
         {"no values, upper only", QStringList(), 1, KanrizuLimits{"20", "", "", ""}, "5", 25, -5, float(6.4 / 30),
          cellsOf({"-5.0", "0.0", "5.0", "10.0", "15.0", "20.0", "25.0"})},
-        {"no values, no limits", QStringList(), 1, none, "1", 2, -2, 1.6f,
-         cellsOf({"-2.0", "-1.0", "0.0", "1.0", "2.0"})},
+        {"no values, no limits", QStringList(), 1, none, "1", 1, -1, 3.2f,
+         cellsOf({"-1.0", "0.0", "1.0"})},
         // A limit without digits does not widen.
         {"limit not numeric", cellsOf({"2.0"}), 1, KanrizuLimits{"規格値以上", "", "", ""}, "1", 4, 0, 1.6f,
          cellsOf({"0.0", "1.0", "2.0", "3.0", "4.0"})},

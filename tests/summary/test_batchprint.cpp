@@ -1,7 +1,7 @@
 // Batch printing below the window: listing a job's sheets, the print loop's
 // documents (which, in which order, which orientation, the row's 80 %/50 %
-// switches), rows whose sheet is gone or whose authority is unknown, and the
-// run into one PDF file.
+// switches), rows whose sheet is gone, a 区分 without a data-sheet layout,
+// and the run into one PDF file.
 #include "batch_fixture.h"
 
 #include "uIkatuprinter.h"
@@ -226,25 +226,63 @@ TEST_F(BatchRun, SheetDeletedAfterListingIsSkippedNotPrintedFromThePreviousOne)
     EXPECT_EQ(holder.record().Kousyu->Kousyumei, "03開発高さ5");
 }
 
-TEST_F(BatchRun, UnknownAuthorityPrintsNothingForItsRowAndTheRunGoesOn)
+// A 区分 other than "0", "1", "2": the row prints its histogram sheet
+// (portrait) and its Ｘ管理図, as the sheet would print them under 開発局;
+// its data sheet has no layout, is left out and is named after the run.
+TEST_F(BatchRun, UnknownAuthorityPrintsTheChartsAndNamesTheMissingDataSheet)
 {
-    for (const QString kubun : {"3", "", "開発局"}) {
+    for (const QString kubun : {"7", "", "開発局"}) {
         SCOPED_TRACE(kubun.toStdString());
         testsupport::execSql(QString("update DEKIGATAHAED set KUBUN='%1' where KOUSYUMEI='05土現高さ3'").arg(kubun));
         const BatchRunResult r = run({rowOf(4, "04土現厚さ"), rowOf(5, "05土現高さ3"), rowOf(6, "06土現高さ5")});
-        EXPECT_EQ(r.skipped, QList<int>{5});
-        QList<int> printedRows;
+        EXPECT_TRUE(r.skipped.isEmpty());
+        QList<std::pair<int, BatchKind>> printed;
         for (const BatchDocument &d : r.documents)
-            printedRows << d.row;
-        EXPECT_FALSE(printedRows.contains(5));
-        EXPECT_TRUE(printedRows.contains(4));
-        EXPECT_TRUE(printedRows.contains(6));
-        for (const QStringList &log : logs)   // nothing half-drawn of row 5
-            EXPECT_FALSE(log.isEmpty());
+            printed << std::pair{d.row, d.kind};
+        const QList<std::pair<int, BatchKind>> expected = {
+            {4, BatchKind::DataSheet}, {4, BatchKind::Histogram}, {4, BatchKind::ControlChart},
+            {5, BatchKind::Histogram}, {5, BatchKind::ControlChart},
+            {6, BatchKind::DataSheet}, {6, BatchKind::Histogram}, {6, BatchKind::ControlChart},
+        };
+        ASSERT_EQ(printed, expected);
+        // Row 5's charts are those of the same sheet under 土木現業所.
+        const ChartInputs on{false, true, true};
+        EXPECT_EQ(r.documents[3].orientation, poPortrait);
+        EXPECT_EQ(r.documents[3].title, kJob + " ヒストグラム");
+        EXPECT_EQ(logs[3], expectedLog("05土現高さ3", BatchKind::Histogram, on));
+        EXPECT_EQ(r.documents[4].orientation, poLandscape);
+        EXPECT_EQ(r.documents[4].title, kJob + " 管理図");
+        EXPECT_EQ(logs[4], expectedLog("05土現高さ3", BatchKind::ControlChart, on));
+
+        ASSERT_EQ(r.leftOut.size(), 1);
+        EXPECT_EQ(r.leftOut[0].row, 5);
+        EXPECT_EQ(r.leftOut[0].kind, BatchKind::DataSheet);
+        EXPECT_EQ(r.leftOut[0].sheet, "05土現高さ3／高さ／第1工区");
+        EXPECT_EQ(r.leftOut[0].value, kubun);
     }
+    // A 支庁 sheet stored as 区分 "7" prints the histogram sheet, not the
+    // frequency table, and the Ｘ管理図.
+    testsupport::execSql("update DEKIGATAHAED set KUBUN='7' where KOUSYUMEI='08支庁高さ3'");
+    BatchRow row = rowOf(2, "08支庁高さ3");
+    row.dataSheet = false;
+    const BatchRunResult r = run({row});
+    EXPECT_TRUE(r.leftOut.isEmpty());   // no data sheet asked, none missing
+    ASSERT_EQ(r.documents.size(), 2);
+    EXPECT_EQ(r.documents[0].orientation, poPortrait);
+    EXPECT_TRUE(logs[0].join('\n').contains("でき形測定取りまとめ図"));
+    EXPECT_TRUE(logs[1].join('\n').contains("Ｘ管理図"));
+    EXPECT_FALSE(logs[1].join('\n').contains("出来形管理図表"));
+
+    EXPECT_EQ(BatchLeftOutMessage({{5, BatchKind::DataSheet, "05土現高さ3／高さ／第1工区", "7"},
+                                   {9, BatchKind::ControlChart, "B", "0"}}),
+              "次の図表は印刷しませんでした。\n"
+              "・5行目 05土現高さ3／高さ／第1工区 のデータシート：区分「7」のデータシートの様式はありません。\n"
+              "・9行目 B の管理図：管理図目盛「0」が0より大きい数値ではありません。\n"
+              "データを開いて値を直し、登録してから印刷し直してください。");
     EXPECT_EQ(BatchKubun("0"), 0);
     EXPECT_EQ(BatchKubun("2"), 2);
     EXPECT_EQ(BatchKubun(" 1"), -1);
+    EXPECT_TRUE(messages.isEmpty());   // the loop itself shows nothing
 }
 
 TEST_F(BatchRun, EmptyClassWidthAndStepBecomeOneForTheCharts)
@@ -277,7 +315,6 @@ TEST_F(BatchRun, ChartWithAnUnusableStoredStepIsLeftOutAndReported)
         {"02開発高さ3", "KANRIZUMEMORI", "-5", BatchKind::ControlChart},
         {"02開発高さ3", "KANRIZUMEMORI", "目盛", BatchKind::ControlChart},
         {"02開発高さ3", "KANRIZUMEMORI", "1e-50", BatchKind::ControlChart},   // 0 in single precision
-        {"08支庁高さ3", "KANRIZUMEMORI", "0", BatchKind::ControlChart},
         {"02開発高さ3", "BUNPU", "0", BatchKind::Histogram},
         {"08支庁高さ3", "BUNPU", "-1", BatchKind::Histogram},
     };
@@ -326,6 +363,27 @@ TEST_F(BatchRun, ChartWithAnUnusableStoredStepIsLeftOutAndReported)
               "データを開いて値を直し、登録してから印刷し直してください。");
     EXPECT_EQ(BatchLeftOutMessage({}), "");
     EXPECT_TRUE(messages.isEmpty());   // the loop itself shows nothing
+}
+
+// The 支庁 chart takes any stored step: one that is not a positive number
+// draws the page without ticks, as the chart job does.
+TEST_F(BatchRun, SicyoChartWithAStepThatIsNoPositiveNumberPrintsWithoutTicks)
+{
+    for (const QString memori : {"1", "0", "-5", "目盛"}) {
+        SCOPED_TRACE(memori.toStdString());
+        testsupport::execSql(
+            QString("update DEKIGATAHAED set KANRIZUMEMORI='%1' where KOUSYUMEI='08支庁高さ3'").arg(memori));
+        BatchRow row = rowOf(2, "08支庁高さ3");
+        row.dataSheet = row.histogram = false;
+        const BatchRunResult r = run({row});
+        EXPECT_TRUE(r.leftOut.isEmpty());
+        ASSERT_EQ(r.documents.size(), 1);
+        EXPECT_EQ(r.documents[0].kind, BatchKind::ControlChart);
+        EXPECT_EQ(holder.record().KanrizuMemori, memori);
+        // Ticks in the column left of the paper (x 6.9 to 7.0) for 1 only.
+        EXPECT_EQ(logs[0].join('\n').contains("MoveTo 690 "), memori == "1");
+        EXPECT_TRUE(logs[0].join('\n').contains("出来形管理図表"));
+    }
 }
 
 TEST_F(BatchRun, RowsWithoutWorkTypeAreNotLoaded)

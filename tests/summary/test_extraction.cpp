@@ -52,8 +52,8 @@ TEST_F(ExtractionTest, MakerRowsCellByCell)
         {"路盤工", "厚さ", "第1工区", "mm", "3", "150.0", "150.8", "148.0", "153.5", "-2.5" + W + "3", "-2" + W},
         // Decimals text empty: whole numbers in the previous sheet's format.
         {"路盤工", "厚さ", "", "mm", "", "", "", "9999999999.0", "-99999999999.0", "", ""},
-        // 149/5 = 29.8 rounds to 30; unknown unit divides by 1.
-        {"区画線工", "高さ", "", "mm", "5", "30", "30", "11", "47", "-15" + W + "15.5", ""},
+        // 149/5 = 29.8 rounds to 30; unknown unit divides by 1000.
+        {"区画線工", "高さ", "", "mm", "5", "30", "30", "11", "47", "-0.015" + W + "0.0155", ""},
         // Remark -500 left out; the empty measured cell counts 0 in the sum.
         {"側溝工", "高さ", "第2工区", "mm", "5", "246.00", "225.00", "102.00", "309.00", W + "50", "-10" + W + "10"},
     };
@@ -72,14 +72,47 @@ TEST(ExtractionRules, TolerancesInTheDifferenceUnit)
         {"", "", "cm", "", ""},
         {"", "1", "m", "～0.001", "～0.001"},
         {"-25", "30", "mm", "-25～30", "-25～30"},
-        {"-25", "30", "", "-25～30", "-25～30"},        // unknown unit: divided by 1
+        {"-25", "30", "", "-0.025～0.03", "-0.025～0.03"},   // unknown unit: the fallback
         {"abc", "7", "cm", "abc～0.7", "abc～0.7"},     // a side that is no number stays
     };
     for (const Case &c : cases) {
-        const double d = summary::UnitDivisor(c.unit);
+        const double d = summary::UnitDivisor(c.unit, 1000);
         EXPECT_EQ(summary::SummaryTolerance(c.lower, c.upper, d), c.summary) << c.lower.toStdString();
         EXPECT_EQ(summary::MakerTolerance(c.lower, c.upper, d), c.maker) << c.lower.toStdString();
     }
+}
+
+// A unit other than mm, cm, m keeps the divisor of the sheet extracted
+// before it, 1000 before the first; the maker list takes 1000 every time.
+TEST_F(ExtractionTest, UnknownUnitKeepsThePreviousSheetsDivisor)
+{
+    const QString file = GetDbFileName();
+    const QString job = "単位工事";
+    const QStringList units = {"inch", "cm", "", "m", "尺", "mm", "ｍｍ"};
+    QStringList summaryTexts, makerTexts;
+    for (int i = 0; i < units.size(); ++i) {
+        const QString kousyu = QString("工種%1").arg(i);
+        addKousyu(file, kousyu, i + 1);
+        addSheet(file, i + 1,
+                 head(kousyu, "", "厚さ", "", units[i], "-25", "30", "-20", "", "1", "0", "1", "0", "", job),
+                 {{"No.1", "", "1", "1", "0", ""}});
+    }
+    QStringList tolerances, inHouse;
+    for (const SummaryRow &r : summary::ExtractSummaryRows(file, job)) {
+        tolerances << r.value(4);
+        inHouse << r.value(10);
+    }
+    EXPECT_EQ(tolerances, QStringList({"-0.025" + W + "0.03", "-2.5" + W + "3", "-2.5" + W + "3",
+                                       "-0.025" + W + "0.03", "-0.025" + W + "0.03", "-25" + W + "30",
+                                       "-25" + W + "30"}));
+    EXPECT_EQ(inHouse, QStringList({"-0.02" + W, "-2" + W, "-2" + W, "-0.02" + W, "-0.02" + W, "-20" + W,
+                                    "-20" + W}));
+    QStringList maker;
+    for (const MakerRow &r : summary::ExtractVerdanoRows(file, job))
+        maker << r.value(9);
+    EXPECT_EQ(maker, QStringList({"-0.025" + W + "0.03", "-2.5" + W + "3", "-0.025" + W + "0.03",
+                                  "-0.025" + W + "0.03", "-0.025" + W + "0.03", "-25" + W + "30",
+                                  "-0.025" + W + "0.03"}));
 }
 
 TEST(ExtractionRules, LargestSmallestAndRanges)
