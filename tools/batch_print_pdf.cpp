@@ -1,6 +1,7 @@
-// Stores one sheet of every authority and data form under one job, shows
-// 印刷データ選択 for it (screenshot), and runs 一括印刷 on the PDF entry into
-// one file.
+// Stores one sheet of every authority and data form under one job, and one
+// of a 区分 without a data-sheet layout ("7"), shows 印刷データ選択 for it
+// (screenshot), and runs 一括印刷 on the PDF entry into one file; the message
+// after the run goes to stderr.
 //   batch_print_pdf <data folder> <dialog.png> <out.pdf>
 #include "AdvStringGrid.h"
 #include "HyoujyunStore.h"
@@ -33,7 +34,8 @@ struct Kind {
 };
 const Kind kKinds[] = {{"0", 1, "下層路盤工"},     {"0", 3, "上層路盤工"},   {"0", 5, "表層工"},
                        {"1", 1, "路床工"},         {"1", 3, "基層工"},       {"1", 5, "中間層工"},
-                       {"2", 1, "歩道路盤工"},     {"2", 3, "歩道舗装工"},   {"2", 5, "車道舗装工"}};
+                       {"2", 1, "歩道路盤工"},     {"2", 3, "歩道舗装工"},   {"2", 5, "車道舗装工"},
+                       {"7", 3, "路肩工"}};
 
 }  // namespace
 

@@ -1,7 +1,9 @@
-// Builds a 開発局 thickness sheet in a data folder and prints it to a PDF
-// file through the data-sheet print job.
-//   print_sheet_pdf <data folder> <out.pdf> [rows]
+// Builds a thickness sheet in a data folder and prints it to a PDF file
+// through the data-sheet, histogram or control-chart print job.
+//   print_sheet_pdf <data folder> <out.pdf> [rows] [sheet|hist|chart] [区分] [box]
+// box: the class width box (hist) or the stored chart step (chart).
 #include "DekiKikaku.h"
+#include "HistForm.h"
 #include "HyoujyunStore.h"
 #include "MessageService.h"
 #include "NkPrinters.h"
@@ -14,6 +16,7 @@
 #include "uKikakuti.h"
 #include "uKouku.h"
 #include "usimei.h"
+#include "Xkanrizu.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,12 +26,15 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: print_sheet_pdf <data folder> <out.pdf> [rows]\n");
+        std::fprintf(stderr, "usage: print_sheet_pdf <data folder> <out.pdf> [rows] [sheet|hist|chart] [kubun] [box]\n");
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     const QString out = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[2]));
     const int rows = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 20;
+    const QString doc = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("sheet");
+    const int kubun = argc > 5 ? QString::fromLocal8Bit(argv[5]).toInt() : 0;
+    const QString box = argc > 6 ? QString::fromLocal8Bit(argv[6]) : QStringLiteral("1");
     QDir().mkpath(folder);
     setSettingsFile(folder + QStringLiteral("/verdano.ini"));
     WriteRegString("qx71passdata", folder);
@@ -57,7 +63,7 @@ int main(int argc, char **argv)
         rec.Koumoku = QStringLiteral("厚さ");
         rec.SaimokuMei = QStringLiteral("クラッシャラン C-40");
         rec.Shimei->sokuteisya = QStringLiteral("山田 太郎");
-        rec.kubun = "0";
+        rec.kubun = QString::number(kubun);
         rec.yousiki = "1";
         rec.koumokusu = "0";
         rec.sokutenmei = "2";
@@ -70,6 +76,8 @@ int main(int argc, char **argv)
         rec.kagen1 = "-20";
         rec.jyougen2 = "20";
         rec.kagen2 = "-15";
+        if (doc == QLatin1String("chart"))
+            rec.KanrizuMemori = box;
         double sum = 0;
         rec.LineDate.clear();
         for (int i = 1; i <= rows; ++i) {
@@ -101,12 +109,23 @@ int main(int argc, char **argv)
         TplPrev pl;
         pl.plSetPrinter.PrinterName = TNkPrinter::PdfPrinterName();
         pl.plSetPrinter.OutputFile = out;
-        DataSheetPrintInput in;
-        in.record = &rec;
-        in.jobName = rec.KojiMei();
-        in.kubun = 0;
-        in.yousiki = 1;
-        const int pages = DateSheetClickPL(pl, in, 1);
+        int pages = 0;
+        if (doc == QLatin1String("sheet")) {
+            DataSheetPrintInput in;
+            in.record = &rec;
+            in.jobName = rec.KojiMei();
+            in.kubun = kubun;
+            in.yousiki = 1;
+            pages = DateSheetClickPL(pl, in, 1);
+        } else {
+            ChartJobInput in;
+            in.record = &rec;
+            in.jobName = rec.KojiMei();
+            in.kubun = kubun;
+            in.edit4 = doc == QLatin1String("hist") ? box : QStringLiteral("1");
+            in.edit5 = QStringLiteral("1");
+            pages = doc == QLatin1String("hist") ? HistClickPL(pl, in, 1) : XkanrizuClickPL(pl, in, 1);
+        }
         std::printf("%d page(s) -> %s\n", pages, out.toUtf8().constData());
         rc = pages > 0 ? 0 : 1;
     } catch (const std::exception &e) {

@@ -253,11 +253,14 @@ TEST_F(BatchDialog, PrintIntoOnePdfAsksOnceAndKeepsEveryDocument)
     EXPECT_TRUE(main->isEnabled());
 }
 
-// A sheet whose stored chart step is unusable: the run prints the rest and
-// then tells which control chart it left out, once, after the progress box.
-TEST_F(BatchDialog, LeftOutControlChartIsReportedAfterTheRun)
+// A sheet whose stored chart step is unusable and one whose 区分 has no
+// data-sheet layout: the run prints the rest and then tells which control
+// chart and which data sheet it left out, in one message after the progress
+// box.
+TEST_F(BatchDialog, LeftOutDocumentsAreReportedOnceAfterTheRun)
 {
     testsupport::execSql("update DEKIGATAHAED set KANRIZUMEMORI='0' where KOUSYUMEI='02開発高さ3'");
+    testsupport::execSql("update DEKIGATAHAED set KUBUN='7' where KOUSYUMEI='01開発厚さ'");
     dlg->FormShow();
     dlg->N2->trigger();
     for (const int r : {1, 2})
@@ -276,11 +279,14 @@ TEST_F(BatchDialog, LeftOutControlChartIsReportedAfterTheRun)
     EXPECT_EQ(dlg->result(), 1);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].kind, msg::Kind::Warning);
-    EXPECT_EQ(shown[0].text, "次の図は印刷しませんでした。\n"
+    EXPECT_EQ(shown[0].text, "次の図表は印刷しませんでした。\n"
+                             "・1行目 01開発厚さ／厚さ／第1工区 のデータシート：区分「7」のデータシートの様式はありません。\n"
                              "・2行目 02開発高さ3／高さ／第1工区 の管理図：管理図目盛「0」が0より大きい数値ではありません。\n"
                              "データを開いて値を直し、登録してから印刷し直してください。");
     EXPECT_FALSE(progressShown);
-    ASSERT_EQ(docs.size(), 5);
+    ASSERT_EQ(docs.size(), 4);
+    EXPECT_EQ(docs.first().row, 1);
+    EXPECT_EQ(docs.first().kind, BatchKind::Histogram);
     EXPECT_EQ(docs.last().row, 2);
     EXPECT_EQ(docs.last().kind, BatchKind::Histogram);
     ASSERT_TRUE(QFile::exists(pdf));
