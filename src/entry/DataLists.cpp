@@ -1,6 +1,7 @@
 #include "DataLists.h"
 
 #include "ExchangeFile.h"
+#include "RecordTools.h"
 #include "Registry.h"
 #include "Tdeki.h"
 #include "UEditkoji.h"
@@ -31,35 +32,30 @@ QList<HeadListRow> readHeadRows(fb::Query &q)
     return rows;
 }
 
-// Texts of column 0 of a query with the parameters :A, :B … in order.
-QStringList distinctTexts(const QString &sql, const QStringList &params)
+// Conditions on the first values.size() key columns, in this order.
+records::KeyFilter keyFilter(const QStringList &values)
 {
+    static const char *cols[] = {"KOJIMEI", "KOUSYUMEI", "KOUKUMEI", "SAIMOKUMEI", "SOKUTEIKOUMOKU", "KOUMOKUSU"};
+    records::KeyFilter key;
+    for (int i = 0; i < values.size(); ++i)
+        key.add(cols[i], QString(QChar(u'A' + i)), values[i]);
+    return key;
+}
+
+// The distinct texts of a header column (NULL as "") under the first keys.
+QStringList distinctTexts(const char *column, const QStringList &keys)
+{
+    const records::KeyFilter key = keyFilter(keys);
     QStringList out;
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
-    q.setSql(sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.setText(QString(QChar(u'A' + i)), params[i]);
+    q.setSql(QStringLiteral("select distinct coalesce(%1,'') as V from DEKIGATAHAED where ").arg(QLatin1String(column))
+             + key.sql() + QStringLiteral(" order by 1"));
+    key.bind(q);
     for (q.open(); !q.eof(); q.next())
         out << q.text(QStringLiteral("V"));
     op.close();
     return out;
-}
-
-// "where coalesce(KOJIMEI,'')=:A and …" over the first n key columns.
-QString keyWhere(int n)
-{
-    static const char *cols[] = {"KOJIMEI", "KOUSYUMEI", "KOUKUMEI", "SAIMOKUMEI", "SOKUTEIKOUMOKU", "KOUMOKUSU"};
-    QStringList parts;
-    for (int i = 0; i < n; ++i)
-        parts << QStringLiteral("coalesce(%1,'')=:%2").arg(QLatin1String(cols[i])).arg(QChar(u'A' + i));
-    return QStringLiteral(" where ") + parts.join(QStringLiteral(" and "));
-}
-
-QString distinctSql(const char *column, int keys)
-{
-    return QStringLiteral("select distinct coalesce(%1,'') as V from DEKIGATAHAED").arg(QLatin1String(column))
-           + keyWhere(keys) + QStringLiteral(" order by 1");
 }
 
 void setNames(QList<ItiranItem> &items, const QStringList &values, const QString &emptyText)
@@ -84,8 +80,9 @@ QList<HeadListRow> HeadListRowsByKoji(const QString &kojimei)
 {
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select * from DEKIGATAHAED where coalesce(KOJIMEI,'')=:A order by ") + kOrder);
-    q.setText(QStringLiteral("A"), kojimei);
+    const records::KeyFilter key = keyFilter({kojimei});
+    q.setSql(QStringLiteral("select * from DEKIGATAHAED where ") + key.sql() + QStringLiteral(" order by ") + kOrder);
+    key.bind(q);
     QList<HeadListRow> rows = readHeadRows(q);
     op.close();
     return rows;
@@ -158,32 +155,31 @@ void Titiran::ItiranKojiList()
 
 void Titiran::ItiranKousyuList()
 {
-    setNames(Cyusyutu, distinctTexts(distinctSql("KOUSYUMEI", 1), {Koujimei}), QString());
+    setNames(Cyusyutu, distinctTexts("KOUSYUMEI", {Koujimei}), QString());
 }
 
 void Titiran::ItiranKoukuList()
 {
-    setNames(Cyusyutu, distinctTexts(distinctSql("KOUKUMEI", 2), {Koujimei, Kousyumei}),
+    setNames(Cyusyutu, distinctTexts("KOUKUMEI", {Koujimei, Kousyumei}),
              QStringLiteral("工区名無し"));
 }
 
 void Titiran::ItiranSaimokuList()
 {
-    setNames(Cyusyutu, distinctTexts(distinctSql("SAIMOKUMEI", 3), {Koujimei, Kousyumei, Koukumei}),
+    setNames(Cyusyutu, distinctTexts("SAIMOKUMEI", {Koujimei, Kousyumei, Koukumei}),
              QStringLiteral("細目名無し"));
 }
 
 void Titiran::ItiranKoumokuList()
 {
     setNames(Cyusyutu,
-             distinctTexts(distinctSql("SOKUTEIKOUMOKU", 4), {Koujimei, Kousyumei, Koukumei, Saimokumei}),
+             distinctTexts("SOKUTEIKOUMOKU", {Koujimei, Kousyumei, Koukumei, Saimokumei}),
              QString());
 }
 
 void Titiran::ItiranKoumokusuList()
 {
-    const QStringList values = distinctTexts(distinctSql("KOUMOKUSU", 5),
-                                             {Koujimei, Kousyumei, Koukumei, Saimokumei, yousiki});
+    const QStringList values = distinctTexts("KOUMOKUSU", {Koujimei, Kousyumei, Koukumei, Saimokumei, yousiki});
     for (const QString &v : values)
         Cyusyutu << ItiranItem{v == QLatin1String("0") ? QStringLiteral("3点") : QStringLiteral("5点"), v, QString()};
 }
@@ -192,11 +188,10 @@ void Titiran::ItiranSokuteibiList()
 {
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select distinct SOKUTEIBI from DEKIGATAHAED") + keyWhere(6)
+    const records::KeyFilter key = keyFilter({Koujimei, Kousyumei, Koukumei, Saimokumei, yousiki, koumokusu});
+    q.setSql(QStringLiteral("select distinct SOKUTEIBI from DEKIGATAHAED where ") + key.sql()
              + QStringLiteral(" and SOKUTEIBI is not null order by 1"));
-    const QStringList params{Koujimei, Kousyumei, Koukumei, Saimokumei, yousiki, koumokusu};
-    for (int i = 0; i < params.size(); ++i)
-        q.setText(QString(QChar(u'A' + i)), params[i]);
+    key.bind(q);
     QSet<QString> seen;
     for (q.open(); !q.eof(); q.next()) {
         const QString day = q.timestamp(QStringLiteral("SOKUTEIBI")).date().toString(QStringLiteral("yyyy/MM/dd"));

@@ -5,9 +5,11 @@
 #include "QuitSignals.h"
 #include "Registry.h"
 #include "fbdb.h"
+#include "WaitCursor.h"
 #include "udekiDM.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -62,6 +64,23 @@ bool answer(const dbfiles::Finding &f, const StorageDialogFn &storageDialog)
     return true;
 }
 
+// A file from before or from elsewhere gets the lookup indexes once; the
+// engine builds them over every stored row, which can take a while.
+void addMissingIndexes()
+{
+    if (!QFileInfo::exists(GetDbFileName()))
+        return;
+    try {
+        if (TdekiDm::MissingIndexes().isEmpty())
+            return;
+        const WaitCursor wait;
+        TdekiDm().CheckIndexAndMake();
+    } catch (const fb::DbError &) {
+        // The file was checked just before; an action that fails on it
+        // later says why, and the data work without the indexes.
+    }
+}
+
 QString causeOf(const fb::DbError &e)
 {
     switch (e.kind()) {
@@ -107,8 +126,10 @@ bool CheckDataAtStart(const StorageDialogFn &storageDialog)
         if (folder.isEmpty())
             return true;
         const dbfiles::Finding f = dbfiles::CheckDataFolder(folder);
-        if (f.problem == dbfiles::Problem::None)
+        if (f.problem == dbfiles::Problem::None) {
+            addMissingIndexes();
             return true;
+        }
         if (!answer(f, storageDialog) || quitsignals::received())
             return false;
     }

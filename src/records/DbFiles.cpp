@@ -102,7 +102,9 @@ Finding CheckMainFile(const QString &folder)
         default: result = found(Problem::FileOther, file, e.message()); break;
         }
     }
-    fb::releaseIdleAttachments(file);
+    // A usable file stays attached for the main window's first operations.
+    if (result.problem != Problem::None)
+        fb::releaseIdleAttachments(file);
     return result;
 }
 

@@ -7,6 +7,27 @@
 
 namespace records {
 
+KeyFilter &KeyFilter::add(const char *column, const QString &param, const QString &value)
+{
+    const QLatin1String col(column);
+    if (value.isEmpty()) {
+        m_parts << QStringLiteral("(%1='' or %1 is null)").arg(col);
+    } else {
+        m_parts << QStringLiteral("%1=:%2").arg(col, param);
+        m_params << param;
+        m_values << value;
+    }
+    return *this;
+}
+
+QString KeyFilter::sql() const { return m_parts.join(QStringLiteral(" and ")); }
+
+void KeyFilter::bind(fb::Query &q) const
+{
+    for (qsizetype i = 0; i < m_params.size(); ++i)
+        q.setText(m_params.at(i), m_values.at(i));
+}
+
 void EnsureTables(const QStringList &tables)
 {
     if (GetDbFileName().isEmpty())

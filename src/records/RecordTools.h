@@ -7,7 +7,26 @@
 #include <QStringList>
 #include <initializer_list>
 
+namespace fb { class Query; }
+
 namespace records {
+
+// Conditions on key columns in a form an index on the column serves: a text
+// is "COL=:P"; the empty text is "(COL='' or COL is null)", so the NULL keys
+// of older files are found as the empty key is.
+class KeyFilter {
+public:
+    KeyFilter &add(const char *column, const QString &param, const QString &value);
+    // "COL=:A and (COL2='' or COL2 is null) …"; "" when nothing was added.
+    QString sql() const;
+    // Binds the parameters the conditions use.
+    void bind(fb::Query &q) const;
+
+private:
+    QStringList m_parts;
+    QStringList m_params;
+    QStringList m_values;
+};
 
 // Makes sure the main database file exists and holds the given tables with
 // all their columns (through the schema module). Does nothing while no data

@@ -55,11 +55,6 @@ const HeadColumn kHeadColumns[33] = {
 
 namespace {
 
-const QString kKeySelect = QStringLiteral(
-    "select * from DEKIGATAHAED where coalesce(KOJIMEI,'')=:A and coalesce(KOUSYUMEI,'')=:B "
-    "and coalesce(KOUKUMEI,'')=:C and coalesce(SOKUTEIKOUMOKU,'')=:D and coalesce(SAIMOKUMEI,'')=:E "
-    "order by ID");
-
 const QString kHeadInsert = QStringLiteral(
     "insert into DEKIGATAHAED (ID,KOJIMEI,KOUSYUMEI,KOUKUMEI,SOKUTEIKOUMOKU,SOKUTEIBI,SOKUTEISYA,KOUMOKUSU,"
     "YOUSHIKI,SOKUTENMEI,SOKUTENKYORI,NYURYOKUTANI1,NYURYOKUTANI2,SYUTURYOKUTANI1,SYUTURYOKUTANI2,UEKIKAKU,"
@@ -103,22 +98,25 @@ const std::array<QString, 18> &lineColumnNames()
     return names;
 }
 
-void bindKey(fb::Query &q, const QString &kojimei, const QString &kousyumei, const QString &koukumei,
+// The headers of a sheet key, in ID order.
+void openKey(fb::Query &q, const QString &kojimei, const QString &kousyumei, const QString &koukumei,
              const QString &koumoku, const QString &saimokumei)
 {
-    q.setText(QStringLiteral("A"), kojimei);
-    q.setText(QStringLiteral("B"), kousyumei);
-    q.setText(QStringLiteral("C"), koukumei);
-    q.setText(QStringLiteral("D"), koumoku);
-    q.setText(QStringLiteral("E"), saimokumei);
+    records::KeyFilter key;
+    key.add("KOJIMEI", QStringLiteral("A"), kojimei)
+        .add("KOUSYUMEI", QStringLiteral("B"), kousyumei)
+        .add("KOUKUMEI", QStringLiteral("C"), koukumei)
+        .add("SOKUTEIKOUMOKU", QStringLiteral("D"), koumoku)
+        .add("SAIMOKUMEI", QStringLiteral("E"), saimokumei);
+    q.clear();
+    q.setSql(QStringLiteral("select * from DEKIGATAHAED where ") + key.sql() + QStringLiteral(" order by ID"));
+    key.bind(q);
+    q.open();
 }
 
 void openKey(fb::Query &q, const Tdeki &rec)
 {
-    q.clear();
-    q.setSql(kKeySelect);
-    bindKey(q, rec.KojiMei(), rec.KousyuMei(), rec.KoukuMei(), rec.Koumoku, rec.SaimokuMei);
-    q.open();
+    openKey(q, rec.KojiMei(), rec.KousyuMei(), rec.KoukuMei(), rec.Koumoku, rec.SaimokuMei);
 }
 
 // The 33 header values in parameter order (index 0 and 5 unused: ID, date).
@@ -420,9 +418,7 @@ bool HeadExists(Tdeki &, const QString &kojimei, const QString &kousyumei, const
 {
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
-    q.setSql(kKeySelect);
-    bindKey(q, kojimei, kousyumei, koukumei, koumoku, saimokumei);
-    q.open();
+    openKey(q, kojimei, kousyumei, koukumei, koumoku, saimokumei);
     const bool found = !q.eof();
     op.close();
     return found;
@@ -611,12 +607,12 @@ QStringList GetKousyuSaimokuList(Tdeki &, const QString &kojimei, const QString 
     QStringList list;
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select * from DEKIGATAHAED where coalesce(KOJIMEI,'')=:A "
-                            "and coalesce(KOUKUMEI,'')=:B and coalesce(SOKUTEIKOUMOKU,'')=:C "
-                            "order by KOUSYUMEI"));
-    q.setText(QStringLiteral("A"), kojimei);
-    q.setText(QStringLiteral("B"), koukumei);
-    q.setText(QStringLiteral("C"), koumoku);
+    records::KeyFilter key;
+    key.add("KOJIMEI", QStringLiteral("A"), kojimei)
+        .add("KOUKUMEI", QStringLiteral("B"), koukumei)
+        .add("SOKUTEIKOUMOKU", QStringLiteral("C"), koumoku);
+    q.setSql(QStringLiteral("select * from DEKIGATAHAED where ") + key.sql() + QStringLiteral(" order by KOUSYUMEI"));
+    key.bind(q);
     q.open();
     for (; !q.eof(); q.next())
         list.append(q.text(QStringLiteral("KOUSYUMEI")) + QLatin1Char('#') + q.text(QStringLiteral("SAIMOKUMEI")));

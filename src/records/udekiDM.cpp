@@ -367,9 +367,80 @@ void TdekiDm::checkFieldAndMake(Db db) {
         gFieldList = columns.value(t.name);
         fieldAnyMake(db, t.name, gFieldList);
     }
+    if (db == Db::Main)
+        CheckIndexAndMake();
 }
 
 void TdekiDm::CheckFieldAndMake() { checkFieldAndMake(Db::Main); }
+
+// ---- indexes ---------------------------------------------------------------
+
+namespace {
+
+QStringList missingIndexes(const QString &path)
+{
+    // Tables present, the leading column of every active index, every name.
+    QSet<QString> tablesPresent, led, names;
+    {
+        fb::DbOperation op(path);
+        fb::Query &q = op.query();
+        q.setSql(QStringLiteral("select rdb$relation_name as T from rdb$relations\n"
+                                "where rdb$system_flag = 0 and rdb$view_blr is null"));
+        for (q.open(); !q.eof(); q.next())
+            tablesPresent << q.text(QStringLiteral("T")).trimmed();
+        q.closeCursor();
+        q.setSql(QStringLiteral(
+            "select i.rdb$index_name as N, i.rdb$relation_name as T, s.rdb$field_name as C,\n"
+            "i.rdb$index_inactive as OFF, s.rdb$field_position as P\n"
+            "from rdb$indices i left join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name"));
+        for (q.open(); !q.eof(); q.next()) {
+            names << q.text(QStringLiteral("N")).trimmed();
+            if (!q.isNull(QStringLiteral("C")) && q.integer(QStringLiteral("P")) == 0
+                && q.integer(QStringLiteral("OFF")) != 1)
+                led << q.text(QStringLiteral("T")).trimmed() + u'.' + q.text(QStringLiteral("C")).trimmed();
+        }
+        q.closeCursor();
+        op.close();
+    }
+    QStringList missing;
+    for (int i = 0; i < dekidm::kMainIndexCount; ++i) {
+        const dekidm::IndexDef &x = dekidm::kMainIndexes[i];
+        const QString table = QString::fromLatin1(x.table);
+        if (tablesPresent.contains(table) && !led.contains(table + u'.' + QLatin1String(x.column))
+            && !names.contains(QLatin1String(x.name)))
+            missing << QString::fromLatin1(x.name);
+    }
+    return missing;
+}
+
+}  // namespace
+
+QStringList TdekiDm::MissingIndexes() { return missingIndexes(pathOf(Db::Main)); }
+
+int TdekiDm::CheckIndexAndMake()
+{
+    const QString path = pathOf(Db::Main);
+    int made = 0;
+    for (const QString &name : missingIndexes(path)) {
+        for (int i = 0; i < dekidm::kMainIndexCount; ++i) {
+            const dekidm::IndexDef &x = dekidm::kMainIndexes[i];
+            if (name != QLatin1String(x.name))
+                continue;
+            try {
+                fb::DbOperation op(path);
+                op.query().setSql(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                                      .arg(name, QLatin1String(x.table), QLatin1String(x.column)));
+                op.query().exec();
+                op.close();
+                ++made;
+            } catch (const fb::DbError &e) {
+                if (e.kind() != fb::ErrorKind::Other || e.reported())
+                    throw;
+            }
+        }
+    }
+    return made;
+}
 
 void TdekiDm::CheckFieldAndMakeHaigou() {
     if (HaigouConfigured()) checkFieldAndMake(Db::Haigou);

@@ -56,8 +56,18 @@ public:
     void CheckTableAndMakeHaigou();
 
     void CheckFieldAndOneMake(const QString &S);
+    // Also makes the missing lookup indexes (CheckIndexAndMake).
     void CheckFieldAndMake();
     void CheckFieldAndMakeHaigou();
+
+    // Lookup indexes of the main file (sheet rows by ID, headers by ID and
+    // job name): the missing ones are created; a column already led by an
+    // index of any name counts as present. An index the engine refuses (a
+    // key too long for an old file's page size) is left out: the queries
+    // work without it. Returns how many were created.
+    int CheckIndexAndMake();
+    // The indexes CheckIndexAndMake would create (names), in one listing.
+    static QStringList MissingIndexes();
 
     // Upkeep steps: a type code to its column type (Y unchanged for an
     // unknown code), and one ALTER TABLE … ADD on the main file.

@@ -300,6 +300,13 @@ const TableDef kMainTables[] = {
 };
 const int kMainTableCount = int(sizeof(kMainTables) / sizeof(kMainTables[0]));
 
+const IndexDef kMainIndexes[] = {
+    {"IX_DEKIGATALINE_ID", "DEKIGATALINE", "ID"},
+    {"IX_DEKIGATAHAED_ID", "DEKIGATAHAED", "ID"},
+    {"IX_DEKIGATAHAED_KOJIMEI", "DEKIGATAHAED", "KOJIMEI"},
+};
+const int kMainIndexCount = int(sizeof(kMainIndexes) / sizeof(kMainIndexes[0]));
+
 #define MIX_FOUR \
     "ZAIRYONAME VARCHAR(128)|SHIKENBI " TS "|DATA " BLOB "|KIKAKU " BLOB
 #define MIX_KIKAKU "ZAIRYONAME VARCHAR(128)|KIKAKU " BLOB

@@ -19,4 +19,15 @@ extern const int kMainTableCount;
 extern const TableDef kHaigouTables[];
 extern const int kHaigouTableCount;
 
+// An index the main file must have: on one column that the per-sheet and
+// per-job queries look rows up by.
+struct IndexDef {
+    const char *name;
+    const char *table;
+    const char *column;
+};
+
+extern const IndexDef kMainIndexes[];
+extern const int kMainIndexCount;
+
 }  // namespace dekidm

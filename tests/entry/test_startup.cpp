@@ -273,6 +273,32 @@ TEST_F(Profile, AGoodFolderAndFileAskNothing)
     EXPECT_TRUE(a.seen.isEmpty());
 }
 
+// A file of an older version has no lookup indexes: the start makes them,
+// silently, keeping every row; the next start finds nothing to do.
+TEST_F(Profile, StartAddsTheLookupIndexesToAnOlderFileOnce)
+{
+    Answers a;
+    a.install();
+    QFile::copy(completeFile(), mainFile(folder()));
+    QFile::setPermissions(mainFile(folder()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    for (const char *name : {"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI"})
+        execSql(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name)), mainFile(folder()));
+    execSql(QStringLiteral("insert into DEKIGATALINE (ID, LINE1) values (3, 'x')"), mainFile(folder()));
+    fb::releaseIdleAttachments();
+    useFolder(folder());
+    ASSERT_EQ(TdekiDm::MissingIndexes().size(), 3);
+
+    EXPECT_TRUE(CheckDataAtStart([] { return false; }));
+    EXPECT_TRUE(TdekiDm::MissingIndexes().isEmpty());
+    EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from rdb$indices where rdb$index_name starting with 'IX_'")),
+              3);
+    EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from DEKIGATALINE where ID=3")), 1);
+    EXPECT_TRUE(CheckDataAtStart([] { return false; }));
+    EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from rdb$indices where rdb$index_name starting with 'IX_'")),
+              3);
+    EXPECT_TRUE(a.seen.isEmpty());
+}
+
 // ---------------------------------------------------------------- settings
 
 TEST_F(Profile, UnreadableSettingsFileIsReportedAndNeverReplacedSilently)

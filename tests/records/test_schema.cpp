@@ -456,6 +456,74 @@ TEST(SchemaNames, TableListsAndStatementTexts) {
               "ALTER TABLE KOJI ADD\nGOZAILIST Blob Sub_Type 0");
 }
 
+// Index names on a table with their leading column, "NAME:COLUMN", sorted.
+QStringList indexesOf(const QString &path, const QString &table) {
+    QStringList out;
+    fb::DbOperation op(path);
+    fb::Query &q = op.query();
+    q.setSql("select i.rdb$index_name as N, s.rdb$field_name as C from rdb$indices i "
+             "join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name "
+             "where i.rdb$relation_name = :A and s.rdb$field_position = 0");
+    q.setText("A", table);
+    for (q.open(); !q.eof(); q.next()) out << q.text("N").trimmed() + ":" + q.text("C").trimmed();
+    op.close();
+    out.sort();
+    return out;
+}
+
+const QStringList kLineIndexes = {"IX_DEKIGATALINE_ID:ID"};
+const QStringList kHaedIndexes = {"IX_DEKIGATAHAED_ID:ID", "IX_DEKIGATAHAED_KOJIMEI:KOJIMEI"};
+
+TEST_F(SchemaTest, NewMainFileHasTheLookupIndexes) {
+    fullCheck();
+    EXPECT_EQ(indexesOf(mainPath(), "DEKIGATALINE"), kLineIndexes);
+    EXPECT_EQ(indexesOf(mainPath(), "DEKIGATAHAED"), kHaedIndexes);
+    EXPECT_TRUE(TdekiDm::MissingIndexes().isEmpty());
+}
+
+// A file of an older version (same tables, no indexes) gets them from the
+// full check, its columns and rows untouched; a second check adds nothing.
+TEST_F(SchemaTest, FullCheckAddsMissingIndexesOnceAndKeepsColumnsAndRows) {
+    fullCheck();
+    const QString p = mainPath();
+    for (const char *name : {"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI"})
+        execSql(p, QString("DROP INDEX %1").arg(name));
+    execSql(p, "insert into DEKIGATAHAED (ID, KOJIMEI) values (7, 'A')");
+    execSql(p, "insert into DEKIGATALINE (ID, LINE1) values (7, '1')");
+    const QStringList haed = columnsOf(p, "DEKIGATAHAED"), line = columnsOf(p, "DEKIGATALINE");
+    EXPECT_EQ(TdekiDm::MissingIndexes(),
+              QStringList({"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI"}));
+
+    ddl.clear();
+    fullCheck();
+    EXPECT_EQ(ddl.count(), 0);  // no table or column changed
+    EXPECT_EQ(indexesOf(p, "DEKIGATALINE"), kLineIndexes);
+    EXPECT_EQ(indexesOf(p, "DEKIGATAHAED"), kHaedIndexes);
+    EXPECT_EQ(columnsOf(p, "DEKIGATAHAED"), haed);
+    EXPECT_EQ(columnsOf(p, "DEKIGATALINE"), line);
+    EXPECT_EQ(testsupport::countOf("select count(*) as N from DEKIGATALINE where ID=7", {}, p), 1);
+
+    EXPECT_EQ(dm.CheckIndexAndMake(), 0);
+    EXPECT_EQ(indexesOf(p, "DEKIGATAHAED"), kHaedIndexes);
+}
+
+// A file from elsewhere with its own index on a key column keeps it and gets
+// no second one; an inactive index does not count.
+TEST_F(SchemaTest, IndexOfAnotherNameOnTheColumnCounts) {
+    fullCheck();
+    const QString p = mainPath();
+    for (const char *name : {"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI"})
+        execSql(p, QString("DROP INDEX %1").arg(name));
+    execSql(p, "CREATE INDEX LINE_BY_ID ON DEKIGATALINE (ID, LINENO)");
+    execSql(p, "CREATE INDEX HAED_JOB ON DEKIGATAHAED (KOJIMEI)");
+    execSql(p, "ALTER INDEX HAED_JOB INACTIVE");
+    EXPECT_EQ(TdekiDm::MissingIndexes(), QStringList({"IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI"}));
+    EXPECT_EQ(dm.CheckIndexAndMake(), 2);
+    EXPECT_EQ(indexesOf(p, "DEKIGATALINE"), QStringList({"LINE_BY_ID:ID"}));
+    EXPECT_EQ(indexesOf(p, "DEKIGATAHAED"), QStringList({"HAED_JOB:KOJIMEI", "IX_DEKIGATAHAED_ID:ID",
+                                                         "IX_DEKIGATAHAED_KOJIMEI:KOJIMEI"}));
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {

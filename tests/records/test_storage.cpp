@@ -268,12 +268,19 @@ TEST_F(StorageTest, NullKeyPartsOfOlderFilesMatchEmptyTexts)
     ASSERT_EQ(rec->LineDate.size(), 1);
     EXPECT_EQ(linedate::Field(rec->LineDate.at(0), 2), "No.1");
     EXPECT_EQ(linedate::Field(rec->LineDate.at(0), 3), QString());  // NULL column → empty field
+    EXPECT_EQ(GetKousyuSaimokuList(*rec, "旧工事", "", "厚さ"), QStringList{"表層工#"});
+    EXPECT_FALSE(HeadExists(*rec, "旧工事", "表層工", "工区", "厚さ", ""));
+    // A NULL job name is found as the empty one, and only so.
+    execSql("insert into DEKIGATAHAED (ID,KOJIMEI,KOUSYUMEI,KOUKUMEI,SOKUTEIKOUMOKU,SAIMOKUMEI) "
+            "values (6,NULL,'表層工','','厚さ','')");
+    EXPECT_TRUE(HeadExists(*rec, "", "表層工", "", "厚さ", ""));
+    EXPECT_FALSE(HeadExists(*rec, "旧", "表層工", "", "厚さ", ""));
 
     rec->tekiyou = "new";
     EXPECT_TRUE(SaveHeadData(*rec));
     EXPECT_EQ(messages, QStringList{"データを上書き保存しますか？"});
     EXPECT_EQ(rec->ID, 5);
-    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED"), 1);
+    EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED"), 2);
     // The update writes empty texts, never NULL.
     EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED where KOUKUMEI='' and SAIMOKUMEI='' "
                       "and TEKIYOU='new'"),

@@ -1,5 +1,7 @@
 #include "MessageBoxes.h"
 
+#include "WaitCursor.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -32,6 +34,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(const Message &m)
 namespace {
 Answer showBox(const Message &m)
 {
+    const ArrowCursorWhileAsking arrow;
     switch (makeMessageBox(m)->exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
