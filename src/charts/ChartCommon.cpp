@@ -228,6 +228,6 @@ bool LoadChartSheet(const ChartJobInput &in)
     if (!LoadHeadData(rec))
         return false;
     LoadLineData(rec);
-    TakasaMaxMin(rec);
+    LoadedTakasaMaxMin(rec);
     return true;
 }

@@ -136,6 +136,6 @@ float Amari(float A, float B);
 bool PositiveStep(const QString &text, double &value);
 
 // The loading of a chart job: GetKikakuti, LineDate cleared, FormToDb,
-// LoadHeadData, LoadLineData, TakasaMaxMin on in.record. Returns whether the
+// LoadHeadData, LoadLineData, LoadedTakasaMaxMin on in.record. Returns whether the
 // sheet is stored (nothing but the header defaults is loaded otherwise).
 bool LoadChartSheet(const ChartJobInput &in);

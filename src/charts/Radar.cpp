@@ -265,10 +265,10 @@ RadarTables GatherRadar(Tdeki &rec, const std::function<void()> &formToDb)
         ++n;
         double mx, mn, maxStart, minStart;
         if (rec.yousiki != QLatin1String("0")) {
-            GetMaxMin(rec);
+            LoadedMaxMin(rec);
             mx = rec.SaMax, mn = rec.SaMin, maxStart = kSaMaxStart, minStart = kSaMinStart;
         } else {
-            TakasaMaxMin(rec);
+            LoadedTakasaMaxMin(rec);
             mx = rec.tMax, mn = rec.tMin, maxStart = kSekkeiMaxStart, minStart = kSekkeiMinStart;
         }
         t.Ad1.cell(n, 0) = item;

@@ -2,6 +2,7 @@
 
 #include "Backup.h"
 #include "Registry.h"
+#include "WaitCursor.h"
 #include "udekigata.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ bool TfBackupSaveForm::Button2Click()
     if (backup::NameHasForbiddenChars(name))
         QApplication::beep();
     // Both folders as stored now, not as the edits show them.
+    const WaitCursor wait;
     return backup::SaveBackup(GetDbFileName(), GetBackupFolder(), name);
 }
 

@@ -8,6 +8,7 @@
 #include "Tdeki.h"
 #include "UEditkoji.h"
 #include "EntryGrid.h"
+#include "WaitCursor.h"
 #include "udekigata.h"
 
 #include <QFileDialog>
@@ -392,7 +393,12 @@ void Tfdekigata::N20Click()
     if (dlg.exec() != QDialog::Accepted)
         return;
     QString error;
-    if (!ExportSheets(dlg.CheckedSheets(), dlg.Edit1()->text(), nullptr, &error))
+    bool exported = false;
+    {
+        const WaitCursor wait;
+        exported = ExportSheets(dlg.CheckedSheets(), dlg.Edit1()->text(), nullptr, &error);
+    }
+    if (!exported)
         msg::error(QStringLiteral("ファイルを保存できませんでした。\n") + error);
 }
 

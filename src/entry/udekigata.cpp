@@ -17,6 +17,7 @@
 #include "TfCalender.h"
 #include "TfComboKoujiList.h"
 #include "TfSelectCode.h"
+#include "WaitCursor.h"
 #include "uTorimatomehyou.h"
 #include "UEditkoji.h"
 #include "Xkanrizu.h"
@@ -668,6 +669,7 @@ void Tfdekigata::CheckFileDB()
 
 void Tfdekigata::runDatabaseCheck()
 {
+    const WaitCursor wait;
     CheckFileDB();
     TdekiDm dm;
     dm.GetTableList();
@@ -932,6 +934,7 @@ void Tfdekigata::ToAd3()
 
 void Tfdekigata::AllOpenDate()
 {
+    const WaitCursor wait;
     FormToDb();
     Tdeki &r = *DekiRecord;
     if (HeadExists(r, r.KojiMei(), r.KousyuMei(), r.KoukuMei(), r.Koumoku, r.SaimokuMei)) {
@@ -956,6 +959,7 @@ void Tfdekigata::AllOpenDate()
 
 void Tfdekigata::Button5Click()
 {
+    const WaitCursor wait;
     m_lastSaveWrote = false;
     m_entry->Saikeisan();
     FormToDb();
@@ -1004,6 +1008,7 @@ void Tfdekigata::N5Click()
     if (msg::show(msg::Kind::Information, QStringLiteral("データを削除しますか？"), msg::Buttons::YesNo) != msg::Answer::Yes)
         return;
     FormToDb();
+    const WaitCursor wait;
     DeleteKojiSheets(*DekiRecord);
     FormClear();
     ClearDekiData(*DekiRecord);

@@ -1,6 +1,7 @@
 #include "DekiKikaku.h"
 
 #include "KikakuColumns.h"
+#include "LineDate.h"
 #include "MessageService.h"
 #include "Registry.h"
 #include "Tdeki.h"
@@ -47,6 +48,44 @@ QStringList storedCells(int id, std::initializer_list<const char *> columns)
     q.closeCursor();
     op.close();
     return cells;
+}
+
+// The same columns from the rows already loaded into LineDate.
+QStringList loadedCells(const Tdeki &rec, std::initializer_list<int> lines)
+{
+    QStringList cells;
+    if (rec.ID == 0)
+        return cells;
+    cells.reserve(rec.LineDate.size() * int(lines.size()));
+    for (const QString &row : rec.LineDate)
+        for (int n : lines)
+            cells.append(linedate::RawField(row, n + 1));
+    return cells;
+}
+
+void setMaxMin(Tdeki &rec, const QStringList &cells)
+{
+    QStringList design, diff;
+    for (int i = 0; i + 1 < cells.size(); i += 2) {
+        design.append(cells.at(i));
+        diff.append(cells.at(i + 1));
+    }
+    const MaxMin d = MaxMinOfCells(design, kSekkeiMaxStart, kSekkeiMinStart);
+    rec.sekkeiMax = d.max;
+    rec.SekkeiMin = d.min;
+    const MaxMin s = MaxMinOfCells(diff, kSaMaxStart, kSaMinStart);
+    rec.SaMax = s.max;
+    rec.SaMin = s.min;
+}
+
+void setTakasaMaxMin(Tdeki &rec, const QStringList &cells)
+{
+    const MaxMin m = MaxMinOfCells(cells, kSekkeiMaxStart, kSekkeiMinStart);
+    rec.tMax = m.max;
+    rec.tMin = m.min;
+    const SignSums s = SignSumsOfCells(cells);
+    rec.purasukei = s.plus;
+    rec.mainasukei = s.minus;
 }
 
 }  // namespace
@@ -210,36 +249,20 @@ SignSums SignSumsOfCells(const QStringList &cells)
 
 void GetMaxMin(Tdeki &rec)
 {
-    rec.sekkeiMax = kSekkeiMaxStart;
-    rec.SekkeiMin = kSekkeiMinStart;
-    rec.SaMax = kSaMaxStart;
-    rec.SaMin = kSaMinStart;
-    const QStringList cells = storedCells(rec.ID, {"LINE3", "LINE5"});
-    QStringList design, diff;
-    for (int i = 0; i + 1 < cells.size(); i += 2) {
-        design.append(cells.at(i));
-        diff.append(cells.at(i + 1));
-    }
-    const MaxMin d = MaxMinOfCells(design, kSekkeiMaxStart, kSekkeiMinStart);
-    rec.sekkeiMax = d.max;
-    rec.SekkeiMin = d.min;
-    const MaxMin s = MaxMinOfCells(diff, kSaMaxStart, kSaMinStart);
-    rec.SaMax = s.max;
-    rec.SaMin = s.min;
+    setMaxMin(rec, storedCells(rec.ID, {"LINE3", "LINE5"}));
 }
 
 void TakasaMaxMin(Tdeki &rec)
 {
-    rec.tMax = kSekkeiMaxStart;
-    rec.tMin = kSekkeiMinStart;
-    rec.purasukei = 0;
-    rec.mainasukei = 0;
-    const QStringList cells =
-        storedCells(rec.ID, {"LINE5", "LINE8", "LINE11", "LINE14", "LINE17"});
-    const MaxMin m = MaxMinOfCells(cells, kSekkeiMaxStart, kSekkeiMinStart);
-    rec.tMax = m.max;
-    rec.tMin = m.min;
-    const SignSums s = SignSumsOfCells(cells);
-    rec.purasukei = s.plus;
-    rec.mainasukei = s.minus;
+    setTakasaMaxMin(rec, storedCells(rec.ID, {"LINE5", "LINE8", "LINE11", "LINE14", "LINE17"}));
+}
+
+void LoadedMaxMin(Tdeki &rec)
+{
+    setMaxMin(rec, loadedCells(rec, {3, 5}));
+}
+
+void LoadedTakasaMaxMin(Tdeki &rec)
+{
+    setTakasaMaxMin(rec, loadedCells(rec, {5, 8, 11, 14, 17}));
 }

@@ -49,6 +49,11 @@ void GetMaxMin(Tdeki &rec);
 // tMax / tMin, purasukei (sum of values > 0) and mainasukei (sum of the
 // others), with the same cell rules as GetMaxMin.
 void TakasaMaxMin(Tdeki &rec);
+// The same two over the rows just loaded from storage into LineDate
+// (LoadLineData, LoadSheetData), without reading them again; an ID of 0
+// gives the start values as above.
+void LoadedMaxMin(Tdeki &rec);
+void LoadedTakasaMaxMin(Tdeki &rec);
 
 // The statistics over given cell texts (used by the two above).
 struct MaxMin {

@@ -105,9 +105,9 @@ int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QString 
         if (stored) {
             LoadLineData(rec);
             if (d.extremes == SheetExtremes::TakasaMaxMin)
-                TakasaMaxMin(rec);
+                LoadedTakasaMaxMin(rec);
             else
-                GetMaxMin(rec);
+                LoadedMaxMin(rec);
             pages = RecordDataSheet(PL, rec, d.layout);
         }
     }

@@ -160,9 +160,9 @@ int TDateAll::PrintDataSheet(TplPrev &PL, const QString &jobName, QWidget *paren
         return 0;
     startDocument(PL, jobName + QStringLiteral(" データシート"), d.orientation);
     if (d.extremes == SheetExtremes::TakasaMaxMin)
-        TakasaMaxMin(rec);
+        LoadedTakasaMaxMin(rec);
     else
-        GetMaxMin(rec);
+        LoadedMaxMin(rec);
     RecordDataSheet(PL, rec, d.layout);
     return printDocument(PL, parent);
 }
@@ -174,7 +174,7 @@ int TDateAll::PrintHistogram(TplPrev &PL, const QString &jobName, const ChartInp
     if (!chartStepValid(rec, BatchKind::Histogram))
         return 0;
     startDocument(PL, jobName + QStringLiteral(" ヒストグラム"), kubun == 2 ? poLandscape : poPortrait);
-    TakasaMaxMin(rec);
+    LoadedTakasaMaxMin(rec);
     PL.BeginDoc();
     if (kubun == 2)
         Dosuhyou(PL, rec, in);
@@ -191,7 +191,7 @@ int TDateAll::PrintControlChart(TplPrev &PL, const QString &jobName, const Chart
     if (!chartStepValid(rec, BatchKind::ControlChart))
         return 0;
     startDocument(PL, jobName + QStringLiteral(" 管理図"), poLandscape);
-    TakasaMaxMin(rec);
+    LoadedTakasaMaxMin(rec);
     PL.BeginDoc();
     if (kubun == 2) {
         sicyokanrizu(PL, rec, in);
@@ -230,6 +230,8 @@ BatchRunResult TDateAll::PrintAll(TplPrev &PL, const BatchRunInput &in)
             result.documents << doc;
             if (in.onPrinted)
                 in.onPrinted(PL, doc);
+            if (in.between)
+                in.between();
         };
         // An unknown 区分 has no data-sheet layout; its charts print as
         // those of 開発局 and 土木現業所.

@@ -73,6 +73,8 @@ struct BatchRunInput {
     QWidget *parent = nullptr;
     // Called after each document is printed (its pages are still recorded).
     std::function<void(const TplPrev &, const BatchDocument &)> onPrinted;
+    // Called between documents: the windows repaint there.
+    std::function<void()> between;
 };
 
 // A document the run left out: a chart whose stored class width

@@ -3,11 +3,14 @@
 #include "AdvStringGrid.h"
 #include "MessageService.h"
 #include "NkPrinters.h"
+#include "WaitCursor.h"
 #include "fbdb.h"
 #include "uDekiPrinter.h"
 #include "uIkatuprinter.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -345,9 +348,16 @@ BatchRunResult TfInsatuDateAll::RunBatch()
     in.rows = ChosenRows();
     in.parent = this;
     in.onPrinted = hooks().onPrinted;
+    // The notice and the windows behind it repaint during the run; typing
+    // and clicks wait until it is over.
+    in.between = [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    };
 
+    const WaitCursor wait;
     AbortForm->ShowPrinting();
     AbortForm->raise();
+    in.between();
     try {
         result = m_holder.PrintAll(*PL, in);
     } catch (const fb::DbError &e) {

@@ -6,6 +6,7 @@
 #include "TfSelectCode.h"
 #include "Torimatome.h"
 #include "UEditkoji.h"
+#include "WaitCursor.h"
 #include "fbdb.h"
 #include "uDekiPrinter.h"
 
@@ -339,7 +340,10 @@ void TfTorimatomehyou::Button2Click()
     if (!jobNameGiven())
         return;
     QList<summary::SummaryRow> rows;
-    if (!guarded([&] { rows = summary::ExtractSummaryRows(GetDbFileName(), koujimei); }))
+    if (!guarded([&] {
+            const WaitCursor wait;
+            rows = summary::ExtractSummaryRows(GetDbFileName(), koujimei);
+        }))
         return;
     showLayout(false);
     if (rows.isEmpty()) {
@@ -355,7 +359,12 @@ void TfTorimatomehyou::BitBtn3Click()
         return;
     QList<summary::SummaryRow> rows;
     QString problem;
-    if (!summary::ExtractSummaryRows2(Edit3->text(), koujimei, rows, &problem)) {
+    bool extracted = false;
+    {
+        const WaitCursor wait;
+        extracted = summary::ExtractSummaryRows2(Edit3->text(), koujimei, rows, &problem);
+    }
+    if (!extracted) {
         msg::warning(problem);
         return;
     }
@@ -413,7 +422,10 @@ void TfTorimatomehyou::makerPreviewRows()
     }
     msg::information(QStringLiteral("ヴェルダノ用データを読み込みます。（ソルベナデータ）"));
     QList<summary::MakerRow> rows;
-    if (!guarded([&] { rows = summary::ExtractVerdanoRows(GetDbFileName(), koujimei); }))
+    if (!guarded([&] {
+            const WaitCursor wait;
+            rows = summary::ExtractVerdanoRows(GetDbFileName(), koujimei);
+        }))
         return;
     if (rows.isEmpty())
         msg::information(kNoSheets);

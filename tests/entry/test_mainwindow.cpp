@@ -16,6 +16,7 @@
 #include "TestSupport.h"
 #include "Tfmeta.h"
 #include "UEditkoji.h"
+#include "WaitCursor.h"
 #include "fbdb.h"
 #include "uEditkousyu.h"
 #include "uKouku.h"
@@ -568,6 +569,40 @@ TEST_F(MainWindow, OverwriteQuestionNoKeepsTheStoredSheet)
     EXPECT_TRUE(SheetSaved);
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 1);
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATALINE"), 3);
+}
+
+// 登録 and opening a stored sheet run under the wait cursor; a question
+// asked meanwhile shows the arrow in the real message box; afterwards the
+// cursor is back.
+TEST_F(MainWindow, SaveAndOpenRunUnderTheWaitCursor)
+{
+    fillThreePointRows();
+    w->Button5Click();
+    ASSERT_TRUE(SheetSaved);
+    QList<int> shapes;
+    msg::setHandler([&](const msg::Message &) {
+        const QCursor *c = QGuiApplication::overrideCursor();
+        shapes << (c ? int(c->shape()) : -1);
+        {
+            const ArrowCursorWhileAsking arrow;  // as the real box does
+            const QCursor *a = QGuiApplication::overrideCursor();
+            shapes << (a ? int(a->shape()) : -1);
+        }
+        return msg::Answer::Yes;
+    });
+    w->Ad1->setCell(1, 3, "No.3");
+    SheetSaved = false;
+    w->Button5Click();
+    EXPECT_EQ(shapes, QList<int>({Qt::WaitCursor, Qt::ArrowCursor}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // The key chosen again opens the stored sheet; nothing is asked.
+    shapes.clear();
+    w->AllOpenDate();
+    EXPECT_TRUE(shapes.isEmpty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(w->Ad1->cell(1, 3), "No.3");
+    messages.install();
 }
 
 TEST_F(MainWindow, EmptyJobNameIsRefusedButMasterNamesAreRegistered)

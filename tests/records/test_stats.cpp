@@ -205,6 +205,48 @@ TEST_F(StatsTest, ThicknessSheetContributesOnlyLine5)
     EXPECT_DOUBLE_EQ(rec->mainasukei, -0.5);
 }
 
+// The print commands take the statistics from the rows they just loaded:
+// the same values as from the stored rows, for every kind of cell.
+TEST_F(StatsTest, LoadedRowsGiveTheStoredRowsStatistics)
+{
+    thickness(0, "7", "70", 1);  // rows under ID 0 count for no sheet
+    thickness(3, "120.5", "1.5", 1, "999");
+    thickness(3, "+80", "-2", 2);
+    thickness(3, F, F, 3);
+    thickness(3, "abc", "", 4);
+    insertRow(3, {"No.5", "", NUL, NUL, NUL, NUL}, 5);
+    thickness(3, "1\t2", " 3\t", 6);  // a TAB loads as a space
+    insertRow(5, {"No.1", "", "10", "11", "1", "10", "13", "3", "10", "8", "-2", "50"}, 1);
+    insertRow(5, {"No.2", "", "10", "10", "0", "10", "", "", "10", "x", "abc", ""}, 2);
+    insertRow(6, {"No.1", "", "1", "1", "-4", "1", "1", "1", "1", "1", "2", "1", "1", "+6",
+                  "1", "1", "-1", "摘要"},
+              1);
+    thickness(8, "", "", 1);
+    for (int id : {0, 3, 4, 5, 6, 8}) {
+        Tdeki stored, loaded;
+        stored.ID = loaded.ID = id;
+        GetMaxMin(stored);
+        TakasaMaxMin(stored);
+        LoadLineData(loaded);
+        LoadedMaxMin(loaded);
+        LoadedTakasaMaxMin(loaded);
+        EXPECT_EQ(loaded.sekkeiMax, stored.sekkeiMax) << id;
+        EXPECT_EQ(loaded.SekkeiMin, stored.SekkeiMin) << id;
+        EXPECT_EQ(loaded.SaMax, stored.SaMax) << id;
+        EXPECT_EQ(loaded.SaMin, stored.SaMin) << id;
+        EXPECT_EQ(loaded.tMax, stored.tMax) << id;
+        EXPECT_EQ(loaded.tMin, stored.tMin) << id;
+        EXPECT_EQ(loaded.purasukei, stored.purasukei) << id;
+        EXPECT_EQ(loaded.mainasukei, stored.mainasukei) << id;
+    }
+    Tdeki three;
+    three.ID = 3;
+    LoadLineData(three);
+    LoadedMaxMin(three);
+    EXPECT_DOUBLE_EQ(three.sekkeiMax, 120.5);
+    EXPECT_DOUBLE_EQ(three.SaMin, -2);
+}
+
 TEST(StatsCells, MaxMinOfCellsKeepsStartsWhenNothingQualifies)
 {
     const MaxMin m = MaxMinOfCells({"", F, ""}, kSaMaxStart, kSaMinStart);

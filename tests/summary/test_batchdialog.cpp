@@ -253,6 +253,47 @@ TEST_F(BatchDialog, PrintIntoOnePdfAsksOnceAndKeepsEveryDocument)
     EXPECT_TRUE(main->isEnabled());
 }
 
+// Counts the paint events of the watched widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// During the run the wait cursor shows, and a window asked to repaint while
+// one document prints is repainted before the next; afterwards the cursor
+// is back.
+TEST_F(BatchDialog, RunShowsTheWaitCursorAndRepaintsBetweenDocuments)
+{
+    main->resize(400, 300);
+    main->show();
+    QApplication::processEvents();
+    dlg->FormShow();
+    dlg->N2->trigger();
+    for (const int r : {1, 9})
+        grid()->setData(grid()->index(r, batchcol::Print), Qt::Checked, Qt::CheckStateRole);
+    PaintCounter counter;
+    main->installEventFilter(&counter);
+    QList<int> paintsAtDocument;
+    SetBatchPrintHooks({[&](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); },
+                        {},
+                        [&](const TplPrev &, const BatchDocument &) {
+                            const QCursor *c = QGuiApplication::overrideCursor();
+                            EXPECT_TRUE(c && c->shape() == Qt::WaitCursor);
+                            paintsAtDocument << counter.paints;
+                            main->update();
+                        }});
+    dlg->Button1->click();
+    ASSERT_GE(paintsAtDocument.size(), 3);
+    for (int i = 1; i < paintsAtDocument.size(); ++i)
+        EXPECT_GT(paintsAtDocument[i], paintsAtDocument[i - 1]) << "document " << i;
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 // A sheet whose stored chart step is unusable and one whose 区分 has no
 // data-sheet layout: the run prints the rest and then tells which control
 // chart and which data sheet it left out, in one message after the progress
