@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets under libFuzzer, with AddressSanitizer and
 # UndefinedBehaviorSanitizer, each for the given number of seconds.
-#   tools/fuzz.sh [SECONDS] [TARGET...]     targets: numbers dates linedate cp932
+#   tools/fuzz.sh [SECONDS] [TARGET...]     targets: numbers dates linedate cp932 dtx
 # Builds with clang into ./build-fuzz. New inputs go to build-fuzz/corpus/,
 # a failing input to build-fuzz/findings/<target>/; it replays in the normal
 # build with build/fuzz/fuzz_<target> FILE. Exits non-zero on any finding.
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 secs="${1:-60}"
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(numbers dates linedate cp932)
+[ ${#targets[@]} -eq 0 ] && targets=(numbers dates linedate cp932 dtx)
 jobs="${VERDANO_JOBS:-$(nproc)}"
 
 scripts/packages.sh clang libclang-rt-14-dev
@@ -28,9 +28,12 @@ export ASAN_OPTIONS="abort_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$PWD/scripts/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/findings/$t"
+  # Exchange files need room for deep nesting and entity declarations.
+  maxlen=512
+  [ "$t" = dtx ] && maxlen=65536
   echo "== fuzz_$t for ${secs} s"
   if ! "build-fuzz/fuzz/fuzz_$t" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
-      -max_len=512 -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$t/" \
+      -max_len="$maxlen" -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$t/" \
       "build-fuzz/corpus/$t" "fuzz/corpus/$t" 2>"build-fuzz/fuzz_$t.log"; then
     tail -n 40 "build-fuzz/fuzz_$t.log"
     echo "fuzz_$t: finding in build-fuzz/findings/$t/" >&2

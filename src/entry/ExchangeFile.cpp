@@ -43,9 +43,33 @@ QString cutToBytes(const QString &text, int maxBytes)
     return text.left(i);
 }
 
-QString readError(const QXmlStreamReader &r)
+QString noRoot() { return QStringLiteral("%1 要素がありません。").arg(kRootName); }
+
+QString tooLarge()
 {
-    return QStringLiteral("%1 (%2行 %3桁)").arg(r.errorString()).arg(r.lineNumber()).arg(r.columnNumber());
+    return QStringLiteral("ファイルが大きすぎるため、読み込めません（%1 MB まで）。").arg(kMaxFileBytes / (1024 * 1024));
+}
+
+// The parser's refusal in Japanese, with its own text after it.
+QString parserError(const QXmlStreamReader &r)
+{
+    QString what;
+    switch (r.error()) {
+    case QXmlStreamReader::PrematureEndOfDocumentError:
+        what = QStringLiteral("ファイルが途中で終わっています");
+        break;
+    case QXmlStreamReader::NotWellFormedError:
+        what = QStringLiteral("ファイルの書式が正しくありません");
+        break;
+    default:
+        what = QStringLiteral("ファイルを XML として読めません");
+        break;
+    }
+    return QStringLiteral("%1（%2行 %3桁）。[%4]")
+        .arg(what)
+        .arg(r.lineNumber())
+        .arg(r.columnNumber())
+        .arg(r.errorString());
 }
 
 }  // namespace
@@ -111,40 +135,79 @@ QByteArray WriteDocument(const QStringList &rows)
 ReadResult ReadDocument(const QByteArray &bytes)
 {
     ReadResult res;
+    if (bytes.size() > kMaxFileBytes) {
+        res.error = tooLarge();
+        return res;
+    }
+    // One flat pass over the tokens: depth 1 the root, 2 データ, 3 a row.
+    // Nothing deeper belongs to the format, so nothing deeper is read.
     QXmlStreamReader r(bytes);
+    r.setNamespaceProcessing(false);
+    int depth = 0;
     bool rootSeen = false;
-    bool dataSeen = false;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (!r.isStartElement())
-            continue;
-        if (!rootSeen) {
-            if (r.name() != kRootName) {
-                res.error = QStringLiteral("%1 要素がありません。").arg(kRootName);
-                return res;
-            }
-            rootSeen = true;
-            continue;
-        }
-        // Under the root: the first データ holds the rows; anything else is
-        // passed over.
-        if (dataSeen || r.name() != kDataName) {
-            r.skipCurrentElement();
-            continue;
-        }
-        dataSeen = true;
-        while (r.readNextStartElement())
-            res.rows << r.readElementText(QXmlStreamReader::IncludeChildElements);
-        if (r.hasError())
+    bool inRows = false;    // inside the first データ under the root
+    bool rowsDone = false;  // that データ has ended
+    bool inRow = false;
+    QString row;
+    while (!r.atEnd() && !r.hasError()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::DTD:
+            r.raiseError(QString());
+            res.error = QStringLiteral("文書型宣言（DOCTYPE）のあるファイルは読み込めません。");
             break;
+        case QXmlStreamReader::EntityReference:
+            r.raiseError(QString());
+            res.error = QStringLiteral("定義済みでない実体参照（&%1;）があるため、読み込めません。").arg(r.name());
+            break;
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (depth > kMaxDepth) {
+                r.raiseError(QString());
+                res.error = QStringLiteral("要素の入れ子が深すぎるため、読み込めません（%1行 %2桁）。")
+                                .arg(r.lineNumber())
+                                .arg(r.columnNumber());
+                break;
+            }
+            if (depth == 1) {
+                if (r.name() != kRootName) {
+                    r.raiseError(QString());
+                    res.error = noRoot();
+                    break;
+                }
+                rootSeen = true;
+            } else if (depth == 2 && !rowsDone && r.name() == kDataName) {
+                inRows = true;
+            } else if (depth == 3 && inRows) {
+                inRow = true;
+                row.clear();
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (inRow)
+                row += r.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth == 3 && inRow) {
+                res.rows << row;
+                inRow = false;
+            } else if (depth == 2 && inRows) {
+                inRows = false;
+                rowsDone = true;
+            }
+            --depth;
+            break;
+        default:
+            break;
+        }
     }
     if (r.hasError()) {
         res.rows.clear();
-        res.error = readError(r);
+        if (res.error.isEmpty())
+            res.error = parserError(r);
         return res;
     }
     if (!rootSeen) {
-        res.error = QStringLiteral("%1 要素がありません。").arg(kRootName);
+        res.error = noRoot();
         return res;
     }
     res.ok = true;
@@ -153,13 +216,23 @@ ReadResult ReadDocument(const QByteArray &bytes)
 
 ReadResult ReadFile(const QString &path)
 {
+    ReadResult res;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        ReadResult res;
-        res.error = f.errorString();
+        res.error = f.exists() ? QStringLiteral("ファイルを開けません。[%1]").arg(f.errorString())
+                               : QStringLiteral("ファイルがありません。");
         return res;
     }
-    return ReadDocument(f.readAll());
+    if (f.size() > kMaxFileBytes) {
+        res.error = tooLarge();
+        return res;
+    }
+    const QByteArray bytes = f.read(kMaxFileBytes + 1);
+    if (f.error() != QFileDevice::NoError) {
+        res.error = QStringLiteral("ファイルを読み取れません。[%1]").arg(f.errorString());
+        return res;
+    }
+    return ReadDocument(bytes);
 }
 
 bool SaveFile(const QString &path, const QStringList &rows, QString *error)

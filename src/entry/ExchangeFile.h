@@ -30,9 +30,17 @@ QString XmlSafeText(const QString &text);
 // row is written as "&#13;" so that it comes back as a CR.
 QByteArray WriteDocument(const QStringList &rows);
 
+// Largest file the reader takes (a sheet of 5000 rows is about 2 MB), and
+// the depth the format has: root, データ, a row element.
+inline constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+inline constexpr int kMaxDepth = 3;
+
 // Reads a document written by WriteDocument or by another installation (any
-// encoding the declaration or byte-order mark names). On failure ok is false
-// and error says why; rows is then empty.
+// encoding the declaration or byte-order mark names). Refused: a larger
+// input than kMaxFileBytes, a DOCTYPE, an entity reference other than the
+// predefined and character references, an element deeper than kMaxDepth,
+// and anything not well formed. On failure ok is false and error says why in
+// Japanese (the parser's own text in brackets); rows is then empty.
 struct ReadResult {
     bool ok = false;
     QStringList rows;

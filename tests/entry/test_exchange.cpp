@@ -117,6 +117,7 @@ std::vector<ReadCase> readCases()
          {ours}, true},
         {"NoDataElement", utf8("<ミルネア/>"), {}, true},
         {"OtherElementsBeforeData", utf8("<ミルネア><x><データ1>no</データ1></x><データ><a>1</a></データ></ミルネア>"), {"1"}, true},
+        {"SecondDataPassedOver", utf8("<ミルネア><データ><a>1</a></データ><データ><a>2</a></データ></ミルネア>"), {"1"}, true},
         {"Truncated", dtx::WriteDocument({ours, ours}).chopped(30), {}, false},
         {"NotXml", utf8("ID\tNo.1\t10\n"), {}, false},
         {"Empty", QByteArray(), {}, false},
@@ -135,6 +136,81 @@ TEST(ExchangeRead, DocumentsOfEveryKind)
         if (!c.ok)
             EXPECT_FALSE(r.error.isEmpty()) << c.name;
     }
+}
+
+// Files made to hurt the reader: each is refused with a Japanese message,
+// quickly and without large allocations.
+struct HostileCase {
+    const char *name;
+    QByteArray bytes;
+    const char *message;  // start of the refusal
+};
+
+std::vector<HostileCase> hostileCases()
+{
+    const QByteArray head("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    const QByteArray rows = QStringLiteral("<ミルネア><データ><データ1>").toUtf8();
+    QByteArray bomb = head + "<!DOCTYPE ミルネア [<!ENTITY x \"" + QByteArray(4000, 'x') + "\">]>" + rows;
+    for (int i = 0; i < 25000; ++i)
+        bomb += "&x;";
+    bomb += QStringLiteral("</データ1></データ></ミルネア>").toUtf8();
+    QByteArray oversized = dtx::WriteDocument({QStringLiteral("1\ta")});
+    oversized += QByteArray(dtx::kMaxFileBytes - oversized.size() + 1, ' ');
+    return {
+        {"DeepNesting", rows + QByteArray("<a>").repeated(60000), "要素の入れ子が深すぎる"},
+        {"ElementInsideARow",
+         rows + QStringLiteral("1<b>2</b></データ1></データ></ミルネア>").toUtf8(), "要素の入れ子が深すぎる"},
+        {"DeepOutsideTheRows", QStringLiteral("<ミルネア><x><y><z><w/></z></y></x></ミルネア>").toUtf8(),
+         "要素の入れ子が深すぎる"},
+        {"Doctype", head + "<!DOCTYPE ミルネア><ミルネア/>", "文書型宣言（DOCTYPE）"},
+        {"EntityAmplification", bomb, "文書型宣言（DOCTYPE）"},
+        {"ExternalEntity",
+         head + "<!DOCTYPE ミルネア [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>" + rows + "&e;"
+             + QStringLiteral("</データ1></データ></ミルネア>").toUtf8(),
+         "文書型宣言（DOCTYPE）"},
+        {"UndeclaredEntity", rows + "&e;" + QStringLiteral("</データ1></データ></ミルネア>").toUtf8(),
+         "ファイルの書式が正しくありません"},
+        {"Oversized", oversized, "ファイルが大きすぎる"},
+        {"Truncated", dtx::WriteDocument({QStringLiteral("1\ta"), QStringLiteral("2\tb")}).chopped(30),
+         "ファイルが途中で終わっています"},
+        {"Empty", QByteArray(), "ファイルが途中で終わっています"},
+        {"WrongRoot", QByteArray("<root/>"), "ミルネア 要素がありません。"},
+    };
+}
+
+TEST(ExchangeRead, HostileFilesAreRefusedInJapanese)
+{
+    for (const HostileCase &c : hostileCases()) {
+        const dtx::ReadResult r = dtx::ReadDocument(c.bytes);
+        EXPECT_FALSE(r.ok) << c.name;
+        EXPECT_TRUE(r.rows.isEmpty()) << c.name;
+        EXPECT_TRUE(r.error.startsWith(QString::fromUtf8(c.message))) << c.name << ": " << r.error.toStdString();
+    }
+}
+
+TEST(ExchangeRead, PredefinedAndCharacterReferencesAreRead)
+{
+    const QByteArray doc = QStringLiteral("<ミルネア><データ><データ1>&amp;&lt;&gt;&quot;&apos;&#13;&#x41;&#12354;"
+                                          "<![CDATA[<c>]]></データ1></データ></ミルネア>")
+                               .toUtf8();
+    const dtx::ReadResult r = dtx::ReadDocument(doc);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.rows, QStringList({QStringLiteral("&<>\"'\rAあ<c>")}));
+}
+
+TEST(ExchangeRead, LargeFileIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("big.dtx"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dtx::WriteDocument({}));
+    ASSERT_TRUE(f.resize(dtx::kMaxFileBytes + 1));  // sparse: nothing to read but its size
+    f.close();
+    const dtx::ReadResult r = dtx::ReadFile(f.fileName());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("ファイルが大きすぎる"))) << r.error.toStdString();
+    const dtx::ReadResult none = dtx::ReadFile(dir.filePath("none.dtx"));
+    EXPECT_EQ(none.error, QStringLiteral("ファイルがありません。"));
 }
 
 TEST(ExchangeRead, WrittenRowsComeBackUnchanged)
@@ -359,7 +435,16 @@ TEST_F(Exchange, RefusedImportsLeaveGridAndDatabase)
         {broken, "ファイルを読み込めませんでした。"},
         {out.filePath("none.dtx"), "ファイルを読み込めませんでした。"},
     };
-    for (const Case &c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const HostileCase &h : hostileCases()) {
+        const QString path = out.filePath(QString::fromUtf8(h.name) + ".dtx");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(h.bytes);
+        f.close();
+        all.push_back({path, QStringLiteral("ファイルを読み込めませんでした。\n") + QString::fromUtf8(h.message)});
+    }
+    for (const Case &c : all) {
         messages.all.clear();
         EXPECT_FALSE(w->TextToGrid(c.file));
         ASSERT_EQ(messages.all.size(), 1);
