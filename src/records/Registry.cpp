@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
@@ -76,6 +77,43 @@ QString inFolder(const QString &folder, const QString &file)
     if (folder.endsWith(QLatin1Char('/')))
         return folder + file;
     return folder + QLatin1Char('/') + file;
+}
+
+// Far above any settings file this program writes (a few kilobytes).
+constexpr qint64 kMaxSettingsBytes = 1024 * 1024;
+
+// Why the bytes of a settings file are no INI of text values; empty when
+// they are. Checked line by line: UTF-8 without control characters other
+// than TAB, CR and LF, and every line empty, a comment, a [section] or
+// key=value (or the continuation of a value ending in a backslash).
+QString contentProblem(const QByteArray &bytes)
+{
+    const QString broken = QStringLiteral("内容が壊れています");
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return broken + QStringLiteral("（UTF-8 ではありません）");
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    bool continued = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        for (const QChar c : line)
+            if ((c.unicode() < 0x20 && c != u'\t') || c == u'\r')
+                return broken + QStringLiteral("（%1行目に制御文字があります）").arg(i + 1);
+        const QString t = line.trimmed();
+        const bool wasContinued = continued;
+        continued = t.endsWith(QLatin1Char('\\'));
+        if (wasContinued || t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')))
+            continue;
+        if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+            continue;
+        const qsizetype eq = t.indexOf(QLatin1Char('='));
+        if (eq <= 0 || t.left(eq).trimmed().isEmpty())
+            return broken + QStringLiteral("（%1行目が設定の形ではありません）").arg(i + 1);
+    }
+    return QString();
 }
 
 }  // namespace
@@ -156,12 +194,24 @@ bool SettingsFileReadable(QString *reason)
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             why = info.exists() ? QStringLiteral("読む権限がありません") : QStringLiteral("リンク先がありません");
+        } else if (file.size() > kMaxSettingsBytes) {
+            why = QStringLiteral("内容が壊れています（設定ファイルとしては大きすぎます）");
         } else {
+            const QByteArray bytes = file.readAll();
             file.close();
+            why = file.error() != QFileDevice::NoError ? QStringLiteral("読み取れません") : contentProblem(bytes);
+        }
+        if (why.isEmpty()) {
+            // Qt's own reading: every value must come back as text.
             QSettings probe(path, QSettings::IniFormat);
-            probe.allKeys();
+            const QStringList keys = probe.allKeys();
             if (probe.status() != QSettings::NoError)
                 why = QStringLiteral("内容が壊れています");
+            for (const QString &key : keys) {
+                const int type = probe.value(key).typeId();
+                if (why.isEmpty() && type != QMetaType::QString && type != QMetaType::QStringList)
+                    why = QStringLiteral("内容が壊れています（%1 の値が文字列ではありません）").arg(key);
+            }
         }
     }
     if (why.isEmpty())

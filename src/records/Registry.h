@@ -39,8 +39,10 @@ QString settingsFile();
 QString defaultSettingsFile();
 void setSettingsFile(const QString &path);
 
-// The settings file at start: true when it does not exist or could be read;
-// otherwise false and *reason says why (Japanese).
+// The settings file at start: true when it does not exist or is a readable
+// INI whose keys and values are text; otherwise false and *reason says why
+// (Japanese): a folder, no permission, NULs or other control characters,
+// bytes that are no UTF-8, lines that are no setting, a value that is no text.
 bool SettingsFileReadable(QString *reason);
 
 // Renames the settings file to "<file>.<yyyyMMdd-HHmmss>.unreadable" so a new

@@ -13,6 +13,7 @@
 #include "udekiDM.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -318,6 +319,28 @@ TEST_F(Profile, UnreadableSettingsFileIsReportedAndNeverReplacedSilently)
              QFile::setPermissions(p, QFileDevice::WriteOwner);
          },
          "読む権限がありません", true},
+        {"NULs among the values",
+         [](const QString &p) { writeBytes(p, QByteArray("[General]\nqx71passdata=/da\0\0ta\n", 31)); },
+         "内容が壊れています（2行目に制御文字", false},
+        {"nothing but NULs", [](const QString &p) { writeBytes(p, QByteArray(4096, '\0')); },
+         "内容が壊れています（1行目に制御文字", false},
+        {"garbage bytes",
+         [](const QString &p) {
+             QByteArray junk;
+             for (int i = 0; i < 2000; ++i)
+                 junk.append(char((i * 7919 + 13) % 251));
+             writeBytes(p, junk);
+         },
+         "内容が壊れています（UTF-8 ではありません）", false},
+        {"a line that is no setting",
+         [](const QString &p) { writeBytes(p, "[General]\nqx71passdata=/data\nthis is no setting\n"); },
+         "内容が壊れています（3行目が設定の形ではありません）", false},
+        {"a value that is no text",
+         [](const QString &p) { writeBytes(p, "[General]\nqx71passdata=@Variant(\\0\\0\\0\\x7f)\n"); },
+         "内容が壊れています（qx71passdata の値が文字列ではありません）", false},
+        {"far too large",
+         [](const QString &p) { writeBytes(p, "[General]\nx=" + QByteArray(2 * 1024 * 1024, 'a') + "\n"); },
+         "設定ファイルとしては大きすぎます", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,6 +370,11 @@ TEST_F(Profile, UnreadableSettingsFileIsReportedAndNeverReplacedSilently)
         const QStringList kept = QDir(s.folder()).entryList({QStringLiteral("verdano.ini.*.unreadable")},
                                                            QDir::AllEntries | QDir::NoDotAndDotDot);
         EXPECT_EQ(kept.size(), 1);
+        // Kept with the date in its name.
+        EXPECT_TRUE(kept.value(0).contains(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))))
+            << kept.value(0).toStdString();
+        ASSERT_EQ(a.seen.size(), 2);
+        EXPECT_TRUE(a.seen[1].text.contains(kept.value(0)));
         WriteRegString(QStringLiteral("qx71passdata"), QStringLiteral("/new"));
         EXPECT_EQ(ReadRegString(QStringLiteral("qx71passdata")), QStringLiteral("/new"));
         QFile::setPermissions(QDir(s.folder()).filePath(kept.value(0)),
@@ -354,6 +382,33 @@ TEST_F(Profile, UnreadableSettingsFileIsReportedAndNeverReplacedSilently)
     }
     QString reason;
     EXPECT_TRUE(SettingsFileReadable(&reason));  // missing: a first run
+}
+
+TEST_F(Profile, SettingsFilesOfTextAreReadable)
+{
+    TempSettings s;
+    const QString japanese = QStringLiteral("/home/ユーザー/文書 a=b;c,\"d\"\t\\e");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"hand-edited", "; comment\r\n\r\n[General]\r\n  qx71passdata = /data \r\nk=a=b\r\n"},
+        {"a continued value", "[General]\nk=one \\\n  two\n"},
+    };
+    for (const auto &c : cases) {
+        writeBytes(s.file(), c.bytes);
+        QString reason;
+        EXPECT_TRUE(SettingsFileReadable(&reason)) << c.name << ": " << reason.toStdString();
+    }
+    QFile::remove(s.file());
+    setSettingsFile(s.file());
+    WriteRegString(QStringLiteral("qx71passdata"), japanese);
+    WriteSimModeFlag(QStringLiteral("0482"));
+    WriteRegString(QStringLiteral("キー"), QStringLiteral("@x"));
+    QString reason;
+    EXPECT_TRUE(SettingsFileReadable(&reason)) << reason.toStdString();
+    EXPECT_EQ(ReadRegString(QStringLiteral("qx71passdata")), japanese);
 }
 
 // ---------------------------------------------------- interrupted creation
