@@ -171,6 +171,19 @@ bool TKoji::SetGouzaiName(int k, const QString &name)
     return ok;
 }
 
+bool TKoji::SetGouzaiNames(const QStringList &names)
+{
+    const int count = qMin(int(names.size()), kGouzaiCount);
+    QList<ColumnText> texts;
+    for (int k = 1; k <= count; ++k)
+        texts << ColumnText{QStringLiteral("合材名（%1行目）").arg(k), names.at(k - 1), kGouzaiNameBytes / 2};
+    if (!records::CheckColumnTexts(texts))
+        return false;
+    for (int k = 1; k <= count; ++k)
+        SetGouzaiName(k, names.at(k - 1));
+    return true;
+}
+
 bool SaveKojiData(TKoji &koji, const QString &hacyuName, const QString &ukeoiName)
 {
     // Every text of this save is checked before anything is written.

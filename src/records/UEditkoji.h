@@ -49,6 +49,10 @@ public:
     // boundary. Returns false when k is out of range or a character had no
     // CP932 form (such characters are left out).
     bool SetGouzaiName(int k, const QString &name);
+    // Sets entries 1.. from names (at most 15) after checking every name: one
+    // with a character CP932 cannot hold or longer than 128 bytes is refused
+    // with a message naming its row, and then nothing is changed.
+    bool SetGouzaiNames(const QStringList &names);
 
     QString fCode;       // CODE
     QString kojimei;     // KOJIMEI

@@ -263,6 +263,44 @@ TEST_F(MasterDialogs, JobSaveRefusalsWriteNothing)
     }
 }
 
+TEST_F(MasterDialogs, JobSaveRefusesMixtureNamesByRow)
+{
+    TFEditKoji dlg;
+    dlg.Edit1->setText("K8");
+    dlg.Edit2->setText("舗装工事");
+    dlg.Ad1->setCell(1, 1, "密粒度As");
+    const struct {
+        const char *name;
+        QString text;
+        const char *message;
+    } refused[] = {
+        {"no CP932 form", QStringLiteral("合材\U0001F600"), "合材名（3行目）に保存できない文字「\U0001F600」"},
+        {"Korean", QStringLiteral("합재"), "合材名（3行目）に保存できない文字「합」"},
+        {"65 full-width", QString(65, QChar(u'合')), "合材名（3行目）が長すぎます。全角64文字（半角128文字）"},
+        {"129 half-width", QString(129, QChar(u'a')), "合材名（3行目）が長すぎます。"},
+    };
+    for (const auto &c : refused) {
+        messages.clear();
+        dlg.Ad1->setCell(1, 3, c.text);
+        dlg.Button2Click();
+        ASSERT_EQ(messages.texts().size(), 1) << c.name;
+        EXPECT_TRUE(messages.texts().first().startsWith(QString::fromUtf8(c.message)))
+            << c.name << ": " << messages.texts().first().toStdString();
+        EXPECT_EQ(countOf("select count(*) as N from KOJI"), 0) << c.name;
+        EXPECT_EQ(dlg.Ad1->cell(1, 3), c.text) << c.name << ": the typed name stays";
+    }
+    // At the limits the names are stored whole.
+    for (const QString &text : {QString(64, QChar(u'合')), QString(128, QChar(u'a')), QStringLiteral("密粒度～①")}) {
+        messages.clear();
+        dlg.Ad1->setCell(1, 3, text);
+        dlg.Button2Click();
+        TKoji back;
+        back.SetCode("K8");
+        EXPECT_EQ(back.GouzaiName(3), text);
+        EXPECT_EQ(back.GouzaiName(1), "密粒度As");
+    }
+}
+
 // ---- the dialogs' handlers ----
 
 TEST_F(MasterDialogs, JobDialogSearchLoadNewAndDelete)

@@ -147,7 +147,7 @@ void TFEditKoji::CopyToForm()
     setGouzaiRows(rows);
 }
 
-void TFEditKoji::CopyFromForm()
+bool TFEditKoji::CopyFromForm()
 {
     m_rec->fCode = Edit1->text();
     m_rec->kojimei = Edit2->text();
@@ -155,9 +155,7 @@ void TFEditKoji::CopyFromForm()
     m_rec->Hacyu = ComboBox2->currentText();
     m_rec->Ukeoi = ComboBox3->currentText();
     m_rec->Yousiki = qMax(0, RadioGroup1->itemIndex());
-    const QStringList rows = gouzaiRows();
-    for (int k = 1; k <= kRows; ++k)
-        m_rec->SetGouzaiName(k, rows.at(k - 1));
+    return m_rec->SetGouzaiNames(gouzaiRows());
 }
 
 QStringList TFEditKoji::gouzaiRows() const
@@ -210,7 +208,8 @@ void TFEditKoji::Button1Click()
 
 void TFEditKoji::Button2Click()
 {
-    CopyFromForm();
+    if (!CopyFromForm())
+        return;
     SaveKojiData(*m_rec, ComboBox2->currentText(), ComboBox3->currentText());
 }
 

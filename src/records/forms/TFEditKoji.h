@@ -22,7 +22,8 @@ public:
     ~TFEditKoji() override;
 
     void CopyToForm();
-    void CopyFromForm();
+    // False (after a message) when a mixture name cannot be stored.
+    bool CopyFromForm();
     void FormShow();          // MakeAd1
     void MakeAd1();
     void Ad1Cell();           // the layout without emptying
