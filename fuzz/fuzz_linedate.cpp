@@ -1,5 +1,6 @@
-// The row codec: rows built from typed cells keep every cell in its own
-// field, and stored rows of any shape read back field by field.
+// The row codec: rows built from typed cells keep every cell, TABs and line
+// breaks included, in its own field, and stored rows of any shape read back
+// field by field.
 #include "FuzzInput.h"
 #include "LineDate.h"
 
@@ -24,16 +25,14 @@ void checkBuiltRow(int id, const QStringList &cells, int lineNo, int otherId)
     for (int n = 1; n <= kLineCount; ++n) {
         const int k = n + 1;
         if (n <= cells.size()) {
+            // Every cell reads back as it was; only the filler's own text
+            // goes in as an empty cell.
             const QString cell = cells.at(n - 1);
-            const QString clean = CleanCell(cell);
-            FUZZ_CHECK(clean.size() == cell.size(), where);
-            FUZZ_CHECK(!clean.contains(u'\t') && !clean.contains(u'\r') && !clean.contains(u'\n'), where);
-            FUZZ_CHECK(RawField(row, k) == clean && Field(row, k) == clean && Line(row, n) == clean, where);
+            const QString expected = cell == kFiller ? QString() : cell;
+            FUZZ_CHECK(RawField(row, k) == expected && Field(row, k) == expected && Line(row, n) == expected, where);
+            FUZZ_CHECK(fields.at(k - 1) == expected, where);
             FUZZ_CHECK(!linedate::IsFiller(row, k), where);
-            FUZZ_CHECK(IsBlank(row, k) == clean.isEmpty(), where);
-            // Only TAB, CR and LF change.
-            for (qsizetype i = 0; i < cell.size(); ++i)
-                FUZZ_CHECK(clean[i] == cell[i] || clean[i] == u' ', where);
+            FUZZ_CHECK(IsBlank(row, k) == expected.isEmpty(), where);
         } else {
             FUZZ_CHECK(linedate::IsFiller(row, k) && IsBlank(row, k) && Field(row, k).isEmpty(), where);
         }
@@ -51,14 +50,14 @@ void checkStoredRow(const QString &row)
     FUZZ_CHECK(fields.size() == kFieldCount, where);
     for (int k = 1; k <= kFieldCount; ++k) {
         const QString raw = RawField(row, k);
-        FUZZ_CHECK(!raw.contains(kTab), where);
         FUZZ_CHECK(raw == fields.at(k - 1), where);
         FUZZ_CHECK(Field(row, k) == (raw == kFiller ? QString() : raw), where);
     }
     FUZZ_CHECK(Field(row, 0).isEmpty(), where);
     if (row.count(kTab) < kFieldCount)
         FUZZ_CHECK(Field(row, kFieldCount + 1).isEmpty(), where);
-    if (row.count(kTab) == kFieldCount - 1)
+    // A row of plain fields is its own join (stored rows read unchanged).
+    if (row.count(kTab) == kFieldCount - 1 && !row.contains(tabrow::kEscape))
         FUZZ_CHECK(JoinFields(fields) == row, where);
     bool ok = false;
     const int id = RowId(row, &ok);
@@ -79,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QStringList cells;
     const int count = in.intIn(0, 22);
     for (int i = 0; i < count; ++i)
-        cells << in.text(12);
+        cells << in.text(12).replace(QChar(0xE000), tabrow::kEscape);  // the row escape too
     if (shape & 1)
         checkBuiltRow(id, cells, lineNo, otherId);
     else

@@ -3,6 +3,7 @@
 #include "ExchangeFile.h"
 #include "RecordTools.h"
 #include "Registry.h"
+#include "TabRow.h"
 #include "Tdeki.h"
 #include "UEditkoji.h"
 #include "fbdb.h"
@@ -91,7 +92,7 @@ QList<HeadListRow> HeadListRowsByKoji(const QString &kojimei)
 void GetHeadList(QStringList &list)
 {
     for (const HeadListRow &r : HeadListRows())
-        list << (QStringList{r.kojiId} + r.subItems()).join(QLatin1Char('\t'));
+        list << tabrow::Join(QStringList{r.kojiId} + r.subItems());
 }
 
 namespace {

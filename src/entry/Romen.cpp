@@ -5,6 +5,7 @@
 #include "MessageService.h"
 #include "Print.h"
 #include "RecordTools.h"
+#include "TabRow.h"
 #include "Registry.h"
 #include "fbdb.h"
 #include "plPrev.h"
@@ -105,7 +106,7 @@ QStringList MakeLines(const GridModel &g, const QString &job)
         for (int c = 2; c <= 13; ++c)
             f << g.cell(c, r);
         f << QStringLiteral("%1").arg(r, 4, 10, QLatin1Char('0'));
-        lines << f.join(QLatin1Char('\t'));
+        lines << tabrow::Join(f);
     }
     return lines;
 }
@@ -116,7 +117,7 @@ void ToGrid(GridModel &g, const QStringList &lines)
         g.setRowCount(int(lines.size()) + 1);
     g.beginUpdate();
     for (int i = 0; i < lines.size(); ++i) {
-        const QStringList f = lines[i].split(QLatin1Char('\t'));
+        const QStringList f = tabrow::Split(lines[i]);
         if (!g.hasCheckBox(1, i + 1))
             g.addCheckBox(1, i + 1, false);
         g.setCheckBoxState(1, i + 1, f.value(1) == QLatin1String("True"));
@@ -131,7 +132,7 @@ bool Save(const QString &job, const QStringList &lines)
     QList<records::ColumnText> texts;
     texts << records::ColumnText{QString::fromUtf8(kLabels[0]), job, kWidths[0]};
     for (const QString &line : lines) {
-        const QStringList f = line.split(QLatin1Char('\t'));
+        const QStringList f = tabrow::Split(line);
         for (int k = 1; k < 15; ++k)
             texts << records::ColumnText{QString::fromUtf8(kLabels[k]), f.value(k), kWidths[k]};
     }
@@ -148,7 +149,7 @@ bool Save(const QString &job, const QStringList &lines)
     }
     q.setSql(QStringLiteral("insert into ROMENKEIKAKU (%1) values (%2)").arg(cols.join(','), params.join(',')));
     for (const QString &line : lines) {
-        const QStringList f = line.split(QLatin1Char('\t'));
+        const QStringList f = tabrow::Split(line);
         for (int k = 0; k < 15; ++k)
             q.setText(QString(QChar('A' + k)), f.value(k));
         q.exec();
@@ -170,7 +171,7 @@ QStringList Load(const QString &job)
         QStringList f;
         for (const char *c : kColumns)
             f << q.text(QString::fromLatin1(c));
-        lines << f.join(QLatin1Char('\t'));
+        lines << tabrow::Join(f);
     }
     q.closeCursor();
     op.close();

@@ -34,7 +34,8 @@ bool StepStation(GridModel &g, int from, int to, const QString &interval);
 void PasteText(GridModel &g, int col, int row, const QString &text);
 
 // The plan rows with a survey point as stored lines (15 fields joined by
-// TAB: job, "True"/"False", columns 2..13, the row number as four digits).
+// TAB as TabRow.h says: job, "True"/"False", columns 2..13, the row number
+// as four digits). A TAB in a cell or the job name stays in its field.
 QStringList MakeLines(const GridModel &g, const QString &job);
 // Fills rows 1.. from stored lines (the grid grows when it is too short).
 void ToGrid(GridModel &g, const QStringList &lines);

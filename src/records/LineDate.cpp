@@ -2,16 +2,6 @@
 
 namespace linedate {
 
-QString CleanCell(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out) {
-        if (c == u'\t' || c == u'\r' || c == u'\n')
-            c = u' ';
-    }
-    return out;
-}
-
 int UsedLines(const QString &yousiki, const QString &koumokusu)
 {
     if (yousiki != QLatin1String("0"))
@@ -33,7 +23,10 @@ QString MakeRow(int id, const QStringList &cells, int lineNo)
     row.reserve(128);
     for (int n = 0; n < kLineCount; ++n) {
         row += kTab;
-        row += n < cells.size() ? CleanCell(cells.at(n)) : kFiller;
+        if (n >= cells.size())
+            row += kFiller;
+        else if (cells.at(n) != kFiller)
+            row += tabrow::Escape(cells.at(n));
     }
     row += kTab;
     row += LineNoText(lineNo);
@@ -48,14 +41,14 @@ QString JoinFields(const QStringList &fields)
         if (k > 0)
             row += kTab;
         if (k < fields.size())
-            row += fields.at(k);
+            row += tabrow::Escape(fields.at(k));
     }
     return row;
 }
 
 QStringList SplitRow(const QString &row)
 {
-    QStringList f = row.split(kTab);
+    QStringList f = tabrow::Split(row);
     while (f.size() < kFieldCount)
         f.append(QString());
     if (f.size() > kFieldCount)
@@ -76,7 +69,8 @@ QString RawField(const QString &row, int k)
         start = tab + 1;
     }
     const qsizetype end = row.indexOf(kTab, start);
-    return end < 0 ? row.mid(start) : row.mid(start, end - start);
+    const QString field = end < 0 ? row.mid(start) : row.mid(start, end - start);
+    return field.contains(tabrow::kEscape) ? tabrow::Unescape(field) : field;
 }
 
 bool IsFiller(const QString &row, int k)

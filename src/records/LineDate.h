@@ -4,7 +4,12 @@
 //   20     LINENO, the grid row number as four digits ("0001")
 // A field that the data form does not use holds the filler, a single line
 // feed. Every reader goes through this codec instead of splitting by hand.
+// Fields are joined as TabRow.h says: a TAB inside a cell is escaped in the
+// row, so it never shifts the later fields and reads back as a TAB; CR and
+// LF inside a cell stay as they are.
 #pragma once
+
+#include "TabRow.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,28 +18,26 @@ namespace linedate {
 
 inline constexpr int kFieldCount = 20;   // fields of a row
 inline constexpr int kLineCount = 18;    // LINE1..LINE18
-inline constexpr QChar kTab = u'\t';
+inline constexpr QChar kTab = tabrow::kTab;
 inline const QString kFiller = QStringLiteral("\n");
-
-// Cell text as it may be stored: TAB, CR and LF become a space, so a typed
-// text can never shift the fields of its row or pass for the filler.
-QString CleanCell(const QString &text);
 
 // Number of LINE columns a data form fills: 6 for 厚さ / 幅 (yousiki not
 // "0"), 18 for 高さ with 5 points (koumokusu not "0"), else 12.
 int UsedLines(const QString &yousiki, const QString &koumokusu);
 
-// Builds a row from the cells of grid columns 1.. (LINE1..). Each cell is
-// cleaned; LINE columns past cells.size() (at most 18 taken) get the filler.
-// lineNo is the grid row number (1-based) and is written as four digits.
+// Builds a row from the cells of grid columns 1.. (LINE1..), each kept as it
+// is; LINE columns past cells.size() (at most 18 taken) get the filler. A
+// cell that is exactly one line feed (the filler's text, which no stored
+// cell can hold) goes in as an empty cell. lineNo is the grid row number
+// (1-based) and is written as four digits.
 QString MakeRow(int id, const QStringList &cells, int lineNo);
 
 // Builds a row from its 20 stored fields as they are (fillers kept). Missing
 // fields are empty; extra fields are ignored. Used when reading stored rows.
 QString JoinFields(const QStringList &fields);
 
-// The 20 raw fields of a row (a row with fewer fields is padded with empty
-// texts, one with more keeps only the first 20).
+// The 20 fields of a row as they were joined (a row with fewer fields is
+// padded with empty texts, one with more keeps only the first 20).
 QStringList SplitRow(const QString &row);
 
 // Field k (1-based) as a grid cell shows it: "" for a filler, a missing

@@ -183,13 +183,6 @@ bool checkRows(const Tdeki &rec, bool needIds)
     return true;
 }
 
-// A stored field as a row holds it: the filler stays, a TAB, CR or LF
-// inside a cell becomes a space (so the row keeps its 20 fields).
-QString storedField(const QString &field)
-{
-    return field == linedate::kFiller ? field : linedate::CleanCell(field);
-}
-
 // Inserts the rows under id, or under their own field-1 IDs when id is 0.
 void insertRows(fb::Query &q, const Tdeki &rec, int id)
 {
@@ -200,7 +193,7 @@ void insertRows(fb::Query &q, const Tdeki &rec, int id)
         const QStringList f = linedate::SplitRow(row);
         q.setInt(p[0], id > 0 ? id : linedate::RowId(row));
         for (int k = 1; k < linedate::kFieldCount; ++k)
-            q.setText(p[k], storedField(f.at(k)));
+            q.setText(p[k], f.at(k));
         q.exec();
     }
 }
@@ -447,8 +440,8 @@ void appendRows(fb::Query &q, Tdeki &rec)
         fields.clear();
         fields.append(QString::number(q.integer(QStringLiteral("ID"))));
         for (const QString &c : cols)
-            fields.append(storedField(q.text(c)));
-        fields.append(storedField(q.text(QStringLiteral("LINENO"))));
+            fields.append(q.text(c));
+        fields.append(q.text(QStringLiteral("LINENO")));
         rec.LineDate.append(linedate::JoinFields(fields));
     }
     q.closeCursor();

@@ -7,6 +7,8 @@
 
 #include "AceUtil.h"
 #include "AdvStringGrid.h"
+#include "DataLists.h"
+#include "ExchangeFile.h"
 #include "LineDate.h"
 #include "MessageBoxes.h"
 #include "MessageService.h"
@@ -533,6 +535,52 @@ TEST_F(MainWindow, SavedSheetReopensIdentical)
         EXPECT_EQ(w->Ad1->colCount(), c.dataForm == 1 ? 7 : c.points == 1 ? 19 : 13);
         EXPECT_TRUE(SheetSaved);
     }
+}
+
+TEST_F(MainWindow, CrAndTabInCellsSurviveSaveOpenAndExport)
+{
+    fillThreePointRows();
+    const QString position = QStringLiteral("左\r端");
+    const QString remark = QStringLiteral("注\t記\r\n");
+    w->Ad1->setCell(2, 1, position);
+    w->Ad1->setCell(12, 2, remark);
+    w->Button5Click();
+    ASSERT_TRUE(SheetSaved) << messages.texts().join('/').toStdString();
+    EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATALINE where LINE2=:A", position), 1);
+    EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATALINE where LINE12=:A", remark), 1);
+    const QStringList stored = storedRows("道路工事", "舗装工", "", "高さ", "");
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(linedate::Line(stored[0], 2), position);
+    EXPECT_EQ(linedate::Line(stored[1], 12), remark);
+    EXPECT_EQ(linedate::Line(stored[1], 11), "");  // nothing moved
+
+    // Opened again, the cells hold them; saved again, the rows stay.
+    w->N1->trigger();
+    setKey(QStringLiteral("道路工事"), QStringLiteral("舗装工"), QString(), QStringLiteral("高さ"), QString());
+    w->AllOpenDate();
+    EXPECT_EQ(w->Ad1->cell(2, 1), position);
+    EXPECT_EQ(w->Ad1->cell(12, 2), remark);
+    EXPECT_EQ(w->Ad1->cell(12, 1), "20");
+    messages.answers = {msg::Answer::Yes};
+    w->Button5Click();
+    EXPECT_EQ(storedRows("道路工事", "舗装工", "", "高さ", ""), stored);
+
+    // The exchange file carries the CR as a character reference and reads
+    // back the stored rows.
+    QTemporaryDir out;
+    QStringList written;
+    QString error;
+    ASSERT_TRUE(ExportSheets(HeadListRows(), out.path(), &written, &error)) << error.toStdString();
+    ASSERT_EQ(written.size(), 1);
+    QFile f(written[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
+                                            (bytes.size() - 2) / 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("左&#13;端"))) << text.toStdString();
+    const dtx::ReadResult back = dtx::ReadFile(written[0]);
+    ASSERT_TRUE(back.ok) << back.error.toStdString();
+    EXPECT_EQ(back.rows, stored);
 }
 
 TEST_F(MainWindow, OverwriteQuestionNoKeepsTheStoredSheet)

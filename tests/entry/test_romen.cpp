@@ -174,6 +174,48 @@ TEST_F(RomenDb, SavedRowsKeepTheirNumbersAndLoadIntoConsecutiveRows)
     EXPECT_TRUE(romen::Load(QStringLiteral("道路工事")).isEmpty());
 }
 
+TEST_F(RomenDb, TabsAndLineBreaksStayInTheirColumns)
+{
+    // A pasted TAB in a cell or the job name must not move later values.
+    const QString job = QStringLiteral("道路\t工事");
+    auto g_ = planGrid({{2, 1, "1\t2"}, {3, 1, "d"}, {8, 1, "10.000"}, {13, 1, "x\ty"}, {2, 2, "3\n4\r"},
+                        {8, 2, "\t"}});
+    GridModel &g = *g_;
+    g.setCheckBoxState(1, 1, true);
+    ASSERT_TRUE(romen::Save(job, romen::MakeLines(g, job))) << messages.join('/').toStdString();
+    {
+        fb::DbOperation op(GetDbFileName());
+        fb::Query &q = op.query();
+        q.setSql("select * from ROMENKEIKAKU order by LINENO");
+        q.open();
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(q.text("KOUJIMEI"), job);
+        EXPECT_EQ(q.text("TENSOU"), "True");
+        EXPECT_EQ(q.text("SOKUTEN"), "1\t2");
+        EXPECT_EQ(q.text("KYORI"), "d");
+        EXPECT_EQ(q.text("KEIKAKU"), "10.000");
+        EXPECT_EQ(q.text("JYUDANKOUBAI"), "x\ty");
+        EXPECT_EQ(q.text("LINENO"), "0001");
+        q.next();
+        ASSERT_FALSE(q.eof());
+        EXPECT_EQ(q.text("SOKUTEN"), "3\n4\r");
+        EXPECT_EQ(q.text("KEIKAKU"), "\t");
+        EXPECT_EQ(q.text("LINENO"), "0002");
+        q.closeCursor();
+        op.close();
+    }
+    EXPECT_TRUE(romen::Load(QStringLiteral("道路")).isEmpty());
+    auto back_ = planGrid({});
+    GridModel &back = *back_;
+    romen::ToGrid(back, romen::Load(job));
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 2; c <= 13; ++c)
+            EXPECT_EQ(back.cell(c, r), g.cell(c, r)) << c << "," << r;
+    EXPECT_TRUE(back.checkBoxState(1, 1));
+    romen::Delete(job);
+    EXPECT_TRUE(romen::Load(job).isEmpty());
+}
+
 TEST_F(RomenDb, TransferIntoThreeAndFivePointSheets)
 {
     auto plan_ = planGrid({{2, 1, "20.00"}, {5, 1, "9.952"}, {8, 1, "10.000"}, {11, 1, "9.930"},

@@ -66,18 +66,28 @@ TEST(LineDate, FivePointRowHasNoFiller)
     EXPECT_EQ(Field(row, 19), "18");
 }
 
-TEST(LineDate, TypedTabOrLineBreakBecomesSpace)
+TEST(LineDate, TabsAndLineBreaksInCellsReadBackExactly)
 {
-    // A cell holding TAB, CR or LF must not shift the row or pass for a filler.
-    const QString row = MakeRow(3, {"No.\t1", "a\r\nb", "\n", "1", "2", "x\ty"}, 1);
-    EXPECT_EQ(SplitRow(row).size(), 20);
+    // A TAB never shifts the row, CR and LF stay, and only a cell that is
+    // exactly the filler's text goes in empty.
+    const QString esc(tabrow::kEscape);
+    const QStringList cells = {"No.\t1", "a\r\nb", "\n", "\t", "x" + esc + "ty", "末尾\r", "\t\t" + esc};
+    const QString row = MakeRow(3, cells, 1);
     EXPECT_EQ(row.count(QLatin1Char('\t')), 19);
-    EXPECT_EQ(Field(row, 2), "No. 1");
-    EXPECT_EQ(Field(row, 3), "a  b");
-    EXPECT_EQ(Field(row, 4), " ");
-    EXPECT_FALSE(linedate::IsFiller(row, 4));
-    EXPECT_EQ(Field(row, 7), "x y");
+    const QStringList fields = SplitRow(row);
+    ASSERT_EQ(fields.size(), 20);
+    for (int n = 1; n <= cells.size(); ++n) {
+        const QString expected = cells[n - 1] == "\n" ? QString() : cells[n - 1];
+        EXPECT_EQ(Field(row, n + 1), expected) << n;
+        EXPECT_EQ(fields.at(n), expected) << n;
+        EXPECT_FALSE(linedate::IsFiller(row, n + 1)) << n;
+    }
+    EXPECT_TRUE(linedate::IsFiller(row, 9));
     EXPECT_EQ(RowNo(row), "0001");
+    EXPECT_EQ(JoinFields(fields), row);
+
+    // Rows of plain cells are the plain TAB joins stored rows always were.
+    EXPECT_EQ(MakeRow(5, {"No.1", "左", "1.5"}, 2), "5\tNo.1\t左\t1.5" + QString("\t\n").repeated(15) + "\t0002");
 }
 
 TEST(LineDate, FieldsOutOfRangeAndShortRows)

@@ -516,23 +516,17 @@ TEST_F(StorageTest, UnknownJobNameNeverLoadsAJobStoredWithoutCode)
     EXPECT_EQ(r->Kouji->Hacyu, QString());
 }
 
-TEST_F(StorageTest, LineBreaksAndTabsInCellsNeverShiftTheFields)
+TEST_F(StorageTest, TabsAndLineBreaksInCellsAreStoredExactly)
 {
     fillSheet(*rec);
     ASSERT_TRUE(SaveHeadData(*rec));
-    struct Case {
-        QString cell;
-        QString stored;
-    };
-    // Written: rows joined from fields (not through MakeRow) keep no CR / LF
-    // inside a cell; a cell that is exactly the filler stays the filler.
-    const std::vector<Case> written = {
-        {"a\rb", "a b"}, {"a\nb", "a b"}, {"\r\n", "  "}, {"末尾\n", "末尾 "}, {"\n", "\n"}, {"ok", "ok"},
-    };
+    // Written: every cell as it is (a TAB in its field, CR and LF kept); a
+    // cell that is exactly the filler stays the filler.
+    const QStringList written = {"a\rb", "a\nb", "\r\n", "末尾\r", "\n", "ok", "1\t2", "\t", "x\ty\r\nz"};
     rec->LineDate.clear();
-    for (int i = 0; i < int(written.size()); ++i) {
+    for (int i = 0; i < written.size(); ++i) {
         QStringList f{QString::number(rec->ID), "No.1", "0", "1", "1", "0", "1", "1", "0", "1", "1", "0",
-                      written[i].cell};
+                      written[i]};
         for (int n = 13; n <= 18; ++n)
             f << F;
         f << linedate::LineNoText(i + 1);
@@ -540,26 +534,35 @@ TEST_F(StorageTest, LineBreaksAndTabsInCellsNeverShiftTheFields)
     }
     ASSERT_TRUE(ReplaceLineData(*rec));
     const QStringList back = storedRows(rec->ID);
-    ASSERT_EQ(back.size(), int(written.size()));
-    for (int i = 0; i < int(written.size()); ++i) {
-        EXPECT_EQ(linedate::RawField(back.at(i), 13), written[i].stored) << i;
+    ASSERT_EQ(back.size(), written.size());
+    for (int i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(linedate::RawField(back.at(i), 13), written[i]) << i;
         EXPECT_EQ(linedate::RowNo(back.at(i)), linedate::LineNoText(i + 1)) << i;
     }
+    {
+        fb::DbOperation op(GetDbFileName());
+        fb::Query &q = op.query();
+        q.setSql("select LINE12 from DEKIGATALINE where ID=:A order by LINENO");
+        q.setInt("A", rec->ID);
+        q.open();
+        for (int i = 0; !q.eof(); q.next(), ++i)
+            EXPECT_EQ(q.text("LINE12"), written.value(i)) << i << ": the column holds the text itself";
+        q.closeCursor();
+        op.close();
+    }
 
-    // Read: a TAB or line break that another program stored inside a cell
-    // does not move the later fields of the row.
-    const std::vector<Case> read = {
-        {"a\tb", "a b"}, {"\t", " "}, {"x\ty\r\nz", "x y  z"}, {"\n", "\n"},
-    };
+    // Read: a TAB, CR or LF that another program stored inside a cell stays
+    // in its field and does not move the later fields of the row.
+    const QStringList read = {"a\tb", "\t", "x\ty\r\nz", "\n", "c\rr"};
     DeleteLineData(*rec);
     {
         fb::DbOperation op(GetDbFileName());
         fb::Query &q = op.query();
         q.setSql("insert into DEKIGATALINE (ID,LINE1,LINE2,LINE3,LINE18,LINENO) values (:A,:B,'0',:C,'r',:D)");
-        for (int i = 0; i < int(read.size()); ++i) {
+        for (int i = 0; i < read.size(); ++i) {
             q.setInt("A", rec->ID);
-            q.setText("B", read[i].cell);
-            q.setText("C", read[i].cell);
+            q.setText("B", read[i]);
+            q.setText("C", read[i]);
             q.setText("D", linedate::LineNoText(i + 1));
             q.exec();
         }
@@ -567,14 +570,14 @@ TEST_F(StorageTest, LineBreaksAndTabsInCellsNeverShiftTheFields)
     }
     rec->LineDate.clear();
     LoadLineData(*rec);
-    ASSERT_EQ(rec->LineDate.size(), int(read.size()));
-    for (int i = 0; i < int(read.size()); ++i) {
+    ASSERT_EQ(rec->LineDate.size(), read.size());
+    for (int i = 0; i < read.size(); ++i) {
         const QString &row = rec->LineDate.at(i);
         EXPECT_EQ(linedate::SplitRow(row).size(), linedate::kFieldCount);
         EXPECT_EQ(row.count(QChar(u'\t')), linedate::kFieldCount - 1) << i;
-        EXPECT_EQ(linedate::RawField(row, 2), read[i].stored) << i;
+        EXPECT_EQ(linedate::RawField(row, 2), read[i]) << i;
         EXPECT_EQ(linedate::Line(row, 2), "0") << i;
-        EXPECT_EQ(linedate::RawField(row, 4), read[i].stored) << i;
+        EXPECT_EQ(linedate::RawField(row, 4), read[i]) << i;
         EXPECT_EQ(linedate::Line(row, 18), "r") << i;
         EXPECT_EQ(linedate::RowNo(row), linedate::LineNoText(i + 1)) << i;
     }
