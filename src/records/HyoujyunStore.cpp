@@ -1,6 +1,7 @@
 #include "HyoujyunStore.h"
 
 #include "Registry.h"
+#include "TabRow.h"
 
 #include <QStringList>
 
@@ -68,14 +69,12 @@ int toInt(const QString &text, int fallback)
     return ok ? v : fallback;
 }
 
-// A text that has to fit between TAB and LF separators.
-QString oneField(QString s)
-{
-    s.replace(u'\t', u' ');
-    s.replace(u'\r', u' ');
-    s.replace(u'\n', u' ');
-    return s;
-}
+// A text between TAB and LF separators, TAB and line breaks escaped
+// (TabRow.h), so it reads back as typed.
+QString oneField(const QString &s) { return tabrow::EscapeWithBreaks(s); }
+
+// Field n of a row written with oneField.
+QString textToken(const QString &s, int n) { return tabrow::Unescape(token(s, kTab, n)); }
 
 constexpr std::array<int, 5> kAd3Defaults{65280, 16744448, 32896, 16711808, 16744576};
 constexpr std::array<int, 3> kAd4Defaults{255, 16711680, 0};
@@ -125,10 +124,10 @@ void THyoujyunStore::MakeHyoujyun()
         for (int r = 0; r < 3; ++r) {
             const QString part = token(hy, kLf, r + 1);
             for (int c = 0; c < 7; ++c)
-                Ad1[r][c] = token(part, kTab, c + 1);
+                Ad1[r][c] = textToken(part, c + 1);
         }
         const QString part4 = token(hy, kLf, 4);
-        Edit1 = token(part4, kTab, 1);
+        Edit1 = textToken(part4, 1);
         const QString idx = token(part4, kTab, 2);
         const int v = idx.isEmpty() ? 0 : toInt(idx, 0);
         RadioGroup1 = (v == 0 || v == 1) ? v : 0;
@@ -137,7 +136,7 @@ void THyoujyunStore::MakeHyoujyun()
     const QString se = ReadRegString(QLatin1String(kSensyu));
     if (!se.isEmpty()) {
         for (int k = 0; k < 10; ++k) {
-            const QString t = token(se, kTab, k + 1);
+            const QString t = textToken(se, k + 1);
             if (t.isEmpty())
                 continue;
             (k < 5 ? Ad6[k] : Ad7[k - 5]) = t;
@@ -241,8 +240,8 @@ void THyoujyunStore::Save() const
     WriteRegString(QLatin1String(kColor3), Color3Text());
     WriteRegString(QLatin1String(k80Color), QString::number(Edit2Color));
     WriteRegString(QLatin1String(k50Color), QString::number(Edit3Color));
-    WriteRegString(QLatin1String(k80PenStyle), ComboBox1.isEmpty() ? kJissen : oneField(ComboBox1));
-    WriteRegString(QLatin1String(k50PenStyle), ComboBox2.isEmpty() ? kJissen : oneField(ComboBox2));
+    WriteRegString(QLatin1String(k80PenStyle), ComboBox1.isEmpty() ? kJissen : ComboBox1);
+    WriteRegString(QLatin1String(k50PenStyle), ComboBox2.isEmpty() ? kJissen : ComboBox2);
     const int m = (RadioGroup3 >= 0 && RadioGroup3 < 4) ? RadioGroup3 : 0;
     WriteRegString(QLatin1String(kMarume), marumeTexts()[m]);
 }

@@ -10,24 +10,38 @@ bool NeedsEscape(const QString &value)
     return false;
 }
 
-QString Escape(const QString &value)
+namespace {
+
+QString escaped(const QString &value, bool breaks)
 {
-    if (!NeedsEscape(value))
-        return value;
     QString out;
     out.reserve(value.size() + 4);
     for (const QChar c : value) {
-        if (c == kTab) {
+        const char16_t code = c == kTab                 ? u't'
+                              : c == kEscape            ? u'e'
+                              : breaks && c == u'\n'    ? u'n'
+                              : breaks && c == u'\r'    ? u'r'
+                                                        : 0;
+        if (code) {
             out += kEscape;
-            out += u't';
-        } else if (c == kEscape) {
-            out += kEscape;
-            out += u'e';
+            out += QChar(code);
         } else {
             out += c;
         }
     }
     return out;
+}
+
+}  // namespace
+
+QString Escape(const QString &value)
+{
+    return NeedsEscape(value) ? escaped(value, false) : value;
+}
+
+QString EscapeWithBreaks(const QString &value)
+{
+    return escaped(value, true);
 }
 
 QString Unescape(const QString &field)
@@ -39,11 +53,13 @@ QString Unescape(const QString &field)
     for (qsizetype i = 0; i < field.size(); ++i) {
         const QChar c = field.at(i);
         const QChar next = i + 1 < field.size() ? field.at(i + 1) : QChar();
-        if (c == kEscape && next == u't') {
-            out += kTab;
-            ++i;
-        } else if (c == kEscape && next == u'e') {
-            out += kEscape;
+        const QChar plain = next == u't'   ? kTab
+                            : next == u'e' ? kEscape
+                            : next == u'n' ? QChar(u'\n')
+                            : next == u'r' ? QChar(u'\r')
+                                           : QChar();
+        if (c == kEscape && !plain.isNull()) {
+            out += plain;
             ++i;
         } else {
             out += c;

@@ -18,9 +18,13 @@ inline constexpr QChar kTab = u'\t';
 inline constexpr QChar kEscape = u'\uF8F0';
 
 // The value as a field of a row, and back. Unescape leaves a kEscape that is
-// not followed by 't' or 'e' as it is.
+// not followed by 't', 'n', 'r' or 'e' as it is.
 QString Escape(const QString &value);
 QString Unescape(const QString &field);
+
+// As Escape, and LF and CR too (as kEscape + 'n' / 'r'): for rows that are
+// themselves joined by line feeds.
+QString EscapeWithBreaks(const QString &value);
 
 // True when Escape would change the value.
 bool NeedsEscape(const QString &value);

@@ -1,6 +1,7 @@
 // Standard values: the settings layout written by 登録 and read back, the
 // defaults of a first run, the print switches, and the dialog over the store.
 #include "HyoujyunStore.h"
+#include "TabRow.h"
 #include "MessageService.h"
 #include "Registry.h"
 #include "TestSettings.h"
@@ -136,6 +137,21 @@ TEST(HyoujyunStore, EditedValuesRoundTrip)
     EXPECT_EQ(ReadRegString(kMarume), QStringLiteral("四捨五入"));
 }
 
+TEST(HyoujyunStore, TabsAndLineBreaksInStandardValuesReadBackExactly)
+{
+    TempSettings settings;
+    THyoujyunStore a;
+    a.MakeHyoujyun();
+    a.Ad1[0][0] = "1\t2";
+    a.Ad1[0][1] = "a\nb";
+    a.Ad1[1][3] = "c\r\nd\t";
+    a.Ad1[2][6] = QString(tabrow::kEscape) + "t";
+    a.Save();
+    THyoujyunStore b;
+    b.MakeHyoujyun();
+    EXPECT_EQ(b.Ad1, a.Ad1);
+}
+
 TEST(HyoujyunStore, MissingHyoujyunValueKeepsUnitsAndNotesIndex)
 {
     TempSettings settings;
@@ -177,7 +193,7 @@ TEST(HyoujyunStore, HandEditedValuesNeverBreakTheLoad)
     EXPECT_EQ(s.Ad6, (std::array<QString, 5>{J, J, "破線", J, J}));
 }
 
-TEST(HyoujyunStore, CompanyNameWithTabOrLineFeedCannotShiftTheLayout)
+TEST(HyoujyunStore, CompanyNameWithTabOrLineFeedReadsBackWithoutShiftingTheLayout)
 {
     TempSettings settings;
     THyoujyunStore a;
@@ -188,7 +204,7 @@ TEST(HyoujyunStore, CompanyNameWithTabOrLineFeedCannotShiftTheLayout)
     EXPECT_EQ(ReadRegString(kHyoujyun).count('\n'), 3);
     THyoujyunStore b;
     b.MakeHyoujyun();
-    EXPECT_EQ(b.Edit1, "A B C ");
+    EXPECT_EQ(b.Edit1, "A\tB\nC\r");
     EXPECT_EQ(b.RadioGroup1, 1);
     EXPECT_EQ(b.Ad1[2][6], "last");
 }
