@@ -142,7 +142,6 @@ ReadResult ReadDocument(const QByteArray &bytes)
     // One flat pass over the tokens: depth 1 the root, 2 データ, 3 a row.
     // Nothing deeper belongs to the format, so nothing deeper is read.
     QXmlStreamReader r(bytes);
-    r.setNamespaceProcessing(false);
     int depth = 0;
     bool rootSeen = false;
     bool inRows = false;    // inside the first データ under the root

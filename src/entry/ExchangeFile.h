@@ -8,7 +8,8 @@
 //       ...
 //
 // Each row element holds one LineDate row (20 fields joined by TAB, fillers
-// included). No widgets here: the windows call these routines.
+// included, a TAB inside a cell escaped as TabRow.h says). No widgets here:
+// the windows call these routines.
 #pragma once
 
 #include <QByteArray>
