@@ -8,13 +8,8 @@ cd "$(dirname "$0")/.."
 jobs="${VERDANO_JOBS:-$(nproc)}"
 san="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}" CCACHE_NOHASHDIR=1
-if [ ! -f build-asan/build.ninja ]; then
-  launcher=()
-  if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVERDANO_TOOLS_AND_BENCH=OFF "${launcher[@]}" \
-    -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san"
-fi
+scripts/configure.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERDANO_TOOLS_AND_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san"
 cmake --build build-asan -j "$jobs"
 # Leak detection is off: the embedded engine keeps its allocations until exit.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:halt_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"

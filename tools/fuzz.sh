@@ -15,13 +15,9 @@ jobs="${VERDANO_JOBS:-$(nproc)}"
 
 scripts/packages.sh clang libclang-rt-14-dev
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}" CCACHE_NOHASHDIR=1
-if [ ! -f build-fuzz/build.ninja ]; then
-  flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-  launcher=()
-  if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DVERDANO_FUZZ=ON -DVERDANO_TOOLS_AND_BENCH=OFF "${launcher[@]}" -DCMAKE_CXX_FLAGS="$flags"
-fi
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+scripts/configure.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DVERDANO_FUZZ=ON -DVERDANO_TOOLS_AND_BENCH=OFF -DCMAKE_CXX_FLAGS="$flags"
 cmake --build build-fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS="abort_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"

@@ -294,8 +294,9 @@ TEST_F(KanrizuPageTest, PeriodDatesByTheDateFormAndOnlyWhenSwitchedOn)
             ASSERT_EQ(inCell.size(), 1) << c.draw << "/" << c.form << "/" << c.date;
             EXPECT_TRUE(inCell[0].contains("\"" + expected + "\"")) << inCell[0].toStdString();
         }
-        if (QString(c.draw) == "True")
+        if (QString(c.draw) == "True") {
             EXPECT_EQ(KanrizuDateText(rec->Hiduke1), expected) << c.form << "/" << c.date;
+        }
     }
 }
 

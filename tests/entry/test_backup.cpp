@@ -149,8 +149,9 @@ TEST_F(Backup, RefusalsAndFailuresCopyNothing)
         EXPECT_FALSE(backup::SaveBackup(c.source, c.folder, c.backupName)) << c.name;
         ASSERT_EQ(messages.all.size(), 1) << c.name;
         EXPECT_TRUE(messages.all[0].text.startsWith(c.message)) << c.name << ": " << messages.all[0].text.toStdString();
-        if (c.message == kFailed)
+        if (c.message == kFailed) {
             EXPECT_EQ(messages.all[0].kind, msg::Kind::Error) << c.name;
+        }
         EXPECT_EQ(leftovers(), QStringList({"plain.txt"})) << c.name;
     }
     EXPECT_EQ(QFileInfo(db()).size(), liveSize);

@@ -133,8 +133,9 @@ TEST(ExchangeRead, DocumentsOfEveryKind)
         const dtx::ReadResult r = dtx::ReadDocument(c.bytes);
         EXPECT_EQ(r.ok, c.ok) << c.name << ": " << r.error.toStdString();
         EXPECT_EQ(r.rows, c.rows) << c.name;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_FALSE(r.error.isEmpty()) << c.name;
+        }
     }
 }
 

@@ -29,8 +29,9 @@ TEST_P(BatchCheck, MessagesInOrder)
     const CheckCase c = GetParam();
     int amount = 99;
     EXPECT_EQ(ikatu::CheckChoice(c.choice, amount), QString::fromUtf8(c.message));
-    if (!*c.message)
+    if (!*c.message) {
         EXPECT_EQ(amount, c.amount);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -87,16 +87,18 @@ TEST_F(Kankyouset, OkWithAFolderWithoutDatabaseCreatesBothFiles)
     const QStringList tables = testsupport::userTables(file);
     for (int i = 0; i < TdekiDm::TableMeiCount(); ++i) {
         const QString t = TdekiDm::TableMei(i);
-        if (!TdekiDm::CreateTableSql(t).isEmpty())  // listed tables without a definition are skipped
+        if (!TdekiDm::CreateTableSql(t).isEmpty()) {  // listed tables without a definition are skipped
             EXPECT_TRUE(tables.contains(t)) << t.toStdString();
+        }
     }
     const QString haigouFile = haigou + "/HAIGOUQX71.FDB";
     ASSERT_TRUE(QFile::exists(haigouFile));
     const QStringList haigouTables = testsupport::userTables(haigouFile);
     for (int i = 0; i < TdekiDm::TableMeiHaigouCount(); ++i) {
         const QString t = TdekiDm::TableMeiHaigou(i);
-        if (!TdekiDm::CreateTableSqlHaigou(t).isEmpty())
+        if (!TdekiDm::CreateTableSqlHaigou(t).isEmpty()) {
             EXPECT_TRUE(haigouTables.contains(t)) << t.toStdString();
+        }
     }
 
     // 環境設定 on the folder that now holds the file: no message, the check

@@ -191,8 +191,9 @@ TEST(MainWindowStart, FirstRunAnnouncesFoldersAndCreatesTheDatabase)
     const QStringList tables = testsupport::userTables(file);
     for (int i = 0; i < TdekiDm::TableMeiCount(); ++i) {
         const QString t = TdekiDm::TableMei(i);
-        if (!TdekiDm::CreateTableSql(t).isEmpty())  // listed tables without a definition are skipped
+        if (!TdekiDm::CreateTableSql(t).isEmpty()) {  // listed tables without a definition are skipped
             EXPECT_TRUE(tables.contains(t)) << t.toStdString();
+        }
     }
 
     // A later start: no message, nothing asked.
@@ -289,8 +290,9 @@ TEST_F(MainWindow, DefaultSizeShowsTheFivePointGridAndNoControlOverlaps)
         EXPECT_EQ(w->width(), avail.width());
     }
     EXPECT_GE(w->width(), std::min(need, avail.width()));
-    if (qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:configfile"))
+    if (qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:configfile")) {
         EXPECT_EQ(avail.size(), QSize(1600, 1000));
+    }
 
     // Neighbouring controls stand apart.
     const QLabel *dayLabel = nullptr;

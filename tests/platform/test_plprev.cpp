@@ -330,8 +330,9 @@ TEST(PlPrev, PngAndPdfOutputs)
     const QString pdf = dir.filePath(QStringLiteral("all.pdf"));
     ASSERT_TRUE(pl.SavePdf(pdf));
     EXPECT_EQ(pdfPages(pdf), 3);
-    if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
         EXPECT_TRUE(pdfPageSize(pdf).startsWith(QStringLiteral("842 x 595"))) << pdfPageSize(pdf).toStdString();
+    }
 
     // Print on the PDF entry: pages PrintFromPage .. PrintToPage.
     Messages messages;

@@ -214,10 +214,12 @@ TEST(AceLib, RoundDecimalsRules)
         const double away = RoundDecimalsBy(c.x, c.digits, false);
         EXPECT_EQ(even, c.halfEven) << name << " half to even";
         EXPECT_EQ(away, c.awayFromZero) << name << " half away";
-        if (even == 0)
+        if (even == 0) {
             EXPECT_FALSE(std::signbit(even)) << name << " gives -0 (half to even)";
-        if (away == 0)
+        }
+        if (away == 0) {
             EXPECT_FALSE(std::signbit(away)) << name << " gives -0 (half away)";
+        }
     }
 }
 

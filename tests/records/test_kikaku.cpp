@@ -241,9 +241,10 @@ TEST_F(KikakuTest, SaveRefusesEmptyKeysAndTextsThatDoNotFit)
         EXPECT_EQ(texts(), c.messages) << c.name;
         EXPECT_EQ(stored, c.messages.isEmpty()) << c.name;
         EXPECT_EQ(count(), c.messages.isEmpty() ? 1 : 0) << c.name;
-        if (stored)
+        if (stored) {
             EXPECT_EQ(column("select JYOUKEN from DEKIGATAKIKAKU", "JYOUKEN"), QStringList{c.field})
                 << c.name;
+        }
     }
 }
 

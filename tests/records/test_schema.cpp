@@ -234,7 +234,7 @@ TEST_F(SchemaTest, OlderFileGainsMissingColumnsAtTheEndWithUpkeepTypes) {
          "PMHEIKIN", "VARCHAR(32) SJIS_0208"},
     };
     for (const Case &c : cases) {
-        if (!c.columns.isEmpty()) EXPECT_EQ(columnsOf(p, c.table), c.columns) << c.table;
+        if (!c.columns.isEmpty()) { EXPECT_EQ(columnsOf(p, c.table), c.columns) << c.table; }
         EXPECT_EQ(typeOf(p, c.table, c.column), c.type) << c.table << "." << c.column;
     }
     EXPECT_EQ(ddl.alters.filter("ALTER TABLE KOJI ").size(), 0);
@@ -325,7 +325,7 @@ TEST_F(SchemaTest, NewMixDesignFileHoldsItsTablesAndUpgradesOldOnes) {
         {"HAIGOUPRINT", {"DATA"}, "DATA", "BLOB 0"},
     };
     for (const Case &c : cases) {
-        if (!c.columns.isEmpty()) EXPECT_EQ(columnsOf(p, c.table), c.columns) << c.table;
+        if (!c.columns.isEmpty()) { EXPECT_EQ(columnsOf(p, c.table), c.columns) << c.table; }
         EXPECT_EQ(typeOf(p, c.table, c.column), c.type) << c.table << "." << c.column;
     }
 

@@ -194,8 +194,9 @@ TEST(PrintText, TooWideTextIsCondensedByTheBoxAndBrokenByTheWrap)
             EXPECT_EQ(f[3], QString::number(i == 0 ? 200 : 250)) << ops[i].toStdString();
             EXPECT_EQ(f[4], QString::number(i == 0 ? 250 : 300)) << ops[i].toStdString();
             joined += f[5].mid(1, f[5].size() - 2);
-            if (align == 2)
+            if (align == 2) {
                 EXPECT_EQ(f[2], QString::number(PLUnitX(x2)));
+            }
         }
         EXPECT_EQ(joined, text);
     }

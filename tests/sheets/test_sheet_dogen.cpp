@@ -150,8 +150,9 @@ TEST_F(Dogen, ColumnHeadsShowUnitsOnlyWithSheetTani)
         EXPECT_TRUE(head.startsWith(c.headOp)) << name << " " << head.toStdString();
         EXPECT_EQ(fontSizeOf(head), c.headSize) << name;
         EXPECT_EQ(pageTexts(pl, 1).count("(mm)"), c.units) << name;
-        if (!c.group.isEmpty())
+        if (!c.group.isEmpty()) {
             EXPECT_EQ(fontSizeOf(linesWithText(pl, 1, c.group).value(0)), c.groupSize) << name;
+        }
     }
     // Thickness heads with units: the name in the upper half of the head row, the unit below.
     WriteRegString("SheetTani", "True");

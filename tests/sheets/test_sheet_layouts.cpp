@@ -123,9 +123,10 @@ TEST_F(SheetLayouts, RowsFillEachPageAndContinueOnLineZeroOfTheNext)
                 EXPECT_NEAR(box[2], lineY(L, k), 1) << label.toStdString();
                 EXPECT_NEAR(box[3], lineBottomY(L, k), 1) << label.toStdString();
             }
-            if (n > L.R)
+            if (n > L.R) {
                 EXPECT_EQ(boxOf(linesWithText(pl, 2, QStringLiteral("No.%1").arg(L.R + 1)).value(0)),
                           boxOf(linesWithText(pl, 1, "No.1").value(0)));
+            }
         }
     }
 }

@@ -140,17 +140,20 @@ TEST_F(SheetPaging, PagesPageNumbersAndWhereRowsLand)
                                                  PLUnitY(2.8f + 0.5f)}));
         }
         // No row texts on an empty sheet; rows 1-17 on page 1, row 18 on page 2.
-        if (c.rows == 0)
+        if (c.rows == 0) {
             EXPECT_FALSE(pageTexts(pl, 1).contains("No.1"));
-        if (c.rows >= 17)
+        }
+        if (c.rows >= 17) {
             EXPECT_TRUE(pageTexts(pl, 1).contains("No.17"));
+        }
         if (c.rows >= 18) {
             EXPECT_FALSE(pageTexts(pl, 1).contains("No.18"));
             // Row 18 lies on line 0 of page 2, where row 1 lies on page 1.
             EXPECT_EQ(boxOf(linesWithText(pl, 2, "No.18").value(0)), boxOf(linesWithText(pl, 1, "No.1").value(0)));
         }
-        if (c.rows == 35)
+        if (c.rows == 35) {
             EXPECT_EQ(boxOf(linesWithText(pl, 3, "No.35").value(0)), boxOf(linesWithText(pl, 1, "No.1").value(0)));
+        }
     }
 }
 

@@ -247,8 +247,9 @@ TEST_F(BatchDialog, PrintIntoOnePdfAsksOnceAndKeepsEveryDocument)
     EXPECT_EQ(docs.last().row, 9);
     EXPECT_GE(pages, 3);   // two data-sheet pages of row 1, one of row 9 at least
     ASSERT_TRUE(QFile::exists(pdf));
-    if (pdfPages(pdf) >= 0)
+    if (pdfPages(pdf) >= 0) {
         EXPECT_EQ(pdfPages(pdf), pages);
+    }
     EXPECT_FALSE(AbortForm->isVisible());
     EXPECT_TRUE(main->isEnabled());
 }
@@ -378,8 +379,9 @@ TEST_F(BatchDialog, PrinterConfirmationSettingsCancelAndClose)
         const BatchRunResult r = dlg->RunBatch();
         EXPECT_EQ(listShown, c.printerList);
         EXPECT_EQ(labels.first(), current);
-        if (c.printerList)
+        if (c.printerList) {
             EXPECT_EQ(labels.value(1), TNkPrinter::PdfPrinterName());
+        }
         EXPECT_EQ(printed > 0, c.prints);
         EXPECT_EQ(r.documents.size(), printed);
         EXPECT_EQ(asked.size(), c.prints ? 1 : 0);

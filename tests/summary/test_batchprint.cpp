@@ -159,8 +159,9 @@ TEST_F(BatchRun, ChosenMixPrintsItsDocumentsInOrder)
     // The 25-row thickness sheet runs over two pages.
     EXPECT_EQ(r.documents[0].pages, 2);
     EXPECT_EQ(pdf->PageCount(), pages);
-    if (pdfPages(pdf->FileName()) >= 0)
+    if (pdfPages(pdf->FileName()) >= 0) {
         EXPECT_EQ(pdfPages(pdf->FileName()), pages);
+    }
 }
 
 // The same sheet in two rows, the first with its 80 %/50 % lines and the

@@ -249,8 +249,9 @@ TEST_F(WindowTest, OptionBoxesShowTheStoredValues)
         w->FormShow(QString(), QString());
         EXPECT_EQ((w.get()->*cases[k].box)->isChecked(), cases[k].checked) << names[k] << " " << cases[k].value;
         // The box and the print agree.
-        if (k >= 4)
+        if (k >= 4) {
             EXPECT_EQ(w->printOptions().maxMinMarks, !cases[k].checked);
+        }
     }
     // A click writes the box's state.
     w->CheckBox4->click();
