@@ -74,6 +74,23 @@ QString parserError(const QXmlStreamReader &r)
 
 }  // namespace
 
+namespace {
+
+// True when every character of text may stand in an XML document.
+bool allXmlChars(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (!xmlChar(c.unicode()))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 QString XmlSafeText(const QString &text)
 {
     QString out;
@@ -182,8 +199,15 @@ ReadResult ReadDocument(const QByteArray &bytes)
             }
             break;
         case QXmlStreamReader::Characters:
-            if (inRow)
+            // The parser passes lone surrogates of a UTF-16 file through.
+            if (inRow && !allXmlChars(r.text())) {
+                r.raiseError(QString());
+                res.error = QStringLiteral("ファイルの書式が正しくありません（XML に使えない文字があります。%1行 %2桁）。")
+                                .arg(r.lineNumber())
+                                .arg(r.columnNumber());
+            } else if (inRow) {
                 row += r.text();
+            }
             break;
         case QXmlStreamReader::EndElement:
             if (depth == 3 && inRow) {

@@ -155,6 +155,10 @@ std::vector<HostileCase> hostileCases()
     for (int i = 0; i < 25000; ++i)
         bomb += "&x;";
     bomb += QStringLiteral("</データ1></データ></ミルネア>").toUtf8();
+    // UTF-16 with a high surrogate alone in a row (little-endian hosts).
+    const QString loneText = QStringLiteral("<ミルネア><データ><データ1>a") + QChar(0xD8D8)
+                             + QStringLiteral("b</データ1></データ></ミルネア>");
+    const QByteArray lone(reinterpret_cast<const char *>(loneText.utf16()), loneText.size() * 2);
     QByteArray oversized = dtx::WriteDocument({QStringLiteral("1\ta")});
     oversized += QByteArray(dtx::kMaxFileBytes - oversized.size() + 1, ' ');
     return {
@@ -176,6 +180,7 @@ std::vector<HostileCase> hostileCases()
          "ファイルが途中で終わっています"},
         {"Empty", QByteArray(), "ファイルが途中で終わっています"},
         {"WrongRoot", QByteArray("<root/>"), "ミルネア 要素がありません。"},
+        {"LoneSurrogate", QByteArray("\xFF\xFE", 2) + lone, "ファイルの書式が正しくありません（XML に使えない文字"},
     };
 }
 
