@@ -198,9 +198,7 @@ bool SaveKojiData(TKoji &koji, const QString &hacyuName, const QString &ukeoiNam
         }))
         return false;
 
-    // Without code or name nothing is saved, silently.
-    if (koji.fCode.isEmpty() || koji.kojimei.isEmpty())
-        return false;
+    // PutData names an empty code or name; then nothing of this save is written.
     if (!koji.PutData())
         return false;
     koji.SimePutData();

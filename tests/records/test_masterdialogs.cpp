@@ -250,17 +250,24 @@ TEST_F(MasterDialogs, JobSaveRefusalsWriteNothing)
     }
     EXPECT_EQ(notices, 0);
 
-    // Without a code or a name nothing is saved, silently.
-    for (const char *code : {"", "K3"}) {
+    // Without a code or a name nothing is saved, and the message names the empty field.
+    struct Empty {
+        const char *code, *name, *message;
+    };
+    for (const Empty &c : {Empty{"", "工事", "工事コードが空白です。入力してください。"},
+                           Empty{"K3", "", "工事名が空白です。入力してください。"},
+                           Empty{"", "", "工事コードが空白です。入力してください。"}}) {
         messages.clear();
         TKoji koji;
-        koji.fCode = code;
-        koji.kojimei = *code ? "" : "工事";
+        koji.fCode = c.code;
+        koji.kojimei = c.name;
+        koji.Tantousya = "田中";
         EXPECT_FALSE(SaveKojiData(koji, "発注者X", "請負Y"));
-        EXPECT_TRUE(messages.texts().isEmpty());
-        for (const char *table : {"KOJI", "KOUKUMEI", "UKEOI", "HACYU"})
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        for (const char *table : {"KOJI", "SIMEI", "KOUKUMEI", "UKEOI", "HACYU"})
             EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from %1").arg(table)), 0) << table;
     }
+    EXPECT_EQ(notices, 0);
 }
 
 TEST_F(MasterDialogs, JobSaveRefusesMixtureNamesByRow)
@@ -362,6 +369,14 @@ TEST_F(MasterDialogs, JobDialogSearchLoadNewAndDelete)
     EXPECT_EQ(countOf("select count(*) as N from KOJI"), 0);
     EXPECT_EQ(dlg.Edit1->text(), "");
     EXPECT_TRUE(messages.texts().isEmpty());
+
+    // 保存 with the name left empty says so and writes nothing.
+    dlg.Edit1->setText("K8");
+    dlg.ComboBox1->setEditText("佐藤");
+    dlg.Button2Click();
+    EXPECT_EQ(messages.texts(), QStringList{"工事名が空白です。入力してください。"});
+    EXPECT_EQ(countOf("select count(*) as N from KOJI"), 0);
+    EXPECT_EQ(countOf("select count(*) as N from KOUKUMEI where KOUJIID='K8'"), 0);
 }
 
 TEST_F(MasterDialogs, MixtureChoiceAddsTheTickedNamesOnce)

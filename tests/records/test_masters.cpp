@@ -126,8 +126,8 @@ TEST_F(MastersTest, JobDialogSaveWritesNothingElseForAnEmptyJob)
     TUkeoi ukeoi;
     koji.kojimei = "工事";
     koji.Tantousya = "田中";
-    EXPECT_FALSE(SaveKojiData(koji, "発注者", "請負者"));  // no code: silently nothing
-    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('/').toStdString();
+    EXPECT_FALSE(SaveKojiData(koji, "発注者", "請負者"));  // no code: refused, nothing written
+    EXPECT_EQ(messages.texts(), QStringList{"工事コードが空白です。入力してください。"});
     for (const char *t : {"KOJI", "SIMEI", "KOUKUMEI", "HACYU", "UKEOI"})
         EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from %1").arg(t)), 0) << t;
     EXPECT_EQ(notices, 0);
