@@ -135,7 +135,7 @@ int PrintKikakuList(QWidget *parent, const QString &kousyu)
                const int pages = RecordKikakuList(PL, rows, title);
                ShowOrPrint(PL, N, parent);
                return pages;
-           }).jobs;
+           }, PrintCycleStart::Preview).jobs;
 }
 
 int KubunIndex(const QString &kubun)

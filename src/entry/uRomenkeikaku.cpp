@@ -340,7 +340,7 @@ void TfRomenkeikaku::Button3Click()
         const int pages = romen::RecordPlan(PL, *Ad1->grid(), title);
         ShowOrPrint(PL, N, this);
         return pages;
-    });
+    }, PrintCycleStart::Preview);
 }
 
 void R1Click(Tfdekigata &w)

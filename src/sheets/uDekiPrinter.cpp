@@ -132,18 +132,33 @@ bool AskSaveBeforePrint(bool saved, const std::function<bool()> &save)
     return !save || save();
 }
 
-PrintCycleResult RunPrintCycle(QWidget *parent, const PrintJob &job)
+QString StoredPrinterName()
+{
+    return NkPrinter().ResolvePrinterName(ReadRegString(QString::fromLatin1(kPrinterNameValue)));
+}
+
+PrintCycleResult RunPrintCycle(QWidget *parent, const PrintJob &job, PrintCycleStart start)
 {
     PrintCycleResult r;
-    auto dialog = std::make_unique<TfDekiPrinter>(parent);
+    const bool fromPreview = start == PrintCycleStart::Preview;
+    std::unique_ptr<TfDekiPrinter> dialog;
+    if (!fromPreview)
+        dialog = std::make_unique<TfDekiPrinter>(parent);
     auto pl = std::make_unique<TplPrev>();
     fDekiPrinter = dialog.get();
     try {
         for (;;) {
-            const int result = hooks().runPrinterDialog ? hooks().runPrinterDialog(*dialog) : dialog->exec();
-            if (result != TfDekiPrinter::ResultPreview && result != TfDekiPrinter::ResultPrint)
-                break;
-            pl->plSetPrinter.PrinterName = dialog->ComboBox1->currentText();
+            int result = TfDekiPrinter::ResultPreview;
+            if (fromPreview) {
+                if (r.jobs > 0)
+                    break;
+                pl->plSetPrinter.PrinterName = StoredPrinterName();
+            } else {
+                result = hooks().runPrinterDialog ? hooks().runPrinterDialog(*dialog) : dialog->exec();
+                if (result != TfDekiPrinter::ResultPreview && result != TfDekiPrinter::ResultPrint)
+                    break;
+                pl->plSetPrinter.PrinterName = dialog->ComboBox1->currentText();
+            }
             const int n = result == TfDekiPrinter::ResultPrint ? 1 : 0;
             job(*pl, n);
             ++r.jobs;

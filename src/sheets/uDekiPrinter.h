@@ -43,11 +43,22 @@ struct PrintCycleResult {
     int jobs = 0;          // jobs run (previews and the print)
     bool printed = false;  // the print job recorded pages
 };
+// Where a print cycle starts: at the printer dialog 印刷設定 (the sheet's
+// print buttons), or at the preview window (lists, the road plan, the
+// summary table: printing is done from the preview).
+enum class PrintCycleStart { PrinterDialog, Preview };
 // The print cycle shared by every print button: one component and the
 // printer dialog 印刷設定 for the whole cycle; プレビュー runs job(PL, 0) and
-// shows the dialog again, 印刷 runs job(PL, 1) and ends, 閉じる ends. A
-// failure ends the cycle with its message; the component is freed after.
-PrintCycleResult RunPrintCycle(QWidget *parent, const PrintJob &job);
+// shows the dialog again, 印刷 runs job(PL, 1) and ends, 閉じる ends. Started
+// at the preview, it runs job(PL, 0) once on the stored printer, without the
+// dialog. A failure ends the cycle with its message; the component is freed
+// after.
+PrintCycleResult RunPrintCycle(QWidget *parent, const PrintJob &job,
+                               PrintCycleStart start = PrintCycleStart::PrinterDialog);
+
+// The printer last chosen in 印刷設定 (an unknown or empty name gives the
+// default printer, or PDF).
+QString StoredPrinterName();
 
 // End of a job: N = 0 shows the preview window (or the test hook), N = 1
 // prints pages 1 to PageCount.

@@ -457,7 +457,7 @@ void TfTorimatomehyou::Button3Click()
         const int pages = summary::RecordSummary(PL, *Ad1->grid(), printOptions(), layout);
         ShowOrPrint(PL, N, this);
         return pages;
-    });
+    }, PrintCycleStart::Preview);
 }
 
 void TfTorimatomehyou::BitBtn1Click()

@@ -250,23 +250,24 @@ TEST_F(Kikakuti, ListPrintPagesAndRows)
     for (const QString &line : page2)
         EXPECT_FALSE(line.startsWith("TextRectCC 250 459 400 496")) << line.toStdString();
 
-    // Through the print cycle: one preview, then 閉じる.
-    QStringList titles;
-    int shown = 0;
-    std::deque<int> results{TfDekiPrinter::ResultPreview, 0};
-    SetPrintCycleHooks({[&results](TfDekiPrinter &) {
-                            const int r = results.front();
-                            results.pop_front();
-                            return r;
+    // The list opens the preview at once, on the stored printer: no printer
+    // dialog before it or after it.
+    QStringList titles, printers;
+    int shown = 0, dialogs = 0;
+    SetPrintCycleHooks({[&dialogs](TfDekiPrinter &) {
+                            return dialogs++ == 0 ? int(TfDekiPrinter::ResultPreview) : 0;
                         },
                         [&](TplPrev &p) {
                             ++shown;
                             titles << p.Title();
+                            printers << p.plSetPrinter.PrinterName;
                             EXPECT_EQ(p.PageCount(), 2);
                         }});
     EXPECT_EQ(PrintKikakuList(nullptr, "舗装工"), 1);
+    EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(titles, QStringList{"舗装工 規格値登録一覧"});
+    EXPECT_EQ(printers, QStringList{StoredPrinterName()});
 }
 
 TEST_F(Kikakuti, PickerListsAndReadsIntoTheMainWindow)

@@ -83,13 +83,18 @@ TEST_F(RomenWindow, PreviewLeavesTheIntervalAndPrintsThePlan)
     int dialogs = 0, pages = 0;
     QStringList page;
     PrintCycleHooks hooks;
+    // A printer dialog would be counted (and answered with one preview).
     hooks.runPrinterDialog = [&](TfDekiPrinter &) { return dialogs++ == 0 ? int(TfDekiPrinter::ResultPreview) : 0; };
+    int previews = 0;
     hooks.showPreview = [&](TplPrev &pl) {
+        ++previews;
         pages = pl.PageCount();
         page = pl.PageLog(1);
     };
     SetPrintCycleHooks(hooks);
     d->Button3Click();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(previews, 1);
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(d->Edit1->text(), QStringLiteral("20"));
     EXPECT_TRUE(page.filter(QStringLiteral("\"9.952\"")).size() == 1);

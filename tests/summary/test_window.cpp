@@ -23,7 +23,7 @@ protected:
         addJob(GetDbFileName());
         testsupport::execSql("insert into KOJI (CODE, KOJIMEI) values ('K-1', '" + kJob + "')");
         w = std::make_unique<TfTorimatomehyou>();
-        // Print cycle: one preview, then the dialog is closed.
+        // The preview opens at once; a printer dialog would be counted.
         PrintCycleHooks hooks;
         hooks.runPrinterDialog = [this](TfDekiPrinter &) { return dialogRuns++ == 0 ? int(TfDekiPrinter::ResultPreview) : 0; };
         hooks.showPreview = [this](TplPrev &pl) {
@@ -168,6 +168,7 @@ TEST_F(WindowTest, MakerListBehindShiftAndF1)
     EXPECT_EQ(cell(5, 2), "150.0");
     EXPECT_EQ(w->Edit1->text(), "1");
     ASSERT_EQ(previews, QList<int>{1});
+    EXPECT_EQ(dialogRuns, 0);  // no printer dialog before or after the preview
     EXPECT_TRUE(firstPageTexts.contains("出来形測定結果一覧表"));
 
     // 登録 saves the layout that is shown, without a question.
@@ -198,6 +199,7 @@ TEST_F(WindowTest, MakerListBehindShiftAndF1)
     previews.clear();
     preview();
     ASSERT_EQ(previews, QList<int>{1});
+    EXPECT_EQ(dialogRuns, 0);
     EXPECT_TRUE(firstPageTexts.contains("出来形管理総括表"));
     w->CheckBox3->setChecked(true);
     preview();
