@@ -157,8 +157,10 @@ void TfRomenkeikaku::Ad1Make()
                                                       "勾配(L)", "計画値(C)", "勾配(R)", "幅員(R)", "計画値(R)",
                                                       "トンボ(R)", "縦断勾配"};
     g.beginUpdate();
-    for (int c = 0; c < romen::kCols; ++c)
+    for (int c = 0; c < romen::kCols; ++c) {
         g.setCell(c, 0, QString::fromUtf8(headers[c]));
+        g.setAlignment(c, 0, Qt::AlignCenter);
+    }
     for (int r = 1; r < g.rowCount(); ++r) {
         g.setCell(0, r, QString::number(r));
         g.removeCheckBox(1, r);
@@ -323,7 +325,7 @@ void TfRomenkeikaku::Button6Click()
         return;
     for (QComboBox *c : {static_cast<QComboBox *>(m_main.ComboBox7), static_cast<QComboBox *>(m_main.ComboBox8)})
         c->setCurrentIndex(c->findText(QStringLiteral("m")));
-    for (TDropCombo *c : {m_main.ComboBox9, m_main.ComboBox10}) {
+    for (TDropCombo *c : {m_main.ComboBox9, m_main.ComboBox10, m_main.ComboBox12}) {
         c->onDropDown();
         c->setCurrentIndex(c->findText(QStringLiteral("3")));
     }

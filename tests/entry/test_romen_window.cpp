@@ -2,6 +2,7 @@
 // cancelled データ読み込み and the preview through the print cycle.
 #include "MainWindowFixture.h"
 
+#include "EntryGrid.h"
 #include "Romen.h"
 #include "TfSelectCode.h"
 #include "uDekiPrinter.h"
@@ -45,8 +46,23 @@ struct RomenWindow : MainWindowTest {
     }
 };
 
+TEST_F(RomenWindow, EveryCellHeadersIncludedIsCentred)
+{
+    GridModel &g = *d->Ad1->grid();
+    for (int c = 0; c < romen::kCols; ++c)
+        for (int r : {0, 1, romen::kRows - 1}) {
+            EXPECT_EQ(g.alignment(c, r), Qt::AlignCenter) << c << "," << r;
+            if (r == 0) {
+                EXPECT_EQ(g.headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                          Qt::AlignCenter)
+                    << c;
+            }
+        }
+}
+
 TEST_F(RomenWindow, TransferSetsDesignValuesUnitsAndMarksUnsaved)
 {
+    ASSERT_EQ(w->ComboBox12->currentText(), QStringLiteral("0"));  // a millimetre sheet's differences
     d->Button6Click();
     EXPECT_EQ(w->Ad1->cell(1, 1), QStringLiteral("20.00"));
     EXPECT_EQ(w->Ad1->cell(3, 1), QStringLiteral("9.952"));
@@ -56,7 +72,12 @@ TEST_F(RomenWindow, TransferSetsDesignValuesUnitsAndMarksUnsaved)
     EXPECT_EQ(w->ComboBox8->currentText(), QStringLiteral("m"));
     EXPECT_EQ(w->ComboBox9->currentText(), QStringLiteral("3"));
     EXPECT_EQ(w->ComboBox10->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(w->ComboBox12->currentText(), QStringLiteral("3"));
     EXPECT_FALSE(SheetSaved);
+    // A difference of 5 mm in metres keeps its digits.
+    w->Ad1->setCell(4, 1, QStringLiteral("9.957"));
+    ASSERT_TRUE(w->entryGrid()->Saikeisan());
+    EXPECT_EQ(w->Ad1->cell(5, 1), QStringLiteral("0.005"));
 
     // A thickness sheet is refused and left as it was.
     w->N1Click();
