@@ -102,19 +102,8 @@ bool SaveBackup(const QString &databaseFile, const QString &backupFolder, const 
     return true;
 }
 
-QString DefaultBackupFolder(const QString &programFolder, const QString &documentsFolder,
-                            const std::function<bool(const QString &)> &writable)
+QString DefaultBackupFolder(const QString &documentsFolder)
 {
-    const auto canWrite = [&](const QString &folder) {
-        if (folder.isEmpty())
-            return false;
-        if (writable)
-            return writable(folder);
-        const QFileInfo fi(folder);
-        return fi.isDir() && fi.isWritable();
-    };
-    if (canWrite(programFolder))
-        return programFolder;
     if (documentsFolder.isEmpty())
         return QString();
     const QString folder = QDir(documentsFolder).filePath(QStringLiteral("VERDANO_BACKUP"));

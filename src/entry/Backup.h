@@ -28,12 +28,9 @@ bool SameFile(const QString &a, const QString &b);
 // file behind. Returns false with a reason in error.
 bool CopyFile(const QString &source, const QString &target, QString *error = nullptr);
 
-// The folder offered as backup folder when none is set: programFolder when
-// writable(programFolder), else documentsFolder/VERDANO_BACKUP, created.
-// Empty when that folder cannot be made. writable defaults to a real check
-// (an existing folder the user may write).
-QString DefaultBackupFolder(const QString &programFolder, const QString &documentsFolder,
-                            const std::function<bool(const QString &)> &writable = {});
+// The folder offered as backup folder when none is set:
+// documentsFolder/VERDANO_BACKUP, created. Empty when it cannot be made.
+QString DefaultBackupFolder(const QString &documentsFolder);
 
 // The save command of the backup dialog for the typed name, with its
 // messages: the forbidden-character warning, the empty-name message, no

@@ -694,13 +694,13 @@ void Tfdekigata::FormCreate()
         dm.CheckTableAndMake();
         dm.CheckFieldAndMake();
     }
-    // 2. Backup folder: the program's folder, or documents/VERDANO_BACKUP
-    // when the program's folder cannot be written.
+    // 2. Backup folder: documents/VERDANO_BACKUP, never the program's folder
+    // (a rebuild or a new copy of the program would take the backups with it).
     if (ReadRegString(QStringLiteral("qx71backpassdata")).isEmpty()) {
         msg::information(QStringLiteral("バックアップの保存場所が指定されていません。保存場所を設定してください。"));
-        const QString folder = backup::DefaultBackupFolder(programFolder(), GetSpecialFolderPath(5));
+        const QString folder = backup::DefaultBackupFolder(GetSpecialFolderPath(5));
         if (!folder.isEmpty()) {
-            msg::information(folder + QStringLiteral("が初期保存場所です。"));
+            msg::information(folder + QStringLiteral("が初期保存場所です。\n保存場所はオプション > 環境設定で変更できます。"));
             WriteRegString(QStringLiteral("qx71backpassdata"), folder);
         }
     }

@@ -58,38 +58,24 @@ struct Backup : Window {
     }
 };
 
-TEST(BackupDefaultFolder, ProgramFolderWhenWritableElseDocumentsSubfolder)
+TEST(BackupDefaultFolder, AlwaysTheDocumentsSubfolder)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    const QString program = tmp.filePath(QStringLiteral("prog"));
     const QString docs = tmp.filePath(QStringLiteral("ドキュメント"));
     const QString notAFolder = tmp.filePath(QStringLiteral("file.txt"));
-    ASSERT_TRUE(QDir().mkpath(program));
     QFile f(notAFolder);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    const QString fallback = docs + QStringLiteral("/VERDANO_BACKUP");
-    const auto never = [](const QString &) { return false; };
-    const struct {
-        const char *what;
-        QString program;
-        std::function<bool(const QString &)> writable;
-        QString expected;
-    } cases[] = {
-        {"writable program folder", program, {}, program},
-        {"program folder refused by the check", program, never, fallback},
-        {"program folder is a file", notAFolder, {}, fallback},
-        {"program folder missing", tmp.filePath(QStringLiteral("none")), {}, fallback},
-        {"no program folder", QString(), {}, fallback},
-    };
-    for (const auto &c : cases) {
-        QDir(fallback).removeRecursively();
-        EXPECT_EQ(backup::DefaultBackupFolder(c.program, docs, c.writable), c.expected) << c.what;
-        EXPECT_EQ(QFileInfo(fallback).isDir(), c.expected == fallback) << c.what;
+    const QString folder = docs + QStringLiteral("/VERDANO_BACKUP");
+    // Made when missing, kept when there.
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(backup::DefaultBackupFolder(docs), folder) << pass;
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << pass;
     }
-    // The documents folder cannot hold the subfolder: nothing offered.
-    EXPECT_EQ(backup::DefaultBackupFolder(QString(), notAFolder), QString());
+    // No documents folder, or one that cannot hold the subfolder: nothing offered.
+    EXPECT_EQ(backup::DefaultBackupFolder(QString()), QString());
+    EXPECT_EQ(backup::DefaultBackupFolder(notAFolder), QString());
 }
 
 TEST_F(Backup, CopyAttachesAndHoldsTheSameSheets)

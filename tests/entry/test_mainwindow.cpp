@@ -172,11 +172,14 @@ TEST(MainWindowStart, FirstRunAnnouncesFoldersAndCreatesTheDatabase)
         EXPECT_EQ(messages.texts(),
                   QStringList({docs + "が初期保存場所です。", "データベースのファイルを作成します。",
                                "バックアップの保存場所が指定されていません。保存場所を設定してください。",
-                               QCoreApplication::applicationDirPath() + "が初期保存場所です。"}));
+                               docs + "/VERDANO_BACKUP" + "が初期保存場所です。\n保存場所はオプション > 環境設定で変更できます。"}));
         for (const msg::Message &m : messages.all)
             EXPECT_EQ(m.buttons, msg::Buttons::Ok);
         EXPECT_EQ(ReadRegString("qx71passdata"), docs);
-        EXPECT_EQ(ReadRegString("qx71backpassdata"), QCoreApplication::applicationDirPath());
+        // Not the program's folder, though the test's program folder is writable.
+        ASSERT_TRUE(QFileInfo(QCoreApplication::applicationDirPath()).isWritable());
+        EXPECT_EQ(ReadRegString("qx71backpassdata"), docs + "/VERDANO_BACKUP");
+        EXPECT_TRUE(QFileInfo(docs + "/VERDANO_BACKUP").isDir());
         EXPECT_EQ(ReadRegString("Dekigata5Ver"), QString::fromLatin1(kVersion));
         EXPECT_EQ(w.windowTitle(), QString("ソルベナ") + QChar(0x3000) + kVersion);
         // Show handler: defaults written, the 80 % line value left missing.
