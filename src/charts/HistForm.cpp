@@ -403,6 +403,7 @@ int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N)
         return 0;
     }
     Tdeki &rec = *in.record;
+    PL.SetFileName(SheetKeyName(rec) + QStringLiteral(" ヒストグラム"));
     PL.BeginDoc();
     rec.Bunpu = bunpu;
     if (sicyou)

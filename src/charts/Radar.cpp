@@ -317,6 +317,7 @@ int N26Print(const RadarJobInput &in)
     if (in.confirm && !in.confirm(t))
         return 0;
     TplPrev PL;
+    PL.SetFileName(in.record->Koumoku + QStringLiteral("のバラツキ"));  // the page's title
     const int pages = RecordRadar(PL, *in.record, t);
     ShowOrPrint(PL, 0, in.parent);
     return pages;

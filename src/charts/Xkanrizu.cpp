@@ -369,6 +369,7 @@ int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N)
     if (!LoadChartSheet(in))
         return nothing();
     Tdeki &rec = *in.record;
+    PL.SetFileName(SheetKeyName(rec) + QStringLiteral(" 管理図"));
     auto orOne = [](const QString &t) { return t.isEmpty() ? QStringLiteral("1") : t; };
     if (rec.Bunpu.isEmpty())
         rec.Bunpu = orOne(in.edit4);

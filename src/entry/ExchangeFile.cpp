@@ -1,6 +1,7 @@
 #include "ExchangeFile.h"
 
 #include "LineDate.h"
+#include "Tdeki.h"
 
 #include <QDir>
 #include <QFile>
@@ -310,7 +311,7 @@ QString UniqueFilePath(const QString &folder, const QString &name, const QString
 QString ExportName(const QString &kojimei, const QString &kousyumei, const QString &koukumei,
                    const QString &koumoku, const QString &saimokumei)
 {
-    return QStringList{kojimei, kousyumei, koukumei, koumoku, saimokumei}.join(QLatin1Char('-'));
+    return SheetKeyName(kojimei, kousyumei, koukumei, koumoku, saimokumei);
 }
 
 int RowsLineCount(const QStringList &rows)

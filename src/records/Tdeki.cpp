@@ -31,3 +31,14 @@ Tdeki::~Tdeki()
 QString Tdeki::KojiMei() const { return Kouji->kojimei; }
 QString Tdeki::KousyuMei() const { return Kousyu->Kousyumei; }
 QString Tdeki::KoukuMei() const { return Kouku->Koukumei; }
+
+QString SheetKeyName(const QString &kojimei, const QString &kousyumei, const QString &koukumei,
+                     const QString &koumoku, const QString &saimokumei)
+{
+    return QStringList{kojimei, kousyumei, koukumei, koumoku, saimokumei}.join(QLatin1Char('-'));
+}
+
+QString SheetKeyName(const Tdeki &rec)
+{
+    return SheetKeyName(rec.KojiMei(), rec.KousyuMei(), rec.KoukuMei(), rec.Koumoku, rec.SaimokuMei);
+}

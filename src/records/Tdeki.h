@@ -78,6 +78,13 @@ public:
     QString KoukuMei() const;
 };
 
+// Name of a sheet from its key: job, work type, section, measured item and
+// detail joined by "-" (an empty part leaves two hyphens side by side). The
+// exchange files and the proposed PDF names of a sheet's forms use it.
+QString SheetKeyName(const QString &kojimei, const QString &kousyumei, const QString &koukumei,
+                     const QString &koumoku, const QString &saimokumei);
+QString SheetKeyName(const Tdeki &rec);
+
 // ---- Sheet storage -------------------------------------------------------
 // Every routine works on the main database file (GetDbFileName) in its own
 // transaction. Keys compare NULL-safe (a NULL section or detail of an older

@@ -103,6 +103,7 @@ int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QString 
             in.formToDb();
         const bool stored = LoadHeadData(rec);
         if (stored) {
+            PL.SetFileName(SheetKeyName(rec) + QStringLiteral(" データシート"));
             LoadLineData(rec);
             if (d.extremes == SheetExtremes::TakasaMaxMin)
                 LoadedTakasaMaxMin(rec);

@@ -109,7 +109,10 @@ protected:
     {
         SheetFixture::SetUp();
         SetPrintCycleHooks({[this](TfDekiPrinter &) { return results.isEmpty() ? 0 : results.takeFirst(); },
-                            [this](TplPrev &pl) { previews << pl.OperationLog(); }});
+                            [this](TplPrev &pl) {
+                                previews << pl.OperationLog();
+                                fileNames << pl.FileName();
+                            }});
     }
     void TearDown() override
     {
@@ -137,6 +140,7 @@ protected:
 
     QList<int> results;
     QList<QStringList> previews;
+    QStringList fileNames;  // the PDF names the previews propose
 };
 
 }  // namespace charttest

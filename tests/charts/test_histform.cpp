@@ -3,6 +3,7 @@
 #include "chart_fixture.h"
 
 #include "HistForm.h"
+#include "Xkanrizu.h"
 
 #include <QApplication>
 
@@ -353,6 +354,37 @@ TEST_F(ChartFixture, HistogramJobPrintsTheStoredSheetByAuthority)
     }
     // 20 rows, differences (i % 5) - 2: classes -2 … 2, four values each
     EXPECT_EQ(rec->Bunpu, "1");
+}
+
+TEST_F(ChartFixture, TwoSheetsOfOneJobProposeTheirOwnPdfNames)
+{
+    fillKaihatuThickness(*rec, 20);
+    store(*rec);
+    rec->ID = 0;
+    rec->Kouku->Koukumei = QStringLiteral("第2工区");
+    rec->SaimokuMei = QStringLiteral("表層");
+    store(*rec);
+    for (const char *kouku : {"第1工区", "第2工区"}) {
+        ChartJobInput in;
+        in.record = rec.get();
+        in.jobName = "国道改良工事";
+        in.kubun = 0;
+        in.edit4 = "1";
+        in.edit5 = "1";
+        const QString k = QString::fromUtf8(kouku);
+        in.formToDb = [&] {
+            rec->Kouku->Koukumei = k;
+            rec->SaimokuMei = k == "第2工区" ? QStringLiteral("表層") : QString();
+        };
+        results = {1, 0};
+        HistButtonPrint(in);
+        results = {1, 0};
+        KanrizuButtonPrint(in);
+    }
+    EXPECT_EQ(fileNames, (QStringList{"国道改良工事-下層路盤工-第1工区-厚さ- ヒストグラム",
+                                      "国道改良工事-下層路盤工-第1工区-厚さ- 管理図",
+                                      "国道改良工事-下層路盤工-第2工区-厚さ-表層 ヒストグラム",
+                                      "国道改良工事-下層路盤工-第2工区-厚さ-表層 管理図"}));
 }
 
 TEST_F(ChartFixture, ButtonReplacesEdit1AndAsksWhileUnsaved)

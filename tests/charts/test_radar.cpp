@@ -223,6 +223,8 @@ TEST_F(RadarSheets, ClosingTheDialogPrintsNothing)
     in.confirm = [](RadarTables &) { return true; };
     EXPECT_EQ(N26Print(in), 1);
     EXPECT_EQ(previews.size(), 1);
+    EXPECT_EQ(fileNames, QStringList{"厚さのバラツキ"});  // the page's title, not "print"
+
 }
 
 int main(int argc, char **argv)

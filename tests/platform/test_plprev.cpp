@@ -358,7 +358,12 @@ TEST(PlPrev, PdfWithoutOutputFileAsksForOne)
         return QString();   // cancelled
     });
     EXPECT_FALSE(pl.Print());
-    EXPECT_TRUE(suggested.endsWith(QStringLiteral("工事 ヒストグラム.pdf"))) << suggested.toStdString();
+    EXPECT_TRUE(suggested.endsWith(QStringLiteral("/工事 ヒストグラム.pdf"))) << suggested.toStdString();
+    // A file name, when set, is proposed before the title; "/" cannot stand in it.
+    pl.SetFileName(QStringLiteral("工事-舗装工-1/2工区-厚さ- ヒストグラム"));
+    EXPECT_FALSE(pl.Print());
+    EXPECT_TRUE(suggested.endsWith(QStringLiteral("/工事-舗装工-1_2工区-厚さ- ヒストグラム.pdf")))
+        << suggested.toStdString();
 
     const QString chosen = dir.filePath(QStringLiteral("chosen.pdf"));
     TplPrev::SetPdfFileChooser([&](const QString &) { return chosen; });

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -177,6 +178,28 @@ TEST_F(PrintCycle, PreviewTwiceThenPrintRunsThreeJobsOnTheStoredSheet)
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_GT(QFile(pdf).size(), 1000);
     EXPECT_EQ(r.edit4, "1");
+}
+
+TEST_F(PrintCycle, TwoSheetsOfOneJobProposeTheirOwnPdfNames)
+{
+    // A second section of the same job; the record ends up on the first.
+    rec->Kouku->Koukumei = QStringLiteral("第2工区");
+    rec->ID = 0;
+    store(*rec);
+    QStringList suggested;
+    TplPrev::SetPdfFileChooser([&](const QString &s) {
+        suggested << QFileInfo(s).fileName();
+        return QString();  // cancelled: nothing written
+    });
+    for (const char *kouku : {"第1工区", "第2工区"}) {
+        DataSheetPrintInput in = input();
+        in.formToDb = [this, kouku] { rec->Kouku->Koukumei = QString::fromUtf8(kouku); };
+        results = {6};
+        PrintDataSheet(in);
+    }
+    EXPECT_EQ(suggested, (QStringList{"国道改良工事-下層路盤工-第1工区-厚さ- データシート.pdf",
+                                      "国道改良工事-下層路盤工-第2工区-厚さ- データシート.pdf"}));
+    EXPECT_EQ(titles, QStringList());  // printed, not previewed
 }
 
 TEST_F(PrintCycle, CloseRightAwayRunsNoJob)

@@ -724,7 +724,7 @@ bool TplPrev::Print()
     } else if (name == TNkPrinter::PdfPrinterName()) {
         QString file = plSetPrinter.OutputFile;
         if (file.isEmpty()) {
-            file = ChoosePdfFile(m_title);
+            file = ChoosePdfFile(m_fileName.isEmpty() ? m_title : m_fileName);
             if (file.isEmpty())
                 return false;
         }

@@ -92,6 +92,9 @@ public:
 
     QString Title() const { return m_title; }
     void SetTitle(const QString &t) { m_title = t; }
+    // The name proposed for a PDF file (without extension); the title when empty.
+    QString FileName() const { return m_fileName; }
+    void SetFileName(const QString &name) { m_fileName = name; }
 
     // Starts a new document: earlier pages are dropped, PageNumber is 1, and
     // pen (black, solid, 1), brush (white, solid) and font (default face,
@@ -218,6 +221,7 @@ private:
                     bool startsNewPage) const;
 
     QString m_title;
+    QString m_fileName;
     State m_state;
     bool m_recording = false;
     int m_pageCount = 0;
