@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -49,9 +50,12 @@ TSimBarsDialog::TSimBarsDialog(const QString &caption, const sim::Bars &initial,
     : QDialog(parent)
 {
     setWindowTitle(caption);
+    // Room above the base line for the up-downs' maximum and for a taller
+    // initial bar (the histogram dialog's middle bar).
+    const int tallest = std::max(kBarMax, *std::max_element(initial.begin(), initial.end()));
     auto *area = new QWidget(this);
-    area->setFixedSize(kBarLeft * 2 + kBarStep * (sim::kBars - 1) + kBarWidth, kBarTop + kBarMax + 70);
-    m_base = kBarTop + kBarMax;
+    area->setFixedSize(kBarLeft * 2 + kBarStep * (sim::kBars - 1) + kBarWidth, kBarTop + tallest + 70);
+    m_base = kBarTop + tallest;
     for (int k = 0; k < sim::kBars; ++k) {
         const int x = kBarLeft + k * kBarStep;
         Shape[k] = new QFrame(area);

@@ -339,6 +339,24 @@ TEST_F(Simulation, BarClicksMoveTheBarAndItsShare)
     EXPECT_EQ(d->Label[6]->text(), QStringLiteral("16"));
 }
 
+TEST(SimBars, EveryBarStaysInsideItsWindow)
+{
+    // The histogram dialog's middle bar starts above the up-downs' range.
+    TfDekiSimulation hist;
+    TfDekiSim fill;
+    for (TSimBarsDialog *d : std::initializer_list<TSimBarsDialog *>{&hist, &fill}) {
+        for (int k = 0; k < sim::kBars; ++k) {
+            const QWidget *area = d->Shape[k]->parentWidget();
+            for (int pass = 0; pass < 2; ++pass) {
+                EXPECT_TRUE(area->rect().contains(d->Shape[k]->geometry()))
+                    << d->windowTitle().toStdString() << " bar " << k << " pass " << pass;
+                d->setPosition(k, d->UpDown[k]->maximum());
+            }
+            EXPECT_EQ(d->Shape[k]->geometry().bottom(), d->Shape[0]->geometry().bottom()) << k;
+        }
+    }
+}
+
 TEST_F(Simulation, ShiftClickOnTheLeftPanelSwitchesTheHiddenMode)
 {
     QWidget *panel7 = w->findChild<QWidget *>(QStringLiteral("Panel7"));

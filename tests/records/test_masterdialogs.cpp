@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -309,6 +310,17 @@ TEST_F(MasterDialogs, JobSaveRefusesMixtureNamesByRow)
 }
 
 // ---- the dialogs' handlers ----
+
+TEST_F(MasterDialogs, JobDialogShowsAllMixtureRowsWithoutScrolling)
+{
+    TFEditKoji dlg;
+    dlg.show();
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.Ad1->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(dlg.Ad1->verticalScrollBar()->isVisible());
+    const int last = dlg.Ad1->rowViewportPosition(15) + dlg.Ad1->rowHeight(15);
+    EXPECT_LE(last, dlg.Ad1->viewport()->height());
+}
 
 TEST_F(MasterDialogs, JobDialogSearchLoadNewAndDelete)
 {

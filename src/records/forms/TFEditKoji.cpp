@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,18 @@
 namespace {
 constexpr int kRows = TKoji::kGouzaiCount;
 constexpr int kChoiceRows = 200;
+
+// The grid at least as tall as its header and every row: no vertical scroll bar.
+void fitAllRows(AdvStringGrid *grid)
+{
+    int h = 2 * grid->frameWidth();
+    if (!grid->horizontalHeader()->isHidden())
+        h += grid->horizontalHeader()->sizeHint().height();
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        if (!grid->isRowHidden(r))
+            h += grid->rowHeight(r);
+    grid->setMinimumHeight(h);
+}
 }  // namespace
 
 TFEditKoji::TFEditKoji(QWidget *parent) : QDialog(parent), m_rec(std::make_unique<TKoji>())
@@ -180,7 +193,11 @@ void TFEditKoji::showEvent(QShowEvent *e)
     FormShow();
 }
 
-void TFEditKoji::MakeAd1() { Ad1Cell(); }
+void TFEditKoji::MakeAd1()
+{
+    Ad1Cell();
+    fitAllRows(Ad1);
+}
 
 void TFEditKoji::Ad1Cell()
 {
