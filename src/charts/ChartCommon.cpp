@@ -48,11 +48,6 @@ bool IsNumericCell(const QString &cell)
     return IsFloat(cell);
 }
 
-bool IsFilledCell(const QString &cell)
-{
-    return !cell.isEmpty() && cell != linedate::kFiller;
-}
-
 QStringList NumericCells(const QStringList &rows, const QList<int> &fields)
 {
     QStringList kept;

@@ -42,8 +42,6 @@ QList<int> AllDifferenceFields();
 QString CellText(const QString &row, int field);
 // A cell counts as a value when its text converts as a whole (IsFloat).
 bool IsNumericCell(const QString &cell);
-// A cell is filled when its text is not empty (the filler is not filled).
-bool IsFilledCell(const QString &cell);
 
 // How kept cell texts become numbers: NumericStrToFloat (digits kept; the
 // histogram and the frequency table) or SafeStrToFloat (whole text; the

@@ -73,7 +73,6 @@ public:
     QListWidget *List(int k) const { return m_lists[k - 1]; }
     // The edit box under list k, which shows its choice.
     QLineEdit *EditOf(int k) const { return m_edits[k - 1]; }
-    QString KojiCode() const { return m_code; }
     Titiran &Holder() { return m_itiran; }
     QPushButton *ReadButton() const { return m_read; }
 

@@ -89,12 +89,6 @@ QList<HeadListRow> HeadListRowsByKoji(const QString &kojimei)
     return rows;
 }
 
-void GetHeadList(QStringList &list)
-{
-    for (const HeadListRow &r : HeadListRows())
-        list << tabrow::Join(QStringList{r.kojiId} + r.subItems());
-}
-
 namespace {
 
 void setKey(Tdeki &rec, const HeadListRow &row)

@@ -26,9 +26,6 @@ struct HeadListRow {
 QList<HeadListRow> HeadListRows();
 QList<HeadListRow> HeadListRowsByKoji(const QString &kojimei);
 
-// Appends one line per stored sheet: the six columns joined by TAB (TabRow.h).
-void GetHeadList(QStringList &list);
-
 // Deletes the stored sheet of a listed row (rows, then header).
 void DeleteListedSheet(const HeadListRow &row);
 

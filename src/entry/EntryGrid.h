@@ -128,7 +128,6 @@ public:
 
     // Direction of the move after Enter: "→" at start, "↓" after Button7Click.
     QString directionCaption() const;
-    bool downDirection() const { return m_down; }
     void Button7Click();
     void Button8Click();      // 再計算
     void Button9Click();      // 測点順に並べ替え

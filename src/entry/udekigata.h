@@ -126,7 +126,6 @@ private:
     void dataFormClicked();
     void writeCheck(const char *name, QCheckBox *box);
     void runDatabaseCheck();
-    bool saveWrote() const { return m_lastSaveWrote; }
 
     std::unique_ptr<Tdeki> m_record;
     entry::EntryGrid *m_entry = nullptr;

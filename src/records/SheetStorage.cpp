@@ -150,19 +150,11 @@ QString pointName(const QString &row, int index)
 }
 
 // Checks every stored field of every row; shows the first problem.
-bool checkRows(const Tdeki &rec, bool needIds)
+bool checkRows(const Tdeki &rec)
 {
     for (int i = 0; i < rec.LineDate.size(); ++i) {
         const QString &row = rec.LineDate.at(i);
         const QStringList f = linedate::SplitRow(row);
-        if (needIds) {
-            bool ok = false;
-            linedate::RowId(row, &ok);
-            if (!ok) {
-                msg::warning(QStringLiteral("%1のIDが数値ではありません。").arg(pointName(row, i)));
-                return false;
-            }
-        }
         for (int n = 1; n <= 18; ++n) {
             const QString &cell = f.at(n);
             if (cell == linedate::kFiller)
@@ -183,7 +175,7 @@ bool checkRows(const Tdeki &rec, bool needIds)
     return true;
 }
 
-// Inserts the rows under id, or under their own field-1 IDs when id is 0.
+// Inserts the rows under id.
 void insertRows(fb::Query &q, const Tdeki &rec, int id)
 {
     const auto &p = paramNames();
@@ -191,7 +183,7 @@ void insertRows(fb::Query &q, const Tdeki &rec, int id)
     q.setSql(kLineInsert);
     for (const QString &row : rec.LineDate) {
         const QStringList f = linedate::SplitRow(row);
-        q.setInt(p[0], id > 0 ? id : linedate::RowId(row));
+        q.setInt(p[0], id);
         for (int k = 1; k < linedate::kFieldCount; ++k)
             q.setText(p[k], f.at(k));
         q.exec();
@@ -304,7 +296,7 @@ bool SaveSheetData(Tdeki &rec)
 {
     HeadWritten = false;
     const QStringList texts = headTexts(rec);
-    if (!checkHead(rec, texts) || !checkRows(rec, false))
+    if (!checkHead(rec, texts) || !checkRows(rec))
         return false;
     try {
         fb::DbOperation op(GetDbFileName());
@@ -417,14 +409,6 @@ bool HeadExists(Tdeki &, const QString &kojimei, const QString &kousyumei, const
     return found;
 }
 
-int NewHeadID(Tdeki &)
-{
-    fb::DbOperation op(GetDbFileName());
-    const int mm = maxHeadId(op.query());
-    op.close();
-    return mm + 1;
-}
-
 namespace {
 
 void appendRows(fb::Query &q, Tdeki &rec)
@@ -473,7 +457,7 @@ bool ReplaceLineData(Tdeki &rec)
 {
     if (rec.ID <= 0)
         return false;
-    if (!checkRows(rec, false))
+    if (!checkRows(rec))
         return false;
     try {
         fb::DbOperation op(GetDbFileName());
@@ -485,32 +469,6 @@ bool ReplaceLineData(Tdeki &rec)
         return false;
     }
     return true;
-}
-
-bool SaveLineData(Tdeki &rec)
-{
-    if (!checkRows(rec, true))
-        return false;
-    try {
-        fb::DbOperation op(GetDbFileName());
-        insertRows(op.query(), rec, 0);
-        op.close();
-    } catch (const fb::DbError &e) {
-        if (!e.reported())
-            msg::error(e.message());
-        return false;
-    }
-    return true;
-}
-
-void DeleteLineData(Tdeki &rec)
-{
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("delete from DEKIGATALINE where ID=:A"));
-    q.setInt(QStringLiteral("A"), rec.ID);
-    q.exec();
-    op.close();
 }
 
 void DeleteSheetData(Tdeki &rec)

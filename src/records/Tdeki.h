@@ -119,9 +119,6 @@ bool LoadHeadData(Tdeki &rec);
 bool HeadExists(Tdeki &rec, const QString &kojimei, const QString &kousyumei,
                 const QString &koukumei, const QString &koumoku, const QString &saimokumei);
 
-// Largest header ID + 1 (1 for an empty table).
-int NewHeadID(Tdeki &rec);
-
 // Copies the current header row of q into the record (KOJIID is not read).
 void ReadHeadFields(Tdeki &rec, const fb::Query &q);
 
@@ -139,13 +136,6 @@ void LoadLineData(Tdeki &rec);
 // refused with a message naming its survey point and column, and nothing
 // changes. Returns whether the rows were written.
 bool ReplaceLineData(Tdeki &rec);
-
-// Inserts one row per LineDate row under its field-1 ID (no deletion), after
-// the same checks as ReplaceLineData. Returns whether the rows were written.
-bool SaveLineData(Tdeki &rec);
-
-// Deletes the stored rows of the record's ID.
-void DeleteLineData(Tdeki &rec);
 
 // Deletes the sheet of the record's key (rows and header, one transaction).
 void DeleteSheetData(Tdeki &rec);

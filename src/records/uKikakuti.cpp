@@ -234,17 +234,6 @@ void TKikaku::KikakuLoadAll()
     op.close();
 }
 
-void TKikaku::KikakuSaimokuNormalize(const TKikaku &rec)
-{
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral(
-        "update DEKIGATAKIKAKU set SAIMOKUMEI='' where ID=:A and SAIMOKUMEI is null"));
-    q.setInt("A", rec.ID);
-    q.exec();
-    op.close();
-}
-
 void TKikaku::KikakuKoumokuList(QStringList &list)
 {
     list.clear();

@@ -61,8 +61,6 @@ public:
     // Reads every stored rule (the record ends on the last one) and turns
     // NULL details into empty texts; nothing else changes.
     void KikakuLoadAll();
-    // Turns a NULL detail of the row rec.ID into the empty text.
-    void KikakuSaimokuNormalize(const TKikaku &rec);
     // list := distinct measured items that have rules.
     void KikakuKoumokuList(QStringList &list);
     // Registers rec.kousyumei in the work-type master table KOUSYUMEI (no

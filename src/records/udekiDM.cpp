@@ -205,14 +205,6 @@ void TdekiDm::listFields(Db db, const QString &S) {
 
 void TdekiDm::GetFiledList(const QString &S) { listFields(Db::Main, S); }
 
-void TdekiDm::GetFiledListHaigou(const QString &S) {
-    if (!HaigouConfigured()) {
-        gFieldList.clear();
-        return;
-    }
-    listFields(Db::Haigou, S);
-}
-
 const QStringList &TdekiDm::TableList() { return gTableList; }
 const QStringList &TdekiDm::FieldList() { return gFieldList; }
 
@@ -254,10 +246,6 @@ void TdekiDm::makeTable(Db db, const QString &S) {
 }
 
 void TdekiDm::MakeTable(const QString &S) { makeTable(Db::Main, S); }
-
-void TdekiDm::MakeTableHaigou(const QString &S) {
-    if (HaigouConfigured()) makeTable(Db::Haigou, S);
-}
 
 void TdekiDm::CheckTableAndOneMake(const QString &S) {
     if (!gTableList.contains(S)) MakeTable(S);
@@ -311,10 +299,6 @@ void TdekiDm::AddMissingField(const QString &T, const QString &C, const QString 
     addMissingField(Db::Main, T, C, Y);
 }
 
-void TdekiDm::AddMissingFieldHaigou(const QString &T, const QString &C, const QString &Y) {
-    if (HaigouConfigured()) addMissingField(Db::Haigou, T, C, Y);
-}
-
 void TdekiDm::fieldAnyMake(Db db, const QString &S, const QStringList &present) {
     const Table *t = findTable(db == Db::Haigou, S);
     if (!t || !t->defined) return;
@@ -332,10 +316,6 @@ void TdekiDm::fieldAnyMake(Db db, const QString &S, const QStringList &present) 
 }
 
 void TdekiDm::FieldAnyMake(const QString &S) { fieldAnyMake(Db::Main, S, gFieldList); }
-
-void TdekiDm::FieldAnyMakeHaigou(const QString &S) {
-    if (HaigouConfigured()) fieldAnyMake(Db::Haigou, S, gFieldList);
-}
 
 void TdekiDm::CheckFieldAndOneMake(const QString &S) {
     GetFiledList(S);

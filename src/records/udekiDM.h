@@ -35,7 +35,6 @@ public:
 
     // Column listing of table S into FieldList.
     void GetFiledList(const QString &S);
-    void GetFiledListHaigou(const QString &S);
 
     // Table names in creation order; "" outside the list and for the gaps.
     static QString TableMei(int i);
@@ -45,11 +44,9 @@ public:
 
     // CREATE TABLE from the definition; a name without one does nothing.
     void MakeTable(const QString &S);
-    void MakeTableHaigou(const QString &S);
 
     // Adds the columns of S's upkeep list that FieldList lacks.
     void FieldAnyMake(const QString &S);
-    void FieldAnyMakeHaigou(const QString &S);
 
     void CheckTableAndOneMake(const QString &S);
     void CheckTableAndMake();
@@ -73,7 +70,6 @@ public:
     // unknown code), and one ALTER TABLE … ADD on the main file.
     static void SqlTypeOfCode(const QString &code, QString &Y);
     void AddMissingField(const QString &T, const QString &C, const QString &Y);
-    void AddMissingFieldHaigou(const QString &T, const QString &C, const QString &Y);
 
     // Conveniences.
     void EnsureTables(const QStringList &tables);  // record-class sequence

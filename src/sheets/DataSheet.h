@@ -73,8 +73,6 @@ struct SheetBox {
 
 struct SheetLayoutDef {
     SheetLayout id;
-    const char *frameName;     // names of the pair, for reading the code
-    const char *rowsName;
     float ox, oy;              // origin, cm
     int linesPerPage;
     double lineHeight;

@@ -108,8 +108,6 @@ const SheetLayoutDef &dogenSaFukasaLayout()
     static const SheetLayoutDef def = [] {
         SheetLayoutDef d{};
         d.id = SheetLayout::DogenAtusa;
-        d.frameName = "dogenSaFukasaForm";
-        d.rowsName = "dogenSaFukasaDate";
         d.ox = OX;
         d.oy = OY;
         d.linesPerPage = 16;
@@ -132,9 +130,4 @@ const SheetLayoutDef &dogenSaFukasaLayout()
         return d;
     }();
     return def;
-}
-
-void dogenSaFukasaDate(TplPrev &PL, const SheetJobContext &ctx)
-{
-    FillSheetRows(PL, ctx, dogenSaFukasaLayout());
 }

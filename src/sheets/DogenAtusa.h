@@ -9,4 +9,3 @@
 const SheetLayoutDef &dogenSaFukasaLayout();
 
 void dogenSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx);
-void dogenSaFukasaDate(TplPrev &PL, const SheetJobContext &ctx);

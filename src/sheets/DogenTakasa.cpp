@@ -221,8 +221,6 @@ const SheetLayoutDef &dogentakasaLayout()
     using K = SheetCellKind;
     static const SheetLayoutDef def = [] {
         SheetLayoutDef d = dogenBase(SheetLayout::DogenTakasa3, 2.2f, 11);
-        d.frameName = "dogentakasaForm";
-        d.rowsName = "dogentakasaDate";
         d.pageBox = {23.8f, 0.0f, 24.3f, 0.4f};
         d.remarkField = 13;
         d.remarkFormat = RemarkFormat::OneLine;
@@ -247,8 +245,6 @@ const SheetLayoutDef &dogenTakasa5Layout()
     using K = SheetCellKind;
     static const SheetLayoutDef def = [] {
         SheetLayoutDef d = dogenBase(SheetLayout::DogenTakasa5, 2.0f, 10);
-        d.frameName = "dogenTakasa5Form";
-        d.rowsName = "dogenTakasa5Date";
         d.pageBox = {26.0f, 0.0f, 26.5f, 0.4f};
         d.remarkField = 19;
         d.remarkFormat = RemarkFormat::TwoHalfLines;
@@ -266,14 +262,4 @@ const SheetLayoutDef &dogenTakasa5Layout()
         return d;
     }();
     return def;
-}
-
-void dogentakasaDate(TplPrev &PL, const SheetJobContext &ctx)
-{
-    FillSheetRows(PL, ctx, dogentakasaLayout());
-}
-
-void dogenTakasa5Date(TplPrev &PL, const SheetJobContext &ctx)
-{
-    FillSheetRows(PL, ctx, dogenTakasa5Layout());
 }

@@ -12,8 +12,6 @@ const SheetLayoutDef &dogenTakasa5Layout();
 
 void dogentakasaForm(TplPrev &PL, const SheetJobContext &ctx);
 void dogenTakasa5Form(TplPrev &PL, const SheetJobContext &ctx);
-void dogentakasaDate(TplPrev &PL, const SheetJobContext &ctx);
-void dogenTakasa5Date(TplPrev &PL, const SheetJobContext &ctx);
 
 // "（記入要領）設計値・測定値の単位は" + nyuryoku1 + "、差の単位は" + nyuryoku2 + "とする".
 QString DogenUnitNote(const Tdeki &rec);

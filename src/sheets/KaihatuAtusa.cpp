@@ -260,8 +260,6 @@ const SheetLayoutDef &kaihatuatusaFukasaLayout()
     static const SheetLayoutDef def = [] {
         SheetLayoutDef d{};
         d.id = SheetLayout::KaihatuAtusa;
-        d.frameName = "kaihatuatusaFukasaForm";
-        d.rowsName = "kaihatuatusaFukasaDate";
         d.ox = OX;
         d.oy = OY;
         d.linesPerPage = 17;
@@ -294,9 +292,4 @@ const SheetLayoutDef &kaihatuatusaFukasaLayout()
         return d;
     }();
     return def;
-}
-
-void kaihatuatusaFukasaDate(TplPrev &PL, const SheetJobContext &ctx)
-{
-    FillSheetRows(PL, ctx, kaihatuatusaFukasaLayout());
 }

@@ -10,7 +10,6 @@ const SheetLayoutDef &kaihatuatusaFukasaLayout();
 // Frame of one page.
 void kaihatuatusaFukasaForm(TplPrev &PL, const SheetJobContext &ctx);
 // All rows from the current page on (the shared row filler).
-void kaihatuatusaFukasaDate(TplPrev &PL, const SheetJobContext &ctx);
 
 // Texts of the statistics block; empty when there is nothing to show.
 struct KaihatuAtusaStats {

@@ -331,8 +331,6 @@ const SheetLayoutDef &KaihatutakasaLayout()
     static const SheetLayoutDef def = [] {
         SheetLayoutDef d{};
         d.id = SheetLayout::KaihatuTakasa3;
-        d.frameName = "KaihatutakasaForm";
-        d.rowsName = "KaihatutakasaDate";
         d.ox = k3.ox;
         d.oy = k3.oy;
         d.linesPerPage = 21;
@@ -366,8 +364,6 @@ const SheetLayoutDef &kaihatutakasa5Layout()
     static const SheetLayoutDef def = [] {
         SheetLayoutDef d{};
         d.id = SheetLayout::KaihatuTakasa5;
-        d.frameName = "kaihatutakasa5Form";
-        d.rowsName = "kaihatutakasa5Date";
         d.ox = k5.ox;
         d.oy = k5.oy;
         d.linesPerPage = 17;
@@ -398,14 +394,4 @@ const SheetLayoutDef &kaihatutakasa5Layout()
         return d;
     }();
     return def;
-}
-
-void KaihatutakasaDate(TplPrev &PL, const SheetJobContext &ctx)
-{
-    FillSheetRows(PL, ctx, KaihatutakasaLayout());
-}
-
-void kaihatutakasa5Date(TplPrev &PL, const SheetJobContext &ctx)
-{
-    FillSheetRows(PL, ctx, kaihatutakasa5Layout());
 }

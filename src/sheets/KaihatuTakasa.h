@@ -14,8 +14,6 @@ const SheetLayoutDef &kaihatutakasa5Layout();
 void KaihatutakasaForm(TplPrev &PL, const SheetJobContext &ctx);
 void kaihatutakasa5Form(TplPrev &PL, const SheetJobContext &ctx);
 // All rows from the current page on.
-void KaihatutakasaDate(TplPrev &PL, const SheetJobContext &ctx);
-void kaihatutakasa5Date(TplPrev &PL, const SheetJobContext &ctx);
 
 // Texts of the statistics block; empty when there is nothing to show.
 struct KaihatuTakasaStats {

@@ -23,6 +23,3 @@ SheetDispatchEntry SheetDispatch(int kubun, int yousiki, int points);
 // The layout's table; nullptr for SheetLayout::None (nothing is drawn).
 // Registration point: SheetDispatch.cpp, sheetLayoutTable().
 const SheetLayoutDef *SheetLayoutDefinition(SheetLayout layout);
-
-// Whether the layout can be drawn.
-inline bool SheetLayoutBuilt(SheetLayout layout) { return SheetLayoutDefinition(layout) != nullptr; }

@@ -236,8 +236,6 @@ const SheetLayoutDef &SicyouSaFukasaLayout()
     static const SheetLayoutDef def = [] {
         SheetLayoutDef d{};
         d.id = SheetLayout::SicyouAtusa;
-        d.frameName = "SicyouSaFukasaForm";
-        d.rowsName = "SicyouSafukasaDate";
         d.ox = OX;
         d.oy = OY;
         d.linesPerPage = 2 * kBlockLines;
@@ -252,9 +250,4 @@ const SheetLayoutDef &SicyouSaFukasaLayout()
         return d;
     }();
     return def;
-}
-
-void SicyouSafukasaDate(TplPrev &PL, const SheetJobContext &ctx)
-{
-    SicyouSafukasaRows(PL, ctx, SicyouSaFukasaLayout());
 }

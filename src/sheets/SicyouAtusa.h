@@ -11,7 +11,6 @@
 const SheetLayoutDef &SicyouSaFukasaLayout();
 
 void SicyouSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx);
-void SicyouSafukasaDate(TplPrev &PL, const SheetJobContext &ctx);
 void SicyouSafukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def);
 
 // Millimetres per difference unit: "m" 1000, "cm" 10, anything else 1.

@@ -196,8 +196,6 @@ const SheetLayoutDef &SicyouTakasaLayout()
     static const SheetLayoutDef def = [] {
         SheetLayoutDef d = sicyouBase(SheetLayout::SicyouTakasa3, k3.ox, 11, {23.8f, 0.0f, 24.3f, 0.5f}, 13,
                                       21.3f, 24.3f);
-        d.frameName = "SicyouTakasaForm";
-        d.rowsName = "SicyouTakasaDate";
         SheetCellDef position{K::Position, 3, 0.1f, 2.4f, 2, 0.5f, 1.0f};
         position.size = 8;
         d.cells = {{K::Label, 2, 0.1f, 2.4f, 0}, position};
@@ -219,8 +217,6 @@ const SheetLayoutDef &SicyouTakasa5Layout()
     static const SheetLayoutDef def = [] {
         SheetLayoutDef d = sicyouBase(SheetLayout::SicyouTakasa5, k5.ox, 10, {26.0f, 0.0f, 26.5f, 0.5f}, 19,
                                       24.1f, 26.5f);
-        d.frameName = "SicyouTakasa5Form";
-        d.rowsName = "SicyouTakasa5Date";
         // Stacked label: the prefix in the upper 0.35 cm, the field below.
         SheetCellDef prefix{K::LabelPrefix, 2, 0.05f, 1.6f, 0, 0.0f, 0.35f, true};
         prefix.size = 10;
@@ -234,14 +230,4 @@ const SheetLayoutDef &SicyouTakasa5Layout()
         return d;
     }();
     return def;
-}
-
-void SicyouTakasaDate(TplPrev &PL, const SheetJobContext &ctx)
-{
-    SicyouTakasaRows(PL, ctx, SicyouTakasaLayout());
-}
-
-void SicyouTakasa5Date(TplPrev &PL, const SheetJobContext &ctx)
-{
-    SicyouTakasaRows(PL, ctx, SicyouTakasa5Layout());
 }

@@ -11,8 +11,6 @@ const SheetLayoutDef &SicyouTakasa5Layout();
 
 void SicyouTakasaForm(TplPrev &PL, const SheetJobContext &ctx);
 void SicyouTakasa5Form(TplPrev &PL, const SheetJobContext &ctx);
-void SicyouTakasaDate(TplPrev &PL, const SheetJobContext &ctx);
-void SicyouTakasa5Date(TplPrev &PL, const SheetJobContext &ctx);
 
 // The shared row filler with the position printed in the design-value colour
 // of the standard values at the time of printing.

@@ -558,14 +558,6 @@ QList<QStringList> loadRows(const QString &table, const QString &job, const Save
 
 }  // namespace
 
-QStringList GridRowCells(const GridModel &g, int row, int lastCol)
-{
-    QStringList out;
-    for (int c = 1; c <= lastCol; ++c)
-        out << g.cell(c, row);
-    return out;
-}
-
 QString CheckSummaryCells(const QString &job, const GridModel &g) { return checkCells(job, g, 15); }
 QString CheckMakerCells(const QString &job, const GridModel &g) { return checkCells(job, g, kMakerCols); }
 

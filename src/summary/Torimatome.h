@@ -109,9 +109,6 @@ void DeleteRow(GridModel &g, int row);
 void SwapRows(GridModel &g, int a, int b);
 
 // ---- storage -------------------------------------------------------------
-// Cells of one row as saved: grid columns 1-15 (summary) or 1-12 (maker).
-QStringList GridRowCells(const GridModel &g, int row, int lastCol);
-
 // Problem of the first cell that cannot be stored (row and column named),
 // empty when all fit.
 QString CheckSummaryCells(const QString &job, const GridModel &g);

@@ -38,16 +38,14 @@ TEST(ChartCommon, DifferenceFieldsByDataForm)
     EXPECT_TRUE(IsFivePoints("1"));
 }
 
-TEST(ChartCommon, NumericAndFilledCells)
+TEST(ChartCommon, NumericCells)
 {
-    const struct { const char *cell; bool numeric, filled; } cases[] = {
-        {"1.5", true, true}, {"-3", true, true}, {" 2 ", true, true}, {"1e1", true, true},
-        {"12a", false, true}, {"", false, false}, {"\n", false, false}, {"-", false, true},
+    const struct { const char *cell; bool numeric; } cases[] = {
+        {"1.5", true}, {"-3", true}, {" 2 ", true}, {"1e1", true},
+        {"12a", false}, {"", false}, {"\n", false}, {"-", false},
     };
-    for (const auto &c : cases) {
+    for (const auto &c : cases)
         EXPECT_EQ(IsNumericCell(c.cell), c.numeric) << c.cell;
-        EXPECT_EQ(IsFilledCell(c.cell), c.filled) << c.cell;
-    }
     // the filler of an unused field reads as the empty text
     EXPECT_EQ(CellText(row("No1", {"1"}), 9), QString());
     EXPECT_EQ(CellText(row("No1", {"1"}), 6), QStringLiteral("1"));

@@ -3,6 +3,7 @@
 // detail), and opening and deleting a listed sheet from the main window.
 #include "DataListForms.h"
 #include "DataLists.h"
+#include "TabRow.h"
 #include "WindowFixture.h"
 
 #include <QLineEdit>
@@ -63,7 +64,8 @@ struct DataLists : Window {
 TEST_F(DataLists, SheetListsReadNullColumnsAsEmpty)
 {
     QStringList lines;
-    GetHeadList(lines);
+    for (const HeadListRow &r : HeadListRows())
+        lines << tabrow::Join(QStringList{r.kojiId} + r.subItems());
     // Ordered as the database collates Shift_JIS (高さ before 幅).
     EXPECT_EQ(lines, QStringList({"K:1\t工事:A\t舗装工\t1工区\t厚さ\t表層", "K:1\t工事:A\t舗装工\t1工区\t高さ\t基層",
                                   "K:1\t工事:A\t舗装工\t1工区\t幅\t基層", "\t工事B\t路盤工\t\t厚さ\t"}));

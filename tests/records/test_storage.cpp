@@ -187,11 +187,12 @@ TEST_F(StorageTest, UnstoredKeyGetsDefaults)
 
 TEST_F(StorageTest, NewIdsFollowTheLargestStoredId)
 {
-    EXPECT_EQ(NewHeadID(*rec), 1);
+    fillSheet(*rec);
+    ASSERT_TRUE(SaveHeadData(*rec));
+    EXPECT_EQ(rec->ID, 1);
     execSql("insert into DEKIGATAHAED (ID,KOJIMEI) values (3,'a')");
     execSql("insert into DEKIGATAHAED (ID,KOJIMEI) values (7,'b')");
-    EXPECT_EQ(NewHeadID(*rec), 8);
-    fillSheet(*rec);
+    rec->Koumoku = "幅";
     ASSERT_TRUE(SaveHeadData(*rec));
     EXPECT_EQ(rec->ID, 8);
 }
@@ -433,7 +434,7 @@ TEST_F(StorageTest, LinesLoadInLineNumberOrderAndAppend)
     rec->LineDate.clear();
     for (int n : {12, 3, 7})
         rec->LineDate << linedate::MakeRow(rec->ID, {QStringLiteral("No.%1").arg(n)}, n);
-    ASSERT_TRUE(SaveLineData(*rec));
+    ASSERT_TRUE(ReplaceLineData(*rec));
     rec->LineDate = QStringList{"keep"};
     LoadLineData(*rec);
     ASSERT_EQ(rec->LineDate.size(), 4);
@@ -441,9 +442,6 @@ TEST_F(StorageTest, LinesLoadInLineNumberOrderAndAppend)
     EXPECT_EQ(linedate::RowNo(rec->LineDate.at(1)), "0003");
     EXPECT_EQ(linedate::RowNo(rec->LineDate.at(2)), "0007");
     EXPECT_EQ(linedate::RowNo(rec->LineDate.at(3)), "0012");
-
-    DeleteLineData(*rec);
-    EXPECT_TRUE(storedRows(rec->ID).isEmpty());
 }
 
 TEST_F(StorageTest, DeleteSheetAndDeleteJobSheets)
@@ -554,7 +552,7 @@ TEST_F(StorageTest, TabsAndLineBreaksInCellsAreStoredExactly)
     // Read: a TAB, CR or LF that another program stored inside a cell stays
     // in its field and does not move the later fields of the row.
     const QStringList read = {"a\tb", "\t", "x\ty\r\nz", "\n", "c\rr"};
-    DeleteLineData(*rec);
+    execSql(QStringLiteral("delete from DEKIGATALINE where ID=%1").arg(rec->ID));
     {
         fb::DbOperation op(GetDbFileName());
         fb::Query &q = op.query();

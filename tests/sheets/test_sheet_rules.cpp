@@ -68,6 +68,16 @@ TEST(SheetRules, LeadingPlusIsANumber)
     EXPECT_DOUBLE_EQ(SheetNumber("なし"), 0);
 }
 
+TEST(SheetRules, FilledCells)
+{
+    // The filler of an unused field is not filled; any other text is.
+    const struct { const char *cell; bool filled; } cases[] = {
+        {"1.5", true}, {" 2 ", true}, {"12a", true}, {"-", true}, {"", false}, {"\n", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SheetPresent(c.cell), c.filled) << c.cell;
+}
+
 TEST(SheetRules, FormatsNeverPrintMinusZero)
 {
     TempSettings settings;

@@ -122,15 +122,11 @@ public:
     bool Print();
 
     // --- font, pen, brush ---------------------------------------------
-    QString FontName() const { return m_state.fontName; }
     void SetFontName(const QString &n) { m_state.fontName = n; }
     double FontSize() const { return m_state.fontSize; }
     void SetFontSize(double pt) { m_state.fontSize = pt; }
-    TColor FontColor() const { return m_state.fontColor; }
     void SetFontColor(TColor c) { m_state.fontColor = c; }
-    int FontStyle() const { return m_state.fontStyle; }
     void SetFontStyle(int styleBits) { m_state.fontStyle = styleBits; }
-    void SetFontBold(bool on) { m_state.fontStyle = on ? (m_state.fontStyle | fsBold) : (m_state.fontStyle & ~fsBold); }
 
     TColor PenColor() const { return m_state.penColor; }
     void SetPenColor(TColor c) { m_state.penColor = c; }
@@ -143,19 +139,9 @@ public:
     TBrushStyle BrushStyle() const { return m_state.brushStyle; }
     void SetBrushStyle(TBrushStyle s) { m_state.brushStyle = s; }
 
-    const State &CurrentState() const { return m_state; }
-
     // --- text metrics in the current font, 0.1 mm ---------------------
     int TextWidth(const QString &text) const;
     int TextHeight(const QString &text) const;
-    // The canvas view of the metrics and the pen (for code written against it).
-    struct TplCanvas {
-        const TplPrev *pl;
-        int TextWidth(const QString &t) const { return pl->TextWidth(t); }
-        int TextHeight(const QString &t) const { return pl->TextHeight(t); }
-        TColor PenColor() const { return pl->PenColor(); }
-    };
-    TplCanvas Canvas() const { return TplCanvas{this}; }
 
     // --- figures and texts (0.1 mm, page coordinates) ------------------
     void MoveTo(int x, int y);

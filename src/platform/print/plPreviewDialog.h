@@ -25,8 +25,6 @@ public:
     void SetZoom(int zoom);
     double Scale() const;   // screen pixels per 0.1 mm
 
-    QPushButton *PrintButton() const { return m_print; }
-
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;

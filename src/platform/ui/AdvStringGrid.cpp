@@ -154,14 +154,6 @@ QColor GridModel::fontColor(int col, int row) const
     return valid(col, row) ? at(col, row).fontColor : QColor();
 }
 
-void GridModel::setFontColor(int col, int row, const QColor &color)
-{
-    if (!valid(col, row) || at(col, row).fontColor == color)
-        return;
-    at(col, row).fontColor = color;
-    changed(col, row, Qt::ForegroundRole);
-}
-
 Qt::Alignment GridModel::alignment(int col, int row) const
 {
     return valid(col, row) ? at(col, row).align : Qt::Alignment();
@@ -482,7 +474,7 @@ void AdvStringGrid::init(int cols, int rows)
     for (int c = 0; c < cols; ++c)
         setColumnWidth(c, m_model->colWidth(c));
     connect(m_model, &GridModel::colWidthChanged, this, [this](int c, int w) {
-        if (c == 0 && m_fixedAsHeaders && m_model->fixedCols() == 1)
+        if (c == 0 && m_model->fixedCols() == 1)
             verticalHeader()->setFixedWidth(w);
         setColumnWidth(c, w);
     });
@@ -503,8 +495,8 @@ void AdvStringGrid::init(int cols, int rows)
 
 void AdvStringGrid::applyFixed()
 {
-    const bool rowHeader = m_fixedAsHeaders && m_model->fixedRows() == 1;
-    const bool colHeader = m_fixedAsHeaders && m_model->fixedCols() == 1;
+    const bool rowHeader = m_model->fixedRows() == 1;
+    const bool colHeader = m_model->fixedCols() == 1;
     horizontalHeader()->setVisible(rowHeader);
     verticalHeader()->setVisible(colHeader);
     for (int r = 0; r < m_model->rowCount(); ++r)
@@ -534,12 +526,6 @@ void AdvStringGrid::setRangeSelect(bool on)
 {
     m_rangeSelect = on;
     applyTriggers();
-}
-
-void AdvStringGrid::setFixedAsHeaders(bool on)
-{
-    m_fixedAsHeaders = on;
-    applyFixed();
 }
 
 void AdvStringGrid::setGridLineColor(const QColor &c)
@@ -667,9 +653,3 @@ void AdvStringGrid::mousePressEvent(QMouseEvent *e)
     QTableView::mousePressEvent(e);
 }
 
-void AdvStringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
-{
-    QTableView::currentChanged(current, previous);
-    if (current.isValid())
-        emit cellSelected(current.column(), current.row());
-}

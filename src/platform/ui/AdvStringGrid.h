@@ -55,7 +55,6 @@ public:
     QColor cellColor(int col, int row) const;
     void setCellColor(int col, int row, const QColor &color);
     QColor fontColor(int col, int row) const;
-    void setFontColor(int col, int row, const QColor &color);
     Qt::Alignment alignment(int col, int row) const;
     void setAlignment(int col, int row, Qt::Alignment align);
 
@@ -98,7 +97,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
 
-    bool editable() const { return m_editable; }
     void setEditable(bool on) { m_editable = on; }
 
 signals:
@@ -189,9 +187,6 @@ public:
     bool rangeSelect() const { return m_rangeSelect; }
     void setRangeSelect(bool on);
     void setClipboardShortcuts(bool on) { m_clipboardKeys = on; }
-    // When true (default) a fixed first row/column is shown as the view's
-    // frozen header; otherwise as grey cells.
-    void setFixedAsHeaders(bool on);
     void setGridLineColor(const QColor &c);
 
     // Drop-down list editor for a column (empty list: plain editor again).
@@ -216,7 +211,6 @@ signals:
     void keyDown(int key, Qt::KeyboardModifiers mods, int col, int row);
     // After the grid moved.
     void keyUp(int key, Qt::KeyboardModifiers mods, int col, int row);
-    void cellSelected(int col, int row);
     void cellClicked(int col, int row);
     void cellEdited(int col, int row, const QString &text);
     // Ctrl+X or Ctrl+V changed cell texts.
@@ -226,7 +220,6 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
-    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyboardSearch(const QString &) override {}
 
 private:
@@ -238,7 +231,6 @@ private:
     bool m_editing = true;
     bool m_rangeSelect = true;
     bool m_clipboardKeys = true;
-    bool m_fixedAsHeaders = true;
     QHash<int, QStringList> m_combos;
     QMenu *m_popup = nullptr;
 };
