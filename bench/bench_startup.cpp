@@ -4,7 +4,9 @@
 // QMainWindow. Both run this executable again as a child on the offscreen
 // platform; the time runs from starting the child until it says its window
 // is shown (its teardown is not counted); the ratio counter is main / bare
-// over the same pairs of runs.
+// over the same pairs of runs. A second baseline is the bare program that
+// also attaches once to the same database through the client API before its
+// window shows (the embedded engine's start-up, ICU look-up included).
 #include "MessageBoxes.h"
 #include "MessageService.h"
 #include "ProgramStart.h"
@@ -22,9 +24,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ibase.h>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -48,6 +52,36 @@ int probeBare(int argc, char **argv)
     w.show();
     QApplication::processEvents();
     return shown(w.isVisible());
+}
+
+// The bare window plus one embedded attachment to the data folder's file,
+// held while the window shows.
+int probeAttach(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QByteArray file = QFile::encodeName(qEnvironmentVariable("HOME") + QStringLiteral("/data/QX71.FDB"));
+    std::string dpb(1, char(isc_dpb_version1));
+    auto add = [&](char tag, const char *v) {
+        dpb += tag;
+        dpb += char(std::strlen(v));
+        dpb += v;
+    };
+    add(isc_dpb_user_name, "SYSDBA");
+    add(isc_dpb_lc_ctype, "SJIS_0208");
+    add(isc_dpb_config, "Providers=Engine12");
+    ISC_STATUS_ARRAY st;
+    isc_db_handle db = 0;
+    if (isc_attach_database(st, 0, file.constData(), &db, short(dpb.size()), dpb.data()) || !db) {
+        isc_print_status(st);
+        return 1;
+    }
+    QMainWindow w;
+    w.resize(869, 720);
+    w.show();
+    QApplication::processEvents();
+    const int rc = shown(w.isVisible());
+    isc_detach_database(st, &db);
+    return rc;
 }
 
 // The program's start: main window with its creation handler, the dialogs
@@ -159,8 +193,10 @@ void runMode(benchmark::State &state, const char *mode)
 void BM_StartupMainWindow(benchmark::State &state) { runMode(state, "--probe=main"); }
 void BM_StartupBareQt(benchmark::State &state) { runMode(state, "--probe=bare"); }
 
+void BM_StartupBareQtAttach(benchmark::State &state) { runMode(state, "--probe=attach"); }
+
 // Both in turn, so load on the machine hits them alike; ratio = main / bare.
-void BM_StartupRatio(benchmark::State &state)
+void ratioAgainst(benchmark::State &state, const char *bareMode)
 {
     if (!environment().ok) {
         state.SkipWithError("preparing the data folder failed");
@@ -168,7 +204,7 @@ void BM_StartupRatio(benchmark::State &state)
     }
     double mainNs = 0, bareNs = 0;
     for (auto _ : state) {
-        const double b = runChild("--probe=bare");
+        const double b = runChild(bareMode);
         const double m = runChild("--probe=main");
         if (b < 0 || m < 0) {
             state.SkipWithError("a child failed");
@@ -183,9 +219,14 @@ void BM_StartupRatio(benchmark::State &state)
     state.counters["ratio"] = mainNs / bareNs;
 }
 
+void BM_StartupRatio(benchmark::State &state) { ratioAgainst(state, "--probe=bare"); }
+void BM_StartupRatioAttach(benchmark::State &state) { ratioAgainst(state, "--probe=attach"); }
+
 BENCHMARK(BM_StartupMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupBareQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupBareQtAttach)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartupRatioAttach)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
@@ -195,6 +236,8 @@ int main(int argc, char **argv)
         const char *mode = argv[1] + 8;
         if (std::strcmp(mode, "bare") == 0)
             return probeBare(argc, argv);
+        if (std::strcmp(mode, "attach") == 0)
+            return probeAttach(argc, argv);
         if (std::strcmp(mode, "main") == 0)
             return probeMain(argc, argv);
         if (std::strcmp(mode, "prepare") == 0)
