@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace backup {
 
@@ -42,29 +45,33 @@ bool CopyFile(const QString &source, const QString &target, QString *error)
             *error = why;
         return false;
     };
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(QDir::toNativeSeparators(source) + QLatin1Char('\n') + in.errorString());
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(QDir::toNativeSeparators(target) + QLatin1Char('\n') + out.errorString());
-    QByteArray buf(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(buf.data(), buf.size());
-        if (n < 0) {
-            out.cancelWriting();
-            return fail(QDir::toNativeSeparators(source) + QLatin1Char('\n') + in.errorString());
-        }
-        if (n == 0)
-            break;
-        if (out.write(buf.constData(), n) != n) {
-            const QString why = out.errorString();
-            out.cancelWriting();
-            return fail(QDir::toNativeSeparators(target) + QLatin1Char('\n') + why);
-        }
+    const QFileInfo targetInfo(target);
+    const QString folder = targetInfo.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n')
+                    + fb::systemErrorMessage(QFileInfo::exists(folder) ? ENOTDIR : ENOENT));
+    // A name of its own in the target's folder until the copy has passed.
+    QTemporaryFile part(QDir(folder).filePath(targetInfo.fileName() + QStringLiteral(".XXXXXX")));
+    if (!part.open())
+        return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n') + fb::systemErrorMessage(errno));
+    part.close();
+    const QString partPath = part.fileName();
+    try {
+        fb::copyDatabase(source, partPath);
+        fb::validateDatabase(partPath);
+    } catch (const fb::DbError &e) {
+        fb::releaseIdleAttachments(partPath);
+        if (e.reported())
+            return fail(QString());
+        if (e.kind() == fb::ErrorKind::Damaged)
+            return fail(QStringLiteral("コピーしたファイルを検査したところ誤りが見つかったため、削除しました。\n")
+                        + e.message());
+        return fail(e.message());
     }
-    if (!out.commit())
-        return fail(QDir::toNativeSeparators(target) + QLatin1Char('\n') + out.errorString());
+    fb::releaseIdleAttachments(partPath);
+    if (::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(target).constData()) != 0)
+        return fail(QDir::toNativeSeparators(target) + QLatin1Char('\n') + fb::systemErrorMessage(errno));
+    part.setAutoRemove(false);
     return true;
 }
 
@@ -91,11 +98,10 @@ bool SaveBackup(const QString &databaseFile, const QString &backupFolder, const 
         && msg::show(msg::Kind::Information, QStringLiteral("データを上書き保存しますか？"), msg::Buttons::YesNo)
                != msg::Answer::Yes)
         return false;
-    // No attachment kept for reuse may hold the file while it is read.
-    fb::releaseIdleAttachments(databaseFile);
     QString why;
     if (!CopyFile(databaseFile, target, &why)) {
-        msg::error(QStringLiteral("バックアップを保存できませんでした。\n") + why);
+        if (!why.isEmpty())  // empty: the in-use question was declined
+            msg::error(QStringLiteral("バックアップを保存できませんでした。\n") + why);
         return false;
     }
     msg::information(QStringLiteral("バックアップを保存しました。\n") + QDir::toNativeSeparators(target));

@@ -23,9 +23,12 @@ QString TargetPath(const QString &folder, const QString &name);
 // True when a and b name the same existing file (after links and "..").
 bool SameFile(const QString &a, const QString &b);
 
-// Copies source to target through a temporary file in target's folder that
-// is renamed at the end: a failed copy leaves target as it was and no half
-// file behind. Returns false with a reason in error.
+// Copies the database file source to target as one consistent state, even
+// while another program saves (fb::copyDatabase), into a temporary file in
+// target's folder that the engine's validation must pass before it is renamed
+// to target: a failed or damaged copy leaves target as it was and no file
+// behind. Returns false with the reason in Japanese in error (empty when the
+// user declined the in-use question and was told already).
 bool CopyFile(const QString &source, const QString &target, QString *error = nullptr);
 
 // The folder offered as backup folder when none is set:
@@ -35,8 +38,8 @@ QString DefaultBackupFolder(const QString &documentsFolder);
 // The save command of the backup dialog for the typed name, with its
 // messages: the forbidden-character warning, the empty-name message, no
 // backup folder, a target that is the live database file, the overwrite
-// question, then the copy of databaseFile (after releasing idle
-// attachments) and its result. Returns whether a copy was written.
+// question, then the consistent, validated copy of databaseFile and its
+// result. Returns whether a copy was written.
 bool SaveBackup(const QString &databaseFile, const QString &backupFolder, const QString &name);
 
 }  // namespace backup

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QTemporaryDir>
 #include <cmath>
 
 namespace summary {
@@ -112,7 +113,7 @@ QHash<qint64, SheetCells> readCells(fb::Query &q, const QString &job, const QLis
 template <typename Fn>
 void forEachSheet(const QString &dbFile, const QString &job, Fn fn)
 {
-    fb::DbOperation op(dbFile);
+    fb::DbOperation op(dbFile, fb::Access::ReadOnly);
     fb::Query &q = op.query();
     const QList<SheetHead> heads = readSheets(q, job);
     const QHash<qint64, SheetCells> cells = readCells(q, job, heads);
@@ -239,17 +240,25 @@ bool ExtractSummaryRows2(const QString &folder, const QString &job, QList<Summar
         *problem = QStringLiteral("検索2のファイルが見つかりません。\n%1").arg(QDir::toNativeSeparators(path));
         return false;
     }
+    // The engine writes to every file it attaches, so the rows are read from
+    // a private copy: the file itself is only read, and one on a read-only
+    // medium can be.
+    QTemporaryDir snapshot;
+    const QString copy = snapshot.filePath(QStringLiteral("QX71.FDB"));
     bool ok = true;
     try {
-        rows = ExtractSummaryRows(path, job);
+        if (!snapshot.isValid())
+            throw fb::DbError(QStringLiteral("一時フォルダーを作成できません。"));
+        fb::releaseIdleAttachments(path);  // this program's own, if the file is its main one
+        fb::snapshotDatabase(path, copy);
+        rows = ExtractSummaryRows(copy, job);
     } catch (const fb::DbError &e) {
         rows.clear();
         *problem = QStringLiteral("検索2のファイルを読み込めませんでした。\n%1\n%2")
                        .arg(QDir::toNativeSeparators(path), e.message());
         ok = false;
     }
-    // Another program may want the file: keep no attachment to it.
-    fb::releaseIdleAttachments(path);
+    fb::releaseIdleAttachments(copy);
     return ok;
 }
 

@@ -4,6 +4,7 @@
 #include "Backup.h"
 #include "BackupForm.h"
 #include "DataLists.h"
+#include "SheetWriter.h"
 #include "WindowFixture.h"
 
 #include <QDateTime>
@@ -11,9 +12,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 using namespace wintest;
@@ -80,7 +85,7 @@ TEST(BackupDefaultFolder, AlwaysTheDocumentsSubfolder)
 
 TEST_F(Backup, CopyAttachesAndHoldsTheSameSheets)
 {
-    ASSERT_TRUE(backup::SaveBackup(db(), target.path(), "data 1"));
+    ASSERT_TRUE(backup::SaveBackup(db(), target.path(), "data 1")) << messages.texts().join(" / ").toStdString();
     const QString copy = target.filePath("data 1.FDB");
     EXPECT_EQ(messages.texts(), QStringList({"バックアップを保存しました。\n" + QDir::toNativeSeparators(copy)}));
     EXPECT_EQ(leftovers(), QStringList({"data 1.FDB"}));
@@ -144,6 +149,117 @@ TEST_F(Backup, RefusalsAndFailuresCopyNothing)
     EXPECT_EQ(sheetsIn(db()), 2);
 }
 
+// A second program saves sheets without pause while backups are taken: each
+// one is a whole state of the file that passes the engine's validation, or
+// is refused as in use; never a torn copy reported as saved.
+TEST_F(Backup, WhileAnotherProgramSavesEveryCopyIsWhole)
+{
+    fb::releaseIdleAttachments();
+    QProcess writer;
+    ASSERT_TRUE(testsupport::startSheetWriter(writer, data.path()));
+    int waits = 0;
+    fb::setInUseHandler([&waits](const QString &) {  // 再試行, for up to a few seconds
+        QThread::msleep(1);
+        return ++waits % 3000 != 0;
+    });
+    int saved = 0;
+    for (int i = 0; i < 6; ++i) {
+        messages.all.clear();
+        const QString copy = target.filePath(QStringLiteral("b%1.FDB").arg(i));
+        const bool ok = backup::SaveBackup(db(), target.path(), QStringLiteral("b%1").arg(i));
+        fb::releaseIdleAttachments(db());  // as the event loop does once the action is over
+        ASSERT_EQ(messages.all.size(), 1) << i;
+        if (!ok) {
+            EXPECT_TRUE(messages.all[0].text.startsWith(kFailed)) << messages.all[0].text.toStdString();
+            EXPECT_TRUE(messages.all[0].text.contains("他のプログラムが使用中です")) << messages.all[0].text.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(copy));
+            continue;
+        }
+        ++saved;
+        EXPECT_EQ(messages.texts(), QStringList({"バックアップを保存しました。\n" + QDir::toNativeSeparators(copy)}));
+        EXPECT_NO_THROW(fb::validateDatabase(copy)) << i;
+        const testsupport::SheetCount count = testsupport::countSheets(copy);
+        EXPECT_GT(count.sheets, 0) << i;
+        EXPECT_EQ(count.torn, 0) << i << " of " << count.sheets;
+    }
+    writer.kill();
+    writer.waitForFinished();
+    fb::setInUseHandler({});
+    EXPECT_GT(saved, 0);
+    for (const QString &name : leftovers())
+        EXPECT_TRUE(QRegularExpression("^b\\d\\.FDB$").match(name).hasMatch()) << name.toStdString();
+}
+
+// The copy is checked by the engine: a damaged page is found, the copy
+// removed, and why said; an older backup of the same name stays.
+TEST_F(Backup, CopyThatFailsValidationIsRemoved)
+{
+    ASSERT_TRUE(backup::SaveBackup(db(), target.path(), "old"));
+    const QByteArray oldCopy = [&] {
+        QFile f(target.filePath("old.FDB"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    fb::releaseIdleAttachments();
+    {
+        // Scribble over the record pointers of a data page of a table of
+        // ours: page type 5, its table's number (128 and up) at 20, its
+        // record count at 22.
+        QFile f(db());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray bytes = f.readAll();
+        const int pageSize = 4096;
+        int page = -1;
+        for (int p = 1; p < bytes.size() / pageSize && page < 0; ++p) {
+            const uchar *h = reinterpret_cast<const uchar *>(bytes.constData()) + p * pageSize;
+            if (h[0] == 5 && (h[20] | h[21] << 8) >= 128 && (h[22] | h[23] << 8) > 0)
+                page = p;
+        }
+        ASSERT_GT(page, 0);
+        ASSERT_TRUE(f.seek(qint64(page) * pageSize + 24));
+        ASSERT_EQ(f.write(QByteArray(80, char(0xAB))), 80);
+    }
+    const QByteArray live = [&] {
+        QFile f(db());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    messages.all.clear();
+    messages.answers = {msg::Answer::Yes};
+    EXPECT_FALSE(backup::SaveBackup(db(), target.path(), "old"));
+    ASSERT_EQ(messages.all.size(), 2);  // the overwrite question, then the failure
+    const QString text = messages.all[1].text;
+    EXPECT_EQ(messages.all[1].kind, msg::Kind::Error);
+    EXPECT_TRUE(text.startsWith(kFailed + "コピーしたファイルを検査したところ誤りが見つかったため、削除しました。"))
+        << text.toStdString();
+    EXPECT_EQ(leftovers(), QStringList({"old.FDB"}));
+    QFile f(target.filePath("old.FDB"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), oldCopy);
+    fb::releaseIdleAttachments();
+    QFile l(db());
+    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+    EXPECT_EQ(l.readAll().size(), live.size());
+}
+
+// The system's errors are said in Japanese, its own text only in brackets
+// after them, never "Unknown error".
+TEST(BackupMessages, SystemErrorsInJapanese)
+{
+    for (int error : {ENOENT, ENOTDIR, EISDIR, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EFBIG, EIO, ENAMETOOLONG,
+                      EMFILE, ENOMEM, EBUSY, EXDEV, 0, 9999}) {
+        const QString text = fb::systemErrorMessage(error);
+        EXPECT_GT(text.at(0).unicode(), 0x3000) << error << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains("Unknown error")) << error;
+        const qsizetype bracket = text.indexOf(QStringLiteral("（"));
+        if (error != 0) {
+            EXPECT_GT(bracket, 0) << error;
+            EXPECT_TRUE(text.endsWith(QStringLiteral("）"))) << error;
+        }
+    }
+    EXPECT_TRUE(fb::systemErrorMessage(ENOSPC).startsWith("ディスクの空き容量が足りません。（"));
+    EXPECT_TRUE(fb::systemErrorMessage(EROFS).startsWith("読み取り専用の場所には書き込めません。（"));
+    EXPECT_EQ(fb::systemErrorMessage(9999), "ファイルの読み書きに失敗しました。（エラー番号 9999）");
+}
+
 TEST_F(Backup, DialogShowsFoldersAndDefaultName)
 {
     WriteRegString(QStringLiteral("qx71backpassdata"), target.path());
@@ -170,4 +286,11 @@ TEST_F(Backup, DialogShowsFoldersAndDefaultName)
 
 }  // namespace
 
-int main(int argc, char **argv) { return runWindowTests(argc, argv); }
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], testsupport::kSheetWriterArg) == 0) {
+        QCoreApplication app(argc, argv);
+        return testsupport::runSheetWriter(QString::fromLocal8Bit(argv[2]));
+    }
+    return runWindowTests(argc, argv);
+}

@@ -7,10 +7,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -629,33 +636,86 @@ TEST_F(FbFile, BytesOfAnotherClientReadBackAsTheSameText)
     op.close();
 }
 
+// isql-fb, another program with the same embedded engine, connects to the
+// file and reads; false when it cannot get in.
+bool otherProgramConnects(const QString &isql, const QString &file, const QString &scriptPath)
+{
+    {
+        QFile f(scriptPath);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write(QStringLiteral("CONNECT '%1' USER SYSDBA PASSWORD plowbirch;\nselect 1 from rdb$database;\n")
+                    .arg(QString(file).replace(u'\'', QStringLiteral("''")))
+                    .toUtf8());
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(isql, {QStringLiteral("-q"), QStringLiteral("-i"), scriptPath});
+    return p.waitForFinished(60000) && p.exitCode() == 0;
+}
+
+// Whether an engine (of this or another process) holds the file: the
+// embedded engine locks an attached file exclusively.
+bool fileHeld(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+// Runs the event loop until it has waited for events once.
+void letTheLoopWait(int milliseconds = 20)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Another program can open the file again once this one has been idle.
 TEST_F(FbFile, IdleAttachmentsAreDroppedByTheEventLoop)
 {
     const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
     if (isql.isEmpty())
         GTEST_SKIP() << "isql-fb not installed";
-    const QString scriptPath = dir.filePath(QStringLiteral("connect.sql"));
-    {
-        QFile f(scriptPath);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("CONNECT '%1' USER SYSDBA PASSWORD plowbirch;\nselect 1 from rdb$database;\n")
-                    .arg(QString(file).replace(u'\'', QStringLiteral("''")))
-                    .toUtf8());
-    }
-    auto otherProgramConnects = [&] {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(isql, {QStringLiteral("-q"), QStringLiteral("-i"), scriptPath});
-        return p.waitForFinished(60000) && p.exitCode() == 0;
-    };
+    const QString script = dir.filePath(QStringLiteral("connect.sql"));
     fb::setIdleReleaseDelay(100);
     run({QStringLiteral("create table T (ID integer)")});
-    EXPECT_FALSE(otherProgramConnects());  // held by the kept attachment
+    EXPECT_FALSE(otherProgramConnects(isql, file, script));  // held by the kept attachment
     QTest::qWait(400);
-    EXPECT_TRUE(otherProgramConnects());
-    fb::setIdleReleaseDelay(3000);
+    EXPECT_TRUE(otherProgramConnects(isql, file, script));
+    fb::setIdleReleaseDelay(0);
     EXPECT_EQ(count(QStringLiteral("T")), 0);
+}
+
+// By default the file is let go as soon as the action that used it is over
+// and the loop waits for the user, not seconds later; event processing
+// inside a running action keeps the attachment for the action's next step.
+TEST_F(FbFile, FileIsLetGoOnceTheActionHasFinished)
+{
+    run({QStringLiteral("create table T (ID integer)")});
+    EXPECT_TRUE(fileHeld(file));
+    QCoreApplication::processEvents();  // as a long action repainting does
+    EXPECT_TRUE(fileHeld(file));
+    QElapsedTimer clock;
+    clock.start();
+    letTheLoopWait();
+    EXPECT_FALSE(fileHeld(file));
+    EXPECT_LT(clock.elapsed(), 1000);
+
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty())
+        GTEST_SKIP() << "isql-fb not installed";
+    // A second program gets in between two saves of this one.
+    const QString script = dir.filePath(QStringLiteral("connect.sql"));
+    run({QStringLiteral("insert into T (ID) values (1)")});
+    EXPECT_FALSE(otherProgramConnects(isql, file, script));
+    letTheLoopWait();
+    EXPECT_TRUE(otherProgramConnects(isql, file, script));
+    run({QStringLiteral("insert into T (ID) values (2)")});
+    EXPECT_EQ(count(QStringLiteral("T")), 2);
 }
 
 }  // namespace

@@ -6,6 +6,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace sumtest;
@@ -190,6 +196,101 @@ TEST_F(ExtractionTest, SecondFileRowsAreAppendedAfterTheLastRow)
     EXPECT_EQ(summary::ToFormFromDeki2(g, rows), kSummary.size());
     EXPECT_EQ(g.cell(1, 200), "満");
     EXPECT_EQ(g.cell(2, 200), "");
+}
+
+// The file's bytes and modification time, to the nanosecond.
+struct FileState {
+    QByteArray bytes;
+    qint64 mtimeNs = 0;
+    bool operator==(const FileState &) const = default;
+};
+
+FileState stateOf(const QString &path)
+{
+    FileState s;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        s.bytes = f.readAll();
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        s.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return s;
+}
+
+// Sets or clears the immutable flag (no writes, not even by root); false
+// when the file system or the process's rights do not allow it.
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// 検索2 only reads: the file's bytes and time stay as they were, also on a
+// medium that cannot be written, and a file another engine holds is not
+// read half-written but refused.
+TEST_F(ExtractionTest, SecondFileIsOnlyRead)
+{
+    testsupport::TempDataDir second;
+    const QString file = makeSecondFile(second.path());
+    addJob(file);
+    fb::releaseIdleAttachments();
+    FileState before = stateOf(file);
+    QList<SummaryRow> rows;
+    QString problem;
+    ASSERT_TRUE(summary::ExtractSummaryRows2(second.path(), kJob, rows, &problem)) << problem.toStdString();
+    EXPECT_EQ(rows, kSummary);
+    EXPECT_TRUE(stateOf(file) == before) << "the second file was written";
+
+    // Held by an engine (this program's own, attached apart): refused as in use.
+    {
+        fb::DbOperation holder(file);
+        rows = {{"x"}};
+        EXPECT_FALSE(summary::ExtractSummaryRows2(second.path(), kJob, rows, &problem));
+        EXPECT_TRUE(problem.startsWith("検索2のファイルを読み込めませんでした。")) << problem.toStdString();
+        EXPECT_TRUE(problem.contains("他のプログラムが使用中です")) << problem.toStdString();
+        EXPECT_TRUE(rows.isEmpty());
+    }
+    fb::releaseIdleAttachments();
+    before = stateOf(file);  // the holder's attachment wrote to it
+
+    // A read-only file in a read-only folder. Root writes through modes, so
+    // there the file is made immutable, which stops root as well.
+    const bool root = ::geteuid() == 0;
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(second.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    const bool immutable = root && setImmutable(file, true);
+    struct Restore {
+        QString file, folder;
+        bool immutable;
+        ~Restore()
+        {
+            if (immutable)
+                setImmutable(file, false);
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        }
+    } restore{file, second.path(), immutable};
+    if (root && !immutable)
+        GTEST_SKIP() << "running as root without the right to set the immutable flag: "
+                        "no read-only file to try";
+    // Unwritable indeed (the engine alone refuses such a file).
+    EXPECT_LT(::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC), 0);
+    rows.clear();
+    ASSERT_TRUE(summary::ExtractSummaryRows2(second.path(), kJob, rows, &problem)) << problem.toStdString();
+    EXPECT_EQ(rows, kSummary);
+    const FileState after = stateOf(file);
+    EXPECT_EQ(after.mtimeNs, before.mtimeNs);
+    EXPECT_TRUE(after.bytes == before.bytes);
 }
 
 TEST_F(ExtractionTest, MissingOrBrokenSecondFileIsNeverCreated)

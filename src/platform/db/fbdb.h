@@ -106,16 +106,51 @@ void setForcedWrites(const QString &path, bool on);
 void releaseIdleAttachments();
 void releaseIdleAttachments(const QString &path);
 
-// Kept attachments are also dropped by the application's event loop after
-// this many milliseconds without a database operation (default 3000;
-// negative: never).
+// Kept attachments are also dropped by the application's event loop: by
+// default (0) as soon as the loop waits for events again, so once a user
+// action has finished another program can open the file; a positive value
+// waits that many milliseconds without a database operation instead;
+// negative: never.
 void setIdleReleaseDelay(int milliseconds);
+
+// A system error (errno) in Japanese, the system's own text in brackets
+// after it.
+QString systemErrorMessage(int error);
+
+// Copies the database file at source to target as one consistent state
+// while programs may be writing to it: this program attaches (the engine
+// holds an attached file exclusively, so other programs wait, see
+// InUseHandler), the engine freezes the file (ALTER DATABASE BEGIN BACKUP:
+// changes go to a delta file beside it), the kernel copies the frozen file,
+// END BACKUP merges the delta back, and the copy's header is marked as an
+// ordinary database again (as nbackup -F does). target is written in place
+// (give a new temporary file) and removed on failure. Raises DbError (InUse,
+// the engine's error, or the system's error in Japanese).
+void copyDatabase(const QString &source, const QString &target);
+
+// The engine's full validation (pages, records, indexes; nothing repaired) of
+// a database file no one else uses. Raises DbError with the engine's summary
+// (kind Damaged) when it finds errors.
+void validateDatabase(const QString &path);
+
+// Copies a database file that no engine holds to target, for reading it
+// without any write to the file itself (every attachment writes its header,
+// even with read-only transactions, and the engine attaches no writable
+// database from a read-only medium). While the bytes are copied no engine
+// can attach the file; one that holds it gives DbError of kind InUse.
+void snapshotDatabase(const QString &source, const QString &target);
 
 class Query;
 
+// What an operation's transaction may do.
+enum class Access {
+    ReadWrite,
+    ReadOnly,  // SELECT only; a consistent view of one moment
+};
+
 class DbOperation {
 public:
-    explicit DbOperation(const QString &path);  // raises DbError
+    explicit DbOperation(const QString &path, Access access = Access::ReadWrite);  // raises DbError
     ~DbOperation();                              // rolls back when not closed
     DbOperation(const DbOperation &) = delete;
     DbOperation &operator=(const DbOperation &) = delete;
