@@ -58,17 +58,20 @@ bool CopyFile(const QString &source, const QString &target, QString *error)
     const QString partPath = part.fileName();
     try {
         fb::copyDatabase(source, partPath);
+    } catch (const fb::DbError &e) {
+        return fail(e.reported() ? QString() : e.message());
+    }
+    try {
         fb::validateDatabase(partPath);
     } catch (const fb::DbError &e) {
-        fb::releaseIdleAttachments(partPath);
-        if (e.reported())
-            return fail(QString());
         if (e.kind() == fb::ErrorKind::Damaged)
             return fail(QStringLiteral("コピーしたファイルを検査したところ誤りが見つかったため、削除しました。\n")
                         + e.message());
         return fail(e.message());
     }
     fb::releaseIdleAttachments(partPath);
+    // Readable by others as a copied file is (the temporary one is private).
+    QFile::setPermissions(partPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(target).constData()) != 0)
         return fail(QDir::toNativeSeparators(target) + QLatin1Char('\n') + fb::systemErrorMessage(errno));
     part.setAutoRemove(false);
