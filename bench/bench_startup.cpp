@@ -4,9 +4,9 @@
 // QMainWindow. Both run this executable again as a child on the offscreen
 // platform; the time runs from starting the child until it says its window
 // is shown (its teardown is not counted); the ratio counter is main / bare
-// over the same pairs of runs. A second baseline is the bare program that
-// also attaches once to the same database through the client API before its
-// window shows (the embedded engine's start-up, ICU look-up included).
+// over the same pairs of runs. A second baseline is startup_bare: the bare
+// window of a program that also attaches once to the same database through
+// the client library alone (the embedded engine's own start).
 #include "MessageBoxes.h"
 #include "MessageService.h"
 #include "ProgramStart.h"
@@ -24,11 +24,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <ibase.h>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -52,36 +50,6 @@ int probeBare(int argc, char **argv)
     w.show();
     QApplication::processEvents();
     return shown(w.isVisible());
-}
-
-// The bare window plus one embedded attachment to the data folder's file,
-// held while the window shows.
-int probeAttach(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    const QByteArray file = QFile::encodeName(qEnvironmentVariable("HOME") + QStringLiteral("/data/QX71.FDB"));
-    std::string dpb(1, char(isc_dpb_version1));
-    auto add = [&](char tag, const char *v) {
-        dpb += tag;
-        dpb += char(std::strlen(v));
-        dpb += v;
-    };
-    add(isc_dpb_user_name, "SYSDBA");
-    add(isc_dpb_lc_ctype, "SJIS_0208");
-    add(isc_dpb_config, "Providers=Engine12");
-    ISC_STATUS_ARRAY st;
-    isc_db_handle db = 0;
-    if (isc_attach_database(st, 0, file.constData(), &db, short(dpb.size()), dpb.data()) || !db) {
-        isc_print_status(st);
-        return 1;
-    }
-    QMainWindow w;
-    w.resize(869, 720);
-    w.show();
-    QApplication::processEvents();
-    const int rc = shown(w.isVisible());
-    isc_detach_database(st, &db);
-    return rc;
 }
 
 // The program's start: main window with its creation handler, the dialogs
@@ -119,6 +87,7 @@ int probePrepare(int argc, char **argv)
 // ---- parent side ---------------------------------------------------------
 
 QString g_self;  // this executable
+QString g_bare;  // startup_bare beside it
 
 struct Environment {
     QTemporaryDir home;
@@ -156,6 +125,7 @@ Environment &environment()
 }
 
 // One child run in nanoseconds until its window is shown; -1 when it failed.
+// Modes: "--probe=main", "--probe=bare", "attach" (startup_bare).
 double runChild(const char *mode)
 {
     Environment &e = environment();
@@ -164,7 +134,10 @@ double runChild(const char *mode)
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer t;
     t.start();
-    p.start(g_self, {QString::fromLatin1(mode)});
+    if (std::strcmp(mode, "attach") == 0)
+        p.start(g_bare, {e.home.path() + QStringLiteral("/data/QX71.FDB")});
+    else
+        p.start(g_self, {QString::fromLatin1(mode)});
     while (!p.canReadLine() && p.state() != QProcess::NotRunning)
         p.waitForReadyRead(120000);
     const double ns = double(t.nsecsElapsed());
@@ -193,7 +166,7 @@ void runMode(benchmark::State &state, const char *mode)
 void BM_StartupMainWindow(benchmark::State &state) { runMode(state, "--probe=main"); }
 void BM_StartupBareQt(benchmark::State &state) { runMode(state, "--probe=bare"); }
 
-void BM_StartupBareQtAttach(benchmark::State &state) { runMode(state, "--probe=attach"); }
+void BM_StartupBareQtAttach(benchmark::State &state) { runMode(state, "attach"); }
 
 // Both in turn, so load on the machine hits them alike; ratio = main / bare.
 void ratioAgainst(benchmark::State &state, const char *bareMode)
@@ -220,7 +193,7 @@ void ratioAgainst(benchmark::State &state, const char *bareMode)
 }
 
 void BM_StartupRatio(benchmark::State &state) { ratioAgainst(state, "--probe=bare"); }
-void BM_StartupRatioAttach(benchmark::State &state) { ratioAgainst(state, "--probe=attach"); }
+void BM_StartupRatioAttach(benchmark::State &state) { ratioAgainst(state, "attach"); }
 
 BENCHMARK(BM_StartupMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartupBareQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -236,8 +209,6 @@ int main(int argc, char **argv)
         const char *mode = argv[1] + 8;
         if (std::strcmp(mode, "bare") == 0)
             return probeBare(argc, argv);
-        if (std::strcmp(mode, "attach") == 0)
-            return probeAttach(argc, argv);
         if (std::strcmp(mode, "main") == 0)
             return probeMain(argc, argv);
         if (std::strcmp(mode, "prepare") == 0)
@@ -246,6 +217,7 @@ int main(int argc, char **argv)
     }
     QCoreApplication app(argc, argv);
     g_self = QCoreApplication::applicationFilePath();
+    g_bare = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_bare");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

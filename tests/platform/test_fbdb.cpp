@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +21,9 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
 
 using fb::DbError;
 using fb::DbOperation;
@@ -718,6 +722,26 @@ TEST_F(FbFile, FileIsLetGoOnceTheActionHasFinished)
     EXPECT_EQ(count(QStringLiteral("T")), 2);
 }
 
+// A new process's first attachment loads the system's ICU without searching
+// the library path for the names of other ICU versions: in the loader's own
+// report (LD_DEBUG) every ICU library loaded at run time is named by its path.
+TEST_F(FbFile, FirstAttachmentSearchesTheLibraryPathForNoIcu)
+{
+    fb::releaseIdleAttachments(file);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files,libs"));
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--attach-once"), file});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString log = QString::fromLocal8Bit(p.readAllStandardError());
+    ASSERT_EQ(p.exitCode(), 0) << qPrintable(log.right(2000));
+    const QRegularExpression bare(QStringLiteral("file=libicu\\S* \\[0\\];\\s+dynamically loaded"));
+    const QRegularExpression byPath(QStringLiteral("file=/\\S*/libicuuc\\.so\\.\\d+ \\[0\\];\\s+dynamically loaded"));
+    EXPECT_EQ(log.count(bare), 0);
+    EXPECT_TRUE(log.contains(byPath)) << "the engine loaded no ICU";
+}
+
 }  // namespace
 
 TEST(Cp932, AsciiIsTheSameBytesWhateverTheRestOfTheText)
@@ -734,9 +758,28 @@ TEST(Cp932, AsciiIsTheSameBytesWhateverTheRestOfTheText)
     EXPECT_EQ(fb::fromCp932(fb::toCp932(QStringLiteral("ソ表\x7f能"))), QStringLiteral("ソ表\x7f能"));
 }
 
+// "--attach-once FILE": one attachment and a query, as a child process.
+int attachOnce(const char *path)
+{
+    try {
+        DbOperation op(QFile::decodeName(path));
+        op.query().setSql(QStringLiteral("select 1 as N from RDB$DATABASE"));
+        op.query().open();
+        const bool ok = op.query().integer(QStringLiteral("N")) == 1;
+        op.close();
+        fb::releaseIdleAttachments();
+        return ok ? 0 : 1;
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--attach-once") == 0)
+        return attachOnce(argv[2]);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

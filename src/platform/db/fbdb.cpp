@@ -16,6 +16,8 @@
 
 #include <ibase.h>
 #include <csignal>
+#include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
@@ -182,6 +184,51 @@ void prepareEnvironment()
             }
         }
     });
+}
+
+// ------------------------------------------------------------------ ICU
+
+// At its first attachment the engine looks for ICU by loading library names
+// one after the other ("libicuuc.so.5", "libicuuc.so.52", "libicuuc.so.4",
+// "libicuuc.so.419", ... up to "libicuuc.so.72" on Debian 12): some 470
+// failed searches of the library path, most of a start-up's system time.
+// Firebird 3 reads no setting for it (fbintl.conf's icu_versions serves the
+// collations only). So the engine's loads of bare ICU names go straight to
+// the folder of the client library, where the system keeps its ICU: the name
+// that is there loads from there, any other fails at one open, with the
+// loader's own error text. Without an ICU in that folder nothing changes.
+
+// The folder with a trailing slash; empty when it holds no libicuuc.
+const std::string &icuFolder()
+{
+    static const std::string folder = [] {
+        Dl_info info{};
+        if (!dladdr(reinterpret_cast<void *>(&isc_attach_database), &info) || !info.dli_fname)
+            return std::string();
+        std::string dir(info.dli_fname);
+        const size_t slash = dir.rfind('/');
+        if (slash == std::string::npos)
+            return std::string();
+        dir.resize(slash + 1);
+        bool found = false;
+        if (DIR *d = opendir(dir.c_str())) {
+            while (const dirent *e = readdir(d)) {
+                if (std::strncmp(e->d_name, "libicuuc.so.", 12) == 0) {
+                    found = true;
+                    break;
+                }
+            }
+            closedir(d);
+        }
+        return found ? dir : std::string();
+    }();
+    return folder;
+}
+
+bool isBareIcuName(const char *file)
+{
+    return file && !std::strchr(file, '/') &&
+           (std::strncmp(file, "libicuuc.so.", 12) == 0 || std::strncmp(file, "libicui18n.so.", 14) == 0);
 }
 
 // --------------------------------------------------------------- status
@@ -1828,3 +1875,14 @@ void snapshotDatabase(const QString &source, const QString &target)
 }
 
 }  // namespace fb
+
+// Loads of bare ICU names from the client library's folder (see icuFolder);
+// every other load as the system does it.
+extern "C" void *dlopen(const char *file, int mode) noexcept
+{
+    using Open = void *(*)(const char *, int);
+    static const Open next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "dlopen"));
+    if (fb::isBareIcuName(file) && !fb::icuFolder().empty())
+        return next((fb::icuFolder() + file).c_str(), mode);
+    return next(file, mode);
+}
