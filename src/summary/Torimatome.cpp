@@ -32,11 +32,10 @@ const char *const kSheetSql =
     "on K.KOUSYU = H.KOUSYUMEI where H.KOJIMEI=:A "
     "order by K.SORTID nulls last, H.KOUSYUMEI, H.SAIMOKUMEI, H.SOKUTEIKOUMOKU, H.KOUKUMEI, H.ID";
 
+// The value columns of one sheet's lines, by the ID index.
 const char *const kLineSql =
-    "select L.ID, L.LINE3, L.LINE4, L.LINE5, L.LINE6, L.LINE7, L.LINE8, L.LINE9, L.LINE10, L.LINE11, "
-    "L.LINE12, L.LINE13, L.LINE14, L.LINE15, L.LINE16, L.LINE17 from DEKIGATALINE L "
-    "join (select distinct ID from DEKIGATAHAED where KOJIMEI=:A) H on H.ID = L.ID "
-    "order by L.ID, L.LINENO";
+    "select LINE3, LINE4, LINE5, LINE6, LINE7, LINE8, LINE9, LINE10, LINE11, LINE12, LINE13, LINE14, "
+    "LINE15, LINE16, LINE17 from DEKIGATALINE where ID=:A order by LINENO";
 
 struct SheetHead {
     qint64 id = 0;
@@ -79,46 +78,44 @@ struct SheetCells {
     QStringList kind[3];
 };
 
-// Lines of all sheets of the job in one pass (ordered by sheet and line),
-// each sorted into its sheet's cells by the sheet's data form.
-QHash<qint64, SheetCells> readCells(fb::Query &q, const QString &job, const QList<SheetHead> &heads)
-{
-    QHash<qint64, QList<int>> lines[3];
-    for (const SheetHead &h : heads)
-        for (int k = 0; k < 3; ++k)
-            lines[k].insert(h.id, ValueLines(h.yousiki, h.koumokusu, k));
-    static const QString names[] = {
-        QStringLiteral("LINE3"),  QStringLiteral("LINE4"),  QStringLiteral("LINE5"),
-        QStringLiteral("LINE6"),  QStringLiteral("LINE7"),  QStringLiteral("LINE8"),
-        QStringLiteral("LINE9"),  QStringLiteral("LINE10"), QStringLiteral("LINE11"),
-        QStringLiteral("LINE12"), QStringLiteral("LINE13"), QStringLiteral("LINE14"),
-        QStringLiteral("LINE15"), QStringLiteral("LINE16"), QStringLiteral("LINE17")};
-    QHash<qint64, SheetCells> cells;
-    q.setSql(QString::fromLatin1(kLineSql));
-    q.setText(QStringLiteral("A"), job);
-    for (q.open(); !q.eof(); q.next()) {
-        const qint64 id = q.integer(QStringLiteral("ID"));
-        SheetCells &c = cells[id];
-        for (int k = 0; k < 3; ++k)
-            for (int n : lines[k].value(id)) {
-                const QString t = q.text(names[n - 3]);
-                if (t != linedate::kFiller)
-                    c.kind[k] << t;
-            }
-    }
-    q.closeCursor();
-    return cells;
-}
-
+// Every sheet of the job in the headers' order: its lines are read by its ID
+// and sorted into cells by the data form, then fn(head, cells). One sheet's
+// cells are held at a time. A doubled ID reads its lines by the data form of
+// its last header.
 template <typename Fn>
 void forEachSheet(const QString &dbFile, const QString &job, Fn fn)
 {
     fb::DbOperation op(dbFile, fb::Access::ReadOnly);
     fb::Query &q = op.query();
     const QList<SheetHead> heads = readSheets(q, job);
-    const QHash<qint64, SheetCells> cells = readCells(q, job, heads);
+    QHash<qint64, const SheetHead *> form;
     for (const SheetHead &h : heads)
-        fn(h, cells.value(h.id));
+        form.insert(h.id, &h);
+    static const QString names[] = {
+        QStringLiteral("LINE3"),  QStringLiteral("LINE4"),  QStringLiteral("LINE5"),
+        QStringLiteral("LINE6"),  QStringLiteral("LINE7"),  QStringLiteral("LINE8"),
+        QStringLiteral("LINE9"),  QStringLiteral("LINE10"), QStringLiteral("LINE11"),
+        QStringLiteral("LINE12"), QStringLiteral("LINE13"), QStringLiteral("LINE14"),
+        QStringLiteral("LINE15"), QStringLiteral("LINE16"), QStringLiteral("LINE17")};
+    q.setSql(QString::fromLatin1(kLineSql));
+    for (const SheetHead &h : heads) {
+        const SheetHead &f = *form.value(h.id);
+        QList<int> lines[3];
+        for (int k = 0; k < 3; ++k)
+            lines[k] = ValueLines(f.yousiki, f.koumokusu, k);
+        SheetCells c;
+        q.setInt(QStringLiteral("A"), h.id);
+        for (q.open(); !q.eof(); q.next()) {
+            for (int k = 0; k < 3; ++k)
+                for (int n : lines[k]) {
+                    const QString t = q.text(names[n - 3]);
+                    if (t != linedate::kFiller)
+                        c.kind[k] << t;
+                }
+        }
+        q.closeCursor();
+        fn(h, c);
+    }
     // Nothing was written: the operation ends without a commit.
 }
 
