@@ -1,6 +1,7 @@
 // The plain QPdfWriter baseline of the print benchmarks: the lines and text
 // boxes of recorded pages, drawn with QPainter alone at the same places in
-// the same fonts, and the filled boxes.
+// the same fonts, the filled boxes and the circles (chart points) in their
+// colours.
 #pragma once
 
 #include "plPrev.h"
@@ -24,10 +25,16 @@ struct PlainFill {
     QRectF rect;
     QColor colour;
 };
+struct PlainCircle {
+    QPointF centre;
+    double radius;
+    QColor pen, brush;
+};
 struct PlainPage {
     std::vector<QLineF> lines;
     std::vector<PlainText> texts;
     std::vector<PlainFill> fills;
+    std::vector<PlainCircle> circles;
 };
 
 inline std::vector<PlainPage> plainPages(const TplPrev &pl)
@@ -48,7 +55,10 @@ inline std::vector<PlainPage> plainPages(const TplPrev &pl)
                 page.fills.push_back({QRectF(QPointF(op.v[0], op.v[2]), QPointF(op.v[1], op.v[3])),
                                       TColorToQColor(op.state.brushColor)});
                 break;
-            case K::Circle: page.lines.emplace_back(QPointF(op.v[0], op.v[1]), QPointF(op.v[0], op.v[1])); break;
+            case K::Circle:
+                page.circles.push_back({QPointF(op.v[0], op.v[1]), op.v[2] / 2.0, TColorToQColor(op.state.penColor),
+                                        TColorToQColor(op.state.brushColor)});
+                break;
             case K::TextRectLC:
             case K::TextRectCC:
             case K::TextRectRC:
@@ -69,6 +79,27 @@ inline std::vector<PlainPage> plainPages(const TplPrev &pl)
     return out;
 }
 
+// Draws one page on a painter scaled to 0.1 mm.
+inline void drawPlainPage(QPainter &painter, const PlainPage &p)
+{
+    for (const PlainFill &f : p.fills)
+        painter.fillRect(f.rect, f.colour);
+    painter.setPen(QPen(Qt::black, 1));
+    for (const QLineF &l : p.lines)
+        painter.drawLine(l);
+    for (const PlainCircle &c : p.circles) {
+        painter.setPen(QPen(c.pen, 1));
+        painter.setBrush(c.brush);
+        painter.drawEllipse(c.centre, c.radius, c.radius);
+    }
+    painter.setBrush(Qt::NoBrush);
+    for (const PlainText &t : p.texts) {
+        painter.setFont(t.font);
+        painter.setPen(t.colour);
+        painter.drawText(t.rect, Qt::AlignLeft | Qt::AlignVCenter, t.text);
+    }
+}
+
 // Draws the pages into a PDF file with QPdfWriter.
 inline void writePlainPdf(const QString &file, const std::vector<PlainPage> &pages)
 {
@@ -84,16 +115,7 @@ inline void writePlainPdf(const QString &file, const std::vector<PlainPage> &pag
         if (!first)
             writer.newPage();
         first = false;
-        for (const PlainFill &f : p.fills)
-            painter.fillRect(f.rect, f.colour);
-        painter.setPen(QPen(Qt::black, 1));
-        for (const QLineF &l : p.lines)
-            painter.drawLine(l);
-        for (const PlainText &t : p.texts) {
-            painter.setFont(t.font);
-            painter.setPen(t.colour);
-            painter.drawText(t.rect, Qt::AlignLeft | Qt::AlignVCenter, t.text);
-        }
+        drawPlainPage(painter, p);
     }
     painter.end();
 }

@@ -69,6 +69,17 @@ void recordAndPdf(benchmark::State &state, const QString &kubun)
     state.counters["pages"] = pages;
 }
 
+// The recording alone, without the PDF.
+void recordOnly(benchmark::State &state, const QString &kubun)
+{
+    Tdeki &rec = sheet(kubun);
+    for (auto _ : state) {
+        TplPrev pl;
+        record(pl, rec, kubun);
+        benchmark::DoNotOptimize(pl.PageCount());
+    }
+}
+
 void plain(benchmark::State &state, const QString &kubun)
 {
     TplPrev pl;
@@ -80,11 +91,13 @@ void BM_XkanrizuRecordAndPdf(benchmark::State &state) { recordAndPdf(state, "0")
 void BM_XkanrizuPlainQPdfWriter(benchmark::State &state) { plain(state, "0"); }
 void BM_SicyokanrizuRecordAndPdf(benchmark::State &state) { recordAndPdf(state, "2"); }
 void BM_SicyokanrizuPlainQPdfWriter(benchmark::State &state) { plain(state, "2"); }
+void BM_SicyokanrizuRecordOnly(benchmark::State &state) { recordOnly(state, "2"); }
 
 BENCHMARK(BM_XkanrizuRecordAndPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_XkanrizuPlainQPdfWriter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SicyokanrizuRecordAndPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SicyokanrizuPlainQPdfWriter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SicyokanrizuRecordOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -574,17 +574,7 @@ void BM_BatchPrint100_RawPlain(benchmark::State &state)
             }
             painter.save();
             painter.scale(1200.0 / 254.0, 1200.0 / 254.0);
-            const PlainPage &p = plan.pages[k];
-            for (const PlainFill &f : p.fills)
-                painter.fillRect(f.rect, f.colour);
-            painter.setPen(QPen(Qt::black, 1));
-            for (const QLineF &l : p.lines)
-                painter.drawLine(l);
-            for (const PlainText &t : p.texts) {
-                painter.setFont(t.font);
-                painter.setPen(t.colour);
-                painter.drawText(t.rect, Qt::AlignLeft | Qt::AlignVCenter, t.text);
-            }
+            drawPlainPage(painter, plan.pages[k]);
             painter.restore();
         }
         painter.end();

@@ -468,11 +468,36 @@ QBrush makeBrush(const TplPrev::State &s)
     return QBrush(TColorToQColor(s.brushColor), s.brushStyle);
 }
 
-// Painter of a page replay and the face last set on it. Every operation sets
-// the pen and brush it draws with, so a run leaves only the transform to undo.
+// Painter of a page replay, the face last set on it and the transform it
+// holds: the page's own, or the page's scaled for text of one size. Text runs
+// of a size in a row share one transform (a PDF writes each change of it
+// with the pen and brush again). Every operation sets the pen and brush it
+// draws with.
 struct Replay {
     QPainter &p;
+    QTransform page;
     const FontEntry *font = nullptr;
+    bool scaled = false;   // p holds page scaled by (sx, sy)
+    double sx = 1, sy = 1;
+
+    void usePage()
+    {
+        if (scaled) {
+            p.setWorldTransform(page);
+            scaled = false;
+        }
+    }
+    void useScaled(double x, double y)
+    {
+        if (scaled && x == sx && y == sy)
+            return;
+        QTransform t = page;
+        t.scale(x, y);
+        p.setWorldTransform(t);
+        scaled = true;
+        sx = x;
+        sy = y;
+    }
 };
 
 // One run of text with its cell's top-left corner at (x, y).
@@ -484,21 +509,27 @@ void drawRun(Replay &r, const TplPrev::State &s, double x, double y, const QStri
     QPainter &p = r.p;
     FontEntry &fe = fontEntry(s);
     const double u = plmetrics::unitsPerRefPixel(s.fontSize);
-    const QTransform page = p.worldTransform();
-    QTransform t = page;
-    t.translate(x, y);
-    if (angle != 0.0)
+    const double sx = hscale * u, sy = vscale * u;
+    QPointF at(x / sx, y / sy + fe.metrics->ascent());
+    if (angle != 0.0) {
+        QTransform t = r.page;
+        t.translate(x, y);
         t.rotate(-angle);
-    t.scale(hscale * u, vscale * u);
-    p.setWorldTransform(t);
+        t.scale(sx, sy);
+        p.setWorldTransform(t);
+        r.scaled = true;
+        r.sx = 0;   // matches no scale: the next run sets its own
+        at = QPointF(0, fe.metrics->ascent());
+    } else {
+        r.useScaled(sx, sy);
+    }
     if (r.font != &fe) {
         p.setFont(fe.font);
         r.font = &fe;
     }
     p.setPen(TColorToQColor(s.fontColor));
     p.setBrush(Qt::NoBrush);
-    p.drawText(QPointF(0, fe.metrics->ascent()), text);
-    p.setWorldTransform(page);
+    p.drawText(at, text);
 }
 
 double angleOf(double cx, double cy, double x, double y)
@@ -516,24 +547,29 @@ void paintOp(Replay &r, const TplPrev::Op &op, double scale, double minDevicePen
     case K::MoveTo:
         break;
     case K::LineTo:
+        r.usePage();
         p.setPen(makePen(s, scale, minDevicePen));
         p.drawLine(QPointF(v[0], v[1]), QPointF(v[2], v[3]));
         break;
     case K::FillRect:
+        r.usePage();
         if (s.brushStyle != Qt::NoBrush)
             p.fillRect(QRectF(QPointF(v[0], v[2]), QPointF(v[1], v[3])).normalized(), makeBrush(s));
         break;
     case K::Rectangle:
+        r.usePage();
         p.setPen(makePen(s, scale, minDevicePen));
         p.setBrush(makeBrush(s));
         p.drawRect(QRectF(QPointF(v[0], v[2]), QPointF(v[1], v[3])).normalized());
         break;
     case K::Circle:
+        r.usePage();
         p.setPen(makePen(s, scale, minDevicePen));
         p.setBrush(makeBrush(s));
         p.drawEllipse(QPointF(v[0], v[1]), v[2] / 2.0, v[2] / 2.0);
         break;
     case K::Pie: {
+        r.usePage();
         const QRectF r = QRectF(QPointF(v[0], v[1]), QPointF(v[2], v[3])).normalized();
         const QPointF c = r.center();
         const double a3 = angleOf(c.x(), c.y(), v[4], v[5]);
@@ -627,7 +663,7 @@ void TplPrev::paintPage(int page, QPainter &painter, double scale, double minDev
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.scale(scale, scale);
-    Replay r{painter};
+    Replay r{painter, painter.worldTransform()};
     for (const Op &op : m_pages[size_t(page - 1)].ops)
         paintOp(r, op, scale, minDevicePen);
     painter.restore();
