@@ -1,9 +1,7 @@
-// Exchange files and backup against their plain baselines, in the same run:
-// (1) writing and reading a 500-row exchange file against the same rows
-// written and read with a plain QXmlStreamWriter / QXmlStreamReader;
-// (2) the backup copy of a 50 MB file against cp.
+// Exchange files against their plain baseline, in the same run: writing and
+// reading a 500-row exchange file against the same rows written and read
+// with a plain QXmlStreamWriter / QXmlStreamReader. (Backup: bench_backup.)
 
-#include "Backup.h"
 #include "BenchRatio.h"
 #include "ExchangeFile.h"
 #include "LineDate.h"
@@ -11,12 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include <cstdlib>
 
 namespace {
 
@@ -87,50 +83,6 @@ void BM_PlainXmlStreams(benchmark::State &state)
 }
 BENCHMARK(BM_PlainXmlStreams)->Unit(benchmark::kMicrosecond);
 
-QString bigFile()
-{
-    const QString path = dir().filePath(QStringLiteral("QX71.FDB"));
-    if (!QFile::exists(path)) {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        QByteArray block(1 << 20, Qt::Uninitialized);
-        for (int i = 0; i < 50; ++i) {
-            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
-            f.write(block);
-        }
-    }
-    return path;
-}
-
-void BM_BackupCopy(benchmark::State &state)
-{
-    const QString src = bigFile();
-    const QString dst = dir().filePath(QStringLiteral("backup.FDB"));
-    for (auto _ : state) {
-        if (!backup::CopyFile(src, dst))
-            state.SkipWithError("copy failed");
-        state.PauseTiming();
-        QFile::remove(dst);
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_BackupCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_CpCommand(benchmark::State &state)
-{
-    const QString src = bigFile();
-    const QString dst = dir().filePath(QStringLiteral("cp.FDB"));
-    const std::string cmd = "cp '" + src.toStdString() + "' '" + dst.toStdString() + "'";
-    for (auto _ : state) {
-        if (std::system(cmd.c_str()) != 0)
-            state.SkipWithError("cp failed");
-        state.PauseTiming();
-        QFile::remove(dst);
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_CpCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -138,8 +90,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter xml("BM_ExchangeFile", "BM_PlainXmlStreams", "exchange file / plain XML streams");
     benchmark::RunSpecifiedBenchmarks(&xml, "BM_ExchangeFile|BM_PlainXmlStreams");
-    RatioReporter copy("BM_BackupCopy", "BM_CpCommand", "backup copy / cp");
-    benchmark::RunSpecifiedBenchmarks(&copy, "BM_BackupCopy|BM_CpCommand");
     benchmark::Shutdown();
     return 0;
 }
