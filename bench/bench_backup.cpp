@@ -1,5 +1,5 @@
 // Backup against cp of the same file, in the same run, on a database file of
-// about 120 MB (2,400 sheets of 250 rows) built once into the build folder:
+// about 120 MB (3,600 sheets of 250 rows) built once into the build folder:
 // (1) the consistent copy (the engine's freeze, the kernel copy, the thaw,
 //     the copy's header) / cp;
 // (2) the whole backup: the same and the engine's full validation of the
@@ -12,6 +12,7 @@
 
 #include "Backup.h"
 #include "BenchRatio.h"
+#include "BenchRawFb.h"
 #include "RecordTools.h"
 #include "Registry.h"
 #include "SheetWriter.h"
@@ -52,20 +53,31 @@ QString largeFile()
         fb::releaseIdleAttachments();
         QFile::rename(made, part);
     }
-    fb::DbOperation op(part);
-    op.query().setSql(QStringLiteral(
-        "execute block as declare h integer = 1; declare n integer; begin "
-        "while (h <= 2400) do begin "
-        "insert into DEKIGATAHAED (ID, KOJIMEI, KOUSYUMEI, KOUKUMEI, SOKUTEIKOUMOKU, SAIMOKUMEI, SOKUTENSYU, YOUSHIKI) "
-        "values (:h, 'JOB ' || (:h / 50), 'PAVING', 'SECTION 1', 'THICKNESS', 'S' || :h, '250', '1'); "
-        "n = 1; while (n <= 250) do begin "
-        "insert into DEKIGATALINE (ID, LINE1, LINE2, LINE3, LINE4, LINE5, LINE6, LINE7, LINE8, LINE9, LINE10, "
-        "LINE11, LINE12, LINE13, LINE14, LINE15, LINE16, LINE17, LINE18, LINENO) values (:h, 'No.' || :n, '20', "
-        "'150', 150 + mod(:n, 7), mod(:n, 7), '', '150.5', 151 + mod(:n, 5), mod(:n, 5), '', '', '', '', '', '', "
-        "'', '', '', :n); n = n + 1; end h = h + 1; end end"));
-    op.query().exec();
-    op.close();
+    {
+        // PSQL variables need their colons, which the layer would take for
+        // parameters: one statement through the client API.
+        benchraw::Raw raw(part);
+        ISC_STATUS_ARRAY st;
+        isc_tr_handle tr = 0;
+        isc_start_transaction(st, &tr, 1, &raw.db, 0, nullptr);
+        benchraw::check(st);
+        const char *sql =
+            "execute block as declare h integer = 1; declare n integer; begin "
+            "while (h <= 3600) do begin "
+            "insert into DEKIGATAHAED (ID, KOJIMEI, KOUSYUMEI, KOUKUMEI, SOKUTEIKOUMOKU, SAIMOKUMEI, SOKUTENSYU, "
+            "YOUSHIKI) values (:h, 'JOB ' || (:h / 50), 'PAVING', 'SECTION 1', 'THICKNESS', 'S' || :h, '250', '1'); "
+            "n = 1; while (n <= 250) do begin "
+            "insert into DEKIGATALINE (ID, LINE1, LINE2, LINE3, LINE4, LINE5, LINE6, LINE7, LINE8, LINE9, LINE10, "
+            "LINE11, LINE12, LINE13, LINE14, LINE15, LINE16, LINE17, LINE18, LINENO) values (:h, 'No.' || :n, '20', "
+            "'150', 150 + mod(:n, 7), mod(:n, 7), '', '150.5', 151 + mod(:n, 5), mod(:n, 5), '', '', '', '', '', '', "
+            "'', '', '', :n); n = n + 1; end h = h + 1; end end";
+        isc_dsql_execute_immediate(st, &raw.db, &tr, 0, sql, SQL_DIALECT_V6, nullptr);
+        benchraw::check(st);
+        isc_commit_transaction(st, &tr);
+        benchraw::check(st);
+    }
     fb::releaseIdleAttachments();
+    QFile::remove(path);
     QFile::rename(part, path);
     return path;
 }

@@ -1754,7 +1754,9 @@ void copyDatabase(const QString &source, const QString &target)
                           + QStringLiteral("データベースのファイルではありません。"),
                       ErrorKind::Damaged);
     }
-    if (::fsync(out.get()) != 0 || ::close(out.release()) != 0)
+    // Left to the system's write-back like any copied file (cp does not
+    // wait for the disk either).
+    if (::close(out.release()) != 0)
         throw fail(target, errno);
     try {
         thaw();
