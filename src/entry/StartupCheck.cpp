@@ -28,12 +28,12 @@ bool answer(const dbfiles::Finding &f, const StorageDialogFn &storageDialog)
             what + QStringLiteral("\n\nはい：このファイルを別の名前で残し、新しいデータベースのファイルを作成します。"
                                   "\nいいえ：保存場所の設定を開きます。\nキャンセル：プログラムを終了します。"),
             msg::Buttons::YesNoCancel);
-        if (a == msg::Answer::Cancel)
-            return false;
         if (a == msg::Answer::No) {
             storageDialog();
             return true;
         }
+        if (a != msg::Answer::Yes)  // キャンセル or closed: nothing is touched
+            return false;
         const QString kept = dbfiles::SetAside(f.path);
         if (kept.isEmpty()) {
             msg::error(QStringLiteral("%1 の名前を変えられません。ファイルはそのままです。")
@@ -52,11 +52,9 @@ bool answer(const dbfiles::Finding &f, const StorageDialogFn &storageDialog)
             what + QStringLiteral("\n\nはい：もう一度開きます（そのプログラムを終了してから押してください）。"
                                   "\nいいえ：保存場所の設定を開きます。\nキャンセル：プログラムを終了します。"),
             msg::Buttons::YesNoCancel);
-        if (a == msg::Answer::Cancel)
-            return false;
         if (a == msg::Answer::No)
             storageDialog();
-        return true;
+        return a == msg::Answer::Yes || a == msg::Answer::No;
     }
     if (msg::show(msg::Kind::Warning, what + kFixOrEnd, msg::Buttons::OkCancel) != msg::Answer::Ok)
         return false;
@@ -150,6 +148,9 @@ bool OfferFixAfterError(const fb::DbError &e, const StorageDialogFn &storageDial
 void InstallInUseQuestion()
 {
     fb::setInUseHandler([](const QString &path) {
+        // Quitting: no question, no retry.
+        if (quitsignals::received())
+            return false;
         return msg::show(msg::Kind::Warning,
                          fb::inUseMessage(path)
                              + QStringLiteral("\nそのプログラムを終了してから「OK」を押すと、もう一度試します。"

@@ -632,6 +632,53 @@ TEST_F(Profile, QuitSignalsEndTheProgramInOrderAndTheFileKeepsTheSavedSheet)
         fb::releaseIdleAttachments();
     }
 }
+
+// A quit signal while a start question is open answers it キャンセル: the
+// program ends, nothing is set aside, nothing is created.
+TEST_F(Profile, QuitSignalAtAStartQuestionTakesNoBranchOfIt)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &file)> make;
+        bool held;  // another process holds the file
+    };
+    const Case cases[] = {
+        {"damaged file",
+         [](const QString &file) {
+             QByteArray b;
+             for (int i = 0; i < 70000; ++i)
+                 b.append(char((i * 7919 + 13) % 251));
+             writeBytes(file, b);
+         },
+         false},
+        {"file in use", [](const QString &file) { QFile::copy(completeFile(), file); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = mainFile(dir.path());
+        c.make(file);
+        const QByteArray before = fileBytes(file);
+        std::unique_ptr<Holder> holder;
+        if (c.held)
+            holder = std::make_unique<Holder>(file);
+        ProgramRun run;
+        run.start(QStringLiteral("[General]\nqx71passdata=%1\nqx71backpassdata=%1\nDekigata5Ver=%2\n")
+                      .arg(dir.path(), QStringLiteral(VERDANO_VERSION_TEXT)));
+        run.waitUntilUp(QString());
+        ::kill(pid_t(run.p.processId()), SIGTERM);
+        ASSERT_TRUE(run.p.waitForFinished(5000)) << "still running 5 s after the signal";
+        EXPECT_EQ(run.p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.p.exitCode(), 0);
+        holder.reset();
+        if (c.held)
+            EXPECT_EQ(userTables(file).size(), 99);  // attaching moves its header: compare the tables
+        else
+            EXPECT_EQ(fileBytes(file), before);
+        fb::releaseIdleAttachments();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"QX71.FDB"});
+    }
+}
 #endif
 
 }  // namespace

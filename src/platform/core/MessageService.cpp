@@ -17,6 +17,17 @@ void showSavingNotice() { if (g_notice) g_notice(); }
 void setPaceFactor(double factor) { g_pace = factor < 0 ? 0 : factor; }
 double paceFactor() { return g_pace; }
 
+Answer closedAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel: return Answer::Cancel;
+    }
+    return Answer::Cancel;
+}
+
 Answer show(Kind kind, const QString &text, Buttons buttons, const QString &caption)
 {
     const Message m{kind, buttons, caption, text};

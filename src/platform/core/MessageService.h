@@ -17,6 +17,11 @@ struct Message {
     QString text;
 };
 
+// The answer of a box closed without a button (Esc, the window's close box,
+// a quit signal): キャンセル when it has one, else いいえ; a plain message
+// gives OK. Never the answer that goes ahead.
+Answer closedAnswer(Buttons buttons);
+
 // Shows a message (or hands it to the test handler) and returns the answer.
 Answer show(Kind kind, const QString &text, Buttons buttons = Buttons::Ok,
             const QString &caption = QString());

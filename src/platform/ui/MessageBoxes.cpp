@@ -35,14 +35,23 @@ namespace {
 Answer showBox(const Message &m)
 {
     const ArrowCursorWhileAsking arrow;
-    switch (makeMessageBox(m)->exec()) {
+    const std::unique_ptr<QMessageBox> box = makeMessageBox(m);
+    box->exec();
+    return answerOf(*box, m.buttons);
+}
+}  // namespace
+
+Answer answerOf(const QMessageBox &box, Buttons buttons)
+{
+    // A box closed by reject() (a quit signal) has no clicked button.
+    switch (box.clickedButton() ? box.standardButton(box.clickedButton()) : QMessageBox::NoButton) {
+    case QMessageBox::Ok: return Answer::Ok;
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;
-    default: return Answer::Ok;
+    default: return closedAnswer(buttons);
     }
 }
-}  // namespace
 
 void installMessageBoxes() { setPresenter(showBox); }
 
