@@ -87,6 +87,9 @@ QString causeOf(const fb::DbError &e)
     case fb::ErrorKind::ReadOnly: return QStringLiteral("読み取り専用です");
     case fb::ErrorKind::Damaged: return QStringLiteral("壊れています");
     case fb::ErrorKind::InUse: return QStringLiteral("他のプログラムが使用中です");
+    case fb::ErrorKind::LockConflict: return QStringLiteral("同じデータを他の処理が使用中です");
+    case fb::ErrorKind::DiskFull: return QStringLiteral("ディスクの空きが足りません");
+    case fb::ErrorKind::ConnectionLost: return QStringLiteral("接続が切れました");
     case fb::ErrorKind::Other: break;
     }
     return e.message();

@@ -20,6 +20,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <ibase.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -773,6 +776,96 @@ int attachOnce(const char *path)
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
+}
+
+// ------------------------------------------------------- engine errors
+
+TEST(FbErrors, EngineErrorsAreSaidInJapaneseWithTheEngineTextAfter)
+{
+    const struct {
+        const char *name;
+        QList<long> codes;
+        int systemError;
+        fb::ErrorKind kind;
+        const char *cause;
+    } cases[] = {
+        {"file held by another process", {isc_io_error, isc_already_opened}, 0, fb::ErrorKind::InUse, "他のプログラムが使用中"},
+        {"lock conflict", {isc_lock_conflict, isc_concurrent_transaction}, 0, fb::ErrorKind::LockConflict, "他の処理が使用中"},
+        {"deadlock", {isc_deadlock, isc_update_conflict}, 0, fb::ErrorKind::LockConflict, "他の処理が使用中"},
+        {"lock time-out", {isc_lock_timeout}, 0, fb::ErrorKind::LockConflict, "他の処理が使用中"},
+        {"no permission to open", {isc_io_error, isc_io_open_err}, EACCES, fb::ErrorKind::NoPermission, "権限がありません"},
+        {"read-write access refused", {isc_no_priv}, 0, fb::ErrorKind::ReadOnly, "読み取り専用"},
+        {"read-only database", {isc_read_only_database}, 0, fb::ErrorKind::ReadOnly, "読み取り専用"},
+        {"read-only medium", {isc_io_error, isc_io_open_err}, EROFS, fb::ErrorKind::ReadOnly, "読み取り専用"},
+        {"not a database", {isc_bad_db_format}, 0, fb::ErrorKind::Damaged, "壊れています"},
+        {"consistency check", {isc_bug_check}, 0, fb::ErrorKind::Damaged, "壊れています"},
+        {"bad checksum", {isc_bad_checksum}, 0, fb::ErrorKind::Damaged, "壊れています"},
+        {"read cut short", {isc_io_error, isc_io_read_err}, 0, fb::ErrorKind::Damaged, "壊れています"},
+        {"disk full on write", {isc_io_error, isc_io_write_err}, ENOSPC, fb::ErrorKind::DiskFull, "ディスクの空きが足りません"},
+        {"quota exceeded", {isc_io_error, isc_io_write_err}, EDQUOT, fb::ErrorKind::DiskFull, "ディスクの空きが足りません"},
+        {"lost connection", {isc_lost_db_connection}, 0, fb::ErrorKind::ConnectionLost, "接続が切れました"},
+        {"shut down", {isc_att_shutdown}, 0, fb::ErrorKind::ConnectionLost, "接続が切れました"},
+        {"medium gone", {isc_io_error, isc_io_read_err}, EIO, fb::ErrorKind::ConnectionLost, "接続が切れました"},
+        {"no such file", {isc_io_error, isc_io_open_err}, ENOENT, fb::ErrorKind::NotFound, "ありません"},
+        {"a statement refused", {isc_dsql_error, isc_dsql_relation_err}, 0, fb::ErrorKind::Other, "データベースの処理でエラーが起きました"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const fb::ErrorKind kind = fb::errorKindOf(c.codes, c.systemError);
+        EXPECT_EQ(kind, c.kind);
+        const DbError e = DbError::fromEngine(kind, QStringLiteral("engine text"));
+        EXPECT_TRUE(e.message().startsWith(fb::causeText(kind))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(u8(c.cause))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("\n（engine text）"))) << e.message().toStdString();
+        EXPECT_EQ(e.detail(), QStringLiteral("engine text"));
+        // Without a text of the engine the cause stands alone.
+        EXPECT_EQ(DbError::fromEngine(kind, QString()).message(), fb::causeText(kind));
+    }
+}
+
+TEST(FbErrors, RealFailuresNameTheirCauseInJapanese)
+{
+    TempDataDir dir;
+    const QString missing = dir.filePath(QStringLiteral("gone/QX71.FDB"));
+    const QString junk = dir.filePath(QStringLiteral("junk.FDB"));
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 70000; ++i)
+            f.putChar(char((i * 7919 + 13) % 251));
+    }
+    const struct {
+        const char *name;
+        QString file;
+        fb::ErrorKind kind;
+    } cases[] = {
+        {"no such file", missing, fb::ErrorKind::NotFound},
+        {"not a database", junk, fb::ErrorKind::Damaged},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            DbOperation op(c.file);
+            ADD_FAILURE() << "attached";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), c.kind);
+            EXPECT_TRUE(e.message().startsWith(fb::causeText(c.kind))) << e.message().toStdString();
+            EXPECT_FALSE(e.detail().isEmpty());  // the engine's own text follows
+            EXPECT_TRUE(e.message().contains(e.detail()));
+        }
+    }
+    // A column the file does not have.
+    const QString file = testsupport::makeEmptyDatabase(dir.filePath(QStringLiteral("QX71.FDB")));
+    DbOperation op(file);
+    op.query().setSql(QStringLiteral("select 1 as ONE from rdb$database"));
+    op.query().open();
+    try {
+        op.query().text(QStringLiteral("KOJIMEI"));
+        ADD_FAILURE() << "read a column that is not there";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("データベースのファイルに項目 KOJIMEI がありません。"));
+    }
+    op.close();
 }
 
 int main(int argc, char **argv)

@@ -43,6 +43,106 @@ DbError::DbError(const QString &message, ErrorKind kind, bool reported)
 {
 }
 
+DbError DbError::fromEngine(ErrorKind kind, const QString &detail)
+{
+    const QString text = detail.trimmed();
+    DbError e(text.isEmpty() ? causeText(kind) : causeText(kind) + QStringLiteral("\n（%1）").arg(text), kind);
+    e.m_detail = text;
+    return e;
+}
+
+QString causeText(ErrorKind kind)
+{
+    switch (kind) {
+    case ErrorKind::InUse:
+        return QStringLiteral("データベースのファイルは他のプログラムが使用中です。");
+    case ErrorKind::LockConflict:
+        return QStringLiteral("同じデータを他の処理が使用中のため、書き込めませんでした。");
+    case ErrorKind::NotFound:
+        return QStringLiteral("データベースのファイルか、そのフォルダがありません。");
+    case ErrorKind::NoPermission:
+        return QStringLiteral("データベースのファイルを使う権限がありません。");
+    case ErrorKind::ReadOnly:
+        return QStringLiteral("データベースのファイルは読み取り専用のため、書き込めません。");
+    case ErrorKind::Damaged:
+        return QStringLiteral("データベースのファイルが壊れています。");
+    case ErrorKind::DiskFull:
+        return QStringLiteral("ディスクの空きが足りません。");
+    case ErrorKind::ConnectionLost:
+        return QStringLiteral("データベースとの接続が切れました。");
+    case ErrorKind::Other:
+        break;
+    }
+    return QStringLiteral("データベースの処理でエラーが起きました。");
+}
+
+ErrorKind errorKindOf(const QList<long> &codes, int systemError)
+{
+    bool io = false;
+    for (const long code : codes) {
+        switch (code) {
+        case isc_already_opened:
+            return ErrorKind::InUse;
+        case isc_lock_conflict:
+        case isc_deadlock:
+        case isc_lock_timeout:
+        case isc_update_conflict:
+            return ErrorKind::LockConflict;
+        case isc_no_priv:
+        case isc_read_only_database:
+            return ErrorKind::ReadOnly;
+        case isc_bad_db_format:
+        case isc_bad_checksum:
+        case isc_badpage:
+        case isc_wrong_ods:
+        case isc_db_corrupt:
+        case isc_bug_check:
+            return ErrorKind::Damaged;
+        case isc_network_error:
+        case isc_net_read_err:
+        case isc_net_write_err:
+        case isc_conn_lost:
+        case isc_lost_db_connection:
+        case isc_shutdown:
+        case isc_att_shutdown:
+            return ErrorKind::ConnectionLost;
+        case isc_io_error:
+        case isc_io_open_err:
+        case isc_io_read_err:
+        case isc_io_write_err:
+        case isc_io_create_err:
+        case isc_io_access_err:
+            io = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (systemError == ENOSPC || systemError == EDQUOT)
+        return ErrorKind::DiskFull;
+    if (!io)
+        return ErrorKind::Other;
+    switch (systemError) {
+    case 0:
+        return ErrorKind::Damaged;  // a read cut short: the file is shorter than its pages
+    case ENOENT:
+    case ENOTDIR:
+        return ErrorKind::NotFound;
+    case EACCES:
+    case EPERM:
+        return ErrorKind::NoPermission;
+    case EROFS:
+        return ErrorKind::ReadOnly;
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case ESTALE:
+        return ErrorKind::ConnectionLost;  // the medium went away
+    default:
+        return ErrorKind::Other;
+    }
+}
+
 QString inUseMessage(const QString &path)
 {
     return QStringLiteral("データベースのファイル %1 は他のプログラムが使用中です。")
@@ -247,67 +347,32 @@ QString statusMessage(const ISC_STATUS *status)
     char buffer[1024];
     while (fb_interpret(buffer, sizeof buffer, &p) > 0)
         parts << decodeMessage(QByteArray(buffer));
-    return parts.isEmpty() ? QStringLiteral("Firebird error") : parts.join(u'\n');
+    return parts.join(u'\n');
 }
 
 bool failed(const ISC_STATUS *status) { return status[0] == 1 && status[1] != 0; }
 
-// The kind of an engine error, from its codes and the system's error number.
+// The error codes and the system's error number of a status vector.
 ErrorKind kindOf(const ISC_STATUS *status)
 {
-    bool io = false;
+    QList<long> codes;
     int sysErrno = 0;
     for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
         const ISC_STATUS arg = *p++;
         const ISC_STATUS value = *p++;
-        if (arg == isc_arg_gds) {
-            switch (value) {
-            case isc_already_opened:
-                return ErrorKind::InUse;
-            case isc_no_priv:
-                return ErrorKind::ReadOnly;
-            case isc_bad_db_format:
-            case isc_bad_checksum:
-            case isc_badpage:
-            case isc_wrong_ods:
-            case isc_db_corrupt:
-                return ErrorKind::Damaged;
-            case isc_io_error:
-            case isc_io_open_err:
-            case isc_io_read_err:
-            case isc_io_create_err:
-                io = true;
-                break;
-            default:
-                break;
-            }
-        } else if (arg == isc_arg_unix) {
+        if (arg == isc_arg_gds)
+            codes << long(value);
+        else if (arg == isc_arg_unix)
             sysErrno = int(value);
-        } else if (arg == isc_arg_cstring) {
+        else if (arg == isc_arg_cstring)
             ++p;  // a counted string takes two slots
-        }
     }
-    if (!io)
-        return ErrorKind::Other;
-    switch (sysErrno) {
-    case 0:
-        return ErrorKind::Damaged;  // a read cut short: the file is shorter than its pages
-    case ENOENT:
-    case ENOTDIR:
-        return ErrorKind::NotFound;
-    case EACCES:
-    case EPERM:
-        return ErrorKind::NoPermission;
-    case EROFS:
-        return ErrorKind::ReadOnly;
-    default:
-        return ErrorKind::Other;
-    }
+    return errorKindOf(codes, sysErrno);
 }
 
 DbError engineError(const ISC_STATUS *status)
 {
-    return DbError(statusMessage(status), kindOf(status));
+    return DbError::fromEngine(kindOf(status), statusMessage(status));
 }
 
 std::function<void()> &engineStartedHook()
@@ -1012,7 +1077,7 @@ struct Query::Impl {
     {
         const auto it = columnIndex.constFind(name.toUpper());
         if (it == columnIndex.cend())
-            throw DbError(QStringLiteral("Column %1 not found.").arg(name));
+            throw DbError(QStringLiteral("データベースのファイルに項目 %1 がありません。").arg(name));
         return &out->sqlvar[*it];
     }
 
@@ -1205,9 +1270,9 @@ void DbOperation::Impl::raise(const ISC_STATUS *status)
 void DbOperation::Impl::checkUsable() const
 {
     if (closed)
-        throw DbError(QStringLiteral("The database operation is already closed."));
+        throw DbError(QStringLiteral("データベースの操作は既に終わっています。"));
     if (!failure.isEmpty())
-        throw DbError(QStringLiteral("The database operation was rolled back after an error: ") + failure);
+        throw DbError(QStringLiteral("データベースの操作はエラーのため取り消されました。\n") + failure);
 }
 
 void DbOperation::Impl::finish()
@@ -1270,10 +1335,10 @@ DbOperation::DbOperation(const QString &path, Access access)
         }
         startTransaction(status, &d->tr, &d->db, access);
         if (failed(status)) {
-            const QString message = statusMessage(status);
+            const DbError error = engineError(status);
             detach(d->db);
             d->db = 0;
-            throw DbError(message);
+            throw error;
         }
     }
 }
@@ -1312,11 +1377,11 @@ void DbOperation::close()
     ISC_STATUS_ARRAY status;
     isc_commit_transaction(status, &d->tr);
     if (failed(status)) {
-        const QString message = statusMessage(status);
-        d->rollbackAfter(message);
+        const DbError error = engineError(status);
+        d->rollbackAfter(error.message());
         d->closed = true;
         d->finish();
-        throw DbError(message);
+        throw error;
     }
     d->tr = 0;
     d->closed = true;

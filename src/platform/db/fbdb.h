@@ -27,6 +27,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -38,29 +39,45 @@ namespace fb {
 // What went wrong, as far as the engine's error tells.
 enum class ErrorKind {
     Other,
-    InUse,         // another program holds the file
-    NotFound,      // no such file or folder
-    NoPermission,  // the system refused access
-    ReadOnly,      // the file cannot be written
-    Damaged,       // not a database file, or cut short
+    InUse,           // another program holds the file
+    NotFound,        // no such file or folder
+    NoPermission,    // the system refused access
+    ReadOnly,        // the file cannot be written
+    Damaged,         // not a database file, cut short, or its consistency check failed
+    LockConflict,    // another transaction holds the rows
+    DiskFull,        // no space left for the file
+    ConnectionLost,  // the engine or the file went away during the operation
 };
 
-// Raised by every failing database action; what() / message() carry the
-// engine's message (or ours, for a refused text). reported(): the user was
+// Raised by every failing database action. message() is Japanese: for an
+// engine error the cause (causeText of its kind), then the engine's own text
+// in brackets on a line of its own; for a refusal of ours its text.
+// detail(): the engine's own text (empty for ours). reported(): the user was
 // already told (the in-use question was declined).
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &message, ErrorKind kind = ErrorKind::Other,
                      bool reported = false);
+    // An engine error: the message is built from the kind and the detail.
+    static DbError fromEngine(ErrorKind kind, const QString &detail);
     QString message() const { return m_message; }
+    QString detail() const { return m_detail; }
     ErrorKind kind() const { return m_kind; }
     bool reported() const { return m_reported; }
 
 private:
     QString m_message;
+    QString m_detail;
     ErrorKind m_kind;
     bool m_reported;
 };
+
+// The kind of an engine error from its error codes (isc_… values of the
+// status vector, in order) and the system's error number (0: none).
+ErrorKind errorKindOf(const QList<long> &codes, int systemError);
+
+// The cause of an engine error of that kind, in Japanese, as one sentence.
+QString causeText(ErrorKind kind);
 
 // Called when a file cannot be attached because another program holds it;
 // true: try again. Without a handler (or on false) the attachment fails with
