@@ -2,6 +2,7 @@
 
 #include "KeyState.h"
 #include "MessageService.h"
+#include "RecordTools.h"
 #include "Registry.h"
 #include "TfSelectCode.h"
 #include "Torimatome.h"
@@ -312,6 +313,12 @@ bool TfTorimatomehyou::jobNameGiven()
         msg::information(kNoJob);
         return false;
     }
+    // A name no job can have is said in the user's terms, before any lookup.
+    const QString problem = records::ColumnProblem({QStringLiteral("工事名"), koujimei, 128});
+    if (!problem.isEmpty()) {
+        msg::warning(problem);
+        return false;
+    }
     return true;
 }
 
@@ -411,6 +418,8 @@ void TfTorimatomehyou::Button4Click()
 void TfTorimatomehyou::makerPreviewRows()
 {
     showLayout(true);
+    if (!Edit2->text().isEmpty() && !jobNameGiven())
+        return;
     koujimei = Edit2->text();
     QList<QStringList> saved;
     if (!guarded([&] { saved = summary::LoadVerdanoRows(koujimei); }))

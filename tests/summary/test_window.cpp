@@ -100,6 +100,34 @@ TEST_F(WindowTest, WithoutJobNothingIsReadOrSaved)
     EXPECT_EQ(countOf("select count(*) as N from TORIMATOME"), 0);
 }
 
+TEST_F(WindowTest, AJobNameNoJobCanHaveIsRefusedInTheUsersTerms)
+{
+    w->FormShow(kJob, "K-1");
+    const struct {
+        const char *name;
+        QString job;
+        const char *said;
+    } cases[] = {
+        {"too long", QString(129, QChar(u'髙')), "工事名が長すぎます"},
+        {"no Shift_JIS form", QStringLiteral("工事🙂"), "工事名に保存できない文字"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->Edit2->setText(c.job);
+        for (auto action : {&TfTorimatomehyou::Button4Click, &TfTorimatomehyou::Button2Click,
+                            &TfTorimatomehyou::BitBtn3Click}) {
+            messages.clear();
+            (w.get()->*action)();
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(c.said))) << messages[0].toStdString();
+            EXPECT_FALSE(messages[0].contains("KOJIMEI")) << messages[0].toStdString();
+            EXPECT_FALSE(messages[0].contains("バイト")) << messages[0].toStdString();
+        }
+        EXPECT_EQ(cell(1, 1), "舗装工");  // the grid as it was
+    }
+    EXPECT_EQ(countOf("select count(*) as N from TORIMATOME"), 0);
+}
+
 TEST_F(WindowTest, SearchTwoUsesTheJobBoxAndKeepsTheGridOnAMissingFile)
 {
     w->FormShow(kJob, "K-1");
