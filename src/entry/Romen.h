@@ -3,7 +3,7 @@
 // into the entry grid, and the printed list "路　面　計　画　一　覧".
 #pragma once
 
-#include "AdvStringGrid.h"
+#include "GridModel.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,7 +7,7 @@
 #include "AceUtil.h"
 #include "Backup.h"
 #include "AdvStringGrid.h"
-#include "EntryGrid.h"
+#include "EntryGridView.h"
 #include "HyoujyunStore.h"
 #include "LineDate.h"
 #include "MessageService.h"

@@ -4,7 +4,7 @@
 
 #include "AceLib.h"
 #include "AceUtil.h"
-#include "AdvStringGrid.h"
+#include "GridModel.h"
 #include "Print.h"
 #include "Registry.h"
 #include "SummaryPrintText.h"

@@ -1,5 +1,5 @@
 // 様式±５ layout of 出来形管理総括表 and the maker list 出来形測定結果一覧表.
-#include "AdvStringGrid.h"
+#include "GridModel.h"
 #include "SummaryPrint.h"
 #include "SummaryPrintText.h"
 

@@ -1,7 +1,7 @@
 #include "Torimatome.h"
 
 #include "AceLib.h"
-#include "AdvStringGrid.h"
+#include "GridModel.h"
 #include "LineDate.h"
 #include "MessageService.h"
 #include "RecordTools.h"

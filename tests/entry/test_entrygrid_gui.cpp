@@ -1,7 +1,7 @@
 // Keys on the real entry grid reach the entry logic: typing + Enter formats
 // and moves, Down continues stations and design values, the direction button,
 // the tolerance grid's Enter cycle and the unsaved mark.
-#include "EntryGrid.h"
+#include "EntryGridView.h"
 
 #include "MessageService.h"
 #include "TestSettings.h"

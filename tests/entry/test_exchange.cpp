@@ -7,7 +7,7 @@
 #include "WindowFixture.h"
 
 #include "AdvStringGrid.h"
-#include "EntryGrid.h"
+#include "EntryGridView.h"
 
 #include <QClipboard>
 #include <QDir>
