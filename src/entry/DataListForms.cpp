@@ -7,7 +7,7 @@
 #include "Registry.h"
 #include "Tdeki.h"
 #include "UEditkoji.h"
-#include "EntryGrid.h"
+#include "EntryGridView.h"
 #include "WaitCursor.h"
 #include "udekigata.h"
 

@@ -3,7 +3,7 @@
 #include "AceLib.h"
 #include "AceUtil.h"
 #include "AdvStringGrid.h"
-#include "EntryGrid.h"
+#include "EntryGridView.h"
 #include "MessageService.h"
 #include "Registry.h"
 #include "udekigata.h"

@@ -4,7 +4,7 @@
 
 #include "AdvStringGrid.h"
 #include "DekiKikaku.h"
-#include "EntryGrid.h"
+#include "EntryGridView.h"
 #include "MessageService.h"
 #include "Tdeki.h"
 #include "TfComboKoujiList.h"

@@ -2,7 +2,7 @@
 // cancelled データ読み込み and the preview through the print cycle.
 #include "MainWindowFixture.h"
 
-#include "EntryGrid.h"
+#include "EntryGridView.h"
 #include "Romen.h"
 #include "TfSelectCode.h"
 #include "uDekiPrinter.h"
