@@ -14,6 +14,7 @@
 #include "Xkanrizu.h"
 #include "fbdb.h"
 #include "plPrev.h"
+#include "ChartJobs.h"
 #include "uDekiPrinter.h"
 #include "uKouku.h"
 #include "NkPrinters.h"

@@ -7,6 +7,7 @@
 #include "HyoujyunStore.h"
 #include "MessageService.h"
 #include "NkPrinters.h"
+#include "plOutput.h"
 #include "OpLog.h"
 #include "Registry.h"
 #include "SampleSheets.h"
@@ -85,7 +86,7 @@ int main(int argc, char **argv)
             QApplication::processEvents();
         dlg.grab().save(png);
 
-        TplPrev::SetPdfFileChooser([&](const QString &) { return out; });
+        SetPdfFileChooser([&](const QString &) { return out; });
         // Each document's operation log beside the PDF (<out>.<row>-<n>.log).
         int printed = 0;
         SetBatchPrintHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); }, {},

@@ -14,6 +14,7 @@
 #include "Tdeki.h"
 #include "UEditkoji.h"
 #include "fbdb.h"
+#include "ChartJobs.h"
 #include "uDekiPrinter.h"
 #include "uEditkousyu.h"
 #include "uKouku.h"

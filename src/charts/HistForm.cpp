@@ -10,7 +10,6 @@
 #include "Registry.h"
 #include "SheetCanvas.h"
 #include "Tdeki.h"
-#include "uDekiPrinter.h"
 #include "uEditkousyu.h"
 #include "uKouku.h"
 
@@ -388,7 +387,7 @@ void HistForm(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
         drawLimit(c, limitLine(rec.kagen2, ki2c, ki2, jisya + QStringLiteral("　下限値"), true, 20.8f));
 }
 
-int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N)
+bool RecordHistJob(TplPrev &PL, const ChartJobInput &in)
 {
     const bool sicyou = in.kubun == 2;
     PL.plSetPrinter.PaperNumber = 9;
@@ -400,7 +399,7 @@ int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N)
         // Nothing recorded: no earlier pages may show.
         PL.BeginDoc();
         PL.EndDoc();
-        return 0;
+        return false;
     }
     Tdeki &rec = *in.record;
     PL.SetFileName(SheetKeyName(rec) + QStringLiteral(" ヒストグラム"));
@@ -411,16 +410,5 @@ int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N)
     else
         HistForm(PL, rec, in.chart);
     PL.EndDoc();
-    ShowOrPrint(PL, N, in.parent);
-    return PL.PageCount();
-}
-
-QString HistButtonPrint(const ChartJobInput &in)
-{
-    ChartJobInput job = in;
-    if (job.edit4 == QLatin1String("Edit1"))
-        job.edit4 = QStringLiteral("1");
-    if (AskSaveBeforePrint(in.sheetSaved, in.save))
-        RunPrintCycle(in.parent, [&](TplPrev &PL, int n) { return HistClickPL(PL, job, n); });
-    return job.edit4;
+    return true;
 }

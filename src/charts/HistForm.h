@@ -1,5 +1,5 @@
 // Histogram sheet (開発局, 土木現業所) and frequency table (支庁), and the
-// histogram print job.
+// recording of the histogram print job.
 #pragma once
 
 #include "ChartInputs.h"
@@ -21,17 +21,11 @@ void Dosuhyou(TplPrev &PL, Tdeki &rec, const ChartInputs &in);
 // the message "ヒストグラム分布(mm)に正の数値を入力してください。" and false.
 bool CheckHistBunpu(const QString &Bunpu);
 
-// One histogram job (N = 0 preview, 1 print): paper and orientation, reload
-// of the stored sheet, BeginDoc, HistForm or Dosuhyou, EndDoc, then preview
-// or print. The class width is in.edit4, "1" when empty; a refused one or
-// an unstored sheet records nothing.
-// Returns the pages recorded.
-int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N);
-
-// ヒストグラム button: an Edit4 of exactly "Edit1" becomes "1"; the save
-// question while unsaved; then the print cycle with HistClickPL. Returns the
-// Edit4 text afterwards.
-QString HistButtonPrint(const ChartJobInput &in);
+// Records one histogram job on PL: paper and orientation, reload of the
+// stored sheet, BeginDoc, HistForm or Dosuhyou, EndDoc. The class width is
+// in.edit4, "1" when empty; a refused one or an unstored sheet records an
+// empty document and gives false.
+bool RecordHistJob(TplPrev &PL, const ChartJobInput &in);
 
 // ---- histogram arithmetic (centimetres in single precision, as drawn) ----
 

@@ -7,7 +7,6 @@
 #include "Print.h"
 #include "Tdeki.h"
 #include "UEditkoji.h"
-#include "uDekiPrinter.h"
 #include "uEditkousyu.h"
 #include "uKouku.h"
 
@@ -307,18 +306,4 @@ int RecordRadar(TplPrev &PL, Tdeki &rec, RadarTables &t)
     MakeDataENLine(t.Ad2, PL);
     PL.EndDoc();
     return PL.PageCount();
-}
-
-int N26Print(const RadarJobInput &in)
-{
-    if (!in.record)
-        return 0;
-    RadarTables t = GatherRadar(*in.record, in.formToDb);
-    if (in.confirm && !in.confirm(t))
-        return 0;
-    TplPrev PL;
-    PL.SetFileName(in.record->Koumoku + QStringLiteral("のバラツキ"));  // the page's title
-    const int pages = RecordRadar(PL, *in.record, t);
-    ShowOrPrint(PL, 0, in.parent);
-    return pages;
 }

@@ -1,7 +1,7 @@
 // Radar chart 測定値のバラツキ状態確認グラフ(％): up to six sheets of one
 // job, section and measured item, each on one axis with its average, largest
 // and smallest difference as a percentage of its upper tolerance; and the
-// dispersion print job (バラツキ状態印刷) that gathers and draws them.
+// gathering and recording of the dispersion print (バラツキ状態印刷).
 #pragma once
 
 #include "plPrev.h"
@@ -11,7 +11,6 @@
 #include <array>
 #include <functional>
 
-class QWidget;
 class Tdeki;
 
 // A 7 x 6 string table (TfDekiGraph's Ad1 and Ad2): cell(column, row).
@@ -72,13 +71,3 @@ RadarTables GatherRadar(Tdeki &rec, const std::function<void()> &formToDb);
 // Records the page (BeginDoc … EndDoc, A4 portrait) from the gathered
 // tables; returns the page count.
 int RecordRadar(TplPrev &PL, Tdeki &rec, RadarTables &t);
-
-// バラツキ状態印刷: gather, confirm (the dialog 出来形円グラフ; false ends),
-// record on a new component, preview. Returns the pages shown (0: none).
-struct RadarJobInput {
-    Tdeki *record = nullptr;
-    std::function<void()> formToDb;
-    std::function<bool(RadarTables &)> confirm;
-    QWidget *parent = nullptr;
-};
-int N26Print(const RadarJobInput &in);

@@ -11,7 +11,6 @@
 #include "Registry.h"
 #include "Tdeki.h"
 #include "UEditkoji.h"
-#include "uDekiPrinter.h"
 #include "uEditkousyu.h"
 #include "uKouku.h"
 #include "usimei.h"
@@ -356,7 +355,7 @@ void XkanrizuDate(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
     KanrizuPlotPass(PL, rec, layout);
 }
 
-int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N)
+bool RecordKanrizuJob(TplPrev &PL, const ChartJobInput &in)
 {
     PL.plSetPrinter.PaperNumber = 9;
     PL.plSetPrinter.Orientation = poLandscape;
@@ -364,7 +363,7 @@ int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N)
     auto nothing = [&PL] {
         PL.BeginDoc();  // no earlier pages may show
         PL.EndDoc();
-        return 0;
+        return false;
     };
     if (!LoadChartSheet(in))
         return nothing();
@@ -390,16 +389,5 @@ int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N)
         XkanrizuDate(PL, rec, in.chart);
     }
     PL.EndDoc();
-    ShowOrPrint(PL, N, in.parent);
-    return PL.PageCount();
-}
-
-QString KanrizuButtonPrint(const ChartJobInput &in)
-{
-    ChartJobInput job = in;
-    if (job.edit4 == QLatin1String("Edit1") || job.edit4.isEmpty())
-        job.edit4 = QStringLiteral("1");
-    if (AskSaveBeforePrint(in.sheetSaved, in.save))
-        RunPrintCycle(in.parent, [&](TplPrev &PL, int n) { return XkanrizuClickPL(PL, job, n); });
-    return job.edit4;
+    return true;
 }

@@ -23,6 +23,7 @@
 #include "Xkanrizu.h"
 #include "Ukankyouset.h"
 #include "fbdb.h"
+#include "ChartJobs.h"
 #include "uDekiPrinter.h"
 #include "HistForm.h"
 #include "uDekiGraph.h"

@@ -3,6 +3,7 @@
 #include "AdvStringGrid.h"
 #include "MessageService.h"
 #include "NkPrinters.h"
+#include "plOutput.h"
 #include "WaitCursor.h"
 #include "fbdb.h"
 #include "uDekiPrinter.h"
@@ -335,7 +336,7 @@ BatchRunResult TfInsatuDateAll::RunBatch()
     // On the PDF entry the whole run goes into one file, asked for once.
     std::unique_ptr<TplPdfDocument> pdf;
     if (NkPrinter().ResolvePrinterName(PL->plSetPrinter.PrinterName) == TNkPrinter::PdfPrinterName()) {
-        const QString file = TplPrev::ChoosePdfFile(jobName);
+        const QString file = ChoosePdfFile(jobName);
         if (file.isEmpty())
             return result;
         pdf = std::make_unique<TplPdfDocument>(file, jobName);

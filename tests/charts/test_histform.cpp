@@ -2,6 +2,7 @@
 // footer, the class-width refusal and the histogram job.
 #include "chart_fixture.h"
 
+#include "ChartJobs.h"
 #include "HistForm.h"
 #include "Xkanrizu.h"
 

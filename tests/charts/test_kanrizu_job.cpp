@@ -5,6 +5,7 @@
 
 #include "KanrizuScale.h"
 #include "Xkanrizu.h"
+#include "ChartJobs.h"
 #include "uDekiPrinter.h"
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 #include "chart_fixture.h"
 
 #include "AceLib.h"
+#include "ChartJobs.h"
 #include "Radar.h"
 
 #include <QApplication>

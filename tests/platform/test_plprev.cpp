@@ -3,6 +3,7 @@
 #include "MessageService.h"
 #include "NkPrinters.h"
 #include "plPreviewDialog.h"
+#include "plOutput.h"
 #include "plPrev.h"
 
 #include <QApplication>
@@ -340,7 +341,7 @@ TEST(PlPrev, PngAndPdfOutputs)
     pl.plSetPrinter.OutputFile = dir.filePath(QStringLiteral("print.pdf"));
     pl.SetPrintFromPage(2);
     pl.SetPrintToPage(3);
-    ASSERT_TRUE(pl.Print());
+    ASSERT_TRUE(PrintPages(pl));
     EXPECT_EQ(pdfPages(pl.plSetPrinter.OutputFile), 2);
     EXPECT_TRUE(messages.seen.isEmpty());
 }
@@ -353,23 +354,23 @@ TEST(PlPrev, PdfWithoutOutputFileAsksForOne)
     drawPages(pl, 2);
     pl.plSetPrinter.PrinterName = TNkPrinter::PdfPrinterName();
     QString suggested;
-    TplPrev::SetPdfFileChooser([&](const QString &s) {
+    SetPdfFileChooser([&](const QString &s) {
         suggested = s;
         return QString();   // cancelled
     });
-    EXPECT_FALSE(pl.Print());
+    EXPECT_FALSE(PrintPages(pl));
     EXPECT_TRUE(suggested.endsWith(QStringLiteral("/工事 ヒストグラム.pdf"))) << suggested.toStdString();
     // A file name, when set, is proposed before the title; "/" cannot stand in it.
     pl.SetFileName(QStringLiteral("工事-舗装工-1/2工区-厚さ- ヒストグラム"));
-    EXPECT_FALSE(pl.Print());
+    EXPECT_FALSE(PrintPages(pl));
     EXPECT_TRUE(suggested.endsWith(QStringLiteral("/工事-舗装工-1_2工区-厚さ- ヒストグラム.pdf")))
         << suggested.toStdString();
 
     const QString chosen = dir.filePath(QStringLiteral("chosen.pdf"));
-    TplPrev::SetPdfFileChooser([&](const QString &) { return chosen; });
-    EXPECT_TRUE(pl.Print());
+    SetPdfFileChooser([&](const QString &) { return chosen; });
+    EXPECT_TRUE(PrintPages(pl));
     EXPECT_EQ(pdfPages(chosen), 2);
-    TplPrev::SetPdfFileChooser({});
+    SetPdfFileChooser({});
 }
 
 TEST(PlPrev, PrintsOfSeveralDocumentsAppendToOnePdf)
@@ -380,7 +381,7 @@ TEST(PlPrev, PrintsOfSeveralDocumentsAppendToOnePdf)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("batch.pdf"));
     int asked = 0;
-    TplPrev::SetPdfFileChooser([&](const QString &) { ++asked; return dir.filePath(QStringLiteral("other.pdf")); });
+    SetPdfFileChooser([&](const QString &) { ++asked; return dir.filePath(QStringLiteral("other.pdf")); });
     {
         TplPdfDocument doc(file, QStringLiteral("国道改良工事"));
         TplPrev pl;   // one component for every document, as a batch uses it
@@ -392,7 +393,7 @@ TEST(PlPrev, PrintsOfSeveralDocumentsAppendToOnePdf)
             drawPages(pl, d.pages);
             pl.SetPrintFromPage(1);
             pl.SetPrintToPage(pl.PageCount());
-            EXPECT_EQ(pl.Print(), d.pages > 0);
+            EXPECT_EQ(PrintPages(pl), d.pages > 0);
         }
         EXPECT_EQ(doc.PageCount(), 6);
         EXPECT_TRUE(doc.Close());
@@ -422,7 +423,7 @@ TEST(PlPrev, PrintsOfSeveralDocumentsAppendToOnePdf)
         EXPECT_TRUE(doc.Close());
     }
     EXPECT_FALSE(QFile::exists(none));
-    TplPrev::SetPdfFileChooser({});
+    SetPdfFileChooser({});
 }
 
 TEST(PlPrev, EmptyDocumentShowsAndPrintsNothing)
@@ -431,8 +432,8 @@ TEST(PlPrev, EmptyDocumentShowsAndPrintsNothing)
     QTemporaryDir dir;
     TplPrev pl;
     pl.TextOut(0, 0, QStringLiteral("before BeginDoc"));   // ignored
-    EXPECT_EQ(pl.ShowModal(), 0);
-    EXPECT_FALSE(pl.Print());
+    EXPECT_EQ(ShowPreview(pl), 0);
+    EXPECT_FALSE(PrintPages(pl));
 
     pl.BeginDoc();
     pl.MoveTo(10, 10);
@@ -440,10 +441,10 @@ TEST(PlPrev, EmptyDocumentShowsAndPrintsNothing)
     pl.EndDoc();
     EXPECT_EQ(pl.PageCount(), 0);
     EXPECT_TRUE(pl.OperationLog().isEmpty());
-    EXPECT_EQ(pl.ShowModal(), 0);
+    EXPECT_EQ(ShowPreview(pl), 0);
     pl.plSetPrinter.PrinterName = TNkPrinter::PdfPrinterName();
     pl.plSetPrinter.OutputFile = dir.filePath(QStringLiteral("none.pdf"));
-    EXPECT_FALSE(pl.Print());
+    EXPECT_FALSE(PrintPages(pl));
     EXPECT_FALSE(QFile::exists(pl.plSetPrinter.OutputFile));
     EXPECT_FALSE(pl.SavePdf(pl.plSetPrinter.OutputFile));
     EXPECT_TRUE(pl.RenderPage(1, 100).isNull());
@@ -476,7 +477,7 @@ TEST(PlPrev, PreviewWindowPagesAndCloses)
             w->reject();
         }
     });
-    pl.ShowModal();
+    ShowPreview(pl);
     EXPECT_TRUE(shown);
 }
 

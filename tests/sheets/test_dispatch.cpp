@@ -4,6 +4,7 @@
 #include "test_sheet_fixture.h"
 
 #include "NkPrinters.h"
+#include "plOutput.h"
 #include "SheetDispatch.h"
 #include "uDekiPrinter.h"
 
@@ -70,7 +71,7 @@ protected:
         fillKaihatuThickness(*rec, 20);
         store(*rec);
         pdf = dataDir.filePath("out.pdf");
-        TplPrev::SetPdfFileChooser([this](const QString &) { return pdf; });
+        SetPdfFileChooser([this](const QString &) { return pdf; });
         SetPrintCycleHooks({[this](TfDekiPrinter &dlg) {
                                 dialogs << dlg.windowTitle();
                                 dlg.FormShow();
@@ -85,7 +86,7 @@ protected:
     void TearDown() override
     {
         SetPrintCycleHooks({});
-        TplPrev::SetPdfFileChooser({});
+        SetPdfFileChooser({});
         NkPrinter().SetPrinterSource({}, {});
         SheetFixture::TearDown();
     }
@@ -187,7 +188,7 @@ TEST_F(PrintCycle, TwoSheetsOfOneJobProposeTheirOwnPdfNames)
     rec->ID = 0;
     store(*rec);
     QStringList suggested;
-    TplPrev::SetPdfFileChooser([&](const QString &s) {
+    SetPdfFileChooser([&](const QString &s) {
         suggested << QFileInfo(s).fileName();
         return QString();  // cancelled: nothing written
     });

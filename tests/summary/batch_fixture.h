@@ -10,6 +10,7 @@
 #include "DekiKikaku.h"
 #include "HistForm.h"
 #include "NkPrinters.h"
+#include "plOutput.h"
 #include "SheetDispatch.h"
 #include "Xkanrizu.h"
 #include "uDekiPrinter.h"
@@ -68,7 +69,7 @@ protected:
     void TearDown() override
     {
         NkPrinter().SetPrinterSource({}, {});
-        TplPrev::SetPdfFileChooser({});
+        SetPdfFileChooser({});
         SheetFixture::TearDown();
     }
 

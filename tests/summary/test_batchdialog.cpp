@@ -37,7 +37,7 @@ protected:
         dlg = std::make_unique<TfInsatuDateAll>(main.get());
         dlg->SetMainState({kJob, "K-01", {}});
         pdf = dataDir.filePath("batch.pdf");
-        TplPrev::SetPdfFileChooser([this](const QString &suggested) {
+        SetPdfFileChooser([this](const QString &suggested) {
             asked << suggested;
             return pdf;
         });
@@ -396,7 +396,7 @@ TEST_F(BatchDialog, PrinterConfirmationSettingsCancelAndClose)
 TEST_F(BatchDialog, CancelledPdfFileQuestionPrintsNothing)
 {
     dlg->FormShow();
-    TplPrev::SetPdfFileChooser([this](const QString &s) {
+    SetPdfFileChooser([this](const QString &s) {
         asked << s;
         return QString();
     });

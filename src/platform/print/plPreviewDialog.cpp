@@ -1,5 +1,6 @@
 #include "plPreviewDialog.h"
 
+#include "plOutput.h"
 #include "plPrev.h"
 
 #include <QComboBox>
@@ -142,7 +143,7 @@ void TplPreviewDialog::printAll()
 {
     m_pl->SetPrintFromPage(1);
     m_pl->SetPrintToPage(m_pl->PageCount());
-    m_pl->Print();
+    PrintPages(*m_pl);
 }
 
 void TplPreviewDialog::keyPressEvent(QKeyEvent *e)

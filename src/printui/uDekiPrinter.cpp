@@ -1,12 +1,10 @@
 #include "uDekiPrinter.h"
 
-#include "DekiKikaku.h"
 #include "HyoujyunStore.h"
 #include "MessageService.h"
 #include "NkPrinters.h"
+#include "plOutput.h"
 #include "Registry.h"
-#include "Tdeki.h"
-#include "uKikakuti.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -66,59 +64,11 @@ void ApplyDekiPrinter(int index)
     NkPrinter().ApplySettings();
 }
 
-bool SheetGouhiCheck(const Tdeki &rec)
-{
-    const QString ks = rec.KousyuMei(), km = rec.Koumoku, sm = rec.SaimokuMei;
-    if (KikakuRecord)
-        return KikakuRecord->GetGouhiCheck(ks, km, sm);
-    TKikaku own;
-    return own.GetGouhiCheck(ks, km, sm);
-}
-
-int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout)
-{
-    PL.BeginDoc();
-    if (const SheetLayoutDef *def = SheetLayoutDefinition(layout)) {
-        const SheetJobContext ctx{rec, SheetGouhiCheck(rec)};
-        DrawSheet(PL, ctx, *def);
-    }
-    PL.EndDoc();
-    return PL.PageCount();
-}
-
 int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QString *edit4)
 {
-    const SheetDispatchEntry d = SheetDispatch(in.kubun, in.yousiki, in.points);
-    PL.plSetPrinter.PaperNumber = 9;
-    PL.plSetPrinter.Orientation = d.orientation;
-    if (edit4 && edit4->isEmpty())
-        *edit4 = QStringLiteral("1");
-    PL.SetTitle(in.jobName + QStringLiteral(" データシート"));
-
-    int pages = 0;
-    if (d.layout != SheetLayout::None && in.record) {
-        Tdeki &rec = *in.record;
-        rec.LineDate.clear();
-        if (in.formToDb)
-            in.formToDb();
-        const bool stored = LoadHeadData(rec);
-        if (stored) {
-            PL.SetFileName(SheetKeyName(rec) + QStringLiteral(" データシート"));
-            LoadLineData(rec);
-            if (d.extremes == SheetExtremes::TakasaMaxMin)
-                LoadedTakasaMaxMin(rec);
-            else
-                LoadedMaxMin(rec);
-            pages = RecordDataSheet(PL, rec, d.layout);
-        }
-    }
-    if (pages == 0) {
-        // Nothing recorded: no earlier pages may show.
-        PL.BeginDoc();
-        PL.EndDoc();
-        return 0;
-    }
-    ShowOrPrint(PL, N, in.parent);
+    const int pages = RecordDataSheetJob(PL, in, edit4);
+    if (pages > 0)
+        ShowOrPrint(PL, N, in.parent);
     return pages;
 }
 
@@ -183,11 +133,11 @@ void ShowOrPrint(TplPrev &PL, int N, QWidget *parent)
         if (hooks().showPreview)
             hooks().showPreview(PL);
         else
-            PL.ShowModal(parent);
+            ShowPreview(PL, parent);
     } else {
         PL.SetPrintFromPage(1);
         PL.SetPrintToPage(PL.PageCount());
-        PL.Print();
+        PrintPages(PL);
     }
 }
 

@@ -1,8 +1,9 @@
 // Print-preview component: records A4 pages as display lists in 0.1 mm
-// units between BeginDoc and EndDoc, and replays them on the preview
-// window, a printer, a PDF file, a PNG image or a plain-text operation log.
-// Every output goes through paintPage(), and text is measured with
-// device-independent font metrics, so all outputs lay out alike.
+// units between BeginDoc and EndDoc, and replays them on any paged device
+// (a PDF file here; the preview window and printers in plOutput.h), a PNG
+// image or a plain-text operation log. Every output goes through
+// paintPage(), and text is measured with device-independent font metrics,
+// so all outputs lay out alike.
 #pragma once
 
 #include <QColor>
@@ -114,13 +115,6 @@ public:
     void SetPrintFromPage(int p) { m_printFrom = p; }
     void SetPrintToPage(int p) { m_printTo = p; }
 
-    // Modal preview window over the recorded pages; returns at once (0) when
-    // nothing was recorded.
-    int ShowModal(QWidget *parent = nullptr);
-    // Prints PrintFromPage .. PrintToPage on plSetPrinter's printer (or PDF
-    // file). False when nothing was printed; a failure is reported.
-    bool Print();
-
     // --- font, pen, brush ---------------------------------------------
     void SetFontName(const QString &n) { m_state.fontName = n; }
     double FontSize() const { return m_state.fontSize; }
@@ -170,17 +164,13 @@ public:
     bool SavePng(int page, const QString &file, double dpi) const;
     // Pages from..to (to < 0: last) into a PDF file.
     bool SavePdf(const QString &file, int from = 1, int to = -1) const;
+    // Pages from..to (1-based, valid) on a paged device at dpi, each in its
+    // own orientation; prepare runs once the first page's layout is set.
+    bool PaintTo(QPagedPaintDevice &dev, double dpi, int from, int to,
+                 const std::function<void()> &prepare = {}) const;
     // One line per operation ("Page n portrait" before each page).
     QStringList OperationLog() const;
     QStringList PageLog(int page) const;
-
-    // The file chooser used when printing to PDF without an OutputFile;
-    // returns the chosen path or an empty text (cancelled). Tests replace it.
-    using PdfFileChooser = std::function<QString(const QString &suggested)>;
-    static void SetPdfFileChooser(PdfFileChooser chooser);
-    // Asks for a PDF file, suggesting the title (made safe as a file name) in
-    // the documents folder; empty when cancelled.
-    static QString ChoosePdfFile(const QString &title);
 
     // One recorded operation with the state it draws in.
     enum class OpKind { MoveTo, LineTo, FillRect, Rectangle, Circle, Pie, TextOut, TextRectLC,
@@ -200,7 +190,6 @@ public:
 private:
     friend class TplPdfDocument;
     void add(Op &&op);
-    bool printTo(QPagedPaintDevice &dev, double dpi, int from, int to, bool isPrinter) const;
     // Paints pages from..to on an open painter of dev; the first one on the
     // device's current page when startsNewPage is false.
     bool paintPages(QPagedPaintDevice &dev, QPainter &painter, double dpi, int from, int to,

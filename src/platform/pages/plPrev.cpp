@@ -1,12 +1,6 @@
 #include "plPrev.h"
 
-#include "MessageService.h"
-#include "NkPrinters.h"
-#include "plPreviewDialog.h"
-
-#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
@@ -14,10 +8,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QtMath>
 #include <cmath>
 #include <memory>
@@ -27,12 +17,6 @@ namespace {
 constexpr int kRefPixels = 1000;      // text is laid out at this pixel size, then scaled
 constexpr double kPageShort = 2100;   // A4 in 0.1 mm
 constexpr double kPageLong = 2970;
-
-TplPrev::PdfFileChooser &pdfChooser()
-{
-    static TplPrev::PdfFileChooser chooser;
-    return chooser;
-}
 
 QString penStyleName(TPenStyle s)
 {
@@ -279,11 +263,6 @@ double ascent(const TplPrev::State &s)
 
 TplPrev::TplPrev(QObject *owner) : QObject(owner) {}
 TplPrev::~TplPrev() = default;
-
-void TplPrev::SetPdfFileChooser(PdfFileChooser chooser)
-{
-    pdfChooser() = std::move(chooser);
-}
 
 int TplPrev::PageNumber() const
 {
@@ -717,11 +696,12 @@ bool TplPrev::paintPages(QPagedPaintDevice &dev, QPainter &painter, double dpi, 
     return true;
 }
 
-bool TplPrev::printTo(QPagedPaintDevice &dev, double dpi, int from, int to, bool isPrinter) const
+bool TplPrev::PaintTo(QPagedPaintDevice &dev, double dpi, int from, int to,
+                      const std::function<void()> &prepare) const
 {
     dev.setPageLayout(a4Layout(PageLandscape(from)));
-    if (isPrinter)
-        static_cast<QPrinter &>(dev).setFullPage(true);
+    if (prepare)
+        prepare();
     QPainter painter;
     if (!painter.begin(&dev))
         return false;
@@ -741,58 +721,7 @@ bool TplPrev::SavePdf(const QString &file, int from, int to) const
     writer.setResolution(1200);
     writer.setTitle(m_title);
     writer.setCreator(QStringLiteral("verdano"));
-    return printTo(writer, writer.resolution(), from, to, false);
-}
-
-bool TplPrev::Print()
-{
-    const int count = int(m_pages.size());
-    if (m_recording || count == 0)
-        return false;
-    const int from = qMax(1, m_printFrom);
-    const int to = (m_printTo <= 0 || m_printTo > count) ? count : m_printTo;
-    if (from > to)
-        return false;
-    const QString name = NkPrinter().ResolvePrinterName(plSetPrinter.PrinterName);
-    bool ok = false;
-    if (name == TNkPrinter::PdfPrinterName() && plSetPrinter.PdfDocument) {
-        ok = plSetPrinter.PdfDocument->Append(*this, from, to);
-    } else if (name == TNkPrinter::PdfPrinterName()) {
-        QString file = plSetPrinter.OutputFile;
-        if (file.isEmpty()) {
-            file = ChoosePdfFile(m_fileName.isEmpty() ? m_title : m_fileName);
-            if (file.isEmpty())
-                return false;
-        }
-        ok = SavePdf(file, from, to);
-    } else {
-        QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
-        printer.setDocName(m_title);
-        ok = printer.isValid() && printTo(printer, printer.resolution(), from, to, true);
-    }
-    if (!ok)
-        msg::error(QStringLiteral("印刷できませんでした。(%1)").arg(name));
-    return ok;
-}
-
-QString TplPrev::ChoosePdfFile(const QString &title)
-{
-    QString base = title.trimmed().isEmpty() ? QStringLiteral("print") : title.trimmed();
-    base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                  .filePath(base + QStringLiteral(".pdf"));
-    if (pdfChooser())
-        return pdfChooser()(suggested);
-    return QFileDialog::getSaveFileName(nullptr, QStringLiteral("PDFファイルに出力"), suggested,
-                                        QStringLiteral("PDF (*.pdf)"));
-}
-
-int TplPrev::ShowModal(QWidget *parent)
-{
-    if (m_recording || m_pages.empty())
-        return 0;
-    TplPreviewDialog dlg(this, parent);
-    return dlg.exec();
+    return PaintTo(writer, writer.resolution(), from, to);
 }
 
 QStringList TplPrev::PageLog(int page) const

@@ -4,8 +4,7 @@
 // 作業中 notice.
 #pragma once
 
-#include "SheetDispatch.h"
-#include "SheetPrintInput.h"
+#include "DataSheetJob.h"
 #include "plPrev.h"
 
 #include <QComboBox>
@@ -16,16 +15,9 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class Tdeki;
 
 // Registry value holding the name of the printer last chosen.
 inline constexpr const char *kPrinterNameValue = "DekigataPrintNameNo";
-
-// What the data-sheet print reads from the main window.
-struct DataSheetPrintInput : SheetPrintInput {
-    int yousiki = -1;                 // RadioGroup2 index
-    int points = 0;                   // RadioGroup1 index
-};
 
 struct DataSheetPrintResult {
     QString edit4;    // Edit4 text afterwards
@@ -70,20 +62,10 @@ void ShowOrPrint(TplPrev &PL, int N, QWidget *parent);
 // printing job and ends, 閉じる ends. A failure ends the cycle with its message.
 DataSheetPrintResult PrintDataSheet(const DataSheetPrintInput &in);
 
-// One data-sheet job on PL (N = 0 preview, 1 print): paper and orientation,
-// reload of the stored sheet, its statistics, the pages of its layout, then
-// the preview or the print. Edit4 ("1" when empty) is returned through edit4.
-// Returns the page count recorded (0: nothing shown or printed).
+// One data-sheet job on PL (N = 0 preview, 1 print): RecordDataSheetJob,
+// then the preview or the print. Edit4 ("1" when empty) is returned through
+// edit4. Returns the page count recorded (0: nothing shown or printed).
 int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QString *edit4 = nullptr);
-
-// Records the data sheet of the loaded record on PL (BeginDoc … EndDoc) in
-// the layout chosen; the record must already hold the stored sheet and its
-// statistics. Returns the page count.
-int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout);
-
-// Whether the pass/fail comparison is printed for the record (the tolerance
-// dialog's KikakuRecord, or a rule record of its own while that is absent).
-bool SheetGouhiCheck(const Tdeki &rec);
 
 // Printer library Index := index, then ApplySettings.
 void ApplyDekiPrinter(int index);

@@ -1,0 +1,81 @@
+#include "plOutput.h"
+
+#include "MessageService.h"
+#include "NkPrinters.h"
+#include "plPrev.h"
+#include "plPreviewDialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+PdfFileChooser &pdfChooser()
+{
+    static PdfFileChooser chooser;
+    return chooser;
+}
+
+}  // namespace
+
+void SetPdfFileChooser(PdfFileChooser chooser)
+{
+    pdfChooser() = std::move(chooser);
+}
+
+bool PrintPages(const TplPrev &pl)
+{
+    const int count = int(pl.Pages().size());
+    if (pl.Recording() || count == 0)
+        return false;
+    const int from = qMax(1, pl.PrintFromPage());
+    const int to = (pl.PrintToPage() <= 0 || pl.PrintToPage() > count) ? count : pl.PrintToPage();
+    if (from > to)
+        return false;
+    const TplSetPrinter &set = pl.plSetPrinter;
+    const QString name = NkPrinter().ResolvePrinterName(set.PrinterName);
+    bool ok = false;
+    if (name == TNkPrinter::PdfPrinterName() && set.PdfDocument) {
+        ok = set.PdfDocument->Append(pl, from, to);
+    } else if (name == TNkPrinter::PdfPrinterName()) {
+        QString file = set.OutputFile;
+        if (file.isEmpty()) {
+            file = ChoosePdfFile(pl.FileName().isEmpty() ? pl.Title() : pl.FileName());
+            if (file.isEmpty())
+                return false;
+        }
+        ok = pl.SavePdf(file, from, to);
+    } else {
+        QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+        printer.setDocName(pl.Title());
+        ok = printer.isValid()
+             && pl.PaintTo(printer, printer.resolution(), from, to, [&printer] { printer.setFullPage(true); });
+    }
+    if (!ok)
+        msg::error(QStringLiteral("印刷できませんでした。(%1)").arg(name));
+    return ok;
+}
+
+QString ChoosePdfFile(const QString &title)
+{
+    QString base = title.trimmed().isEmpty() ? QStringLiteral("print") : title.trimmed();
+    base.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(base + QStringLiteral(".pdf"));
+    if (pdfChooser())
+        return pdfChooser()(suggested);
+    return QFileDialog::getSaveFileName(nullptr, QStringLiteral("PDFファイルに出力"), suggested,
+                                        QStringLiteral("PDF (*.pdf)"));
+}
+
+int ShowPreview(TplPrev &pl, QWidget *parent)
+{
+    if (pl.Recording() || pl.Pages().empty())
+        return 0;
+    TplPreviewDialog dlg(&pl, parent);
+    return dlg.exec();
+}

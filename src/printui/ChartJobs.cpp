@@ -1,0 +1,56 @@
+#include "ChartJobs.h"
+
+#include "HistForm.h"
+#include "Tdeki.h"
+#include "Xkanrizu.h"
+#include "uDekiPrinter.h"
+
+int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N)
+{
+    if (!RecordHistJob(PL, in))
+        return 0;
+    ShowOrPrint(PL, N, in.parent);
+    return PL.PageCount();
+}
+
+QString HistButtonPrint(const ChartJobInput &in)
+{
+    ChartJobInput job = in;
+    if (job.edit4 == QLatin1String("Edit1"))
+        job.edit4 = QStringLiteral("1");
+    if (AskSaveBeforePrint(in.sheetSaved, in.save))
+        RunPrintCycle(in.parent, [&](TplPrev &PL, int n) { return HistClickPL(PL, job, n); });
+    return job.edit4;
+}
+
+int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N)
+{
+    if (!RecordKanrizuJob(PL, in))
+        return 0;
+    ShowOrPrint(PL, N, in.parent);
+    return PL.PageCount();
+}
+
+QString KanrizuButtonPrint(const ChartJobInput &in)
+{
+    ChartJobInput job = in;
+    if (job.edit4 == QLatin1String("Edit1") || job.edit4.isEmpty())
+        job.edit4 = QStringLiteral("1");
+    if (AskSaveBeforePrint(in.sheetSaved, in.save))
+        RunPrintCycle(in.parent, [&](TplPrev &PL, int n) { return XkanrizuClickPL(PL, job, n); });
+    return job.edit4;
+}
+
+int N26Print(const RadarJobInput &in)
+{
+    if (!in.record)
+        return 0;
+    RadarTables t = GatherRadar(*in.record, in.formToDb);
+    if (in.confirm && !in.confirm(t))
+        return 0;
+    TplPrev PL;
+    PL.SetFileName(in.record->Koumoku + QStringLiteral("のバラツキ"));  // the page's title
+    const int pages = RecordRadar(PL, *in.record, t);
+    ShowOrPrint(PL, 0, in.parent);
+    return pages;
+}

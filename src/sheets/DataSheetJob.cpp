@@ -1,0 +1,59 @@
+#include "DataSheetJob.h"
+
+#include "DekiKikaku.h"
+#include "Tdeki.h"
+#include "uKikakuti.h"
+
+bool SheetGouhiCheck(const Tdeki &rec)
+{
+    const QString ks = rec.KousyuMei(), km = rec.Koumoku, sm = rec.SaimokuMei;
+    if (KikakuRecord)
+        return KikakuRecord->GetGouhiCheck(ks, km, sm);
+    TKikaku own;
+    return own.GetGouhiCheck(ks, km, sm);
+}
+
+int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout)
+{
+    PL.BeginDoc();
+    if (const SheetLayoutDef *def = SheetLayoutDefinition(layout)) {
+        const SheetJobContext ctx{rec, SheetGouhiCheck(rec)};
+        DrawSheet(PL, ctx, *def);
+    }
+    PL.EndDoc();
+    return PL.PageCount();
+}
+
+int RecordDataSheetJob(TplPrev &PL, const DataSheetPrintInput &in, QString *edit4)
+{
+    const SheetDispatchEntry d = SheetDispatch(in.kubun, in.yousiki, in.points);
+    PL.plSetPrinter.PaperNumber = 9;
+    PL.plSetPrinter.Orientation = d.orientation;
+    if (edit4 && edit4->isEmpty())
+        *edit4 = QStringLiteral("1");
+    PL.SetTitle(in.jobName + QStringLiteral(" データシート"));
+
+    int pages = 0;
+    if (d.layout != SheetLayout::None && in.record) {
+        Tdeki &rec = *in.record;
+        rec.LineDate.clear();
+        if (in.formToDb)
+            in.formToDb();
+        const bool stored = LoadHeadData(rec);
+        if (stored) {
+            PL.SetFileName(SheetKeyName(rec) + QStringLiteral(" データシート"));
+            LoadLineData(rec);
+            if (d.extremes == SheetExtremes::TakasaMaxMin)
+                LoadedTakasaMaxMin(rec);
+            else
+                LoadedMaxMin(rec);
+            pages = RecordDataSheet(PL, rec, d.layout);
+        }
+    }
+    if (pages == 0) {
+        // Nothing recorded: no earlier pages may show.
+        PL.BeginDoc();
+        PL.EndDoc();
+    }
+    return pages;
+}

@@ -1,0 +1,32 @@
+// The data-sheet print job's recording: what it reads from the main window,
+// the reload of the stored sheet and the pages of its layout.
+#pragma once
+
+#include "SheetDispatch.h"
+#include "SheetPrintInput.h"
+#include "plPrev.h"
+
+#include <QString>
+
+class Tdeki;
+
+// What the data-sheet print reads from the main window.
+struct DataSheetPrintInput : SheetPrintInput {
+    int yousiki = -1;                 // RadioGroup2 index
+    int points = 0;                   // RadioGroup1 index
+};
+
+// Records one data-sheet job on PL: paper and orientation, reload of the
+// stored sheet, its statistics and the pages of its layout. Edit4 ("1" when
+// empty) is returned through edit4. Returns the page count recorded (0: a
+// sheet that is not stored or has no layout; no earlier pages are left).
+int RecordDataSheetJob(TplPrev &PL, const DataSheetPrintInput &in, QString *edit4 = nullptr);
+
+// Records the data sheet of the loaded record on PL (BeginDoc … EndDoc) in
+// the layout chosen; the record must already hold the stored sheet and its
+// statistics. Returns the page count.
+int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout);
+
+// Whether the pass/fail comparison is printed for the record (the tolerance
+// dialog's KikakuRecord, or a rule record of its own while that is absent).
+bool SheetGouhiCheck(const Tdeki &rec);
