@@ -86,7 +86,7 @@ QString DosuWorkTypeText(const Tdeki &rec)
     return t + QStringLiteral(" の ") + rec.Koumoku;
 }
 
-void Dosuhyou(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
+void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
 {
     double w = 0;
     if (!PositiveStep(rec.Bunpu, w))

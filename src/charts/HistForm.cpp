@@ -185,7 +185,7 @@ bool CheckHistBunpu(const QString &Bunpu)
     return false;
 }
 
-void HistForm(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
+void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
 {
     double B = 0;
     if (!PositiveStep(rec.Bunpu, B))

@@ -12,9 +12,9 @@
 
 // The histogram sheet of the loaded record on the page being recorded.
 // Draws nothing when rec.Bunpu is not a positive number (see CheckHistBunpu).
-void HistForm(TplPrev &PL, Tdeki &rec, const ChartInputs &in);
+void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in);
 // The frequency table (支庁), A4 landscape; the same guard.
-void Dosuhyou(TplPrev &PL, Tdeki &rec, const ChartInputs &in);
+void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in);
 
 // The class width check every histogram caller makes before BeginDoc: true
 // when Bunpu reads (NumericStrToFloat) as a positive finite number; else

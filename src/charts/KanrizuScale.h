@@ -1,6 +1,6 @@
 // Scale arithmetic of the two control charts, apart from any drawing: the
-// value range, the scale (stored in Tdeki as DYP, DCY, DYPW for the point
-// plot), the scale labels, the left-hand label slots and the page count.
+// value range, the scale (DYP, DCY, DYPW, shared by the first page and the
+// point plot), the scale labels, the left-hand label slots and the page count.
 // Values are in mm unless said otherwise; positions are centimetres from the
 // chart origin.
 #pragma once
@@ -30,7 +30,7 @@ struct XkanrizuScale {
     float range = 0;              // top - bottom
     float DYP = 0;                // cm per mm: 6.4 / range
     float DCY = 10.7f;            // cm from the origin down to the bottom value
-    double DYPW = 0;              // bottom, stored for the point plot
+    double DYPW = 0;              // bottom, as the point plot reads it
     int labelCount = 0;           // scale values bottom, bottom + step, … top
     int decimals = 1;             // decimals of a scale label
 };

@@ -19,6 +19,12 @@
 
 namespace {
 
+SicyoScale sicyoScaleOf(const Tdeki &rec, const ChartInputs &in)
+{
+    return MakeSicyoScale(NumericCells(rec.LineDate, AllDifferenceFields()), int(UnitFactor(rec.nyuryoku2, in.omosa)),
+                          KanrizuLimits{rec.jyougen1, rec.kagen1, rec.jyougen2, rec.kagen2}, rec.KanrizuMemori);
+}
+
 // Chart origin on the landscape page; the legend starts 0.3 cm further right.
 constexpr double kX0 = 3.0, kY0 = 2.1;
 constexpr double kLegendX = kX0 + 0.3;
@@ -237,7 +243,7 @@ void detailBlock(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
 
 }  // namespace
 
-void sicyokanrizu(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
+SicyoScale sicyokanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
 {
     const ChartAt at{PL, kX0, kY0};
     const THyoujyunStore &store = hyoujyunStore();
@@ -245,9 +251,7 @@ void sicyokanrizu(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
     PL.SetFontColor(clBlack);
     const ChartStyles st;
     const int f = int(UnitFactor(rec.nyuryoku2, in.omosa));
-    const SicyoScale s = MakeSicyoScale(NumericCells(rec.LineDate, AllDifferenceFields()), f,
-                                        KanrizuLimits{rec.jyougen1, rec.kagen1, rec.jyougen2, rec.kagen2},
-                                        rec.KanrizuMemori);
+    const SicyoScale s = sicyoScaleOf(rec, in);
 
     // Graph paper: heavy lines on whole centimetres from the zero line.
     PL.SetPenStyle(psSolid);
@@ -264,8 +268,6 @@ void sicyokanrizu(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
     PL.SetPenColor(clBlack);
 
     sicyokanrizuForm(PL, rec);
-    rec.DCY = s.zero;
-    rec.DYPW = s.step;
 
     // Ticks every KM, labels on whole steps.
     PL.SetFontSize(9);
@@ -289,6 +291,7 @@ void sicyokanrizu(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
 
     if (RegTrue("SicyouSyousai"))
         detailBlock(PL, rec, in);
+    return s;
 }
 
 void sicyokanrizuForm(TplPrev &PL, const Tdeki &rec)
@@ -386,9 +389,10 @@ void sicyokanrizuForm(TplPrev &PL, const Tdeki &rec)
     at.text(rec.Shimei->sokuteisya, 4, 20.0, 3.5, 23.5, 4.0);
 }
 
-void sicyokanrizuDate(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
+void sicyokanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
 {
-    const double DCY = rec.DCY, DYPW = rec.DYPW;
+    const SicyoScale s = sicyoScaleOf(rec, in);
+    const double DCY = s.zero, DYPW = s.step;
     KanrizuPlotLayout layout;
     layout.x0 = kX0;
     layout.y0 = kY0;

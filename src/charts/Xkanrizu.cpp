@@ -30,6 +30,12 @@ KanrizuLimits limitsOf(const Tdeki &rec)
     return KanrizuLimits{rec.jyougen1, rec.kagen1, rec.jyougen2, rec.kagen2};
 }
 
+XkanrizuScale scaleOf(const Tdeki &rec)
+{
+    return MakeXkanrizuScale(NumericCells(rec.LineDate, AllDifferenceFields()), unitFactor(rec), limitsOf(rec),
+                             rec.KanrizuMemori);
+}
+
 // The legend of the 記事 row: series entries, the standard 80 %/50 %
 // entries, then the company entries.
 QList<LegendEntry> xLegend(const Tdeki &rec, const ChartInputs &in, const ChartStyles &st)
@@ -169,7 +175,7 @@ void limitLines(const ChartAt &at, const Tdeki &rec, const ChartInputs &in, cons
 
 }  // namespace
 
-void Xkanrizu(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
+XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
 {
     const ChartAt at{PL, kX0, kY0};
     const THyoujyunStore &store = hyoujyunStore();
@@ -182,8 +188,7 @@ void Xkanrizu(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
     LabelSlots table;
     const int f = unitFactor(rec);
 
-    const XkanrizuScale s =
-        MakeXkanrizuScale(NumericCells(rec.LineDate, AllDifferenceFields()), f, limitsOf(rec), rec.KanrizuMemori);
+    const XkanrizuScale s = scaleOf(rec);
 
     // Graph paper: heavy lines every centimetre from the bottom of the scale.
     PL.SetPenColor(store.Ad5[kColHougan]);
@@ -207,9 +212,6 @@ void Xkanrizu(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
     }
 
     XkanrizuForm(PL, rec);
-    rec.DYP = s.DYP;
-    rec.DCY = s.DCY;
-    rec.DYPW = s.DYPW;
 
     if (!rec.heikinti.isEmpty()) {
         const TColor c = store.Ad4[kColHeikin];
@@ -233,6 +235,7 @@ void Xkanrizu(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
 
     DrawLegend(at, xLegend(rec, in, st), 12.95, 12.6, 13.3, 2, 10);
     limitLines(at, rec, in, s, st, table);
+    return s;
 }
 
 void XkanrizuForm(TplPrev &PL, const Tdeki &rec)
@@ -339,10 +342,11 @@ void XkanrizuForm(TplPrev &PL, const Tdeki &rec)
     }
 }
 
-void XkanrizuDate(TplPrev &PL, Tdeki &rec, const ChartInputs &in)
+void XkanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
 {
     const int f = unitFactor(rec);
-    const double DYP = rec.DYP, DCY = rec.DCY, DYPW = rec.DYPW;
+    const XkanrizuScale s = scaleOf(rec);
+    const double DYP = s.DYP, DCY = s.DCY, DYPW = s.DYPW;
     KanrizuPlotLayout layout;
     layout.x0 = kX0;
     layout.y0 = kY0;

@@ -3,19 +3,20 @@
 #pragma once
 
 #include "ChartInputs.h"
+#include "KanrizuScale.h"
 #include "plPrev.h"
 
-// First page of the Ｘ管理図: scale (left in rec.DYP, rec.DCY, rec.DYPW),
-// graph paper, lines, frame.
-void Xkanrizu(TplPrev &PL, Tdeki &rec, const ChartInputs &in);
+// First page of the Ｘ管理図: scale, graph paper, lines, frame. Returns the
+// scale, which the point plot computes the same way.
+XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in);
 // Its form: border, header boxes and values, the rows under the chart, notes.
 void XkanrizuForm(TplPrev &PL, const Tdeki &rec);
 // Point plot, 20 points a page; starts further pages itself.
-void XkanrizuDate(TplPrev &PL, Tdeki &rec, const ChartInputs &in);
+void XkanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in);
 // The same pair for 支庁.
-void sicyokanrizu(TplPrev &PL, Tdeki &rec, const ChartInputs &in);
+SicyoScale sicyokanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in);
 void sicyokanrizuForm(TplPrev &PL, const Tdeki &rec);
-void sicyokanrizuDate(TplPrev &PL, Tdeki &rec, const ChartInputs &in);
+void sicyokanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in);
 
 // Records one control-chart job on PL: A4 landscape, the stored sheet
 // reloaded, an empty class width or step taken from Edit4 / Edit5 ("1" when

@@ -61,9 +61,6 @@ public:
     double SaMax = 0, SaMin = 0;         // extreme differences (thickness / width)
     double tMax = 0, tMin = 0;           // extreme differences, all positions
     double purasukei = 0, mainasukei = 0;// sums of positive / other differences
-    float DYP = 0;                       // control-chart scale
-    float DCY = 0;                       // control-chart reference coordinate
-    double DYPW = 0;                     // control-chart bottom value
     QString Bunpu;                       // histogram class width
     QString jisyakikaku;                 // name of the in-house tolerance
     QStringList LineDate;                // survey-point rows

@@ -80,7 +80,7 @@ protected:
     int recordX(const ChartInputs &in = {})
     {
         pl.BeginDoc();
-        Xkanrizu(pl, *rec, in);
+        xScale = Xkanrizu(pl, *rec, in);
         XkanrizuDate(pl, *rec, in);
         pl.EndDoc();
         return pl.PageCount();
@@ -88,13 +88,15 @@ protected:
     int recordSicyo(const ChartInputs &in = {})
     {
         pl.BeginDoc();
-        sicyokanrizu(pl, *rec, in);
+        sicyoScale = sicyokanrizu(pl, *rec, in);
         sicyokanrizuDate(pl, *rec, in);
         pl.EndDoc();
         return pl.PageCount();
     }
 
     TplPrev pl;
+    XkanrizuScale xScale;    // the scale of the last recordX
+    SicyoScale sicyoScale;   // the scale of the last recordSicyo
 };
 
 // ---- Ｘ管理図 ------------------------------------------------------------------
@@ -121,9 +123,9 @@ TEST_F(KanrizuPageTest, ToleranceAndEightyPercentLinesLieAtTheirValues)
         ChartInputs in;
         in.line80 = true;
         ASSERT_EQ(recordX(in), 1) << c.unit;
-        EXPECT_EQ(rec->DYP, float(6.4 / 30)) << c.unit;
-        EXPECT_EQ(rec->DCY, 10.7f) << c.unit;
-        EXPECT_EQ(rec->DYPW, -15.0) << c.unit;
+        EXPECT_EQ(xScale.DYP, float(6.4 / 30)) << c.unit;
+        EXPECT_EQ(xScale.DCY, 10.7f) << c.unit;
+        EXPECT_EQ(xScale.DYPW, -15.0) << c.unit;
         const int right = 266;  // 2.7 + 23.9 cm
         EXPECT_EQ(horizontalLinesAt(pl, 1, right * 10, 847, store.Ad4[kColKi1]), 1) << c.unit;
         EXPECT_EQ(horizontalLinesAt(pl, 1, right * 10, 1273, store.Ad4[kColKi1]), 1) << c.unit;
@@ -313,8 +315,8 @@ TEST_F(KanrizuPageTest, SicyoScaleAndReferenceLines)
     ChartInputs in;
     in.line80 = true;
     ASSERT_EQ(recordSicyo(in), 1);
-    EXPECT_EQ(rec->DCY, 11.7f);
-    EXPECT_EQ(rec->DYPW, 10.0);
+    EXPECT_EQ(sicyoScale.zero, 11.7f);
+    EXPECT_EQ(sicyoScale.step, 10.0);
     const THyoujyunStore &store = hyoujyunStore();
     // Page y = 2.1 + 11.7 - v / 10; lines end at 3.0 + 24.9.
     EXPECT_EQ(horizontalLinesAt(pl, 1, 2790, 980, store.Ad4[kColKi1]), 1);   // 40
