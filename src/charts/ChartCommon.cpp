@@ -70,17 +70,6 @@ QList<double> DifferencesMm(const QStringList &rows, const QList<int> &fields, d
     return values;
 }
 
-double UnitFactor(const QString &nyuryoku2, bool omosa)
-{
-    if (omosa)
-        return 1;
-    if (nyuryoku2 == QLatin1String("cm"))
-        return 10;
-    if (nyuryoku2 == QLatin1String("m"))
-        return 1000;
-    return 1;
-}
-
 ChartLimit ReadLimit(const QString &text)
 {
     ChartLimit l;
@@ -153,22 +142,6 @@ TPenStyle Company80PenStyle()
 TPenStyle Company50PenStyle()
 {
     return GetPStyle(ReadRegString(QLatin1String(hyoujyun::k50PenStyle)));
-}
-
-QString StationLabel(const QString &sokutenmei, const QString &name)
-{
-    if (name.isEmpty())
-        return QString();
-    QString prefix;
-    if (sokutenmei == QLatin1String("0"))
-        prefix = QStringLiteral("SP");
-    else if (sokutenmei == QLatin1String("1"))
-        prefix = QStringLiteral("KP");
-    else if (sokutenmei == QLatin1String("2"))
-        prefix = QStringLiteral("No");
-    if (prefix.isEmpty() || name.contains(prefix))
-        return name;
-    return prefix + name;
 }
 
 bool PageNumberOn()

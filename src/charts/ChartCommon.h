@@ -1,7 +1,7 @@
 // What every chart reads from a sheet and from the standard values, as plain
 // functions: the difference cells of a survey-point row, the unit factor,
 // the tolerance pairs and their 80 % / 50 % lines, the colours and line
-// kinds, the station label, the page number and the remainder Amari.
+// kinds, the page number and the remainder Amari.
 //
 // Units: row values are in the sheet's difference unit (nyuryoku2); a row
 // value times UnitFactor() is in mm. Tolerances, company tolerances, Bunpu
@@ -9,6 +9,8 @@
 #pragma once
 
 #include "ChartInputs.h"
+#include "PrintFaces.h"
+#include "UnitFactor.h"
 #include "plPrev.h"  // TColor, TPenStyle, TplPrev
 
 #include <QList>
@@ -18,10 +20,8 @@
 class Tdeki;
 class THyoujyunStore;
 
-// Chart faces: every chart page sets kChartFont before drawing; the control
-// charts' station labels use kChartLabelFont (ideographic space).
-inline const QString kChartFont = QStringLiteral("ＭＳ 明朝");
-inline const QString kChartLabelFont = QStringLiteral("ＭＳ　明朝");
+// Every chart page sets kMinchoFace before drawing; the control charts'
+// survey-point labels use kMinchoFaceWide.
 
 // ---- cells of a LineDate row ---------------------------------------------
 
@@ -56,10 +56,6 @@ QList<double> DifferencesMm(const QStringList &rows, const QList<int> &fields, d
 
 // ---- unit factor -----------------------------------------------------------
 
-// f by the difference unit, compared exactly: "mm" 1, "cm" 10, "m" 1000,
-// anything else 1. With omosa (重さ; frequency table and 支庁 control chart
-// only) f is 1 whatever the unit.
-double UnitFactor(const QString &nyuryoku2, bool omosa = false);
 
 // ---- tolerance pairs -------------------------------------------------------
 
@@ -110,12 +106,6 @@ TPenStyle Company80PenStyle();
 TPenStyle Company50PenStyle();
 
 // ---- labels, page number, remainder ------------------------------------------
-
-// Station label of a survey point (field 2 = name): prefix "SP", "KP", "No"
-// for sokutenmei "0", "1", "2", none otherwise. Empty name → empty; no
-// prefix, or the prefix found anywhere in the name → the name unchanged;
-// else prefix + name.
-QString StationLabel(const QString &sokutenmei, const QString &name);
 
 // True exactly when DekigataPagePrint holds "True".
 bool PageNumberOn();

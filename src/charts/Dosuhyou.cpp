@@ -92,13 +92,13 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
     if (!PositiveStep(rec.Bunpu, w))
         return;
     const THyoujyunStore &store = hyoujyunStore();
-    const SheetCanvas c{PL, OX, OY};
+    const PageAt c{PL, OX, OY};
     const QString u = in.omosa ? QStringLiteral("t") : rec.nyuryoku2;
     const double f = UnitFactor(rec.nyuryoku2, in.omosa);
     const DosuCounts d =
         DosuCount(DifferencesMm(rec.LineDate, AllDifferenceFields(), f, CellConversion::Numeric), w);
 
-    PL.SetFontName(kChartFont);
+    PL.SetFontName(kMinchoFace);
     PL.SetFontColor(clBlack);
     PL.SetPenStyle(psSolid);
 
@@ -111,7 +111,7 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
         c.line(1.35f, 1.6f + 0.65f * i, 22.95f, 1.6f + 0.65f * i);
     PL.SetPenColor(clBlack);
     PL.SetPenWidth(2);
-    c.rect(0, 1.6f, 24.3f, 12.1f);
+    c.box(0, 1.6f, 24.3f, 12.1f);
     PL.SetPenWidth(1);
 
     // Fixed elements.
@@ -178,7 +178,7 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
             const float top = kBase - 0.65f * n / d.m;
             PL.SetBrushColor(DosuClassColor(store, k));
             FillBoxPL(PL, OX + xk, OY + top, OX + xk + 0.6f, OY + kBase);
-            c.rect(xk, top, xk + 0.6f, kBase);
+            c.box(xk, top, xk + 0.6f, kBase);
         }
     }
     if (mode == QLatin1String("True")) {

@@ -68,7 +68,7 @@ struct LimitLine {
     QString value;
 };
 
-void drawLimit(const SheetCanvas &c, const LimitLine &l)
+void drawLimit(const PageAt &c, const LimitLine &l)
 {
     TplPrev &PL = c.PL;
     PL.SetPenColor(l.colour);
@@ -191,16 +191,16 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
     if (!PositiveStep(rec.Bunpu, B))
         return;
     const THyoujyunStore &store = hyoujyunStore();
-    const SheetCanvas c{PL, OX, OY};
+    const PageAt c{PL, OX, OY};
     const double f = UnitFactor(rec.nyuryoku2);
 
     // Frame and title.
     PL.SetFontColor(clBlack);
-    PL.SetFontName(kChartFont);
+    PL.SetFontName(kMinchoFace);
     PL.SetPenColor(clBlack);
     PL.SetPenStyle(psSolid);
     PL.SetPenWidth(2);
-    c.rect(0, 0, 17.1f, 25.2f);
+    c.box(0, 0, 17.1f, 25.2f);
     PL.SetFontSize(20);
     c.text(QStringLiteral("でき形測定取りまとめ図"), 3, 4.5f, 1.9f, 12.6f, 2.5f);
 
@@ -218,7 +218,7 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
     }
     PL.SetPenWidth(1);
     const QString kousyu = rec.KousyuMei(), kouku = rec.KoukuMei();
-    c.rect(3.3f, 6.5f, 9.4f, 7.95f);
+    c.box(3.3f, 6.5f, 9.4f, 7.95f);
     c.line(4.8f, 6.5f, 4.8f, 7.95f);
     c.text(QStringLiteral("工種名"), 4, 3.3f, 6.5f, 4.8f, 7.95f);
     c.text(kousyu, 1, 4.8f, 6.5f, 9.4f, kouku.isEmpty() ? 7.95f : 7.2f);
@@ -269,7 +269,7 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
         PL.SetBrushStyle(bsSolid);
         PL.SetBrushColor(ClassFillColor(store, k));
         FillBoxPL(PL, OX + h.x(k), OY + top, OX + h.x(k + 1), OY + kAxisY);
-        c.rect(h.x(k), top, h.x(k + 1), kAxisY);
+        c.box(h.x(k), top, h.x(k + 1), kAxisY);
         c.text(QString::number(n), 1, h.x(k) - 0.5f, top - 0.5f, h.x(k + 1) + 0.5f, top);
         if (mode == QLatin1String("False"))
             c.text(classValue(k), 1, h.x(k) - 0.5f, kAxisY, h.x(k + 1) + 0.5f, kAxisY + 0.5f);

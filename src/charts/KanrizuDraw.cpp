@@ -3,6 +3,7 @@
 #include "AceLib.h"
 #include "AceUtil.h"
 #include "ChartCommon.h"
+#include "DataSheet.h"
 #include "HyoujyunStore.h"
 #include "KanrizuScale.h"
 #include "LineDate.h"
@@ -12,33 +13,6 @@
 #include "Tdeki.h"
 
 #include <array>
-
-void ChartAt::line(double x1, double y1, double x2, double y2) const
-{
-    DrawLinePL(PL, float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2));
-}
-
-void ChartAt::box(double x1, double y1, double x2, double y2) const
-{
-    DrawBoxPL(PL, float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2));
-}
-
-void ChartAt::circle(double x, double y, double r) const
-{
-    DrawCirclePL(PL, float(x0 + x), float(y0 + y), float(r));
-}
-
-void ChartAt::text(const QString &t, int align, double x1, double y1, double x2, double y2, int tate) const
-{
-    DrawTextBoxPL(PL, t, quint8(align), float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2),
-                  quint8(tate));
-}
-
-void ChartAt::wrap(const QString &t, int align, double x1, double y1, double x2, double y2, int tate) const
-{
-    DrawTextWrapPL(PL, t, quint8(align), float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2),
-                   quint8(tate));
-}
 
 bool RegTrue(const char *name)
 {
@@ -70,7 +44,7 @@ QList<LegendEntry> LegendSeriesEntries(const Tdeki &rec, const ChartInputs &in, 
     return list;
 }
 
-void DrawLegend(const ChartAt &at, const QList<LegendEntry> &entries, double lineY, double textY1,
+void DrawLegend(const PageAt &at, const QList<LegendEntry> &entries, double lineY, double textY1,
                 double textY2, int penWidth, double fontSize)
 {
     for (const LegendEntry &e : entries) {
@@ -102,9 +76,9 @@ QString KanrizuDateText(const QString &text)
 
 void KanrizuPlotPass(TplPrev &PL, const Tdeki &rec, const KanrizuPlotLayout &layout)
 {
-    const ChartAt at{PL, layout.x0, layout.y0};
+    const PageAt at{PL, layout.x0, layout.y0};
     const THyoujyunStore &store = hyoujyunStore();
-    PL.SetFontName(kChartFont);
+    PL.SetFontName(kMinchoFace);
 
     struct Series {
         int field;
@@ -136,7 +110,7 @@ void KanrizuPlotPass(TplPrev &PL, const Tdeki &rec, const KanrizuPlotLayout &lay
             drawn = false;
             i = 0;
         }
-        PL.SetFontName(kChartLabelFont);
+        PL.SetFontName(kMinchoFaceWide);
         PL.SetFontSize(10);
         PL.SetFontColor(clBlack);
         PL.SetFontSize(8);
@@ -146,7 +120,7 @@ void KanrizuPlotPass(TplPrev &PL, const Tdeki &rec, const KanrizuPlotLayout &lay
             const QString t = k >= 1 && k <= fields.size() ? fields[k - 1] : QString();
             return t == linedate::kFiller ? QString() : t;
         };
-        const QString label = StationLabel(rec.sokutenmei, cell(2));
+        const QString label = SurveyPointLabel(SurveyPointPrefix(rec.sokutenmei), cell(2));
         if (!label.isEmpty()) {
             const double mid = (layout.labelY1 + layout.labelY2) / 2;
             const bool upper = i % 2 == 0;

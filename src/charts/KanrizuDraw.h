@@ -1,9 +1,9 @@
-// Drawing shared by the two control charts: positions relative to a chart
-// origin, the legend row, the period date text and the point plot pass
-// (20 points a page, station labels, series joined per page, page numbers).
+// Drawing shared by the two control charts: the legend row, the period date text and the point plot pass
+// (20 points a page, survey-point labels, series joined per page, page numbers).
 #pragma once
 
 #include "ChartInputs.h"
+#include "PageAt.h"
 #include "plPrev.h"
 
 #include <QList>
@@ -11,20 +11,6 @@
 #include <functional>
 
 class Tdeki;
-
-// Drawing-layer calls with positions in cm from a chart origin.
-struct ChartAt {
-    TplPrev &PL;
-    double x0, y0;
-
-    void line(double x1, double y1, double x2, double y2) const;
-    void box(double x1, double y1, double x2, double y2) const;
-    void circle(double x, double y, double r) const;
-    // DrawTextBoxPL / DrawTextWrapPL (Align 0 left/top, 1 centre, 2 right,
-    // 3 spread, 4 spread with an inset; Tate 1 vertical).
-    void text(const QString &t, int align, double x1, double y1, double x2, double y2, int tate = 0) const;
-    void wrap(const QString &t, int align, double x1, double y1, double x2, double y2, int tate = 0) const;
-};
 
 // True exactly when the registry value holds "True".
 bool RegTrue(const char *name);
@@ -50,7 +36,7 @@ QList<LegendEntry> LegendSeriesEntries(const Tdeki &rec, const ChartInputs &in, 
 
 // Sample lines at lineY in their colour and style (pen width penWidth),
 // texts black at fontSize in textY1 … textY2.
-void DrawLegend(const ChartAt &at, const QList<LegendEntry> &entries, double lineY, double textY1,
+void DrawLegend(const PageAt &at, const QList<LegendEntry> &entries, double lineY, double textY1,
                 double textY2, int penWidth, double fontSize);
 
 // A period date text as SeirekiHyouki says ("0" era, "1" western, other

@@ -88,7 +88,7 @@ QList<LegendEntry> sicyoLegend(const Tdeki &rec, const ChartInputs &in, const Ch
 
 // A reference line from x to the right end of the plot band.
 struct RefLine {
-    const ChartAt &at;
+    const PageAt &at;
     void draw(double x, double y, TColor color, TPenStyle style) const
     {
         at.PL.SetPenColor(color);
@@ -100,7 +100,7 @@ struct RefLine {
     void caption(const QString &t, double x1, double x2) const { at.wrap(t, 0, x1, 13.0, x2, 14.4, 1); }
 };
 
-void referenceLines(const ChartAt &at, const Tdeki &rec, const ChartInputs &in, const SicyoScale &s, int f,
+void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const SicyoScale &s, int f,
                     const ChartStyles &st)
 {
     TplPrev &PL = at.PL;
@@ -245,9 +245,9 @@ void detailBlock(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
 
 SicyoScale sicyokanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
 {
-    const ChartAt at{PL, kX0, kY0};
+    const PageAt at{PL, kX0, kY0};
     const THyoujyunStore &store = hyoujyunStore();
-    PL.SetFontName(kChartFont);
+    PL.SetFontName(kMinchoFace);
     PL.SetFontColor(clBlack);
     const ChartStyles st;
     const int f = int(UnitFactor(rec.nyuryoku2, in.omosa));
@@ -287,7 +287,7 @@ SicyoScale sicyokanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
     PL.SetFontColor(clBlack);
     PL.SetPenColor(clBlack);
     PL.SetPenStyle(psSolid);
-    DrawLegend(ChartAt{PL, kLegendX, kY0}, sicyoLegend(rec, in, st), 14.0, 13.5, 14.5, 1, 9);
+    DrawLegend(PageAt{PL, kLegendX, kY0}, sicyoLegend(rec, in, st), 14.0, 13.5, 14.5, 1, 9);
 
     if (RegTrue("SicyouSyousai"))
         detailBlock(PL, rec, in);
@@ -296,9 +296,9 @@ SicyoScale sicyokanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
 
 void sicyokanrizuForm(TplPrev &PL, const Tdeki &rec)
 {
-    const ChartAt at{PL, kX0, kY0};
+    const PageAt at{PL, kX0, kY0};
     const double D = RegTrue("SicyouSyousai") ? 0.7 : 0.0;
-    PL.SetFontName(kChartFont);
+    PL.SetFontName(kMinchoFace);
     PL.SetPenWidth(1);
     PL.SetFontSize(11);
 

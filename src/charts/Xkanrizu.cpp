@@ -85,7 +85,7 @@ QList<LegendEntry> xLegend(const Tdeki &rec, const ChartInputs &in, const ChartS
 
 // A left-hand label (tolerance, company tolerance): centred when it fits
 // 2.3 cm, else condensed to 2.3 cm from x 0.2.
-void limitLabel(const ChartAt &at, LabelSlots &table, const QString &label, double y)
+void limitLabel(const PageAt &at, LabelSlots &table, const QString &label, double y)
 {
     const double h = PreviewTextHeight(at.PL, label, 1.0);
     const auto [from, to] = table.PlaceLabelInterval(float(y - h / 2), float(y + h / 2));
@@ -98,7 +98,7 @@ void limitLabel(const ChartAt &at, LabelSlots &table, const QString &label, doub
 
 
 // An 80 % or 50 % line of a limit with its label under the right end.
-void percentLine(const ChartAt &at, const XkanrizuScale &s, int f, const QString &limit, double factor,
+void percentLine(const PageAt &at, const XkanrizuScale &s, int f, const QString &limit, double factor,
                  const QString &head, TColor color, TPenStyle style)
 {
     const PercentLine p = PercentLineValue(limit, factor);
@@ -111,7 +111,7 @@ void percentLine(const ChartAt &at, const XkanrizuScale &s, int f, const QString
     at.PL.SetPenStyle(psSolid);
 }
 
-void limitLines(const ChartAt &at, const Tdeki &rec, const ChartInputs &in, const XkanrizuScale &s,
+void limitLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const XkanrizuScale &s,
                 const ChartStyles &st, LabelSlots &table)
 {
     TplPrev &PL = at.PL;
@@ -177,14 +177,14 @@ void limitLines(const ChartAt &at, const Tdeki &rec, const ChartInputs &in, cons
 
 XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
 {
-    const ChartAt at{PL, kX0, kY0};
+    const PageAt at{PL, kX0, kY0};
     const THyoujyunStore &store = hyoujyunStore();
     PL.SetFontColor(clBlack);
     const ChartStyles st;
     QString sekkeiMask, heikinMask = QStringLiteral("0.0"), saMask;
     int sekkeiDigits = 0, heikinDigits = 1, saDigits = 0;
     GetKetasu(rec, sekkeiMask, heikinMask, saMask, sekkeiDigits, heikinDigits, saDigits);
-    PL.SetFontName(kChartFont);
+    PL.SetFontName(kMinchoFace);
     LabelSlots table;
     const int f = unitFactor(rec);
 
@@ -240,10 +240,10 @@ XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
 
 void XkanrizuForm(TplPrev &PL, const Tdeki &rec)
 {
-    const ChartAt at{PL, kX0, kY0};
+    const PageAt at{PL, kX0, kY0};
     PL.SetFontColor(clBlack);
     PL.SetPenColor(clBlack);
-    PL.SetFontName(kChartFont);
+    PL.SetFontName(kMinchoFace);
     PL.SetPenWidth(2);
     at.box(0, 0, 24.1, 13.5);
     PL.SetPenWidth(1);

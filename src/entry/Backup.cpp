@@ -97,9 +97,7 @@ bool SaveBackup(const QString &databaseFile, const QString &backupFolder, const 
         msg::warning(QStringLiteral("使用中のデータベースファイルには上書きできません。別の名前を入力してください。"));
         return false;
     }
-    if (QFileInfo::exists(target)
-        && msg::show(msg::Kind::Information, QStringLiteral("データを上書き保存しますか？"), msg::Buttons::YesNo)
-               != msg::Answer::Yes)
+    if (QFileInfo::exists(target) && !msg::confirmOverwrite())
         return false;
     QString why;
     if (!CopyFile(databaseFile, target, &why)) {

@@ -2,6 +2,7 @@
 
 #include "AceLib.h"
 #include "MessageService.h"
+#include "UnitFactor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,22 +98,13 @@ QString RefusalOf(const Bars &bars, double widthMm)
     return QString();
 }
 
-double DiffUnitFactor(const QString &unit)
-{
-    if (unit == QLatin1String("mm"))
-        return 1;
-    if (unit == QLatin1String("cm"))
-        return 10;
-    return 1000;
-}
-
 FillResult Fill(GridModel &ad1, const entry::EntrySettings &s, double widthMm, int decimals,
                 Bars counts)
 {
     FillResult res;
     if (!(widthMm > 0))
         return res;
-    const double u = DiffUnitFactor(s.diffUnit);
+    const double u = UnitFactor(s.diffUnit);
     const int d = std::clamp(decimals, -9, 9);
     // Class k holds the differences within widthMm / 2 of (k - 5) x widthMm;
     // together the classes cover the draw range of +/- 5.5 class widths.

@@ -56,7 +56,4 @@ struct FillResult {
 FillResult Fill(GridModel &ad1, const entry::EntrySettings &s, double widthMm, int decimals,
                 Bars counts);
 
-// Unit factor of the difference unit for the draw: "mm" 1, "cm" 10, else 1000.
-double DiffUnitFactor(const QString &unit);
-
 }  // namespace sim

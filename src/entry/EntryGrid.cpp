@@ -3,6 +3,7 @@
 #include "AceLib.h"
 #include "AceUtil.h"
 #include "MessageService.h"
+#include "UnitFactor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,22 +132,9 @@ QList<int> DifferenceColumns(Layout l)
     return cols;
 }
 
-int UnitFactor(const QString &unit)
-{
-    // Letter by letter: this runs for every cell entry.
-    if (unit.size() == 2 && unit[1] == u'm')
-        return unit[0] == u'm' ? 1 : unit[0] == u'c' ? 10 : 0;
-    return unit.size() == 1 && unit[0] == u'm' ? 1000 : 0;
-}
-
 UnitFactors GetUnitFactors(const EntrySettings &s)
 {
-    UnitFactors f;
-    if (const int v = UnitFactor(s.valueUnit))
-        f.value = v;
-    if (const int d = UnitFactor(s.diffUnit))
-        f.diff = d;
-    return f;
+    return {UnitFactor(s.valueUnit), UnitFactor(s.diffUnit)};
 }
 
 int PatternDecimals(const QString &decimals)

@@ -48,13 +48,11 @@ int RemarkColumn(Layout l);                 // 18, 12, 6
 Role ColumnRole(Layout l, int col);
 QList<int> DifferenceColumns(Layout l);     // 5, 8, ...
 
-// Unit factor of "mm" 1, "cm" 10, "m" 1000; 0 for any other text.
-int UnitFactor(const QString &unit);
 struct UnitFactors {
     double value = 1;  // fv (ComboBox7)
     double diff = 1;   // fd (ComboBox8)
 };
-// Unknown unit texts count as factor 1.
+// By UnitFactor (an unknown unit counts as millimetres).
 UnitFactors GetUnitFactors(const EntrySettings &s);
 
 // Decimals of a decimals text "0".."3"; -1 for any other text.

@@ -29,15 +29,6 @@ QString CheckChoice(const Choice &c, int &amount)
 
 QString KeyPart(const QString &entry, const QString &none) { return entry == none ? QString() : entry; }
 
-double ValueUnitFactor(const QString &unit)
-{
-    if (unit == QLatin1String("m"))
-        return 1000;
-    if (unit == QLatin1String("cm"))
-        return 10;
-    return 1;
-}
-
 void FillShiftedRows(GridModel &ad1, const QStringList &lineDate, entry::Layout layout, double shift,
                      const QString &decimals)
 {

@@ -32,9 +32,6 @@ QString CheckChoice(const Choice &c, int &amount);
 // The list entry as a key part: the "無し" entries stand for the empty text.
 QString KeyPart(const QString &entry, const QString &none);
 
-// Unit factor of the sheet's value unit: "m" 1000, "cm" 10, anything else 1.
-double ValueUnitFactor(const QString &unit);
-
 // Writes the rows of a sheet into the grid from row 1 (grid column k takes
 // field k + 1), columns 1 to the layout's remark column. Numeric design and
 // measured values get RoundDecimals(value + shift, n) with the pattern of

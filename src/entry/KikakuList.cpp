@@ -6,7 +6,6 @@
 
 namespace {
 
-const QString kFont = QStringLiteral("ＭＳ　明朝");
 constexpr float kTop = 4.0f;
 constexpr float kBand = 0.96f;
 
@@ -38,7 +37,7 @@ QString kubunText(const QString &kubun)
 
 void MakeKikakuListForm(TplPrev &PL)
 {
-    PL.SetFontName(kFont);
+    PL.SetFontName(kMinchoFaceWide);
     PL.SetFontSize(18);
     PL.SetPenWidth(3);
     DrawLinePL(PL, 5.5f, 2.5f, 15.5f, 2.5f);
@@ -85,7 +84,7 @@ void MakeKikakuListRows(TplPrev &PL, const QStringList &rows)
         const float y0 = kTop + kBand * float(b);
         const float y1 = y0 + kBand;
         const float ym = y1 - 0.48f;
-        PL.SetFontName(kFont);
+        PL.SetFontName(kMinchoFaceWide);
         PL.SetFontSize(12);
         cellText(PL, field(1), 1.5f, y0, 2.5f, y1);
         cellText(PL, kubunText(field(4)), 2.5f, y0, 4.6f, y1);

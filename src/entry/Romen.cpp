@@ -225,7 +225,7 @@ void makePrevForm(TplPrev &PL)
 {
     static const char *const headers[12] = {"測点", "距離", "左トンボ", "左計画値", "左幅員", "左勾配",
                                             "中央計画値", "右勾配", "右幅員", "右計画値", "右トンボ", "縦断勾配"};
-    PL.SetFontName(QStringLiteral("ＭＳ　明朝"));
+    PL.SetFontName(kMinchoFaceWide);
     PL.SetFontSize(18);
     PL.SetPenWidth(3);
     DrawLinePL(PL, X0 + 7.0f, Y0 - 0.5f, X0 + 17.5f, Y0 - 0.5f);

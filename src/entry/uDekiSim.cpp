@@ -6,6 +6,7 @@
 #include "EntryGridView.h"
 #include "MessageService.h"
 #include "Registry.h"
+#include "UnitFactor.h"
 #include "udekigata.h"
 
 #include <QAction>
@@ -205,7 +206,7 @@ namespace {
 bool RunFill(Tfdekigata &w, TfDekiSim &dlg)
 {
     const QString unit = w.ComboBox8->currentText();
-    const double widthMm = sim::DiffUnitFactor(unit) * SafeStrToFloat(dlg.Edit1->text());
+    const double widthMm = UnitFactor(unit) * SafeStrToFloat(dlg.Edit1->text());
     const QString refusal = sim::RefusalOf(dlg.positions(), widthMm);
     if (!refusal.isEmpty()) {
         msg::warning(refusal);

@@ -9,6 +9,7 @@
 #include "Tdeki.h"
 #include "TfComboKoujiList.h"
 #include "UEditkoji.h"
+#include "UnitFactor.h"
 #include "fbdb.h"
 #include "uKouku.h"
 #include "uEditkousyu.h"
@@ -197,7 +198,7 @@ void I1Click(Tfdekigata &w)
     LoadLineData(r);
 
     const entry::EntrySettings s = w.entrySettings();
-    const double shift = amount / ikatu::ValueUnitFactor(r.nyuryoku1);
+    const double shift = amount / UnitFactor(r.nyuryoku1);
     ikatu::FillShiftedRows(*w.Ad1->grid(), r.LineDate, entry::LayoutOf(s), shift, r.syuturyoku1);
     w.entryGrid()->Saikeisan();
     SheetSaved = false;

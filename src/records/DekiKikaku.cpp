@@ -221,7 +221,7 @@ MaxMin MaxMinOfCells(const QStringList &cells, double maxStart, double minStart)
 {
     MaxMin r{maxStart, minStart};
     for (const QString &c : cells) {
-        if (kikakucol::IsEmptyCell(c))
+        if (linedate::IsBlankCell(c))
             continue;
         const double v = kikakucol::CellNumber(c);
         if (v >= r.max)
@@ -236,7 +236,7 @@ SignSums SignSumsOfCells(const QStringList &cells)
 {
     SignSums s;
     for (const QString &c : cells) {
-        if (kikakucol::IsEmptyCell(c))
+        if (linedate::IsBlankCell(c))
             continue;
         const double v = kikakucol::CellNumber(c);
         if (v > 0)

@@ -3,6 +3,8 @@
 // text fits its column, and how a stored cell reads as text or number.
 #pragma once
 
+#include "LineDate.h"
+
 #include <QList>
 #include <QString>
 
@@ -28,16 +30,7 @@ bool CheckTexts(const QList<ColumnText> &texts, const QString &where = QString()
 // True when the rule key can be stored, so a lookup can find it.
 bool KeyFits(const QString &ks, const QString &km, const QString &sm);
 
-// The one-line-feed filler of unused LineDate fields.
-inline const QString &Filler()
-{
-    static const QString f(QChar('\n'));
-    return f;
-}
-// True for the empty text and the filler.
-inline bool IsEmptyCell(const QString &s) { return s.isEmpty() || s == Filler(); }
-// A stored cell as text: the filler reads as the empty text.
-inline QString CellText(const QString &s) { return s == Filler() ? QString() : s; }
+using linedate::CellText;
 // A cell as a number for comparisons: SafeStrToFloat, with a leading "+"
 // accepted ("+1.5" is 1.5); 0 for a text that is no number.
 double CellNumber(const QString &s);

@@ -80,14 +80,12 @@ bool IsFiller(const QString &row, int k)
 
 QString Field(const QString &row, int k)
 {
-    QString f = RawField(row, k);
-    return f == kFiller ? QString() : f;
+    return CellText(RawField(row, k));
 }
 
 bool IsBlank(const QString &row, int k)
 {
-    const QString f = RawField(row, k);
-    return f.isEmpty() || f == kFiller;
+    return IsBlankCell(RawField(row, k));
 }
 
 int RowId(const QString &row, bool *ok)

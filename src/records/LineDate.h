@@ -19,7 +19,12 @@ namespace linedate {
 inline constexpr int kFieldCount = 20;   // fields of a row
 inline constexpr int kLineCount = 18;    // LINE1..LINE18
 inline constexpr QChar kTab = tabrow::kTab;
+// The one-line-feed filler of unused cells, in sheet rows and rule rows.
 inline const QString kFiller = QStringLiteral("\n");
+// True for the empty text and the filler.
+inline bool IsBlankCell(const QString &cell) { return cell.isEmpty() || cell == kFiller; }
+// A stored cell as text: the filler reads as the empty text.
+inline QString CellText(const QString &cell) { return cell == kFiller ? QString() : cell; }
 
 // Number of LINE columns a data form fills: 6 for 厚さ / 幅 (yousiki not
 // "0"), 18 for 高さ with 5 points (koumokusu not "0"), else 12.

@@ -233,7 +233,7 @@ int writeHead(fb::Query &q, const Tdeki &rec, const QStringList &texts)
     } else {
         id = int(q.integer(QStringLiteral("ID")));
         q.closeCursor();
-        if (msg::question(QStringLiteral("データを上書き保存しますか？")) != msg::Answer::Yes)
+        if (!msg::confirmOverwrite())
             return 0;
         update = true;
     }

@@ -165,7 +165,7 @@ bool TKikaku::KikakuPutData()
             "GOUHI,JYOUKEN,JISYAMEI,JISYAUE,JISYASHITA,TEKIOU,SAIMOKUMEI,JYOUGENMOJI,"
             "KAGENMOJI) values (:A,:B,:C,:D,:E,:F,:G,:H,:I,:J,:K,:L,:M,:N,:O)"));
     } else {
-        if (msg::question(QStringLiteral("データを上書き保存しますか？")) != msg::Answer::Yes)
+        if (!msg::confirmOverwrite())
             return false;  // op rolls back an untouched transaction
         ID = int(q.integer("ID"));
         q.closeCursor();

@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString kFrameFont = QStringLiteral("ＭＳ 明朝");
 const QString kTilde = QStringLiteral(" ～ ");
 
 // Text without a leading "+" (a sign the C conversion does not take).
@@ -65,7 +64,7 @@ bool PrefixAdded(const QString &prefix, const QString &field)
 
 QString SurveyPointLabel(const QString &prefix, const QString &field)
 {
-    return PrefixAdded(prefix, field) ? prefix + field : field;
+    return !field.isEmpty() && PrefixAdded(prefix, field) ? prefix + field : field;
 }
 
 QString SheetDifferenceText(const QString &stored, bool plusOn)
@@ -170,7 +169,7 @@ void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef
 {
     const Tdeki &rec = ctx.rec;
     const THyoujyunStore &store = hyoujyunStore();
-    PL.SetFontName(kFrameFont);
+    PL.SetFontName(kMinchoFace);
     const int n = int(rec.LineDate.size());
     const int P = SheetPageCount(n, def.linesPerPage);
     const QString prefix = SurveyPointPrefix(rec.sokutenmei);
@@ -192,7 +191,7 @@ void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef
                 remarkPending = true;
         }
         // One face for frames and rows, so both print alike.
-        PL.SetFontName(kFrameFont);
+        PL.SetFontName(kMinchoFace);
         PL.SetFontSize(def.valueSize);
         PL.SetFontColor(clBlack);
 

@@ -111,8 +111,11 @@ double SheetNumber(const QString &s);
 int SheetPageCount(int n, int R);
 // "SP", "KP", "No" for sokutenmei "0", "1", "2"; empty otherwise.
 QString SurveyPointPrefix(const QString &sokutenmei);
-// Whether the prefix is put in front of the field (case-sensitive test).
+// Whether the prefix is put in front of the field: there is one and the
+// field does not hold it anywhere (case-sensitive test).
 bool PrefixAdded(const QString &prefix, const QString &field);
+// The survey point as printed on sheets and charts: prefix + field when the
+// prefix is added, else the field; an empty field stays empty.
 QString SurveyPointLabel(const QString &prefix, const QString &field);
 // The difference as printed: "+" in front of a positive value when
 // plusOn ("Sheetpurasu" is "True"); a text that already starts with "+"

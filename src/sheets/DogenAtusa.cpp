@@ -31,17 +31,17 @@ const char *const kNotes[3] = {
 void dogenSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
-    const SheetCanvas c{PL, OX, OY};
-    c.begin();
+    const PageAt c{PL, OX, OY};
+    BeginSheet(c);
     c.size(10);
     c.pen(2);
-    c.rect(0, 0, 17.0f, 25.2f);
+    c.box(0, 0, 17.0f, 25.2f);
     c.text(QStringLiteral("様式－３"), 0, 15.0f, 0.5f, 16.5f, 0.9f);
     c.size(11);
     c.pen(1);
 
     // Header box with its labels.
-    c.rect(0.5f, 2.0f, 7.5f, 3.4f);
+    c.box(0.5f, 2.0f, 7.5f, 3.4f);
     c.vline(2.4f, 2.0f, 3.4f);
     const bool detail = SheetDetailHeader(rec);
     if (detail) {
@@ -61,7 +61,7 @@ void dogenSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.hline(3.1f, 11.0f, 16.5f);
 
     // Table with its column heads; with units each head is two centred lines.
-    c.rect(0.5f, 3.4f, 16.5f, 23.8f);
+    c.box(0.5f, 3.4f, 16.5f, 23.8f);
     for (int i = 0; i <= 16; ++i)
         c.hline(float(3.4 + 1.2 * i), 0.5f, 16.5f);
     const bool tani = SheetSwitch("SheetTani");

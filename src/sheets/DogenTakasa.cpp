@@ -24,7 +24,7 @@ const char *const kNames3[3] = {"左側", "中心", "右側"};
 const char *const kNames5[5] = {"左側２", "左側１", "中心", "右側１", "右側２"};
 
 // Column heads of every group: one line, or with units the name over the unit.
-void columnHeads(const SheetCanvas &c, const Group &g, const Tdeki &rec, int p)
+void columnHeads(const PageAt &c, const Group &g, const Tdeki &rec, int p)
 {
     const float G = g.left + g.width * float(p);
     const bool tani = SheetSwitch("SheetTani");
@@ -46,7 +46,7 @@ void columnHeads(const SheetCanvas &c, const Group &g, const Tdeki &rec, int p)
     }
 }
 
-void groupLines(const SheetCanvas &c, const Group &g, int p)
+void groupLines(const PageAt &c, const Group &g, int p)
 {
     const float G = g.left + g.width * float(p);
     c.vline(G, 1.4f, 14.7f);
@@ -56,7 +56,7 @@ void groupLines(const SheetCanvas &c, const Group &g, int p)
 }
 
 // Header values: the work type (with the section) and the detail, fitted.
-void headerValues(const SheetCanvas &c, const Tdeki &rec, bool detail, float x1, float x2, double width,
+void headerValues(const PageAt &c, const Tdeki &rec, bool detail, float x1, float x2, double width,
                   bool fitPlain)
 {
     const QString kousyu = SheetWithSection(rec, rec.KousyuMei());
@@ -85,12 +85,12 @@ QString DogenUnitNote(const Tdeki &rec)
 void dogentakasaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
-    const SheetCanvas c{PL, 2.2f, 3.3f};
-    c.begin();
+    const PageAt c{PL, 2.2f, 3.3f};
+    BeginSheet(c);
     c.pen(1);
     c.size(11);
-    c.rect(0, 0, 7.8f, 1.4f);
-    c.rect(0, 1.4f, 24.3f, 14.7f);
+    c.box(0, 0, 7.8f, 1.4f);
+    c.box(0, 1.4f, 24.3f, 14.7f);
     c.vline(2.12f, 0, 1.4f);
 
     const bool detail = SheetDetailHeader(rec);
@@ -140,12 +140,12 @@ void dogentakasaForm(TplPrev &PL, const SheetJobContext &ctx)
 void dogenTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
-    const SheetCanvas c{PL, 2.0f, 3.3f};
-    c.begin();
+    const PageAt c{PL, 2.0f, 3.3f};
+    BeginSheet(c);
     c.pen(1);
     c.size(11);
-    c.rect(0, 0, 6.1f, 1.4f);
-    c.rect(0, 1.4f, 26.5f, 14.7f);
+    c.box(0, 0, 6.1f, 1.4f);
+    c.box(0, 1.4f, 26.5f, 14.7f);
 
     // x 1.6 also divides the header box.
     c.vline(1.6f, 0, 14.7f);

@@ -2,6 +2,7 @@
 
 #include "DekiKikaku.h"
 #include "HyoujyunStore.h"
+#include "PageAt.h"
 #include "Print.h"
 #include "Tdeki.h"
 #include "usimei.h"
@@ -9,24 +10,7 @@
 namespace {
 
 constexpr float OX = 2.3f, OY = 2.8f;
-const QString kFont = QStringLiteral("ＭＳ 明朝");
 const QString kTilde = QStringLiteral(" ～ ");
-
-// Drawing relative to the origin.
-void line(TplPrev &PL, float x1, float y1, float x2, float y2)
-{
-    DrawLinePL(PL, OX + x1, OY + y1, OX + x2, OY + y2);
-}
-void rect(TplPrev &PL, float x1, float y1, float x2, float y2)
-{
-    DrawBoxPL(PL, OX + x1, OY + y1, OX + x2, OY + y2);
-}
-void text(TplPrev &PL, const QString &t, quint8 align, float x1, float y1, float x2, float y2)
-{
-    if (t.isEmpty())
-        return;
-    DrawTextBoxPL(PL, t, align, OX + x1, OY + y1, OX + x2, OY + y2, 0);
-}
 
 // Column head texts: (text, x1, x2, y1, y2, align).
 struct Head {
@@ -146,49 +130,50 @@ KaihatuAtusaStats kaihatuAtusaStats(const Tdeki &rec, bool gouhi)
 void kaihatuatusaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
-    PL.SetFontName(kFont);
+    const PageAt c{PL, OX, OY};
+    PL.SetFontName(kMinchoFace);
     PL.SetFontColor(clBlack);
 
     // Outer frame and form number.
     PL.SetPenWidth(2);
-    rect(PL, 0, 0, 15.5f, 21.8f);
+    c.box(0, 0, 15.5f, 21.8f);
     PL.SetFontSize(10);
-    text(PL, QStringLiteral("様式（２）"), 0, 0.2f, 0, 2.0f, 0.6f);
+    c.text(QStringLiteral("様式（２）"), 0, 0.2f, 0, 2.0f, 0.6f);
 
     PL.SetPenWidth(1);
-    line(PL, 1.4f, 1.7f, 14.1f, 1.7f);
-    line(PL, 1.4f, 1.75f, 14.1f, 1.75f);
+    c.line(1.4f, 1.7f, 14.1f, 1.7f);
+    c.line(1.4f, 1.75f, 14.1f, 1.75f);
 
     // Header labels.
     const bool detail = SheetPresent(rec.SaimokuMei) && SheetSwitch("SheetSaimokuPrint");
     PL.SetFontSize(11);
     const float itemY = detail ? 2.7f : 3.0f;
-    line(PL, 0.35f, itemY + 0.5f, 6.4f, itemY + 0.5f);
-    text(PL, QStringLiteral("測定項目"), 3, 0.35f, itemY, 2.2f, itemY + 0.5f);
+    c.line(0.35f, itemY + 0.5f, 6.4f, itemY + 0.5f);
+    c.text(QStringLiteral("測定項目"), 3, 0.35f, itemY, 2.2f, itemY + 0.5f);
     if (detail) {
-        line(PL, 0.35f, 3.9f, 6.4f, 3.9f);
-        text(PL, QStringLiteral("細目名"), 3, 0.35f, 3.4f, 2.2f, 3.9f);
+        c.line(0.35f, 3.9f, 6.4f, 3.9f);
+        c.text(QStringLiteral("細目名"), 3, 0.35f, 3.4f, 2.2f, 3.9f);
     }
 
     // Measurer with the seal circle.
-    line(PL, 9.4f, 3.7f, 14.9f, 3.7f);
-    text(PL, QStringLiteral("測定者"), 3, 9.4f, 3.0f, 10.9f, 3.9f);
-    DrawCirclePL(PL, OX + 14.65f, OY + 3.45f, 0.2f);
+    c.line(9.4f, 3.7f, 14.9f, 3.7f);
+    c.text(QStringLiteral("測定者"), 3, 9.4f, 3.0f, 10.9f, 3.9f);
+    c.circle(14.65f, 3.45f, 0.2f);
     PL.SetFontSize(8);
-    text(PL, QStringLiteral("印"), 1, 14.4f, 3.15f, 14.9f, 3.7f);
+    c.text(QStringLiteral("印"), 1, 14.4f, 3.15f, 14.9f, 3.7f);
 
     // Table grid.
-    rect(PL, 0.35f, 4.2f, 15.2f, 21.4f);
+    c.box(0.35f, 4.2f, 15.2f, 21.4f);
     for (int i = 0; i <= 17; ++i) {
         const float y = 5.6f + 0.7f * float(i);
-        line(PL, 0.35f, y, 15.2f, y);
+        c.line(0.35f, y, 15.2f, y);
     }
     for (int i = 0; i <= 3; ++i) {
         const float x = 2.55f + 2.2f * float(i);
-        line(PL, x, 4.2f, x, 17.5f);
+        c.line(x, 4.2f, x, 17.5f);
     }
     PL.SetFontSize(10);
-    text(PL, QStringLiteral("測点"), 4, 0.35f, 4.2f, 2.55f, 5.6f);
+    c.text(QStringLiteral("測点"), 4, 0.35f, 4.2f, 2.55f, 5.6f);
 
     // Column heads; the head size stays until the title.
     const bool tani = SheetSwitch("SheetTani");
@@ -199,31 +184,31 @@ void kaihatuatusaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
             const QString t = h[i].text ? u8(h[i].text)
                                         : QLatin1Char('(') + (h[i].diffUnit ? rec.nyuryoku2 : rec.nyuryoku1)
                                               + QLatin1Char(')');
-            text(PL, t, h[i].align, h[i].x1, h[i].y1, h[i].x2, h[i].y2);
+            c.text(t, h[i].align, h[i].x1, h[i].y1, h[i].x2, h[i].y2);
         }
     };
     if (tani)
         heads(kHeadsTani, int(std::size(kHeadsTani)));
     else
         heads(kHeadsPlain, int(std::size(kHeadsPlain)));
-    text(PL, QStringLiteral("監 督 員 記 事"), 4, 9.15f, 4.2f, 15.2f, 5.6f);
+    c.text(QStringLiteral("監 督 員 記 事"), 4, 9.15f, 4.2f, 15.2f, 5.6f);
 
     // Statistics frame and labels.
-    rect(PL, 0.7f, 17.9f, 1.55f, 20.5f);
-    DrawTextWrapPL(PL, QStringLiteral("記事"), 4, OX + 0.7f, OY + 17.9f, OX + 1.55f, OY + 20.55f, 1);
+    c.box(0.7f, 17.9f, 1.55f, 20.5f);
+    c.wrap(QStringLiteral("記事"), 4, 0.7f, 17.9f, 1.55f, 20.55f, 1);
     for (const Label &l : kStatLabels)
-        text(PL, u8(l.text), l.align, l.x1, l.y1, l.x2, l.y2);
+        c.text(u8(l.text), l.align, l.x1, l.y1, l.x2, l.y2);
 
     // Notes below the frame.
     if (hyoujyunStore().RadioGroup1 == 1) {
         for (int i = 0; i < 4; ++i)
-            text(PL, u8(kNotes[i]), 0, 0, 22.0f + 0.5f * float(i), 16.0f, 22.5f + 0.5f * float(i));
+            c.text(u8(kNotes[i]), 0, 0, 22.0f + 0.5f * float(i), 16.0f, 22.5f + 0.5f * float(i));
     }
 
     // Title.
     PL.SetFontSize(14);
     const QString kousyu = rec.KousyuMei();
-    text(PL, kousyu + QStringLiteral("測定結果表"), 3, 2.5f, 1.1f, 13.0f, 1.6f);
+    c.text(kousyu + QStringLiteral("測定結果表"), 3, 2.5f, 1.1f, 13.0f, 1.6f);
 
     // Header values.
     QString item = rec.Koumoku;
@@ -234,24 +219,24 @@ void kaihatuatusaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
             return;
         PL.SetFontSize(11);
         PL.SetFontSize(FitFontSizePL(PL, t, 3.7));
-        text(PL, t, 3, 2.7f, y1, 6.4f, y2);
+        c.text(t, 3, 2.7f, y1, 6.4f, y2);
     };
     fitted(item, itemY, itemY + 0.5f);
     if (detail)
         fitted(rec.SaimokuMei, 3.4f, 3.9f);
     PL.SetFontSize(11);
     if (rec.Shimei)
-        text(PL, rec.Shimei->sokuteisya, 1, 11.1f, 3.0f, 14.3f, 3.9f);
+        c.text(rec.Shimei->sokuteisya, 1, 11.1f, 3.0f, 14.3f, 3.9f);
 
     // Statistics values.
     const KaihatuAtusaStats s = kaihatuAtusaStats(rec, ctx.gouhi);
     PL.SetFontSize(10);
-    text(PL, s.design, 0, 5.0f, 18.1f, 9.0f, 18.9f);
-    text(PL, s.spec, 0, 10.0f, 18.1f, 15.2f, 18.9f);
-    text(PL, s.count, 0, 5.0f, 19.3f, 6.5f, 19.7f);
-    text(PL, s.difference, 0, 8.4f, 19.3f, 12.4f, 19.8f);
-    text(PL, s.average, 0, 13.1f, 19.3f, 15.2f, 19.8f);
-    text(PL, s.comparison, 0, 6.0f, 20.1f, 11.5f, 20.7f);
+    c.text(s.design, 0, 5.0f, 18.1f, 9.0f, 18.9f);
+    c.text(s.spec, 0, 10.0f, 18.1f, 15.2f, 18.9f);
+    c.text(s.count, 0, 5.0f, 19.3f, 6.5f, 19.7f);
+    c.text(s.difference, 0, 8.4f, 19.3f, 12.4f, 19.8f);
+    c.text(s.average, 0, 13.1f, 19.3f, 15.2f, 19.8f);
+    c.text(s.comparison, 0, 6.0f, 20.1f, 11.5f, 20.7f);
 }
 
 const SheetLayoutDef &kaihatuatusaFukasaLayout()

@@ -50,13 +50,13 @@ const Geometry k5{
     {11.0f, 15.0f, 16.0f, 15.4f},
 };
 
-void textIn(const SheetCanvas &c, const QString &t, const SheetBox &b)
+void textIn(const PageAt &c, const QString &t, const SheetBox &b)
 {
     c.text(t, 0, b.x1, b.y1, b.x2, b.y2);
 }
 
 // Item label and underline (and the detail's) of the header.
-void headerLabels(const SheetCanvas &c, const Geometry &g, bool detail, bool underlineFirst)
+void headerLabels(const PageAt &c, const Geometry &g, bool detail, bool underlineFirst)
 {
     auto one = [&](const QString &label, float y1) {
         if (underlineFirst)
@@ -70,7 +70,7 @@ void headerLabels(const SheetCanvas &c, const Geometry &g, bool detail, bool und
         one(QStringLiteral("細目名"), g.detailY1);
 }
 
-void notes(const SheetCanvas &c, const Geometry &g)
+void notes(const PageAt &c, const Geometry &g)
 {
     if (hyoujyunStore().RadioGroup1 != 1)
         return;
@@ -80,7 +80,7 @@ void notes(const SheetCanvas &c, const Geometry &g)
     c.size(11);
 }
 
-void statistics(const SheetCanvas &c, const Geometry &g, const Tdeki &rec)
+void statistics(const PageAt &c, const Geometry &g, const Tdeki &rec)
 {
     const KaihatuTakasaStats s = kaihatuTakasaStats(rec);
     c.size(10);
@@ -149,10 +149,10 @@ void KaihatutakasaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
     const Geometry &g = k3;
-    const SheetCanvas c{PL, g.ox, g.oy};
-    c.begin();
+    const PageAt c{PL, g.ox, g.oy};
+    BeginSheet(c);
     c.pen(2);
-    c.rect(0, 0, 16.3f, 21.6f);
+    c.box(0, 0, 16.3f, 21.6f);
     c.size(9);
     c.text(QStringLiteral("様式（３）"), 0, 0.8f, 0.4f, 2.5f, 0.7f);
     c.size(11);
@@ -172,7 +172,7 @@ void KaihatutakasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.size(11);
 
     // Table: the row at 5.56 only separates point heads from column heads.
-    c.rect(0.3f, 5.0f, 16.0f, 17.88f);
+    c.box(0.3f, 5.0f, 16.0f, 17.88f);
     for (int k = 1; k <= 23; ++k) {
         const float y = float(5.0 + 0.56 * k);
         if (k == 1)
@@ -189,8 +189,8 @@ void KaihatutakasaForm(TplPrev &PL, const SheetJobContext &ctx)
     };
     for (int p = 0; p < 3; ++p) {
         const float x0 = float(2.0 + 4.1 * p);
-        c.rect(x0, 5.0f, x0 + 4.1f, 17.88f);
-        c.rect(x0 + 1.5f, 5.56f, x0 + 3.0f, 17.88f);
+        c.box(x0, 5.0f, x0 + 4.1f, 17.88f);
+        c.box(x0 + 1.5f, 5.56f, x0 + 3.0f, 17.88f);
         c.text(QString::fromUtf8(kPoints3[p]), 4, x0, 5.0f, x0 + 4.1f, 5.56f);
         const bool tani = SheetSwitch("SheetTani");
         for (const ColumnHead &h : heads) {
@@ -211,7 +211,7 @@ void KaihatutakasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.text(QStringLiteral("記事"), 4, 14.3f, 5.56f, 16.1f, 6.12f);
 
     // Statistics frame and labels.
-    c.rect(0.3f, 18.2f, 1.4f, 20.81f);
+    c.box(0.3f, 18.2f, 1.4f, 20.81f);
     c.wrap(QStringLiteral("記事"), 4, 0.3f, 18.2f, 1.4f, 20.81f, 1);
     DrawSheetTexts(c, kStatLabels3);
 
@@ -240,10 +240,10 @@ void kaihatutakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
     const Geometry &g = k5;
-    const SheetCanvas c{PL, g.ox, g.oy};
-    c.begin();
+    const PageAt c{PL, g.ox, g.oy};
+    BeginSheet(c);
     c.pen(2);
-    c.rect(0, 0, 25.5f, 16.3f);
+    c.box(0, 0, 25.5f, 16.3f);
     c.size(9);
     c.text(QStringLiteral("様式（３）"), 0, 0.5f, 0.1f, 2.5f, 0.5f);
     c.size(11);
@@ -263,8 +263,8 @@ void kaihatutakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
     c.size(11);
 
     // Table and the statistics frame.
-    c.rect(0.2f, 3.0f, 25.3f, 13.5f);
-    c.rect(0.2f, 13.8f, 1.2f, 16.0f);
+    c.box(0.2f, 3.0f, 25.3f, 13.5f);
+    c.box(0.2f, 13.8f, 1.2f, 16.0f);
     c.wrap(QStringLiteral("記事"), 4, 0.2f, 13.8f, 1.2f, 16.0f, 1);
     c.hline(4.1f, 0.2f, 25.3f);
     for (int k = 1; k <= 17; ++k)

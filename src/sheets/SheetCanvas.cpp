@@ -4,47 +4,13 @@
 #include "Print.h"
 #include "Tdeki.h"
 
-void SheetCanvas::line(float x1, float y1, float x2, float y2) const
+void BeginSheet(const PageAt &c)
 {
-    DrawLinePL(PL, ox + x1, oy + y1, ox + x2, oy + y2);
+    c.PL.SetFontName(kMinchoFace);
+    c.PL.SetFontColor(clBlack);
 }
 
-void SheetCanvas::rect(float x1, float y1, float x2, float y2) const
-{
-    DrawBoxPL(PL, ox + x1, oy + y1, ox + x2, oy + y2);
-}
-
-void SheetCanvas::circle(float x, float y, float r) const
-{
-    DrawCirclePL(PL, ox + x, oy + y, r);
-}
-
-void SheetCanvas::text(const QString &t, quint8 align, float x1, float y1, float x2, float y2) const
-{
-    if (t.isEmpty())
-        return;
-    DrawTextBoxPL(PL, t, align, ox + x1, oy + y1, ox + x2, oy + y2, 0);
-}
-
-void SheetCanvas::wrap(const QString &t, quint8 align, float x1, float y1, float x2, float y2, quint8 tate) const
-{
-    if (t.isEmpty())
-        return;
-    DrawTextWrapPL(PL, t, align, ox + x1, oy + y1, ox + x2, oy + y2, tate);
-}
-
-double SheetCanvas::fit(const QString &t, double width) const
-{
-    return FitFontSizePL(PL, t, width);
-}
-
-void SheetCanvas::begin() const
-{
-    PL.SetFontName(kSheetFace);
-    PL.SetFontColor(clBlack);
-}
-
-void DrawSheetTexts(const SheetCanvas &c, const SheetText *texts, int n)
+void DrawSheetTexts(const PageAt &c, const SheetText *texts, int n)
 {
     for (int i = 0; i < n; ++i) {
         const SheetText &t = texts[i];

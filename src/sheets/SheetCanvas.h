@@ -1,37 +1,17 @@
-// Frame drawing for the data-sheet layouts: positions are given relative to
-// the layout's origin, as in the layout tables, and the origin is added here.
+// Frame drawing for the data-sheet layouts (through PageAt, positions
+// relative to the layout's origin) and the texts the layouts share.
 #pragma once
 
-#include "plPrev.h"
+#include "PageAt.h"
+#include "PrintFaces.h"
 
 #include <QString>
 #include <QtGlobal>
 
 class Tdeki;
 
-// The face every frame and row of the data sheets is drawn in.
-inline const QString kSheetFace = QStringLiteral("ＭＳ 明朝");
-
-struct SheetCanvas {
-    TplPrev &PL;
-    float ox, oy;
-
-    void line(float x1, float y1, float x2, float y2) const;
-    void hline(float y, float x1, float x2) const { line(x1, y, x2, y); }
-    void vline(float x, float y1, float y2) const { line(x, y1, x, y2); }
-    void rect(float x1, float y1, float x2, float y2) const;
-    void circle(float x, float y, float r) const;
-    // DrawTextBoxPL; an empty text draws nothing.
-    void text(const QString &t, quint8 align, float x1, float y1, float x2, float y2) const;
-    // DrawTextWrapPL (Tate 1: vertical).
-    void wrap(const QString &t, quint8 align, float x1, float y1, float x2, float y2, quint8 tate = 0) const;
-    void size(double pt) const { PL.SetFontSize(pt); }
-    void pen(int w) const { PL.SetPenWidth(w); }
-    // Font size at which t fits width cm, searched from the current size.
-    double fit(const QString &t, double width) const;
-    // Face "ＭＳ 明朝", colour black.
-    void begin() const;
-};
+// The sheets' face (kMinchoFace), colour black.
+void BeginSheet(const PageAt &c);
 
 // A fixed text of a frame: box relative to the origin, alignment, size
 // (0: the current size).
@@ -41,9 +21,9 @@ struct SheetText {
     quint8 align;
     double size = 0;
 };
-void DrawSheetTexts(const SheetCanvas &c, const SheetText *texts, int n);
+void DrawSheetTexts(const PageAt &c, const SheetText *texts, int n);
 template <int N>
-void DrawSheetTexts(const SheetCanvas &c, const SheetText (&texts)[N])
+void DrawSheetTexts(const PageAt &c, const SheetText (&texts)[N])
 {
     DrawSheetTexts(c, texts, N);
 }

@@ -7,6 +7,7 @@
 #include "SheetCanvas.h"
 #include "Tdeki.h"
 #include "Registry.h"
+#include "UnitFactor.h"
 #include "usimei.h"
 
 #include <cmath>
@@ -49,18 +50,9 @@ QString limitText(const QString &mm, double factor)
 
 }  // namespace
 
-double SicyouUnitFactor(const QString &unit)
-{
-    if (unit == QLatin1String("m"))
-        return 1000;
-    if (unit == QLatin1String("cm"))
-        return 10;
-    return 1;
-}
-
 QString SicyouToleranceText(const Tdeki &rec)
 {
-    const double f = SicyouUnitFactor(rec.nyuryoku2);
+    const double f = UnitFactor(rec.nyuryoku2);
     const bool hasU = SheetPresent(rec.jyougen1), hasL = SheetPresent(rec.kagen1);
     const QString U = hasU ? limitText(rec.jyougen1, f) : QString();
     const QString L = hasL ? limitText(rec.kagen1, f) : QString();
@@ -87,8 +79,8 @@ QString SicyouDiffUnit(const Tdeki &rec)
 void SicyouSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
-    const SheetCanvas c{PL, OX, OY};
-    c.begin();
+    const PageAt c{PL, OX, OY};
+    BeginSheet(c);
     c.pen(1);
     c.size(10);
     c.text(QStringLiteral("様式（２－１）"), 3, 0, 0, 2.5f, 0.4f);
@@ -117,7 +109,7 @@ void SicyouSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
     for (float bx : {0.0f, kBlockX}) {
         c.size(11);
         c.pen(2);
-        c.rect(bx, 4.4f, bx + 12.5f, 15.7f);
+        c.box(bx, 4.4f, bx + 12.5f, 15.7f);
         c.pen(1);
         if (bx == 0.0f) {
             if (detail) {
@@ -165,7 +157,7 @@ void SicyouSafukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayo
 {
     const Tdeki &rec = ctx.rec;
     const THyoujyunStore &store = hyoujyunStore();
-    PL.SetFontName(kSheetFace);
+    PL.SetFontName(kMinchoFace);
     const int n = int(rec.LineDate.size());
     const int P = SheetPageCount(n, def.linesPerPage);
     const QString prefix = SurveyPointPrefix(rec.sokutenmei);
@@ -183,13 +175,13 @@ void SicyouSafukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayo
             drawnOnPage = false;
             lastTolerance.clear();
         }
-        PL.SetFontName(kSheetFace);
+        PL.SetFontName(kMinchoFace);
         PL.SetFontSize(def.valueSize);
         PL.SetFontColor(clBlack);
 
         const float bx = k < kBlockLines ? 0.0f : kBlockX;
         const int j = k % kBlockLines;
-        const SheetCanvas c{PL, def.ox + bx, def.oy};
+        const PageAt c{PL, def.ox + bx, def.oy};
         const float top = float(def.top + def.lineHeight * j);
         const float bottom = float(def.top + def.lineHeight * (j + 1));
         const float middle = float(def.top + def.lineHeight * j + def.lineHeight / 2);

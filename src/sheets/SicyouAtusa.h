@@ -13,8 +13,6 @@ const SheetLayoutDef &SicyouSaFukasaLayout();
 void SicyouSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx);
 void SicyouSafukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def);
 
-// Millimetres per difference unit: "m" 1000, "cm" 10, anything else 1.
-double SicyouUnitFactor(const QString &unit);
 // Column D: the limits (mm) in the difference unit, general format without
 // sign: "-2 ～ 2", " ～ 15", "-5 ～ "; empty without limits.
 QString SicyouToleranceText(const Tdeki &rec);

@@ -28,11 +28,11 @@ const Header k3{2.2f, 24.3f, 10, 8.7f, 15.5f, 10, 12.4f, 17.5f, 19.5f, 24.0f, 23
 const Header k5{2.0f, 26.5f, 11, 9.7f, 16.5f, 11, 12.0f, 19.5f, 21.5f, 26.0f, 25.75f,
                 3.0f, 12.0f, 21.8f, 25.2f, 22.0f, 26.0f};
 
-void header(const SheetCanvas &c, const Header &h, const Tdeki &rec)
+void header(const PageAt &c, const Header &h, const Tdeki &rec)
 {
-    c.begin();
+    BeginSheet(c);
     c.pen(2);
-    c.rect(0, 4.1f, h.boxX2, 17.02f);
+    c.box(0, 4.1f, h.boxX2, 17.02f);
     c.pen(1);
     c.size(h.formSize);
     c.text(QStringLiteral("様式（２－２）"), 0, 0, 0, 3.0f, 0.5f);
@@ -77,7 +77,7 @@ void header(const SheetCanvas &c, const Header &h, const Tdeki &rec)
 }
 
 // The three column heads of a point; with units each head carries its unit.
-void valueHeads(const SheetCanvas &c, const Tdeki &rec, float L, const float (&x)[4], float y1, float y2,
+void valueHeads(const PageAt &c, const Tdeki &rec, float L, const float (&x)[4], float y1, float y2,
                 bool tani, quint8 alignPlain)
 {
     const QString names[3] = {QStringLiteral("設計値"), QStringLiteral("測定値"), QStringLiteral("差")};
@@ -95,7 +95,7 @@ void valueHeads(const SheetCanvas &c, const Tdeki &rec, float L, const float (&x
 void SicyouTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
-    const SheetCanvas c{PL, k3.ox, 2.2f};
+    const PageAt c{PL, k3.ox, 2.2f};
     header(c, k3, rec);
 
     c.size(10);
@@ -110,8 +110,8 @@ void SicyouTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
         // Both edges from the same formula, so neighbouring boxes share
         // their border instead of drawing two lines 0.1 mm apart.
         const float L = float(2.4 + 6.3 * p), R = float(2.4 + 6.3 * (p + 1));
-        c.rect(L, 4.1f, R, 17.02f);
-        c.rect(L + 2.4f, 4.78f, L + 4.8f, 17.02f);
+        c.box(L, 4.1f, R, 17.02f);
+        c.box(L + 2.4f, 4.78f, L + 4.8f, 17.02f);
         c.text(QString::fromUtf8(names[p]), 4, L, 4.1f, R, 4.78f);
         valueHeads(c, rec, L, cols, 4.78f, 5.46f, tani, 4);
     }
@@ -121,7 +121,7 @@ void SicyouTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
 void SicyouTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
-    const SheetCanvas c{PL, k5.ox, 2.2f};
+    const PageAt c{PL, k5.ox, 2.2f};
     header(c, k5, rec);
 
     c.vline(1.6f, 4.1f, 17.02f);

@@ -103,27 +103,28 @@ namespace {
 
 void legend(TplPrev &PL, const SummaryPrintOptions &o)
 {
-    PL.SetFontName(kMincho);
+    const PageAt at{PL};
+    PL.SetFontName(kMinchoFaceWide);
     PL.SetFontSize(8);
     PL.SetBrushStyle(bsSolid);
     PL.SetBrushColor(clGreen);
     if (o.maxMinMarks) {
         DrawCirclePL(PL, 17.4f, 3.5f, 0.1f);
-        text(PL, QStringLiteral("最小値"), 0, 17.6, 3.25, 20.0, 3.75);
+        at.text(QStringLiteral("最小値"), 0, 17.6, 3.25, 20.0, 3.75);
         PL.SetBrushColor(kYellow);
         DrawCirclePL(PL, 17.4f, 3.9f, 0.1f);
-        text(PL, QStringLiteral("最大値"), 0, 17.6, 3.75, 20.0, 4.05);
+        at.text(QStringLiteral("最大値"), 0, 17.6, 3.75, 20.0, 4.05);
     } else {
         DrawCirclePL(PL, 17.4f, 3.9f, 0.1f);
-        text(PL, QStringLiteral("平均値"), 0, 17.6, 3.75, 20.0, 4.05);
+        at.text(QStringLiteral("平均値"), 0, 17.6, 3.75, 20.0, 4.05);
     }
     PL.SetPenWidth(5);
     PL.SetPenColor(clRed);
-    line(PL, 17.4, 4.3, 17.4, 4.55);
-    text(PL, QStringLiteral("80%ライン"), 0, 17.6, 4.3, 20.0, 4.55);
+    at.line(17.4, 4.3, 17.4, 4.55);
+    at.text(QStringLiteral("80%ライン"), 0, 17.6, 4.3, 20.0, 4.55);
     PL.SetPenColor(clBlue);
-    line(PL, 17.4, 4.8, 17.4, 5.05);
-    text(PL, QStringLiteral("50%ライン"), 0, 17.6, 4.8, 20.0, 5.05);
+    at.line(17.4, 4.8, 17.4, 5.05);
+    at.text(QStringLiteral("50%ライン"), 0, 17.6, 4.8, 20.0, 5.05);
     PL.SetBrushColor(clWhite);
     PL.SetFontSize(12);
     PL.SetPenStyle(psSolid);
@@ -137,61 +138,62 @@ bool bandsOn(const SummaryPrintOptions &o) { return o.kouku || o.saimoku; }
 
 void MakePrevForm(TplPrev &PL, const SummaryPrintOptions &o)
 {
-    PL.SetFontName(kMincho);
+    const PageAt at{PL};
+    PL.SetFontName(kMinchoFaceWide);
     PL.SetPenColor(clBlack);
     PL.SetPenStyle(psSolid);
     PL.SetPenWidth(3);
-    line(PL, 6.0, 2.5, 16.0, 2.5);
+    at.line(6.0, 2.5, 16.0, 2.5);
     PL.SetFontSize(18);
-    text(PL, QStringLiteral("出来形管理総括表"), 3, 6.5, 1.8, 15.5, 2.3);
-    box(PL, 1.3, 3.0, 20.0, 27.0);
-    line(PL, 1.3, 5.5, 20.0, 5.5);
+    at.text(QStringLiteral("出来形管理総括表"), 3, 6.5, 1.8, 15.5, 2.3);
+    at.box(1.3, 3.0, 20.0, 27.0);
+    at.line(1.3, 5.5, 20.0, 5.5);
     PL.SetPenWidth(2);
     for (int k = 1; k <= 19; ++k)
-        line(PL, 1.3, 5.5 + k * kP, 20.0, 5.5 + k * kP);
+        at.line(1.3, 5.5 + k * kP, 20.0, 5.5 + k * kP);
 
     PL.SetFontSize(12);
     const bool bands = bandsOn(o);
     const QList<double> rules = bands ? QList<double>{2.0, 4.2, 5.9, 8.0, 10.8, 17.0}
                                       : QList<double>{2.0, 5.0, 8.0, 10.8, 17.0};
     for (double x : rules)
-        line(PL, x, 3.0, x, 27.0);
-    line(PL, 12.2, 3.8, 12.2, 27.0);
-    line(PL, 13.8, 4.65, 13.8, 27.0);
-    line(PL, 15.4, 4.65, 15.4, 27.0);
-    line(PL, 10.8, 3.8, 17.0, 3.8);
-    line(PL, 12.2, 4.65, 17.0, 4.65);
+        at.line(x, 3.0, x, 27.0);
+    at.line(12.2, 3.8, 12.2, 27.0);
+    at.line(13.8, 4.65, 13.8, 27.0);
+    at.line(15.4, 4.65, 15.4, 27.0);
+    at.line(10.8, 3.8, 17.0, 3.8);
+    at.line(12.2, 4.65, 17.0, 4.65);
     const QString kousyu = QStringLiteral("工　種　名");
     const QString sokutei = QStringLiteral("測　定"), koumoku = QStringLiteral("項　目");
     const QString kouku = QStringLiteral("工　区　名"), saimoku = QStringLiteral("細　目　名");
     if (bands) {
-        text(PL, kousyu, 1, 2.0, 3.0, 4.2, 5.5);
-        text(PL, sokutei, 1, 4.2, 3.25, 5.9, 4.25);
-        text(PL, koumoku, 1, 4.2, 4.25, 5.9, 5.25);
+        at.text(kousyu, 1, 2.0, 3.0, 4.2, 5.5);
+        at.text(sokutei, 1, 4.2, 3.25, 5.9, 4.25);
+        at.text(koumoku, 1, 4.2, 4.25, 5.9, 5.25);
         if (o.kouku && o.saimoku) {
-            text(PL, kouku, 1, 5.9, 3.0, 8.0, 4.25);
-            text(PL, saimoku, 1, 5.9, 4.25, 8.0, 5.5);
+            at.text(kouku, 1, 5.9, 3.0, 8.0, 4.25);
+            at.text(saimoku, 1, 5.9, 4.25, 8.0, 5.5);
         } else {
-            text(PL, o.kouku ? kouku : saimoku, 1, 5.9, 3.0, 8.0, 5.5);
+            at.text(o.kouku ? kouku : saimoku, 1, 5.9, 3.0, 8.0, 5.5);
         }
     } else {
-        text(PL, kousyu, 1, 2.0, 3.0, 5.0, 5.5);
-        text(PL, sokutei, 1, 5.0, 3.25, 8.0, 4.25);
-        text(PL, koumoku, 1, 5.0, 4.25, 8.0, 5.25);
+        at.text(kousyu, 1, 2.0, 3.0, 5.0, 5.5);
+        at.text(sokutei, 1, 5.0, 3.25, 8.0, 4.25);
+        at.text(koumoku, 1, 5.0, 4.25, 8.0, 5.25);
     }
-    text(PL, QStringLiteral("規　 格 　値"), 1, 8.0, 3.25, 10.8, 4.25);
-    text(PL, QStringLiteral("社内規格値"), 4, 8.0, 4.25, 10.8, 5.25);
-    text(PL, QStringLiteral("測 　 定　  結　  果"), 1, 10.8, 3.0, 17.0, 3.8);
-    text(PL, QStringLiteral("測 定"), 1, 10.8, 3.8, 12.2, 4.65);
-    text(PL, QStringLiteral("回 数"), 1, 10.8, 4.65, 12.2, 5.5);
-    text(PL, QStringLiteral("測　　定　　値"), 1, 12.2, 3.8, 17.0, 4.65);
-    text(PL, QStringLiteral("最　大"), 1, 12.2, 4.65, 13.8, 5.5);
-    text(PL, QStringLiteral("最　小"), 1, 13.8, 4.65, 15.4, 5.5);
-    text(PL, QStringLiteral("平　均"), 1, 15.4, 4.65, 17.0, 5.5);
+    at.text(QStringLiteral("規　 格 　値"), 1, 8.0, 3.25, 10.8, 4.25);
+    at.text(QStringLiteral("社内規格値"), 4, 8.0, 4.25, 10.8, 5.25);
+    at.text(QStringLiteral("測 　 定　  結　  果"), 1, 10.8, 3.0, 17.0, 3.8);
+    at.text(QStringLiteral("測 定"), 1, 10.8, 3.8, 12.2, 4.65);
+    at.text(QStringLiteral("回 数"), 1, 10.8, 4.65, 12.2, 5.5);
+    at.text(QStringLiteral("測　　定　　値"), 1, 12.2, 3.8, 17.0, 4.65);
+    at.text(QStringLiteral("最　大"), 1, 12.2, 4.65, 13.8, 5.5);
+    at.text(QStringLiteral("最　小"), 1, 13.8, 4.65, 15.4, 5.5);
+    at.text(QStringLiteral("平　均"), 1, 15.4, 4.65, 17.0, 5.5);
     if (o.graph)
         legend(PL, o);
     else
-        text(PL, QStringLiteral("備　　 考"), 1, 17.0, 3.0, 20.0, 5.5);
+        at.text(QStringLiteral("備　　 考"), 1, 17.0, 3.0, 20.0, 5.5);
 }
 
 // ---- lines -------------------------------------------------------------------
@@ -202,7 +204,7 @@ namespace {
 class RemarksGraph {
 public:
     RemarksGraph(TplPrev &pl, const GridModel &g, int row, const SummaryPrintOptions &o)
-        : PL(pl), grid(g), r(row), opt(o)
+        : PL(pl), at{pl}, grid(g), r(row), opt(o)
     {
     }
 
@@ -212,7 +214,7 @@ public:
         PL.SetPenColor(clBlack);
         PL.SetPenStyle(psSolid);
         PL.SetPenWidth(2);
-        line(PL, 17.3, yb, 19.7, yb);
+        at.line(17.3, yb, 19.7, yb);
         PL.SetFontSize(6);
         takeBounds(T);
         CompleteBounds(L, U);
@@ -227,8 +229,8 @@ public:
             ly1 = yT - 0.1;
             ly2 = yT + kP / 2 + 0.1;
         }
-        text(PL, L, 1, 17.0, ly1, 17.43, ly2);
-        text(PL, U, 1, 19.63, ly1, 20.0, ly2);
+        at.text(L, 1, 17.0, ly1, 17.43, ly2);
+        at.text(U, 1, 19.63, ly1, 20.0, ly2);
         const double l = SafeStrToFloat(L), u = SafeStrToFloat(U);
         // Equal bounds give no scale: the base line and labels only.
         if (l != u) {
@@ -265,7 +267,7 @@ private:
         PL.SetPenWidth(2);
         if (l <= 0 && u >= 0) {
             const double x = BandX(0, l, u);
-            line(PL, x, yb - 0.1, x, yb + 0.05);
+            at.line(x, yb - 0.1, x, yb + 0.05);
         }
     }
 
@@ -310,7 +312,7 @@ private:
         }
         if (draw) {
             const double x = 17.3 + (F * SafeStrToFloat(B) - lower) * 2.4 / (upper - lower);
-            line(PL, x, yb - 0.15, x, yb + 0.05);
+            at.line(x, yb - 0.15, x, yb + 0.05);
         }
         if (opt.virtualLines) {
             for (int k = 0; k < 2; ++k) {
@@ -319,7 +321,7 @@ private:
                 if ((cl > 0 && cu > 0) || (cl < 0 && cu < 0)) {
                     const double w = cu - cl;
                     const double x = 17.3 + (w / 2 + (k == 0 ? -1 : 1) * F * w / 2) * 2.4 / w;
-                    line(PL, x, yb - 0.15, x, yb + 0.05);
+                    at.line(x, yb - 0.15, x, yb + 0.05);
                 }
             }
         }
@@ -327,6 +329,7 @@ private:
     }
 
     TplPrev &PL;
+    const PageAt at;
     const GridModel &grid;
     int r;
     const SummaryPrintOptions &opt;
@@ -354,6 +357,7 @@ bool standardDraws(const GridModel &g, int r, const SummaryPrintOptions &o)
 
 void MakePrevDate(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o)
 {
+    const PageAt at{PL};
     const int last = std::min(g.rowCount() - 1, 200);
     QVector<bool> draws;
     for (int r = 1; r <= last; ++r)
@@ -366,13 +370,13 @@ void MakePrevDate(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o)
             namePage = page;
             lastName.clear();
         }
-        PL.SetFontName(kMincho);
+        PL.SetFontName(kMinchoFaceWide);
         PL.SetFontSize(12);
         const double yT = lineTop(i), yB = yT + kP, yM = yT + kP / 2;
         auto cell = [&](int col, double x1, double y1, double x2, double y2) {
             const QString t = g.cell(col, r);
             if (!t.isEmpty())
-                text(PL, t, 1, x1, y1, x2, y2);
+                at.text(t, 1, x1, y1, x2, y2);
         };
         auto fitted = [&](int col, double y1, double y2) {
             const QString t = g.cell(col, r);
@@ -380,14 +384,14 @@ void MakePrevDate(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o)
                 return;
             PL.SetFontSize(12);
             PL.SetFontSize(FitFontSizePL(PL, t, 2.1));
-            text(PL, t, 1, 5.9, y1, 8.0, y2);
+            at.text(t, 1, 5.9, y1, 8.0, y2);
             PL.SetFontSize(12);
         };
         const QString name = g.cell(1, r);
         if (!name.isEmpty()) {
-            text(PL, name == lastName ? QStringLiteral("〃") : name, 1, 2.0, yT, bands ? 4.2 : 5.0, yB);
+            at.text(name == lastName ? QStringLiteral("〃") : name, 1, 2.0, yT, bands ? 4.2 : 5.0, yB);
             lastName = name;
-            text(PL, QString::number(n++), 1, 1.3, yT, 2.0, yB);
+            at.text(QString::number(n++), 1, 1.3, yT, 2.0, yB);
         }
         if (bands)
             cell(3, 4.2, yT, 5.9, yB);
@@ -409,7 +413,7 @@ void MakePrevDate(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o)
         for (int k = 0; k < 3; ++k) {
             const QString t = g.cell(10 + k, r);
             if (!t.isEmpty())
-                text(PL, withUnit(t, unit, o.unitSuffix), 1, xs[k], yT, xs[k + 1], yB);
+                at.text(withUnit(t, unit, o.unitSuffix), 1, xs[k], yT, xs[k + 1], yB);
         }
         if (!o.graph) {
             cell(13, 17.0, yT, 20.0, yB);

@@ -32,61 +32,63 @@ Form2Geometry Form2GeometryOf(bool kouku, bool saimoku)
 
 void MakePrevForm2(TplPrev &PL, const SummaryPrintOptions &o)
 {
+    const PageAt at{PL};
     const Form2Geometry geo = Form2GeometryOf(o.kouku, o.saimoku);
     const double top = geo.top, p = geo.pitch;
-    PL.SetFontName(kMincho);
+    PL.SetFontName(kMinchoFaceWide);
     PL.SetPenColor(clBlack);
     PL.SetPenWidth(3);
     PL.SetFontSize(18);
-    text(PL, QStringLiteral("出来形管理総括表"), 3, 6.4, 1.8, 15.4, 2.3);
+    at.text(QStringLiteral("出来形管理総括表"), 3, 6.4, 1.8, 15.4, 2.3);
     PL.SetFontSize(10);
-    text(PL, QStringLiteral("様式±５"), 2, 18.9, 1.5, 20.4, 2.0);
+    at.text(QStringLiteral("様式±５"), 2, 18.9, 1.5, 20.4, 2.0);
     PL.SetFontSize(12);
-    text(PL, QStringLiteral("工事名"), 3, 2.4, 3.5, 3.4, 4.0);
+    at.text(QStringLiteral("工事名"), 3, 2.4, 3.5, 3.4, 4.0);
     PL.SetPenWidth(3);
     PL.SetPenStyle(psSolid);
-    line(PL, 2.4, 4.0, 15.9, 4.0);
-    text(PL, o.jobName, 0, 3.9, 3.5, 15.9, 4.0);
+    at.line(2.4, 4.0, 15.9, 4.0);
+    at.text(o.jobName, 0, 3.9, 3.5, 15.9, 4.0);
     PL.SetFontSize(10);
-    text(PL, kNote, 0, 2.4, 27.3, 19.9, 27.7);
+    at.text(kNote, 0, 2.4, 27.3, 19.9, 27.7);
     PL.SetPenWidth(3);
     PL.SetPenStyle(psSolid);
-    box(PL, 1.7, top, 20.4, 27.0);
+    at.box(1.7, top, 20.4, 27.0);
     for (int k = 1; k <= geo.lines + 1; ++k) {
         PL.SetPenWidth(k == 1 ? 2 : 1);
         PL.SetPenStyle(k == 1 ? psSolid : psDot);
-        line(PL, 1.7, top + k * p, 20.4, top + k * p);
+        at.line(1.7, top + k * p, 20.4, top + k * p);
     }
     PL.SetPenWidth(2);
     for (double x : {2.4, 4.2, 6.2, 7.0, 8.0})
-        line(PL, x, top, x, 27.0);
+        at.line(x, top, x, 27.0);
     for (int c = 1; c <= 8; ++c)
-        line(PL, 8.0 + c * 1.55, top, 8.0 + c * 1.55, 27.0);
+        at.line(8.0 + c * 1.55, top, 8.0 + c * 1.55, 27.0);
 
     PL.SetFontSize(10);
-    text(PL, QStringLiteral("工種"), 3, 2.45, top, 4.15, top + p);
+    at.text(QStringLiteral("工種"), 3, 2.45, top, 4.15, top + p);
     const QString item = QStringLiteral("測定項目");
     if (o.kouku && o.saimoku) {
-        text(PL, item, 3, 4.25, top, 6.15, top + p / 3);
-        text(PL, QStringLiteral("工区名"), 3, 4.25, top + p / 3, 6.15, top + 2 * p / 3);
-        text(PL, QStringLiteral("細目名"), 3, 4.25, top + 2 * p / 3, 6.15, top + p);
+        at.text(item, 3, 4.25, top, 6.15, top + p / 3);
+        at.text(QStringLiteral("工区名"), 3, 4.25, top + p / 3, 6.15, top + 2 * p / 3);
+        at.text(QStringLiteral("細目名"), 3, 4.25, top + 2 * p / 3, 6.15, top + p);
     } else if (o.kouku || o.saimoku) {
-        text(PL, item, 3, 4.25, top, 6.15, top + p / 2);
-        text(PL, o.kouku ? QStringLiteral("工区名") : QStringLiteral("細目名"), 3, 4.25, top + p / 2, 6.15,
+        at.text(item, 3, 4.25, top, 6.15, top + p / 2);
+        at.text(o.kouku ? QStringLiteral("工区名") : QStringLiteral("細目名"), 3, 4.25, top + p / 2, 6.15,
              top + p);
     } else {
-        text(PL, item, 3, 4.25, top, 6.15, top + p);
+        at.text(item, 3, 4.25, top, 6.15, top + p);
     }
-    text(PL, QStringLiteral("単位"), 1, 6.15, top, 7.05, top + p);
-    text(PL, QStringLiteral("測定数"), 1, 7.0, top, 8.0, top + p);
+    at.text(QStringLiteral("単位"), 1, 6.15, top, 7.05, top + p);
+    at.text(QStringLiteral("測定数"), 1, 7.0, top, 8.0, top + p);
     static const char *const heads[8] = {"設計値", "実測値", "最大値", "最小値",
                                          "平均値", "規格値", "社内規格", "備考"};
     for (int c = 1; c <= 8; ++c)
-        text(PL, QString::fromUtf8(heads[c - 1]), 1, 8.0 + (c - 1) * 1.55, top, 8.0 + c * 1.55, top + p);
+        at.text(QString::fromUtf8(heads[c - 1]), 1, 8.0 + (c - 1) * 1.55, top, 8.0 + c * 1.55, top + p);
 }
 
 void MakePrevDate2(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o)
 {
+    const PageAt at{PL};
     const Form2Geometry geo = Form2GeometryOf(o.kouku, o.saimoku);
     const double p = geo.pitch;
     static const int values[8] = {14, 15, 10, 11, 12, 6, 7, 13};
@@ -106,19 +108,19 @@ void MakePrevDate2(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o
                      namePage = page;
                      lastName.clear();
                  }
-                 PL.SetFontName(kMincho);
+                 PL.SetFontName(kMinchoFaceWide);
                  PL.SetFontSize(10);
                  const double yT = geo.top + i * p, yB = yT + p;
                  auto cell = [&](int col, double x1, double y1, double x2, double y2) {
                      const QString t = g.cell(col, r);
                      if (!t.isEmpty())
-                         text(PL, t, 1, x1, y1, x2, y2);
+                         at.text(t, 1, x1, y1, x2, y2);
                  };
                  const QString name = g.cell(1, r);
                  if (!name.isEmpty()) {
-                     text(PL, name == lastName ? QStringLiteral("〃") : name, 1, 2.45, yT, 4.15, yB);
+                     at.text(name == lastName ? QStringLiteral("〃") : name, 1, 2.45, yT, 4.15, yB);
                      lastName = name;
-                     text(PL, QString::number(n++), 1, 1.7, yT, 2.4, yB);
+                     at.text(QString::number(n++), 1, 1.7, yT, 2.4, yB);
                  }
                  if (o.kouku && o.saimoku) {
                      cell(3, 4.3, yT, 6.2, yT + p / 3);
@@ -149,50 +151,52 @@ const double kMakerEdges[13] = {0, 1.8, 3.6, 4.5, 5.5, 6.9, 8.3, 9.7, 11.1, 12.5
 
 void VerdanoForm(TplPrev &PL, const SummaryPrintOptions &o)
 {
+    const PageAt at{PL};
     const double X0 = kX0, Y0 = kY0;
-    PL.SetFontName(kMincho);
+    PL.SetFontName(kMinchoFaceWide);
     PL.SetPenColor(clBlack);
     PL.SetPenStyle(psSolid);
     PL.SetFontSize(18);
-    text(PL, QStringLiteral("出来形測定結果一覧表"), 1, X0 + 4.4, Y0 - 2.1, X0 + 11.5, Y0 - 1.5);
+    at.text(QStringLiteral("出来形測定結果一覧表"), 1, X0 + 4.4, Y0 - 2.1, X0 + 11.5, Y0 - 1.5);
     PL.SetFontSize(11);
-    text(PL, QStringLiteral("様式 土５"), 1, X0 + 15.2, Y0 - 2.5, X0 + 17, Y0 - 2);
-    text(PL, QStringLiteral("工事名"), 1, X0, Y0 - 0.4, X0 + 1.2, Y0);
-    text(PL, o.jobName, 0, X0 + 1.5, Y0 - 0.4, X0 + 11, Y0);
+    at.text(QStringLiteral("様式 土５"), 1, X0 + 15.2, Y0 - 2.5, X0 + 17, Y0 - 2);
+    at.text(QStringLiteral("工事名"), 1, X0, Y0 - 0.4, X0 + 1.2, Y0);
+    at.text(o.jobName, 0, X0 + 1.5, Y0 - 0.4, X0 + 11, Y0);
     PL.SetPenWidth(3);
-    line(PL, X0, Y0, X0 + 11.3, Y0);
-    box(PL, X0, Y0 + 0.5, X0 + 17, Y0 + 20.5);
+    at.line(X0, Y0, X0 + 11.3, Y0);
+    at.box(X0, Y0 + 0.5, X0 + 17, Y0 + 20.5);
     for (int i = 1; i <= kMakerLines; ++i) {
         PL.SetPenWidth(i == 1 ? 3 : 2);
-        line(PL, X0, Y0 + 0.5 + i * kR, X0 + 17, Y0 + 0.5 + i * kR);
+        at.line(X0, Y0 + 0.5 + i * kR, X0 + 17, Y0 + 0.5 + i * kR);
     }
     PL.SetPenWidth(3);
     for (int c = 1; c <= 11; ++c)
-        line(PL, X0 + kMakerEdges[c], Y0 + 0.5, X0 + kMakerEdges[c], Y0 + 20.5);
+        at.line(X0 + kMakerEdges[c], Y0 + 0.5, X0 + kMakerEdges[c], Y0 + 20.5);
     PL.SetFontSize(9);
     static const char *const heads[12] = {"工　種", "測定項目", "単位",   "測定数", "設計値",   "実測値",
                                           "最大値", "最小値",   "平均値", "規格値", "社内規格", "備 考"};
     for (int c = 1; c <= 12; ++c)
-        text(PL, QString::fromUtf8(heads[c - 1]), 1, X0 + kMakerEdges[c - 1], Y0 + 0.5, X0 + kMakerEdges[c],
+        at.text(QString::fromUtf8(heads[c - 1]), 1, X0 + kMakerEdges[c - 1], Y0 + 0.5, X0 + kMakerEdges[c],
              Y0 + 0.5 + kR);
-    text(PL, kNote, 0, X0 + 0.2, Y0 + 20.5, X0 + 17, Y0 + 21.1);
+    at.text(kNote, 0, X0 + 0.2, Y0 + 20.5, X0 + 17, Y0 + 21.1);
 }
 
 void VerdanoDate(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o)
 {
+    const PageAt at{PL};
     const QList<int> cols{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     QVector<bool> draws;
     for (int r = 1; r <= lastRow(g); ++r)
         draws << anyText(g, r, cols);
     drawPlacedRows(PL, draws, kMakerLines, [&] { VerdanoForm(PL, o); },
              [&](int r, int i, int) {
-                 PL.SetFontName(kMincho);
+                 PL.SetFontName(kMinchoFaceWide);
                  PL.SetFontSize(11);
                  const double y1 = kY0 + 0.5 + i * kR, y2 = y1 + kR;
                  for (int c = 1; c <= 12; ++c) {
                      const QString t = g.cell(c, r);
                      if (!t.isEmpty())
-                         text(PL, t, 1, kX0 + kMakerEdges[c - 1], y1, kX0 + kMakerEdges[c], y2);
+                         at.text(t, 1, kX0 + kMakerEdges[c - 1], y1, kX0 + kMakerEdges[c], y2);
                  }
              });
 }

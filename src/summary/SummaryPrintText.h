@@ -1,6 +1,8 @@
-// Small drawing shorthands of the summary forms (centimetres, doubles).
+// Shared pieces of the summary forms: the wave text and the row placement
+// (drawing goes through PageAt).
 #pragma once
 
+#include "PageAt.h"
 #include "Print.h"
 #include "SummaryPrint.h"
 
@@ -8,22 +10,7 @@
 
 namespace summary {
 
-// "ＭＳ　明朝": full-width ＭＳ, an ideographic space, 明朝.
-inline const QString kMincho = QStringLiteral("ＭＳ　明朝");
 inline const QString kWaveText = QStringLiteral("～");
-
-inline void text(TplPrev &PL, const QString &s, int align, double x1, double y1, double x2, double y2)
-{
-    DrawTextBoxPL(PL, s, quint8(align), float(x1), float(y1), float(x2), float(y2), 0);
-}
-inline void line(TplPrev &PL, double x1, double y1, double x2, double y2)
-{
-    DrawLinePL(PL, float(x1), float(y1), float(x2), float(y2));
-}
-inline void box(TplPrev &PL, double x1, double y1, double x2, double y2)
-{
-    DrawBoxPL(PL, float(x1), float(y1), float(x2), float(y2));
-}
 
 // Places the rows (PlaceRows) and draws them: the frame of every further
 // page, then drawRow(row, line, page) for each row that takes a line.

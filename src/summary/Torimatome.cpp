@@ -5,6 +5,7 @@
 #include "LineDate.h"
 #include "MessageService.h"
 #include "RecordTools.h"
+#include "UnitFactor.h"
 #include "Registry.h"
 #include "fbdb.h"
 
@@ -17,8 +18,6 @@
 namespace summary {
 
 namespace {
-
-bool isBlank(const QString &s) { return s.isEmpty() || s == linedate::kFiller; }
 
 // Sheets of a job with the header columns both lists read, in work-type
 // order; the work-type master joined through its smallest SORTID so a
@@ -126,16 +125,6 @@ QString formatWith(double x, int format)
 
 }  // namespace
 
-double UnitDivisor(const QString &unit, double otherwise)
-{
-    if (unit == QLatin1String("mm"))
-        return 1;
-    if (unit == QLatin1String("cm"))
-        return 10;
-    if (unit == QLatin1String("m"))
-        return 1000;
-    return otherwise;
-}
 
 QString BoundInUnit(const QString &bound, double divisor)
 {
@@ -167,7 +156,7 @@ MaxMin TextMaxMin(const QStringList &texts)
     MaxMin m;
     double mx = SafeStrToFloat(m.max), mn = SafeStrToFloat(m.min);
     for (const QString &t : texts) {
-        if (isBlank(t))
+        if (linedate::IsBlankCell(t))
             continue;
         const double v = SafeStrToFloat(t);
         if (mx <= v) {
@@ -209,7 +198,7 @@ QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job)
     // An unknown unit keeps the divisor of the sheet before it.
     double div = 1000;
     forEachSheet(dbFile, job, [&](const SheetHead &h, const SheetCells &c) {
-        div = UnitDivisor(h.tani2, div);
+        div = UnitFactor(h.tani2, false, div);
         const MaxMin diff = TextMaxMin(c.kind[2]);
         rows << SummaryRow{h.kousyu,
                            h.saimoku,
@@ -304,7 +293,7 @@ QList<MakerRow> ExtractVerdanoRows(const QString &dbFile, const QString &job)
         bool ok = false;
         const int n = h.points.trimmed().toInt(&ok);
         const MakerValues v = ComputeMakerValues(c.kind[0], c.kind[1], ok ? n : 0, h.keta, &format);
-        const double div = UnitDivisor(h.tani2, 1000);
+        const double div = UnitFactor(h.tani2, false, 1000);
         rows << MakerRow{h.kousyu,          h.koumoku,
                          h.kouku,           h.tani1,
                          h.points,          v.designAverage,

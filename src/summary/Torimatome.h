@@ -27,9 +27,6 @@ using SummaryRow = QStringList;
 // in-house tolerance).
 using MakerRow = QStringList;
 
-// Divisor of a difference unit: "mm" 1, "cm" 10, "m" 1000; any other text
-// gives otherwise.
-double UnitDivisor(const QString &unit, double otherwise);
 // One bound in the difference unit: a number divided by the divisor in the
 // general decimal form; any other text as it stands.
 QString BoundInUnit(const QString &bound, double divisor);

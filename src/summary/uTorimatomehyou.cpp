@@ -406,8 +406,7 @@ void TfTorimatomehyou::Button4Click()
         bool exists = false;
         if (!guarded([&] { exists = summary::SummaryExists(koujimei); }))
             return;
-        if (exists && msg::show(msg::Kind::Information, QStringLiteral("データを上書き保存しますか？"),
-                                msg::Buttons::YesNo) != msg::Answer::Yes)
+        if (exists && !msg::confirmOverwrite())
             return;
         saved = summary::SaveSummary(koujimei, *Ad1->grid());
     }

@@ -65,16 +65,6 @@ TEST(ChartCommon, DifferencesInRowAndFieldOrderTimesTheFactor)
               (QList<double>{1.5, -2, 10, 0}));
 }
 
-TEST(ChartCommon, UnitFactor)
-{
-    const struct { const char *unit; bool omosa; double f; } cases[] = {
-        {"mm", false, 1}, {"cm", false, 10}, {"m", false, 1000}, {"", false, 1},
-        {"CM", false, 1}, {"ｍｍ", false, 1}, {"cm", true, 1}, {"m", true, 1},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(UnitFactor(QString::fromUtf8(c.unit), c.omosa), c.f) << c.unit << c.omosa;
-}
-
 TEST(ChartCommon, Limits)
 {
     const struct { const char *text; bool present, numeric; double mm; } cases[] = {
@@ -151,17 +141,6 @@ TEST(ChartCommon, ColoursAndSeriesSlots)
     EXPECT_EQ(Company80PenStyle(), psSolid);
     WriteRegString("DEKISyanaiKikaku50PenStyle", QStringLiteral("鎖線"));
     EXPECT_EQ(Company50PenStyle(), psDashDot);
-}
-
-TEST(ChartCommon, StationLabel)
-{
-    const struct { const char *naming, *name, *label; } cases[] = {
-        {"1", "100", "KP100"}, {"1", "KP120", "KP120"}, {"1", "A-KP3", "A-KP3"},
-        {"0", "5", "SP5"}, {"2", "12", "No12"}, {"3", "12", "12"}, {"9", "12", "12"},
-        {"1", "", ""}, {"2", "no3", "Nono3"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(StationLabel(c.naming, c.name), QString::fromUtf8(c.label)) << c.naming << c.name;
 }
 
 TEST(ChartCommon, PageNumberOnlyForExactlyTrue)

@@ -179,7 +179,7 @@ TEST_F(KanrizuPageTest, TwentyPointsAPageFurtherPagesFromTheDataPass)
     }
 }
 
-TEST_F(KanrizuPageTest, StationLabelsTakeTheirPrefixAndAlternateRows)
+TEST_F(KanrizuPageTest, SurveyPointLabelsTakeTheirPrefixAndAlternateRows)
 {
     const struct {
         const char *naming;

@@ -99,6 +99,7 @@ TEST_F(Backup, CopyAttachesAndHoldsTheSameSheets)
     messages.answers = {msg::Answer::No};
     EXPECT_FALSE(backup::SaveBackup(db(), target.path(), "data 1"));
     EXPECT_EQ(messages.texts(), QStringList({"データを上書き保存しますか？"}));
+    EXPECT_EQ(messages.all.value(0).kind, msg::Kind::Question);
     EXPECT_EQ(sheetsIn(copy), 2);
     fb::releaseIdleAttachments(copy);
     messages.answers = {msg::Answer::Yes};

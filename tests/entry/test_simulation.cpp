@@ -163,6 +163,7 @@ TEST(SimFill, FilledRowsAreWhatTheCellEntryLeaves)
     const Case cases[] = {
         {"mm", "1", 1, false}, {"mm", "0", 2, true}, {"mm", "3", 0, false}, {"mm", "", 1, false},
         {"mm", "2", 5, false}, {"cm", "1", 1, false}, {"cm", "3", 2, true}, {"m", "2", 3, false},
+        {"km", "1", 1, false}, {"", "2", 2, false},  // an unknown unit counts as millimetres
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.diffUnit) + " " + c.diffDecimals + " " + std::to_string(c.decimals));

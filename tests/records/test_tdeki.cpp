@@ -3,6 +3,7 @@
 #include "Tdeki.h"
 #include "TestSettings.h"
 #include "UEditkoji.h"
+#include "UnitFactor.h"
 #include "fbdb.h"
 #include "uKouku.h"
 
@@ -12,6 +13,20 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Compared exactly; 重さ makes every unit 1; an unknown unit gives 1 or the
+// caller's own answer.
+TEST(Units, UnitFactor)
+{
+    const struct { const char *unit; bool omosa; double unknown, f; } cases[] = {
+        {"mm", false, 1, 1},    {"cm", false, 1, 10},   {"m", false, 1, 1000},  {"", false, 1, 1},
+        {"CM", false, 1, 1},    {"ｍｍ", false, 1, 1},  {"km", false, 1, 1},    {"mmm", false, 1, 1},
+        {"cm", true, 1, 1},     {"m", true, 1, 1},      {"x", true, 1000, 1},   {"", false, 1000, 1000},
+        {"cm", false, 1000, 10}, {"mm", false, 10, 1},  {"dm", false, 10, 10},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(UnitFactor(QString::fromUtf8(c.unit), c.omosa, c.unknown), c.f) << c.unit << c.omosa << c.unknown;
+}
 
 TEST(Tdeki, StartsEmptyAndNeedsNoDataFolder)
 {

@@ -40,6 +40,8 @@ TEST(SheetRules, SurveyPointLabel)
         {"2", "12", "No12"},  {"2", "No.12", "No.12"}, {"2", "no12", "Nono12"},
         {"0", "5", "SP5"},    {"1", "0+20", "KP0+20"}, {"1", "KP3", "KP3"},
         {"3", "12", "12"},    {"9", "12", "12"},       {"", "12", "12"},
+        {"1", "100", "KP100"}, {"1", "KP120", "KP120"}, {"1", "A-KP3", "A-KP3"},
+        {"1", "", ""},        {"0", "", ""},           {"2", "no3", "Nono3"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(SurveyPointLabel(SurveyPointPrefix(c.naming), c.field), c.label)

@@ -1,6 +1,7 @@
 // Summary and maker-list extraction from stored sheets in real database
 // files, and 検索2 from a second file.
 #include "summary_fixture.h"
+#include "UnitFactor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,7 +83,7 @@ TEST(ExtractionRules, TolerancesInTheDifferenceUnit)
         {"abc", "7", "cm", "abc～0.7", "abc～0.7"},     // a side that is no number stays
     };
     for (const Case &c : cases) {
-        const double d = summary::UnitDivisor(c.unit, 1000);
+        const double d = UnitFactor(c.unit, false, 1000);
         EXPECT_EQ(summary::SummaryTolerance(c.lower, c.upper, d), c.summary) << c.lower.toStdString();
         EXPECT_EQ(summary::MakerTolerance(c.lower, c.upper, d), c.maker) << c.lower.toStdString();
     }

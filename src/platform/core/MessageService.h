@@ -35,6 +35,10 @@ inline void error(const QString &text, const QString &caption = QString())
 inline Answer question(const QString &text, Buttons buttons = Buttons::YesNo,
                        const QString &caption = QString())
 { return show(Kind::Question, text, buttons, caption); }
+// The question before stored data is replaced: "データを上書き保存しますか？"
+// (Yes / No); true for Yes.
+inline bool confirmOverwrite()
+{ return question(QStringLiteral("データを上書き保存しますか？")) == Answer::Yes; }
 
 // Tests: every message goes to the handler instead of a box. Pass an empty
 // function to go back to the presenter.

@@ -6,6 +6,8 @@
 // so all outputs lay out alike.
 #pragma once
 
+#include "PrintFaces.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -77,7 +79,7 @@ public:
 
     // --- drawing state -------------------------------------------------
     struct State {
-        QString fontName = QStringLiteral("ＭＳ 明朝");
+        QString fontName = kMinchoFace;
         double fontSize = 10.0;      // points
         TColor fontColor = clBlack;
         int fontStyle = 0;           // TFontStyle bits

@@ -1,0 +1,41 @@
+#include "PageAt.h"
+
+#include "Print.h"
+
+// The sums are taken in double and rounded once to the drawing layer's float.
+
+void PageAt::line(double x1, double y1, double x2, double y2) const
+{
+    DrawLinePL(PL, float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2));
+}
+
+void PageAt::box(double x1, double y1, double x2, double y2) const
+{
+    DrawBoxPL(PL, float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2));
+}
+
+void PageAt::circle(double x, double y, double r) const
+{
+    DrawCirclePL(PL, float(x0 + x), float(y0 + y), float(r));
+}
+
+void PageAt::text(const QString &t, int align, double x1, double y1, double x2, double y2, int tate) const
+{
+    if (t.isEmpty())
+        return;
+    DrawTextBoxPL(PL, t, quint8(align), float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2),
+                  quint8(tate));
+}
+
+void PageAt::wrap(const QString &t, int align, double x1, double y1, double x2, double y2, int tate) const
+{
+    if (t.isEmpty())
+        return;
+    DrawTextWrapPL(PL, t, quint8(align), float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2),
+                   quint8(tate));
+}
+
+double PageAt::fit(const QString &t, double width) const
+{
+    return FitFontSizePL(PL, t, width);
+}

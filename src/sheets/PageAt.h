@@ -1,0 +1,28 @@
+// Drawing-layer calls with positions in cm relative to an origin, as the
+// layout tables of the sheets, charts and summary forms give them; the
+// origin is added here.
+#pragma once
+
+#include "plPrev.h"
+
+#include <QString>
+
+struct PageAt {
+    TplPrev &PL;
+    double x0 = 0, y0 = 0;
+
+    void line(double x1, double y1, double x2, double y2) const;
+    void hline(double y, double x1, double x2) const { line(x1, y, x2, y); }
+    void vline(double x, double y1, double y2) const { line(x, y1, x, y2); }
+    void box(double x1, double y1, double x2, double y2) const;
+    void circle(double x, double y, double r) const;
+    // DrawTextBoxPL / DrawTextWrapPL (align 0 left/top, 1 centre, 2 right,
+    // 3 spread, 4 spread with an inset; tate 1 vertical). An empty text
+    // draws nothing.
+    void text(const QString &t, int align, double x1, double y1, double x2, double y2, int tate = 0) const;
+    void wrap(const QString &t, int align, double x1, double y1, double x2, double y2, int tate = 0) const;
+    void size(double pt) const { PL.SetFontSize(pt); }
+    void pen(int w) const { PL.SetPenWidth(w); }
+    // Font size at which t fits width cm, searched from the current size.
+    double fit(const QString &t, double width) const;
+};
