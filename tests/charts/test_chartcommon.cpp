@@ -7,6 +7,7 @@
 #include "Print.h"
 #include "Registry.h"
 #include "TestSettings.h"
+#include "TestMain.h"
 
 #include <QGuiApplication>
 #include <cmath>
@@ -189,9 +190,4 @@ TEST(ChartCommon, PositiveStep)
     }
 }
 
-int main(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::Gui);

@@ -238,10 +238,3 @@ TEST_F(Dosu, LimitLinesAndHeader)
     EXPECT_TRUE(texts.contains("北海道建設"));
     EXPECT_TRUE(texts.contains(rec->KousyuMei() + "(" + rec->KoukuMei() + ") の 厚さ"));
 }
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -415,10 +415,3 @@ TEST_F(ChartFixture, ButtonReplacesEdit1AndAsksWhileUnsaved)
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(previews.size(), 2);
 }
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -203,10 +203,3 @@ TEST_F(KanrizuJobTest, ButtonAsksWhileUnsavedAndSetsTheClassWidthBox)
 }
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

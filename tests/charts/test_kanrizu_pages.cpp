@@ -398,10 +398,3 @@ TEST_F(KanrizuPageTest, SicyoPagesLabelsAndSealRing)
 }
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -5,6 +5,7 @@
 
 #include "Registry.h"
 #include "TestSettings.h"
+#include "TestMain.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -244,9 +245,4 @@ TEST(KanrizuPagesTest, TwentyPointsAPage)
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::Core);

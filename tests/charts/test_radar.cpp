@@ -227,10 +227,3 @@ TEST_F(RadarSheets, ClosingTheDialogPrintsNothing)
     EXPECT_EQ(fileNames, QStringList{"厚さのバラツキ"});  // the page's title, not "print"
 
 }
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -59,11 +59,15 @@ struct MainWindowTest : wintest::Window {
     }
 };
 
-// main() of a window test, with the saving notice of the program.
-inline int runWindowTests(int argc, char **argv)
+// How a window test program starts, with the saving notice of the program.
+inline testsupport::TestStart windowTestStart()
 {
-    Tfmeta::install();
-    return wintest::runWindowTests(argc, argv);
+    testsupport::TestStart start = wintest::windowTestStart();
+    start.beforeApp = [before = start.beforeApp] {
+        Tfmeta::install();
+        before();
+    };
+    return start;
 }
 
 }  // namespace winfix

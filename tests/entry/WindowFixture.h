@@ -11,6 +11,7 @@
 #include "Registry.h"
 #include "Tdeki.h"
 #include "TestSettings.h"
+#include "TestMain.h"
 #include "TestMessages.h"
 #include "TestSupport.h"
 #include "UEditkoji.h"
@@ -148,19 +149,22 @@ struct Window : ::testing::Test {
     }
 };
 
-// main() of a window test: a home of its own, no pacing.
-inline int runWindowTests(int argc, char **argv)
+// How a window test program starts: a home of its own, no pacing.
+inline testsupport::TestStart windowTestStart()
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DOCUMENTS_DIR");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
-    msg::setPaceFactor(0);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    testsupport::TestStart start;
+    start.beforeApp = [] {
+        static QTemporaryDir home;
+        qputenv("HOME", home.path().toLocal8Bit());
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DOCUMENTS_DIR");
+    };
+    start.afterApp = [] {
+        QApplication::setQuitOnLastWindowClosed(false);
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
+        msg::setPaceFactor(0);
+    };
+    return start;
 }
 
 }  // namespace wintest

@@ -287,11 +287,18 @@ TEST_F(Backup, DialogShowsFoldersAndDefaultName)
 
 }  // namespace
 
-int main(int argc, char **argv)
+// The sheet writer runs as a child process of this program.
+static testsupport::TestStart backupTestStart()
 {
-    if (argc == 3 && std::strcmp(argv[1], testsupport::kSheetWriterArg) == 0) {
-        QCoreApplication app(argc, argv);
-        return testsupport::runSheetWriter(QString::fromLocal8Bit(argv[2]));
-    }
-    return runWindowTests(argc, argv);
+    testsupport::TestStart start = wintest::windowTestStart();
+    start.child = [](int argc, char **argv) -> std::optional<int> {
+        if (argc == 3 && std::strcmp(argv[1], testsupport::kSheetWriterArg) == 0) {
+            QCoreApplication app(argc, argv);
+            return testsupport::runSheetWriter(QString::fromLocal8Bit(argv[2]));
+        }
+        return std::nullopt;
+    };
+    return start;
 }
+
+static const testsupport::TestProgram program(backupTestStart());

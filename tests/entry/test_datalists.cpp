@@ -249,4 +249,4 @@ TEST_F(DataLists, DataListButtonLoadsTheJobCodeAfterwards)
 
 }  // namespace
 
-int main(int argc, char **argv) { return runWindowTests(argc, argv); }
+static const testsupport::TestProgram program(wintest::windowTestStart());

@@ -472,10 +472,3 @@ TEST_F(EntryFixture, PasteFillsEverySelectedCellWithTheFirstValue)
 }
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

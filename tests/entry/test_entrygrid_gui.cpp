@@ -246,10 +246,3 @@ TEST_F(EntryWindow, PopupPasteFillsTheSelectionAndRecalculates)
 }
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -544,4 +544,4 @@ TEST_F(Exchange, ExportDialogTicksEveryStoredSheetAndWritesSafeNames)
 
 }  // namespace
 
-int main(int argc, char **argv) { return runWindowTests(argc, argv); }
+static const testsupport::TestProgram program(wintest::windowTestStart());

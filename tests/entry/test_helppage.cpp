@@ -2,6 +2,7 @@
 // is missing or cannot be opened.
 #include "HelpPage.h"
 #include "MessageService.h"
+#include "TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,8 +66,4 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::None);

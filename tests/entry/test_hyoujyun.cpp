@@ -346,10 +346,3 @@ TEST_F(HyoujyunDialog, ResetButtonRestoresTheGridOnlyInMemory)
     EXPECT_EQ(ReadRegString(kColor2).section('\t', 0, 0), "1");
     dlg.hide();
 }
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

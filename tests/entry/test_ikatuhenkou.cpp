@@ -256,4 +256,4 @@ TEST_F(BatchChange, FractionAndCancelledReplaceChangeNothing)
 
 }  // namespace
 
-int main(int argc, char **argv) { return winfix::runWindowTests(argc, argv); }
+static const testsupport::TestProgram program(winfix::windowTestStart());

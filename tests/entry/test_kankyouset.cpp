@@ -278,4 +278,4 @@ TEST(DataRootFolder, MadeUnderTheDocumentsFolder)
 
 }  // namespace
 
-int main(int argc, char **argv) { return wintest::runWindowTests(argc, argv); }
+static const testsupport::TestProgram program(wintest::windowTestStart());

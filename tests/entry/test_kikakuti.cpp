@@ -335,10 +335,3 @@ TEST_F(Kikakuti, PickerListsAndReadsIntoTheMainWindow)
     EXPECT_EQ(w.ComboBox11->currentText(), "表層");
     EXPECT_EQ(w.Ad2->cell(1, 1), "+10");  // the rule's tolerance is shown
 }
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -15,6 +15,7 @@
 #include "Registry.h"
 #include "Tdeki.h"
 #include "TestSettings.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "Tfmeta.h"
 #include "UEditkoji.h"
@@ -1292,28 +1293,37 @@ TEST_F(MainWindow, CloseYesWithADatabaseErrorKeepsTheWindow)
 }  // namespace
 
 
-int main(int argc, char **argv)
+// The documents folder (first run) lies under a home of our own; off screen,
+// a 1600×1000 screen as on a usual desktop; the program's application class,
+// which shows escaping errors.
+static testsupport::TestStart mainWindowStart()
 {
-    // The documents folder (first run) lies under a home of our own.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qunsetenv("XDG_CONFIG_HOME");
-    qunsetenv("XDG_DOCUMENTS_DIR");
-    // Off screen, a 1600×1000 screen as on a usual desktop.
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
-        QFile config(QDir(home.path()).filePath(QStringLiteral("screens.json")));
-        if (config.open(QIODevice::WriteOnly)) {
-            config.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1600, "height": 1000,
+    testsupport::TestStart start;
+    start.beforeApp = [] {
+        static QTemporaryDir home;
+        qputenv("HOME", home.path().toLocal8Bit());
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DOCUMENTS_DIR");
+        if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
+            QFile config(QDir(home.path()).filePath(QStringLiteral("screens.json")));
+            if (config.open(QIODevice::WriteOnly)) {
+                config.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1600, "height": 1000,
                              "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})");
-            config.close();
-            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+                config.close();
+                qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+            }
         }
-    }
-    TApplication app(argc, argv);  // shows escaping errors, as in the program
-    QApplication::setQuitOnLastWindowClosed(false);
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
-    msg::setPaceFactor(0);
-    Tfmeta::install();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    };
+    start.makeApp = [](int &argc, char **argv) -> std::unique_ptr<QCoreApplication> {
+        return std::make_unique<TApplication>(argc, argv);
+    };
+    start.afterApp = [] {
+        QApplication::setQuitOnLastWindowClosed(false);
+        QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+        msg::setPaceFactor(0);
+        Tfmeta::install();
+    };
+    return start;
 }
+
+static const testsupport::TestProgram program(mainWindowStart());

@@ -314,10 +314,3 @@ TEST(RomenPrint, PagesFollowTheLinesUsed)
 }
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -298,4 +298,4 @@ TEST_F(RomenKeys, CopyPasteRoundTripsAndCutEmpties)
 
 }  // namespace
 
-int main(int argc, char **argv) { return winfix::runWindowTests(argc, argv); }
+static const testsupport::TestProgram program(winfix::windowTestStart());

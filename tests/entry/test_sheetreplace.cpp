@@ -1,6 +1,7 @@
 // The one question before the sheet in the main window is replaced.
 #include "MessageService.h"
 #include "SheetReplace.h"
+#include "TestMain.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,4 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::None);

@@ -380,4 +380,4 @@ TEST_F(Simulation, ShiftClickOnTheLeftPanelSwitchesTheHiddenMode)
 
 }  // namespace
 
-int main(int argc, char **argv) { return winfix::runWindowTests(argc, argv); }
+static const testsupport::TestProgram program(winfix::windowTestStart());

@@ -8,6 +8,7 @@
 #include "Registry.h"
 #include "StartupCheck.h"
 #include "TestSettings.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "fbdb.h"
 #include "udekiDM.h"
@@ -683,16 +684,28 @@ TEST_F(Profile, QuitSignalAtAStartQuestionTakesNoBranchOfIt)
 
 }  // namespace
 
-int main(int argc, char **argv)
+// The tests start this program as the child processes above; they run
+// under a home of their own.
+static testsupport::TestStart startupTestStart()
 {
-    QCoreApplication app(argc, argv);
-    if (argc == 4 && QByteArray(argv[1]) == "--create")
-        return childCreate(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
-    if (argc == 3 && QByteArray(argv[1]) == "--hold")
+    testsupport::TestStart start;
+    start.app = testsupport::AppKind::Core;
+    start.child = [](int argc, char **argv) -> std::optional<int> {
+        const bool create = argc == 4 && QByteArray(argv[1]) == "--create";
+        const bool hold = argc == 3 && QByteArray(argv[1]) == "--hold";
+        if (!create && !hold)
+            return std::nullopt;
+        QCoreApplication app(argc, argv);
+        if (create)
+            return childCreate(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
         return childHold(QString::fromLocal8Bit(argv[2]));
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qunsetenv("XDG_CONFIG_HOME");
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    };
+    start.afterApp = [] {
+        static QTemporaryDir home;
+        qputenv("HOME", home.path().toLocal8Bit());
+        qunsetenv("XDG_CONFIG_HOME");
+    };
+    return start;
 }
+
+static const testsupport::TestProgram program(startupTestStart());

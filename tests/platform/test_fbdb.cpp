@@ -4,6 +4,7 @@
 #include "FbSql.h"
 #include "TestSupport.h"
 #include "fbdb.h"
+#include "TestMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -868,11 +869,18 @@ TEST(FbErrors, RealFailuresNameTheirCauseInJapanese)
     op.close();
 }
 
-int main(int argc, char **argv)
+// The child process of the attachment tests, else the tests.
+static testsupport::TestStart fbdbTestStart()
 {
-    QCoreApplication app(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "--attach-once") == 0)
+    testsupport::TestStart start;
+    start.app = testsupport::AppKind::Core;
+    start.child = [](int argc, char **argv) -> std::optional<int> {
+        if (argc != 3 || std::strcmp(argv[1], "--attach-once") != 0)
+            return std::nullopt;
+        QCoreApplication app(argc, argv);
         return attachOnce(argv[2]);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    };
+    return start;
 }
+
+static const testsupport::TestProgram program(fbdbTestStart());

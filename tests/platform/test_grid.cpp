@@ -304,10 +304,3 @@ TEST_F(GridView, DropDownListEditorForAColumn)
 }
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -30,10 +30,3 @@ TEST(KeyState, SeamOverridesAndRestores)
     EXPECT_FALSE(keystate::isDown(Qt::Key_F1));
     EXPECT_FALSE(keystate::isDown(Qt::Key_Shift));
 }
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -5,6 +5,7 @@
 #include "plPreviewDialog.h"
 #include "plOutput.h"
 #include "plPrev.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QFile>
@@ -510,10 +511,4 @@ TEST(PrinterList, UnknownNamesFallBackToTheDefaultOrPdf)
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::Widgets, [] { qputenv("QT_QPA_PLATFORM", "offscreen"); });

@@ -1,6 +1,7 @@
 // Print-preview component: text measured and drawn in several faces and
 // styles in a row, and in documents one after another.
 #include "plPrev.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -104,10 +105,4 @@ TEST(PlPrevFonts, PagesDrawEachTextInItsOwnFace)
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::Widgets, [] { qputenv("QT_QPA_PLATFORM", "offscreen"); });

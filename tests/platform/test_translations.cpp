@@ -2,6 +2,7 @@
 // day names of the calendar under the C locale.
 #include "MessageBoxes.h"
 #include "Translations.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -27,10 +28,4 @@ TEST(Translations, DayNamesAreJapanese)
     EXPECT_EQ(QLocale().dayName(7, QLocale::ShortFormat), QStringLiteral("日"));
 }
 
-int main(int argc, char **argv)
-{
-    qputenv("LANG", "C");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::Widgets, [] { qputenv("LANG", "C"); });

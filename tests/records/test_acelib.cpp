@@ -2,6 +2,7 @@
 #include "AceUtil.h"
 #include "Registry.h"
 #include "TestSettings.h"
+#include "TestMain.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -539,9 +540,4 @@ TEST(AceLib, FormatGeneralIsTheShortestTextOfFifteenDigits)
         EXPECT_EQ(FormatGeneral(c.x), QString::fromLatin1(c.expected)) << c.expected;
 }
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::Core);

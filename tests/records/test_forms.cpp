@@ -348,10 +348,3 @@ TEST(Calender, ClearGoesBackToToday)
     EXPECT_EQ(cal.Edit1()->text(), "12");
     EXPECT_EQ(cal.Calendar1()->firstDayOfWeek(), Qt::Sunday);
 }
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

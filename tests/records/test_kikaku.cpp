@@ -3,6 +3,7 @@
 #include "Registry.h"
 #include "fbdb.h"
 #include "uKikakuti.h"
+#include "TestMain.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -463,9 +464,4 @@ TEST_F(KikakuTest, PrintListHasOneOrderedRowPerRule)
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::Core);

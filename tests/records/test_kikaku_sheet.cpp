@@ -8,6 +8,7 @@
 #include "fbdb.h"
 #include "uEditkousyu.h"
 #include "uKikakuti.h"
+#include "TestMain.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -259,9 +260,4 @@ TEST_F(KikakuSheetTest, WorkTypeAndSectionLists)
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::Core);

@@ -1,5 +1,6 @@
 // LineDate codec: building rows from grid cells and reading fields back.
 #include "LineDate.h"
+#include "TestMain.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -142,9 +143,4 @@ TEST(LineDate, ColumnsUsedByEachForm)
         EXPECT_EQ(UsedLines(c.yousiki, c.koumokusu), c.lines) << c.yousiki << "/" << c.koumokusu;
 }
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::Core);

@@ -613,10 +613,3 @@ TEST(Calender, YearOrMonthTextThatIsNoNumberLeavesTheCalendar)
     EXPECT_EQ(boxes, 0);
     msg::setHandler({});
 }
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -14,6 +14,7 @@
 #include "uSaimoku.h"
 #include "uUkeoisya.h"
 #include "usimei.h"
+#include "TestMain.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -412,9 +413,4 @@ TEST_F(MastersTest, OrderingPartiesAndContractors)
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::Core);

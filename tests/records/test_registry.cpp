@@ -1,6 +1,7 @@
 #include "Registry.h"
 #include "AceUtil.h"
 #include "TestSettings.h"
+#include "TestMain.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -162,9 +163,4 @@ TEST(Registry, SimulationFlagKeptApart)
     EXPECT_FALSE(SimModeEnabled());
 }
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::Core);

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "fbdb.h"
 #include "udekiDM.h"
+#include "TestMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -526,8 +527,4 @@ TEST_F(SchemaTest, IndexOfAnotherNameOnTheColumnCounts) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::Core);

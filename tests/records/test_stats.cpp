@@ -5,6 +5,7 @@
 #include "Registry.h"
 #include "Tdeki.h"
 #include "fbdb.h"
+#include "TestMain.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -259,9 +260,4 @@ TEST(StatsCells, MaxMinOfCellsKeepsStartsWhenNothingQualifies)
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::Core);

@@ -9,6 +9,7 @@
 #include "uEditkousyu.h"
 #include "uKouku.h"
 #include "usimei.h"
+#include "TestMain.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -594,9 +595,4 @@ TEST_F(StorageTest, MeasuredItemListComesFromTheRules)
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::Core);

@@ -6,6 +6,7 @@
 #include "UnitFactor.h"
 #include "fbdb.h"
 #include "uKouku.h"
+#include "TestMain.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -80,9 +81,4 @@ TEST(Tdeki, ConstructionCreatesTheFileAndItsTables)
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::Core);

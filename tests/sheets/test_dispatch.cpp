@@ -389,10 +389,3 @@ TEST(AbortNotice, PrintingNoticeDisablesTheMainWindowWhileShown)
 }
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

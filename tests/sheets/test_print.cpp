@@ -1,6 +1,7 @@
 // Drawing layer: centimetre conversion, figures and text boxes, checked on
 // the operation log of the print-preview component.
 #include "Print.h"
+#include "TestMain.h"
 
 #include <QApplication>
 #include <QRegularExpression>
@@ -354,10 +355,4 @@ TEST(PrintText, NullComponentDrawsNothing)
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::Widgets, [] { qputenv("QT_QPA_PLATFORM", "offscreen"); });

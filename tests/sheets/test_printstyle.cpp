@@ -3,6 +3,7 @@
 #include "PrintStyle.h"
 #include "Registry.h"
 #include "TestSettings.h"
+#include "TestMain.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -136,9 +137,4 @@ TEST(PrintStyle, SheetSaColorReadsTheRunTimeStore)
     EXPECT_EQ(SheetSaColor(QStringLiteral("1")), 0);
 }
 
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+static const testsupport::TestProgram program(testsupport::AppKind::Core);

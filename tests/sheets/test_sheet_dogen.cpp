@@ -300,10 +300,3 @@ TEST_F(Dogen, HeaderValuesFittedAndDetailNeverLargerThanTheWorkType)
 }
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

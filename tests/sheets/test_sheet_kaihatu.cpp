@@ -216,10 +216,3 @@ TEST_F(KaihatuFrame, GouhiFromTheStoredRule)
 }
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

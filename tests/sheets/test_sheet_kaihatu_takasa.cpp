@@ -195,10 +195,3 @@ TEST_F(KaihatuTakasa, ItemFittedOnThreePointsCondensedOnFivePoints)
 }
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -296,10 +296,3 @@ TEST_F(SheetLayouts, NoNegativeZeroIsPrinted)
 }
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -331,10 +331,3 @@ TEST_F(SheetPaging, FillerFieldsCountAsEmpty)
 }
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

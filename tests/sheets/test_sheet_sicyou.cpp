@@ -376,10 +376,3 @@ TEST_F(Sicyou, ContractorLabelAndCompanyName)
 }
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -409,10 +409,3 @@ TEST_F(BatchDialog, CancelledPdfFileQuestionPrintsNothing)
 }
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

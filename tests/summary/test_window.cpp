@@ -293,10 +293,3 @@ TEST_F(WindowTest, OptionBoxesShowTheStoredValues)
 }
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
