@@ -8,8 +8,10 @@ cd "$(dirname "$0")/.."
 jobs="${VERDANO_JOBS:-$(nproc)}"
 san="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$PWD")}" CCACHE_NOHASHDIR=1
-scripts/configure.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVERDANO_TOOLS_AND_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san"
+# -O1 without debug info: builds much faster than -O2 -g and the suite
+# still runs quickly; reports name functions through the symbol table.
+scripts/configure.sh build-asan -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG" \
+  -DVERDANO_TOOLS_AND_BENCH=OFF -DCMAKE_CXX_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="$san"
 cmake --build build-asan -j "$jobs"
 # Leak detection is off: the embedded engine keeps its allocations until exit.
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:halt_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
