@@ -8,6 +8,7 @@
 #include "StartupCheck.h"
 #include "TestSupport.h"
 #include "fbdb.h"
+#include "TestMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -144,12 +145,19 @@ TEST(Questions, QuitSignalDuringTheInUseQuestionCancelsTheActionWithoutRetry)
 
 }  // namespace
 
-int main(int argc, char **argv)
+// The file-holding child process, else the tests with the program's quit
+// signals installed.
+static testsupport::TestStart questionsTestStart()
 {
-    QApplication app(argc, argv);
-    if (argc == 3 && QByteArray(argv[1]) == "--hold")
+    testsupport::TestStart start;
+    start.child = [](int argc, char **argv) -> std::optional<int> {
+        if (argc != 3 || QByteArray(argv[1]) != "--hold")
+            return std::nullopt;
+        QApplication app(argc, argv);
         return childHold(QString::fromLocal8Bit(argv[2]));
-    InstallQuitOnSignals();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    };
+    start.afterApp = [] { InstallQuitOnSignals(); };
+    return start;
 }
+
+static const testsupport::TestProgram program(questionsTestStart());
