@@ -1819,16 +1819,17 @@ void copyDatabase(const QString &source, const QString &target)
                           + QStringLiteral("データベースのファイルではありません。"),
                       ErrorKind::Damaged);
     }
-    // Left to the system's write-back like any copied file (cp does not
-    // wait for the disk either).
-    if (::close(out.release()) != 0)
-        throw fail(target, errno);
     try {
         thaw();
     } catch (...) {
+        ::close(out.release());
         ::unlink(out8.constData());
         throw;
     }
+    // On the disk (after the thaw, to keep the freeze short) before the copy
+    // replaces an older backup of its name.
+    if (::fsync(out.get()) != 0 || ::close(out.release()) != 0)
+        throw fail(target, errno);
 }
 
 void validateDatabase(const QString &path)
