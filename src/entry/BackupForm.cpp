@@ -4,6 +4,7 @@
 #include "Registry.h"
 #include "WaitCursor.h"
 #include "udekigata.h"
+#include "UserAction.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -40,7 +41,7 @@ TfBackupSaveForm::TfBackupSaveForm(QWidget *parent) : QDialog(parent)
     lay->addLayout(grid);
     lay->addLayout(buttons);
     resize(460, 170);
-    connect(m_save, &QPushButton::clicked, this, [this] { Button2Click(); });
+    useraction::connect(m_save, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 }
 

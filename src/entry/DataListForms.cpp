@@ -10,6 +10,7 @@
 #include "EntryGridView.h"
 #include "WaitCursor.h"
 #include "udekigata.h"
+#include "UserAction.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
@@ -133,7 +134,7 @@ TfTourokudataitiran::TfTourokudataitiran(QWidget *parent) : QDialog(parent)
         grid->addWidget(list, 1, k - 1);
         grid->addWidget(edit, 2, k - 1);
         grid->setColumnStretch(k - 1, stretch[k - 1]);
-        connect(list, &QListWidget::itemClicked, this, [this, k] { ListClick(k); });
+        useraction::connect(list, &QListWidget::itemClicked, this, [this, k] { ListClick(k); });
     }
     m_read = new QPushButton(QStringLiteral("読み込み"));
     m_close = new QPushButton(QStringLiteral("閉じる"));
@@ -141,7 +142,7 @@ TfTourokudataitiran::TfTourokudataitiran(QWidget *parent) : QDialog(parent)
     lay->addWidget(new QLabel(QStringLiteral("※工事名→工種名→工区名→測定項目→測定日の順に選択してください。"), this));
     lay->addLayout(grid);
     lay->addLayout(buttonRow(this, {m_read, m_close}));
-    connect(m_read, &QPushButton::clicked, this, [this] { Button1Click(); });
+    useraction::connect(m_read, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -286,13 +287,13 @@ TfDekigataEX2::TfDekigataEX2(QWidget *parent) : QDialog(parent)
     row->insertWidget(0, m_check);
     m_check->setParent(this);
     lay->addLayout(row);
-    connect(m_choose, &QPushButton::clicked, this, [this] {
+    useraction::connect(m_choose, &QPushButton::clicked, this, [this] {
         const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("データの保存先"),
                                                               ReadRegString(QStringLiteral("qx71passdata")));
         if (!dir.isEmpty())
             m_edit1->setText(QDir::toNativeSeparators(dir));
     });
-    connect(m_check, &QPushButton::clicked, this, [this] { ToggleExportChecks(*m_ad1->grid(), int(m_rows.size())); });
+    useraction::connect(m_check, &QPushButton::clicked, this, [this] { ToggleExportChecks(*m_ad1->grid(), int(m_rows.size())); });
     connect(m_save, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     GridModel &g = *m_ad1->grid();

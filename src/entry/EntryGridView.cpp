@@ -1,4 +1,5 @@
 #include "EntryGridView.h"
+#include "UserAction.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,9 +17,9 @@ EntryGrid::EntryGrid(AdvStringGrid *ad1, AdvStringGrid *ad2, AdvStringGrid *ad3,
     g1.setFixedRows(1);
     g1.setFixedCols(1);
     ad1->setClipboardShortcuts(true);
-    connect(ad1, &AdvStringGrid::keyDown, this, &EntryGrid::onAd1KeyDown);
-    connect(ad1, &AdvStringGrid::keyUp, this, &EntryGrid::onAd1KeyUp);
-    connect(ad1, &AdvStringGrid::cellClicked, this, [this](int, int) {
+    useraction::connect(ad1, &AdvStringGrid::keyDown, this, &EntryGrid::onAd1KeyDown);
+    useraction::connect(ad1, &AdvStringGrid::keyUp, this, &EntryGrid::onAd1KeyUp);
+    useraction::connect(ad1, &AdvStringGrid::cellClicked, this, [this](int, int) {
         m_ad1->setEditing(false);   // Ad1Click: mark ranges with the mouse
         m_ad1->setRangeSelect(true);
     });
@@ -32,7 +33,7 @@ EntryGrid::EntryGrid(AdvStringGrid *ad1, AdvStringGrid *ad2, AdvStringGrid *ad3,
         g2.setFixedRows(1);
         g2.setFixedCols(1);
         ad2->setRangeSelect(false);
-        connect(ad2, &AdvStringGrid::keyDown, this, &EntryGrid::onAd2KeyDown);
+        useraction::connect(ad2, &AdvStringGrid::keyDown, this, &EntryGrid::onAd2KeyDown);
         connect(ad2, &AdvStringGrid::cellEdited, this, &EntryGrid::sheetChanged);
     }
 
@@ -110,10 +111,10 @@ QMenu *EntryGrid::installPopupMenu()
 {
     QMenu *menu = m_ad1->popupMenu();
     menu->setObjectName(QStringLiteral("PopupMenu1"));
-    menu->addAction(QStringLiteral("コピー(&C)"), this, &EntryGrid::C2Click)->setObjectName("C2");
-    menu->addAction(QStringLiteral("切り取り(&X)"), this, &EntryGrid::X1Click)->setObjectName("X1");
-    menu->addAction(QStringLiteral("貼り付け(&V)"), this, &EntryGrid::V1Click)->setObjectName("V1");
-    menu->addAction(QStringLiteral("削除(&D)"), this, &EntryGrid::D2Click)->setObjectName("D2");
+    menu->addAction(QStringLiteral("コピー(&C)"), this, useraction::slot(QStringLiteral("コピー"), [this] { C2Click(); }))->setObjectName("C2");
+    menu->addAction(QStringLiteral("切り取り(&X)"), this, useraction::slot(QStringLiteral("切り取り"), [this] { X1Click(); }))->setObjectName("X1");
+    menu->addAction(QStringLiteral("貼り付け(&V)"), this, useraction::slot(QStringLiteral("貼り付け"), [this] { V1Click(); }))->setObjectName("V1");
+    menu->addAction(QStringLiteral("削除(&D)"), this, useraction::slot(QStringLiteral("削除"), [this] { D2Click(); }))->setObjectName("D2");
     return menu;
 }
 

@@ -6,6 +6,7 @@
 #include "TfSimei.h"
 #include "TfTourokuKousyu.h"
 #include "udekigata.h"
+#include "UserAction.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -20,15 +21,15 @@ void ConnectMasterDialogs(Tfdekigata &w)
     auto simei = [] { fsimei()->exec(); };
     auto touroku = [] { fTourokuKousyu()->exec(); };
 
-    QObject::connect(w.K1, &QAction::triggered, &w, [] { FEditKoji()->exec(); });
-    QObject::connect(w.S1, &QAction::triggered, &w, [] { fEditKousyu()->exec(); });
-    QObject::connect(w.M1, &QAction::triggered, &w, detail);
-    QObject::connect(w.Button12, &QPushButton::clicked, &w, detail);
-    QObject::connect(w.C1, &QAction::triggered, &w, kouku);
-    QObject::connect(w.Button3, &QPushButton::clicked, &w, kouku);
-    QObject::connect(w.T1, &QAction::triggered, &w, simei);
-    QObject::connect(w.Button10, &QPushButton::clicked, &w, simei);
-    QObject::connect(w.J1, &QAction::triggered, &w, touroku);
-    QObject::connect(w.Button2, &QPushButton::clicked, &w, touroku);
-    QObject::connect(w.Button15, &QPushButton::clicked, &w, touroku);
+    useraction::connect(w.K1, &QAction::triggered, &w, [] { FEditKoji()->exec(); });
+    useraction::connect(w.S1, &QAction::triggered, &w, [] { fEditKousyu()->exec(); });
+    useraction::connect(w.M1, &QAction::triggered, &w, detail);
+    useraction::connect(w.Button12, &QPushButton::clicked, &w, detail);
+    useraction::connect(w.C1, &QAction::triggered, &w, kouku);
+    useraction::connect(w.Button3, &QPushButton::clicked, &w, kouku);
+    useraction::connect(w.T1, &QAction::triggered, &w, simei);
+    useraction::connect(w.Button10, &QPushButton::clicked, &w, simei);
+    useraction::connect(w.J1, &QAction::triggered, &w, touroku);
+    useraction::connect(w.Button2, &QPushButton::clicked, &w, touroku);
+    useraction::connect(w.Button15, &QPushButton::clicked, &w, touroku);
 }

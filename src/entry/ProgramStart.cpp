@@ -7,6 +7,7 @@
 #include "Ukankyouset.h"
 #include "fbdb.h"
 #include "udekigata.h"
+#include "UserAction.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -15,16 +16,18 @@
 #include <QTimer>
 #include <exception>
 
+// The last resort: handlers run through useraction::run, which ends every
+// error of theirs; whatever still escapes an event is shown the same way.
 bool TApplication::notify(QObject *receiver, QEvent *event)
 {
+    QString text;
     try {
         return QApplication::notify(receiver, event);
-    } catch (const fb::DbError &e) {
-        if (!e.reported())
-            msg::error(e.message());
     } catch (const std::exception &e) {
-        msg::error(QString::fromLocal8Bit(e.what()));
+        text = useraction::failureText(QString(), e);
     }
+    if (!text.isEmpty())
+        msg::error(text);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "udekigata.h"
 #include "uEditkousyu.h"
 #include "uSaimoku.h"
+#include "UserAction.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -118,21 +119,21 @@ TfKikakuti::TfKikakuti(QWidget *parent) : QDialog(parent), m_rec(std::make_uniqu
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     for (TDropCombo *c : {ComboBox1, ComboBox2, ComboBox3})
-        connect(c, &QComboBox::editTextChanged, this, [this] {
+        useraction::connect(c, &QComboBox::editTextChanged, this, [this] {
             if (!m_quiet)
                 KeyChange();
         });
     ComboBox1->onDropDown = [this] { ComboBox1DropDown(); };
     ComboBox2->onDropDown = [this] { ComboBox2DropDown(); };
     ComboBox3->onDropDown = [this] { ComboBox3DropDown(); };
-    connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
-    connect(Button1, &QPushButton::clicked, this, &TfKikakuti::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TfKikakuti::Button2Click);
+    useraction::connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
+    useraction::connect(Button1, &QPushButton::clicked, this, &TfKikakuti::Button1Click);
+    useraction::connect(Button2, &QPushButton::clicked, this, &TfKikakuti::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &QDialog::close);
-    connect(Button4, &QPushButton::clicked, this, &TfKikakuti::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &TfKikakuti::Button5Click);
-    connect(N1, &QAction::triggered, this, &TfKikakuti::N1Click);
-    connect(D1, &QAction::triggered, this, &TfKikakuti::D1Click);
+    useraction::connect(Button4, &QPushButton::clicked, this, &TfKikakuti::Button4Click);
+    useraction::connect(Button5, &QPushButton::clicked, this, &TfKikakuti::Button5Click);
+    useraction::connect(N1, &QAction::triggered, this, &TfKikakuti::N1Click);
+    useraction::connect(D1, &QAction::triggered, this, &TfKikakuti::D1Click);
     connect(C1, &QAction::triggered, this, &QDialog::close);
     Clear();
 }

@@ -2,6 +2,7 @@
 
 #include "TfKikakuti.h"
 #include "udekigata.h"
+#include "UserAction.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -63,11 +64,11 @@ TfTourokuKousyu::TfTourokuKousyu(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TfTourokuKousyu::ListBox1Click);
-    connect(ListBox2, &QListWidget::itemSelectionChanged, this, &TfTourokuKousyu::ListBox2Click);
-    connect(ListBox3, &QListWidget::itemSelectionChanged, this, &TfTourokuKousyu::ListBox3Click);
-    connect(Button1, &QPushButton::clicked, this, &TfTourokuKousyu::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TfTourokuKousyu::Button2Click);
+    useraction::connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TfTourokuKousyu::ListBox1Click);
+    useraction::connect(ListBox2, &QListWidget::itemSelectionChanged, this, &TfTourokuKousyu::ListBox2Click);
+    useraction::connect(ListBox3, &QListWidget::itemSelectionChanged, this, &TfTourokuKousyu::ListBox3Click);
+    useraction::connect(Button1, &QPushButton::clicked, this, &TfTourokuKousyu::Button1Click);
+    useraction::connect(Button2, &QPushButton::clicked, this, &TfTourokuKousyu::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &QDialog::close);
 }
 

@@ -5,6 +5,7 @@
 #include "Registry.h"
 #include "fbdb.h"
 #include "udekiDM.h"
+#include "UserAction.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -90,7 +91,7 @@ Tfkankyouset::Tfkankyouset(QWidget *parent) : QDialog(parent)
         l->addWidget(edit);
         l->addWidget(b);
         QLineEdit *e = edit;
-        connect(b, &QPushButton::clicked, this, [this, e, regName] { pickFolder(e, ReadRegString(regName)); });
+        useraction::connect(b, &QPushButton::clicked, this, [this, e, regName] { pickFolder(e, ReadRegString(regName)); });
         lay->addWidget(g);
     };
     folderGroup(QStringLiteral("ケルマーノデータ保存先"), m_edit1, QStringLiteral("qx71passdata"));
@@ -101,7 +102,7 @@ Tfkankyouset::Tfkankyouset(QWidget *parent) : QDialog(parent)
     m_check[0] = new QCheckBox(QStringLiteral("数値が偶数倍になるように丸める規則に従う(例：12.25→12.2、12.35→12.4)"), round);
     (new QVBoxLayout(round))->addWidget(m_check[0]);
     lay->addWidget(round);
-    connect(m_check[0], &QCheckBox::clicked, this, [this] {
+    useraction::connect(m_check[0], &QCheckBox::clicked, this, [this] {
         WriteRegString(QStringLiteral("RoundON"), m_check[0]->isChecked() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     });
 
@@ -129,7 +130,7 @@ Tfkankyouset::Tfkankyouset(QWidget *parent) : QDialog(parent)
     }
     pl->addWidget(m_linePanel, 2, 0, 1, 2);
     lay->addWidget(plant);
-    connect(m_check[2], &QCheckBox::toggled, this, [this] { EnableLineOptions(); });
+    useraction::connect(m_check[2], &QCheckBox::toggled, this, [this] { EnableLineOptions(); });
 
     auto radios = [&](const QString &title, const QStringList &items, QButtonGroup *&group) {
         auto *g = new QGroupBox(title, this);
@@ -147,7 +148,7 @@ Tfkankyouset::Tfkankyouset(QWidget *parent) : QDialog(parent)
 
     auto *ok = new QPushButton(QStringLiteral("ＯＫ"), this);
     lay->addWidget(ok, 0, Qt::AlignRight);
-    connect(ok, &QPushButton::clicked, this, [this] {
+    useraction::connect(ok, &QPushButton::clicked, this, [this] {
         if (Button2Click())
             accept();
     });
@@ -257,12 +258,11 @@ bool Tfkankyouset::Button2Click()
             dm.GetTableList();
             dm.CheckTableAndMake();
             dm.CheckFieldAndMake();
-        } catch (const fb::DbError &e) {
+        } catch (const fb::DbError &) {
             // The new folder could not take the database: keep the old one.
             WriteRegString(QStringLiteral("qx71passdata"), oldData);
             WriteRegString(QStringLiteral("qx71backpassdata"), oldBackup);
-            msg::error(e.message());
-            return false;
+            throw;
         }
         // The mix-design file is a side matter: its failure never stops the main file.
         try {

@@ -1,4 +1,5 @@
 #include "uDekiGraph.h"
+#include "UserAction.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -22,8 +23,8 @@ TfDekiGraph::TfDekiGraph(QWidget *parent) : QDialog(parent)
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(BitBtn1);
     layout->addWidget(Button1);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { done(ResultOk); });
-    connect(Button1, &QPushButton::clicked, this, [this] { reject(); });
+    useraction::connect(BitBtn1, &QPushButton::clicked, this, [this] { done(ResultOk); });
+    useraction::connect(Button1, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 bool ConfirmDekiGraph(QWidget *parent, RadarTables &tables)

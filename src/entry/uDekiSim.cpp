@@ -8,6 +8,7 @@
 #include "Registry.h"
 #include "UnitFactor.h"
 #include "udekigata.h"
+#include "UserAction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,7 +75,7 @@ TSimBarsDialog::TSimBarsDialog(const QString &caption, const sim::Bars &initial,
         // Creation: each up-down starts at its bar's height.
         Shape[k]->setGeometry(x, m_base - initial[size_t(k)], kBarWidth, initial[size_t(k)]);
         UpDown[k]->setValue(initial[size_t(k)]);
-        connect(UpDown[k], &QSpinBox::valueChanged, this, [this, k] { UpDown1Click(k); });
+        useraction::connect(UpDown[k], &QSpinBox::valueChanged, this, [this, k] { UpDown1Click(k); });
     }
     auto *base = new QFrame(area);
     base->setFrameShape(QFrame::HLine);
@@ -172,8 +173,8 @@ TfOSKanrisyayou::TfOSKanrisyayou(QWidget *parent) : QDialog(parent)
     auto *lay = new QHBoxLayout(this);
     lay->addWidget(BitBtn1);
     lay->addWidget(BitBtn2);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    useraction::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    useraction::connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 }
 
 void TfOSKanrisyayou::BitBtn1Click()
@@ -258,9 +259,9 @@ void SimSimulation1Click(Tfdekigata &w)
 
 void ConnectSimulation(Tfdekigata &w)
 {
-    QObject::connect(w.Button19, &QPushButton::clicked, &w, [&w] { SimButton19Click(w); });
-    QObject::connect(w.Button20, &QPushButton::clicked, &w, [&w] { SimButton20Click(w); });
-    QObject::connect(w.Simulation1, &QAction::triggered, &w, [&w] { SimSimulation1Click(w); });
+    useraction::connect(w.Button19, &QPushButton::clicked, &w, [&w] { SimButton19Click(w); });
+    useraction::connect(w.Button20, &QPushButton::clicked, &w, [&w] { SimButton20Click(w); });
+    useraction::connect(w.Simulation1, &QAction::triggered, &w, [&w] { SimSimulation1Click(w); });
     if (QWidget *panel7 = w.findChild<QWidget *>(QStringLiteral("Panel7")))
         panel7->installEventFilter(new PanelShiftClick(w, panel7));
 }

@@ -13,6 +13,7 @@
 #include "plPrev.h"
 #include "uDekiPrinter.h"
 #include "udekigata.h"
+#include "UserAction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,15 +33,7 @@ const QColor kLight(227, 227, 227);      // 3-D light
 const QColor kInactive(244, 247, 252);   // inactive border
 
 // Runs a database action; its failure is shown and ends the command.
-template <typename F>
-void Guarded(F f)
-{
-    try {
-        f();
-    } catch (const fb::DbError &e) {
-        msg::error(e.message());
-    }
-}
+void Guarded(const std::function<void()> &f) { useraction::run(QString(), f); }
 
 }  // namespace
 
@@ -107,46 +100,46 @@ TfRomenkeikaku::TfRomenkeikaku(Tfdekigata &main, QWidget *parent) : QDialog(pare
         for (int r = 1; r < Ad1->rowCount(); ++r)
             Ad1->grid()->setCheckBoxState(1, r, on);
     };
-    connect(Button4, &QPushButton::clicked, this, [checkAll] { checkAll(true); });
-    connect(Button5, &QPushButton::clicked, this, [checkAll] { checkAll(false); });
+    useraction::connect(Button4, &QPushButton::clicked, this, [checkAll] { checkAll(true); });
+    useraction::connect(Button5, &QPushButton::clicked, this, [checkAll] { checkAll(false); });
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(Button7, &QPushButton::clicked, this, [this] {
+    useraction::connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    useraction::connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    useraction::connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    useraction::connect(Button7, &QPushButton::clicked, this, [this] {
         m_down = !m_down;
         Button7->setText(m_down ? QStringLiteral("↓") : QStringLiteral("→"));
         Ad1->setFocus();
     });
-    connect(file->addAction(QStringLiteral("新規作成(&N)")), &QAction::triggered, this, [this] { Clear(); });
-    connect(file->addAction(QStringLiteral("データ読み込み(&O)")), &QAction::triggered, this, [this] { ReadClick(); });
-    connect(file->addAction(QStringLiteral("データ保存(&S)")), &QAction::triggered, this, [this] { Button2Click(); });
-    connect(file->addAction(QStringLiteral("データ削除(&D)")), &QAction::triggered, this, [this] { DeleteClick(); });
+    useraction::connect(file->addAction(QStringLiteral("新規作成(&N)")), &QAction::triggered, this, [this] { Clear(); });
+    useraction::connect(file->addAction(QStringLiteral("データ読み込み(&O)")), &QAction::triggered, this, [this] { ReadClick(); });
+    useraction::connect(file->addAction(QStringLiteral("データ保存(&S)")), &QAction::triggered, this, [this] { Button2Click(); });
+    useraction::connect(file->addAction(QStringLiteral("データ削除(&D)")), &QAction::triggered, this, [this] { DeleteClick(); });
     connect(file->addAction(QStringLiteral("閉じる(&C)")), &QAction::triggered, this, &QDialog::reject);
-    connect(edit->addAction(QStringLiteral("行の追加(&I)")), &QAction::triggered, this, [this] {
+    useraction::connect(edit->addAction(QStringLiteral("行の追加(&I)")), &QAction::triggered, this, [this] {
         Ad1->grid()->insertRows(std::max(1, Ad1->row()), 1);
         Ad1Make();
     });
-    connect(edit->addAction(QStringLiteral("行の削除(&J)")), &QAction::triggered, this, [this] {
+    useraction::connect(edit->addAction(QStringLiteral("行の削除(&J)")), &QAction::triggered, this, [this] {
         if (Ad1->row() >= 1 && Ad1->rowCount() > 2)
             Ad1->grid()->removeRows(Ad1->row(), 1);
         Ad1Make();
     });
-    connect(edit->addAction(QStringLiteral("入力データ全削除(&X)")), &QAction::triggered, this, [this] {
+    useraction::connect(edit->addAction(QStringLiteral("入力データ全削除(&X)")), &QAction::triggered, this, [this] {
         Ad1->grid()->clearNormalCells();
         Ad1Make();
     });
-    connect(data->addAction(QStringLiteral("データ転送(&M)")), &QAction::triggered, this, [this] { Button6Click(); });
-    connect(Ad1, &AdvStringGrid::cellEdited, this, [this] { m_edited = true; });
-    connect(Ad1, &AdvStringGrid::keyDown, this,
+    useraction::connect(data->addAction(QStringLiteral("データ転送(&M)")), &QAction::triggered, this, [this] { Button6Click(); });
+    useraction::connect(Ad1, &AdvStringGrid::cellEdited, this, [this] { m_edited = true; });
+    useraction::connect(Ad1, &AdvStringGrid::keyDown, this,
             [this](int key, Qt::KeyboardModifiers, int col, int row) { Ad1KeyDown(key, col, row); });
-    connect(Ad1, &AdvStringGrid::keyUp, this,
+    useraction::connect(Ad1, &AdvStringGrid::keyUp, this,
             [this](int key, Qt::KeyboardModifiers, int col, int row) { Ad1KeyUp(key, col, row); });
     PopupMenu1 = Ad1->popupMenu();
-    PopupMenu1->addAction(QStringLiteral("コピー(&C)"), this, [this] { C2Click(); });
-    PopupMenu1->addAction(QStringLiteral("切り取り(&X)"), this, [this] { X2Click(); });
-    PopupMenu1->addAction(QStringLiteral("貼り付け(&P)"), this, [this] { P2Click(); });
-    PopupMenu1->addAction(QStringLiteral("削除(&D)"), this, [this] { D2Click(); });
+    PopupMenu1->addAction(QStringLiteral("コピー(&C)"), this, useraction::slot(QStringLiteral("コピー"), [this] { C2Click(); }));
+    PopupMenu1->addAction(QStringLiteral("切り取り(&X)"), this, useraction::slot(QStringLiteral("切り取り"), [this] { X2Click(); }));
+    PopupMenu1->addAction(QStringLiteral("貼り付け(&P)"), this, useraction::slot(QStringLiteral("貼り付け"), [this] { P2Click(); }));
+    PopupMenu1->addAction(QStringLiteral("削除(&D)"), this, useraction::slot(QStringLiteral("削除"), [this] { D2Click(); }));
     Ad1Make();
 }
 

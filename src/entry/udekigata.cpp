@@ -39,6 +39,7 @@
 #include "uhyoujyun.h"
 #include "usimei.h"
 #include "DekiKikaku.h"
+#include "UserAction.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -135,9 +136,9 @@ TfSaveCheck::TfSaveCheck(QWidget *parent) : QDialog(parent)
     row->addWidget(no);
     row->addWidget(cancel);
     lay->addLayout(row);
-    connect(yes, &QPushButton::clicked, this, [this] { done(6); });
-    connect(no, &QPushButton::clicked, this, [this] { done(7); });
-    connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
+    useraction::connect(yes, &QPushButton::clicked, this, [this] { done(6); });
+    useraction::connect(no, &QPushButton::clicked, this, [this] { done(7); });
+    useraction::connect(cancel, &QPushButton::clicked, this, [this] { done(2); });
 }
 
 // ---- the window -----------------------------------------------------------
@@ -497,31 +498,31 @@ void Tfdekigata::buildMenus()
 
 void Tfdekigata::connectHandlers()
 {
-    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
-    connect(Button6, &QPushButton::clicked, this, [this] { close(); });
-    connect(N4, &QAction::triggered, this, [this] { N4Click(); });
-    connect(N1, &QAction::triggered, this, [this] { N1Click(); });
-    connect(N5, &QAction::triggered, this, [this] { N5Click(); });
-    connect(N6, &QAction::triggered, this, [this] { N6Click(); });
-    connect(K2, &QAction::triggered, this, [this] { K2Click(); });
-    connect(N16, &QAction::triggered, this, [this] { N16Click(); });
-    connect(P1, &QAction::triggered, this, [this] { P1Click(); });
-    connect(N9, &QAction::triggered, this,
+    useraction::connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    useraction::connect(Button6, &QPushButton::clicked, this, [this] { close(); });
+    useraction::connect(N4, &QAction::triggered, this, [this] { N4Click(); });
+    useraction::connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    useraction::connect(N5, &QAction::triggered, this, [this] { N5Click(); });
+    useraction::connect(N6, &QAction::triggered, this, [this] { N6Click(); });
+    useraction::connect(K2, &QAction::triggered, this, [this] { K2Click(); });
+    useraction::connect(N16, &QAction::triggered, this, [this] { N16Click(); });
+    useraction::connect(P1, &QAction::triggered, this, [this] { P1Click(); });
+    useraction::connect(N9, &QAction::triggered, this,
             [this] { fTorimatomehyou()->ShowModalFor(ComboBox1->currentText(), Edit1->text()); });
-    connect(H1, &QAction::triggered, this, [this] { fHyoujyun()->exec(); });
-    connect(H3, &QAction::triggered, this, [] { OpenHelpPage(programFolder()); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
-    connect(O1, &QAction::triggered, this, [this] { O1Click(); });
-    connect(N22, &QAction::triggered, this, [this] { N22Click(); });
-    connect(N17, &QAction::triggered, this, [this] { N17Click(); });
-    connect(N20, &QAction::triggered, this, [this] { N20Click(); });
-    connect(N21, &QAction::triggered, this, [this] { N21Click(); });
-    connect(N14, &QAction::triggered, this, [this] { N14Click(); });
-    connect(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
-    connect(Button13, &QPushButton::clicked, this, [this] { Button13Click(); });
-    connect(N26, &QAction::triggered, this, [this] { N26Click(); });
+    useraction::connect(H1, &QAction::triggered, this, [this] { fHyoujyun()->exec(); });
+    useraction::connect(H3, &QAction::triggered, this, [] { OpenHelpPage(programFolder()); });
+    useraction::connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    useraction::connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    useraction::connect(Button11, &QPushButton::clicked, this, [this] { Button11Click(); });
+    useraction::connect(O1, &QAction::triggered, this, [this] { O1Click(); });
+    useraction::connect(N22, &QAction::triggered, this, [this] { N22Click(); });
+    useraction::connect(N17, &QAction::triggered, this, [this] { N17Click(); });
+    useraction::connect(N20, &QAction::triggered, this, [this] { N20Click(); });
+    useraction::connect(N21, &QAction::triggered, this, [this] { N21Click(); });
+    useraction::connect(N14, &QAction::triggered, this, [this] { N14Click(); });
+    useraction::connect(Button14, &QPushButton::clicked, this, [this] { Button14Click(); });
+    useraction::connect(Button13, &QPushButton::clicked, this, [this] { Button13Click(); });
+    useraction::connect(N26, &QAction::triggered, this, [this] { N26Click(); });
     ComboBox1->onDropDown = [this] { ComboBox1DropDown(); };
     ConnectMasterDialogs(*this);
 
@@ -531,8 +532,8 @@ void Tfdekigata::connectHandlers()
         if (cal.exec() == 1)
             target->setText(cal.resultText());
     };
-    connect(Button16, &QPushButton::clicked, this, [this, pickDate] { pickDate(Edit6); });
-    connect(Button17, &QPushButton::clicked, this, [this, pickDate] { pickDate(Edit7); });
+    useraction::connect(Button16, &QPushButton::clicked, this, [this, pickDate] { pickDate(Edit6); });
+    useraction::connect(Button17, &QPushButton::clicked, this, [this, pickDate] { pickDate(Edit7); });
 
     // Drop-down lists of the header boxes.
     ComboBox2->onDropDown = [this] {
@@ -576,37 +577,37 @@ void Tfdekigata::connectHandlers()
 
     // A choice from a key list opens that sheet.
     for (TDropCombo *c : {ComboBox2, ComboBox3, ComboBox4, ComboBox11})
-        connect(c, qOverload<int>(&QComboBox::activated), this, [this](int) { AllOpenDate(); });
-    connect(ComboBox8, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        useraction::connect(c, qOverload<int>(&QComboBox::activated), this, [this](int) { AllOpenDate(); });
+    useraction::connect(ComboBox8, qOverload<int>(&QComboBox::activated), this, [this](int) {
         Label18->setText(ComboBox8->currentText());
         Label20->setText(ComboBox8->currentText());
     });
 
     // Unsaved marks.
-    connect(Edit3, &QLineEdit::textEdited, this, [] { SheetSaved = false; });
-    connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, [] { SheetSaved = false; });
-    connect(m_entry, &entry::EntryGrid::sheetChanged, this, [] { SheetSaved = false; });
+    useraction::connect(Edit3, &QLineEdit::textEdited, this, [] { SheetSaved = false; });
+    useraction::connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, [] { SheetSaved = false; });
+    useraction::connect(m_entry, &entry::EntryGrid::sheetChanged, this, [] { SheetSaved = false; });
 
     // Line options stored at once.
-    connect(CheckBox3, &QCheckBox::clicked, this, [this] { writeCheck("deki80LineCheck", CheckBox3); });
-    connect(CheckBox4, &QCheckBox::clicked, this, [this] { writeCheck("deki50LineCheck", CheckBox4); });
-    connect(CheckBox5, &QCheckBox::clicked, this, [this] { writeCheck("deki80LineSyanaiCheck", CheckBox5); });
-    connect(CheckBox6, &QCheckBox::clicked, this, [this] { writeCheck("deki50LineSyanaiCheck", CheckBox6); });
+    useraction::connect(CheckBox3, &QCheckBox::clicked, this, [this] { writeCheck("deki80LineCheck", CheckBox3); });
+    useraction::connect(CheckBox4, &QCheckBox::clicked, this, [this] { writeCheck("deki50LineCheck", CheckBox4); });
+    useraction::connect(CheckBox5, &QCheckBox::clicked, this, [this] { writeCheck("deki80LineSyanaiCheck", CheckBox5); });
+    useraction::connect(CheckBox6, &QCheckBox::clicked, this, [this] { writeCheck("deki50LineSyanaiCheck", CheckBox6); });
 
     // Entry grid commands.
-    connect(Button7, &QPushButton::clicked, this, [this] {
+    useraction::connect(Button7, &QPushButton::clicked, this, [this] {
         m_entry->Button7Click();
         Button7->setText(m_entry->directionCaption());
     });
-    connect(Button8, &QPushButton::clicked, this, [this] { m_entry->Button8Click(); });
-    connect(CheckBox2, &QCheckBox::clicked, this, [this] { m_entry->Button8Click(); });
-    connect(Button9, &QPushButton::clicked, this, [this] { m_entry->Button9Click(); });
-    connect(Button18, &QPushButton::clicked, this, [this] { m_entry->Button18Click(); });
-    connect(RadioGroup1, &TRadioGroup::clicked, this, [this] { m_entry->RadioGroup1Click(); });
-    connect(RadioGroup2, &TRadioGroup::clicked, this, [this] { dataFormClicked(); });
+    useraction::connect(Button8, &QPushButton::clicked, this, [this] { m_entry->Button8Click(); });
+    useraction::connect(CheckBox2, &QCheckBox::clicked, this, [this] { m_entry->Button8Click(); });
+    useraction::connect(Button9, &QPushButton::clicked, this, [this] { m_entry->Button9Click(); });
+    useraction::connect(Button18, &QPushButton::clicked, this, [this] { m_entry->Button18Click(); });
+    useraction::connect(RadioGroup1, &TRadioGroup::clicked, this, [this] { m_entry->RadioGroup1Click(); });
+    useraction::connect(RadioGroup2, &TRadioGroup::clicked, this, [this] { dataFormClicked(); });
     ConnectSimulation(*this);
-    connect(I1, &QAction::triggered, this, [this] { I1Click(*this); });
-    connect(R1, &QAction::triggered, this, [this] { R1Click(*this); });
+    useraction::connect(I1, &QAction::triggered, this, [this] { I1Click(*this); });
+    useraction::connect(R1, &QAction::triggered, this, [this] { R1Click(*this); });
 }
 
 void Tfdekigata::SetDataForm(int index)
@@ -996,7 +997,6 @@ void Tfdekigata::Button5Click()
     r.kikaku->jisyamei = QStringLiteral("社内規格");
     if (!r.Kousyu->Kousyumei.isEmpty() && !r.Koumoku.isEmpty())
         EnsureKikakuData(r);
-    HeadWritten = false;
     m_lastSaveWrote = wrote;
     if (wrote)
         SheetSaved = true;
@@ -1030,8 +1030,10 @@ void Tfdekigata::closeEvent(QCloseEvent *e)
     // Close only after a save that wrote; otherwise (a refusal, a database
     // error raised out of the save) keep the user's rows.
     e->ignore();
-    if (ConfirmSheetReplace())
-        e->accept();
+    useraction::run(QStringLiteral("閉じる"), [&] {
+        if (ConfirmSheetReplace())
+            e->accept();
+    });
 }
 
 bool Tfdekigata::ConfirmSheetReplace()

@@ -3,6 +3,7 @@
 #include "HyoujyunStore.h"
 #include "MessageService.h"
 #include "plPrev.h"  // TColorToQColor, QColorToTColor
+#include "UserAction.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -205,7 +206,7 @@ TfHyoujyun::TfHyoujyun(THyoujyunStore &store, QWidget *parent) : QDialog(parent)
         else
             pageLayouts[sw.page]->addWidget(box);
         const QString name = QLatin1String(sw.valueName);
-        connect(box, &QCheckBox::clicked, this, [name](bool on) { SetPrintSwitch(name, on); });
+        useraction::connect(box, &QCheckBox::clicked, this, [name](bool on) { SetPrintSwitch(name, on); });
     }
     p1->addWidget(rg3Box);
     p1->addLayout(companyRow);
@@ -232,35 +233,35 @@ TfHyoujyun::TfHyoujyun(THyoujyunStore &store, QWidget *parent) : QDialog(parent)
     layout->addLayout(bottom);
 
     // Handlers: every edit goes into the store at once.
-    connect(m_touroku, &QPushButton::clicked, this, &TfHyoujyun::TourokuClick);
+    useraction::connect(m_touroku, &QPushButton::clicked, this, &TfHyoujyun::TourokuClick);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_edit1, &QLineEdit::textChanged, this, [this](const QString &t) {
+    useraction::connect(m_edit1, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (!m_filling)
             m_store.Edit1 = t;
     });
-    connect(m_combo1, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+    useraction::connect(m_combo1, &QComboBox::currentTextChanged, this, [this](const QString &t) {
         if (!m_filling)
             m_store.ComboBox1 = t;
     });
-    connect(m_combo2, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+    useraction::connect(m_combo2, &QComboBox::currentTextChanged, this, [this](const QString &t) {
         if (!m_filling)
             m_store.ComboBox2 = t;
     });
-    connect(m_rg1, &QButtonGroup::idClicked, this, [this](int id) { m_store.RadioGroup1 = id; });
-    connect(m_rg2, &QButtonGroup::idClicked, this, [this](int id) { m_store.RadioGroup2 = id; });
-    connect(m_rg3, &QButtonGroup::idClicked, this, [this](int id) { m_store.RadioGroup3 = id; });
+    useraction::connect(m_rg1, &QButtonGroup::idClicked, this, [this](int id) { m_store.RadioGroup1 = id; });
+    useraction::connect(m_rg2, &QButtonGroup::idClicked, this, [this](int id) { m_store.RadioGroup2 = id; });
+    useraction::connect(m_rg3, &QButtonGroup::idClicked, this, [this](int id) { m_store.RadioGroup3 = id; });
     for (int n : {2, 3, 4, 5, 8}) {
         QTableWidget *g = m_ad[n];
-        connect(g, &QTableWidget::cellDoubleClicked, this, [this, g](int, int c) { ChooseGridColor(g, c); });
-        connect(g->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+        useraction::connect(g, &QTableWidget::cellDoubleClicked, this, [this, g](int, int c) { ChooseGridColor(g, c); });
+        useraction::connect(g->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
                 [this, g](int c) { ChooseGridColor(g, c); });
     }
     for (int n : {2, 3, 4, 5, 6, 7, 8}) {
         QTableWidget *g = m_ad[n];
-        connect(resets[n], &QPushButton::clicked, this, [this, g] { ResetGrid(g); });
+        useraction::connect(resets[n], &QPushButton::clicked, this, [this, g] { ResetGrid(g); });
     }
     m_ad[2]->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_ad[2], &QWidget::customContextMenuRequested, this, &TfHyoujyun::Ad2Popup);
+    useraction::connect(m_ad[2], &QWidget::customContextMenuRequested, this, &TfHyoujyun::Ad2Popup);
 
     for (int n = 1; n <= 8; ++n) {
         switch (n) {
@@ -401,7 +402,7 @@ void TfHyoujyun::showKindCells(QTableWidget *grid)
             box = new QComboBox;
             box->addItems(kLineKinds);
             grid->setCellWidget(0, c, box);
-            connect(box, &QComboBox::currentTextChanged, this, [this, grid, c](const QString &t) {
+            useraction::connect(box, &QComboBox::currentTextChanged, this, [this, grid, c](const QString &t) {
                 if (!m_filling)
                     if (QString *cell = kindCell(grid, c))
                         *cell = t;

@@ -14,6 +14,7 @@
 #include "uKouku.h"
 #include "uEditkousyu.h"
 #include "udekigata.h"
+#include "UserAction.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -31,11 +32,7 @@ namespace {
 void Refill(TDropCombo *box, const std::function<QStringList()> &list)
 {
     QStringList items;
-    try {
-        items = list();
-    } catch (const fb::DbError &e) {
-        msg::error(e.message());
-    }
+    useraction::run(QString(), [&] { items = list(); });
     box->clear();
     box->addItems(items);
 }

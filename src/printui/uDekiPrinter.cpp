@@ -5,6 +5,9 @@
 #include "NkPrinters.h"
 #include "plOutput.h"
 #include "Registry.h"
+#include "Tdeki.h"
+#include "uKikakuti.h"
+#include "UserAction.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -97,7 +100,7 @@ PrintCycleResult RunPrintCycle(QWidget *parent, const PrintJob &job, PrintCycleS
         dialog = std::make_unique<TfDekiPrinter>(parent);
     auto pl = std::make_unique<TplPrev>();
     fDekiPrinter = dialog.get();
-    try {
+    useraction::run(QStringLiteral("印刷"), [&] {
         for (;;) {
             int result = TfDekiPrinter::ResultPreview;
             if (fromPreview) {
@@ -118,9 +121,7 @@ PrintCycleResult RunPrintCycle(QWidget *parent, const PrintJob &job, PrintCycleS
                 break;
             }
         }
-    } catch (const std::exception &e) {
-        msg::error(QString::fromUtf8(e.what()));
-    }
+    });
     pl.reset();
     fDekiPrinter = nullptr;
     dialog.reset();
@@ -213,11 +214,11 @@ TfDekiPrinter::TfDekiPrinter(QWidget *parent) : QDialog(parent)
     layout->addWidget(group);
     layout->addLayout(buttons);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { reject(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(ComboBox1, &QComboBox::activated, this, [this](int i) { ComboBox1Choose(i); });
+    useraction::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    useraction::connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    useraction::connect(Button1, &QPushButton::clicked, this, [this] { reject(); });
+    useraction::connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    useraction::connect(ComboBox1, &QComboBox::activated, this, [this](int i) { ComboBox1Choose(i); });
 }
 
 void TfDekiPrinter::FormShow()
@@ -272,8 +273,8 @@ TfRomenPrintSet::TfRomenPrintSet(QWidget *parent) : QDialog(parent)
     layout->addWidget(label);
     layout->addWidget(ComboBox1);
     layout->addWidget(Button3);
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(ComboBox1, &QComboBox::activated, this, [this](int i) { ComboBox1Choose(i); });
+    useraction::connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    useraction::connect(ComboBox1, &QComboBox::activated, this, [this](int i) { ComboBox1Choose(i); });
     FormCreate();
 }
 

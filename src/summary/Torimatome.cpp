@@ -504,32 +504,27 @@ bool saveRows(const QString &table, const QString &job, const GridModel &g, cons
         msg::warning(problem);
         return false;
     }
-    try {
-        fb::DbOperation op(GetDbFileName());
-        fb::Query &q = op.query();
-        q.setSql(QStringLiteral("delete from %1 where KOJIMEI=:A").arg(table));
-        q.setText(QStringLiteral("A"), job);
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("delete from %1 where KOJIMEI=:A").arg(table));
+    q.setText(QStringLiteral("A"), job);
+    q.exec();
+    QStringList names{QStringLiteral("KOJIMEI")}, params;
+    for (int c = 0; c < lastCol; ++c)
+        names << QString::fromLatin1(cols[c].name);
+    names << QStringLiteral("LINENO");
+    for (int k = 0; k < names.size(); ++k)
+        params << QLatin1Char(':') + paramName(k);
+    q.setSql(QStringLiteral("insert into %1 (%2) values (%3)")
+                 .arg(table, names.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
+    for (int r = 1; r <= kRows; ++r) {
+        q.setText(paramName(0), job);
+        for (int c = 1; c <= lastCol; ++c)
+            q.setText(paramName(c), g.cell(c, r));
+        q.setText(paramName(lastCol + 1), linedate::LineNoText(r));
         q.exec();
-        QStringList names{QStringLiteral("KOJIMEI")}, params;
-        for (int c = 0; c < lastCol; ++c)
-            names << QString::fromLatin1(cols[c].name);
-        names << QStringLiteral("LINENO");
-        for (int k = 0; k < names.size(); ++k)
-            params << QLatin1Char(':') + paramName(k);
-        q.setSql(QStringLiteral("insert into %1 (%2) values (%3)")
-                     .arg(table, names.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
-        for (int r = 1; r <= kRows; ++r) {
-            q.setText(paramName(0), job);
-            for (int c = 1; c <= lastCol; ++c)
-                q.setText(paramName(c), g.cell(c, r));
-            q.setText(paramName(lastCol + 1), linedate::LineNoText(r));
-            q.exec();
-        }
-        op.close();
-    } catch (const fb::DbError &e) {
-        msg::error(e.message());
-        return false;
     }
+    op.close();
     return true;
 }
 

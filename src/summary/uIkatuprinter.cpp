@@ -1,4 +1,5 @@
 #include "uIkatuprinter.h"
+#include "UserAction.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,8 +37,8 @@ TfIkatuprinter::TfIkatuprinter(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     setMinimumWidth(380);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { done(ResultPrint); });
-    connect(Button2, &QPushButton::clicked, this, [this] { done(ResultSettings); });
+    useraction::connect(Button1, &QPushButton::clicked, this, [this] { done(ResultPrint); });
+    useraction::connect(Button2, &QPushButton::clicked, this, [this] { done(ResultSettings); });
 }
 
 void TfIkatuprinter::reject()

@@ -8,6 +8,7 @@
 #include "fbdb.h"
 #include "uDekiPrinter.h"
 #include "uIkatuprinter.h"
+#include "UserAction.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -75,8 +76,8 @@ TBatchJobCombo::TBatchJobCombo(QWidget *parent) : QComboBox(parent)
 
 void TBatchJobCombo::showPopup()
 {
-    if (onDropDown)
-        onDropDown();
+    if (onDropDown && !useraction::run(QString(), onDropDown))
+        return;
     QComboBox::showPopup();
 }
 
@@ -121,16 +122,16 @@ TfInsatuDateAll::TfInsatuDateAll(QWidget *parent) : QDialog(parent)
     layout->addWidget(ad1, 1);
     resize(1080, 560);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { reject(); });
+    useraction::connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    useraction::connect(Button3, &QPushButton::clicked, this, [this] { reject(); });
     ComboBox1->onDropDown = [this] { ComboBox1DropDown(); };
-    connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { ComboBox1Change(); });
-    connect(ad1->grid(), &GridModel::checkBoxClicked, this,
+    useraction::connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { ComboBox1Change(); });
+    useraction::connect(ad1->grid(), &GridModel::checkBoxClicked, this,
             [this](int col, int row, bool checked) { ad1CheckClick(col, row, checked); });
-    connect(ad1, &QWidget::customContextMenuRequested, this,
+    useraction::connect(ad1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { PopupMenu1->exec(ad1->viewport()->mapToGlobal(pos)); });
-    connect(N1, &QAction::triggered, this, [this] { N1Click(); });
-    connect(N2, &QAction::triggered, this, [this] { N2Click(); });
+    useraction::connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    useraction::connect(N2, &QAction::triggered, this, [this] { N2Click(); });
 }
 
 TfInsatuDateAll::~TfInsatuDateAll() = default;
@@ -359,13 +360,7 @@ BatchRunResult TfInsatuDateAll::RunBatch()
     AbortForm->ShowPrinting();
     AbortForm->raise();
     in.between();
-    try {
-        result = m_holder.PrintAll(*PL, in);
-    } catch (const fb::DbError &e) {
-        msg::error(e.message());
-    } catch (const std::exception &e) {
-        msg::error(QString::fromUtf8(e.what()));
-    }
+    useraction::run(QStringLiteral("一括印刷"), [&] { result = m_holder.PrintAll(*PL, in); });
     PL.reset();
     if (pdf && !pdf->Close())
         msg::error(QStringLiteral("印刷できませんでした。(%1)").arg(pdf->FileName()));

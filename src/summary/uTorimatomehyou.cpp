@@ -10,6 +10,7 @@
 #include "WaitCursor.h"
 #include "fbdb.h"
 #include "uDekiPrinter.h"
+#include "UserAction.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -33,18 +34,8 @@ QLabel *redLabel(const QString &text, QWidget *parent)
     return l;
 }
 
-// Runs a database action; an error ends it with the layer's message.
-template <typename Fn>
-bool guarded(Fn fn)
-{
-    try {
-        fn();
-        return true;
-    } catch (const fb::DbError &e) {
-        msg::error(e.message());
-        return false;
-    }
-}
+// Runs a database step of the window's actions; an error is shown and ends it.
+bool guarded(const std::function<void()> &fn) { return useraction::run(QString(), fn); }
 
 }  // namespace
 
@@ -65,7 +56,7 @@ TfTorimatomehyouSentakuCheck::TfTorimatomehyouSentakuCheck(QWidget *parent) : QD
     for (const auto &[caption, result] : buttons) {
         auto *b = new QPushButton(QString::fromUtf8(caption), this);
         const int r = result;
-        connect(b, &QPushButton::clicked, this, [this, r] { done(r); });
+        useraction::connect(b, &QPushButton::clicked, this, [this, r] { done(r); });
         h->addWidget(b);
     }
     v->addLayout(h);
@@ -172,33 +163,33 @@ void TfTorimatomehyou::buildControls()
     v->addLayout(bottom);
 
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->addAction(QStringLiteral("コピー(&C)"), this, [this] { Ad1->copySelection(); });
-    PopupMenu1->addAction(QStringLiteral("切り取り(&X)"), this, [this] { Ad1->cutSelection(); });
-    PopupMenu1->addAction(QStringLiteral("貼り付け(&P)"), this, [this] { Ad1->pasteAtCurrent(); });
-    PopupMenu1->addAction(QStringLiteral("削除(&D)"), this, [this] { D1Click(); });
+    PopupMenu1->addAction(QStringLiteral("コピー(&C)"), this, useraction::slot(QStringLiteral("コピー"), [this] { Ad1->copySelection(); }));
+    PopupMenu1->addAction(QStringLiteral("切り取り(&X)"), this, useraction::slot(QStringLiteral("切り取り"), [this] { Ad1->cutSelection(); }));
+    PopupMenu1->addAction(QStringLiteral("貼り付け(&P)"), this, useraction::slot(QStringLiteral("貼り付け"), [this] { Ad1->pasteAtCurrent(); }));
+    PopupMenu1->addAction(QStringLiteral("削除(&D)"), this, useraction::slot(QStringLiteral("削除"), [this] { D1Click(); }));
     PopupMenu1->addSeparator();
-    PopupMenu1->addAction(QStringLiteral("行挿入(&I)"), this, [this] { I1Click(); });
-    PopupMenu1->addAction(QStringLiteral("行削除(&E)"), this, [this] { E1Click(); });
+    PopupMenu1->addAction(QStringLiteral("行挿入(&I)"), this, useraction::slot(QStringLiteral("行挿入"), [this] { I1Click(); }));
+    PopupMenu1->addAction(QStringLiteral("行削除(&E)"), this, useraction::slot(QStringLiteral("行削除"), [this] { E1Click(); }));
     resize(1200, 720);
     summary::MakeAd1(*Ad1->grid());
 }
 
 void TfTorimatomehyou::connectHandlers()
 {
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button5, &QPushButton::clicked, this, [this] { close(); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    connect(Ad1, &QWidget::customContextMenuRequested, this,
+    useraction::connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    useraction::connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    useraction::connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    useraction::connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    useraction::connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    useraction::connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    useraction::connect(Button5, &QPushButton::clicked, this, [this] { close(); });
+    useraction::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    useraction::connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    useraction::connect(Ad1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupMenu1->exec(Ad1->viewport()->mapToGlobal(p)); });
     // Typing starts editing the current cell; a click or the end of an edit
     // returns to range selection for the clipboard commands.
-    connect(Ad1, &AdvStringGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers mods, int, int) {
+    useraction::connect(Ad1, &AdvStringGrid::keyDown, this, [this](int key, Qt::KeyboardModifiers mods, int, int) {
         if (mods & (Qt::ControlModifier | Qt::AltModifier))
             return;
         if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_F1)
@@ -210,8 +201,8 @@ void TfTorimatomehyou::connectHandlers()
         Ad1->setEditing(false);
         Ad1->setRangeSelect(true);
     };
-    connect(Ad1, &AdvStringGrid::cellClicked, this, selecting);
-    connect(Ad1, &AdvStringGrid::cellEdited, this, selecting);
+    useraction::connect(Ad1, &AdvStringGrid::cellClicked, this, selecting);
+    useraction::connect(Ad1, &AdvStringGrid::cellEdited, this, selecting);
 
     const std::pair<QCheckBox *, const char *> options[] = {
         {CheckBox1, "DekiSoukatsuKoukuCheck"}, {CheckBox2, "DekiSoukatsuSaimokuCheck"},
@@ -220,7 +211,7 @@ void TfTorimatomehyou::connectHandlers()
     for (const auto &[box, name] : options) {
         QCheckBox *b = box;
         const QString value = QString::fromLatin1(name);
-        connect(b, &QCheckBox::clicked, this, [b, value] {
+        useraction::connect(b, &QCheckBox::clicked, this, [b, value] {
             WriteRegString(value, b->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
         });
     }

@@ -245,7 +245,9 @@ TEST(ComboKoujiList, ADatabaseErrorIsShownAndTheListStaysEmpty)
     EXPECT_FALSE(dlg.choose(code, name));
     EXPECT_EQ(dlg.ListView1()->itemCount(), 0);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "engine says no");
+    // The action (the list's window), then the error's text.
+    EXPECT_TRUE(shown[0].startsWith("「")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith("を実行できませんでした。\nengine says no")) << shown[0].toStdString();
     msg::setHandler({});
     TfComboKoujiList::setJobSource({});
 }

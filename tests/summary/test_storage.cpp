@@ -2,6 +2,8 @@
 // refusals that leave the stored rows as they were; grid row commands.
 #include "summary_fixture.h"
 
+#include "UserAction.h"
+
 #include <QApplication>
 
 namespace {
@@ -115,8 +117,9 @@ TEST_F(StorageTest, DatabaseErrorKeepsTheOldRows)
     g.setCell(1, 1, "新");
     g.setCell(9, 5, "123");
     messages.clear();
-    EXPECT_FALSE(summary::SaveSummary(kJob, g));
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_FALSE(useraction::run(QStringLiteral("登録"), [&] { summary::SaveSummary(kJob, g); }));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("「登録」を実行できませんでした。\n")) << messages[0].toStdString();
     EXPECT_EQ(summary::LoadSummaryRows(kJob).value(0).value(0), "旧");
 }
 

@@ -2,6 +2,7 @@
 
 #include "plOutput.h"
 #include "plPrev.h"
+#include "UserAction.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -85,11 +86,11 @@ TplPreviewDialog::TplPreviewDialog(TplPrev *pl, QWidget *parent) : QDialog(paren
     lay->addLayout(bar);
     lay->addWidget(m_scroll, 1);
 
-    connect(m_prev, &QPushButton::clicked, this, &TplPreviewDialog::PreviousPage);
-    connect(m_next, &QPushButton::clicked, this, &TplPreviewDialog::NextPage);
-    connect(m_print, &QPushButton::clicked, this, &TplPreviewDialog::printAll);
+    useraction::connect(m_prev, &QPushButton::clicked, this, &TplPreviewDialog::PreviousPage);
+    useraction::connect(m_next, &QPushButton::clicked, this, &TplPreviewDialog::NextPage);
+    useraction::connect(m_print, &QPushButton::clicked, this, &TplPreviewDialog::printAll);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_zoomBox, &QComboBox::currentIndexChanged, this,
+    useraction::connect(m_zoomBox, &QComboBox::currentIndexChanged, this,
             [this](int i) { SetZoom(m_zoomBox->itemData(i).toInt()); });
 
     QSize avail(1000, 800);

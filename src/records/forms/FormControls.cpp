@@ -1,4 +1,5 @@
 #include "FormControls.h"
+#include "UserAction.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -16,10 +17,11 @@ void TDropCombo::showPopup()
     if (onDropDown) {
         const QString keep = currentText();
         if (replacesList) {
-            onDropDown();
+            useraction::run(QString(), onDropDown);
             return;
         }
-        onDropDown();
+        if (!useraction::run(QString(), onDropDown))
+            return;
         if (isEditable() && currentText() != keep)
             setEditText(keep);
     }

@@ -2,6 +2,7 @@
 
 #include "MasterLists.h"
 #include "MessageService.h"
+#include "UserAction.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -84,10 +85,10 @@ TOrderListDialog::TOrderListDialog(const QString &caption, const QString &column
     layout->addLayout(buttons);
     resize(400, 380);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TOrderListDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TOrderListDialog::BitBtn2Click);
+    useraction::connect(BitBtn1, &QPushButton::clicked, this, &TOrderListDialog::BitBtn1Click);
+    useraction::connect(BitBtn2, &QPushButton::clicked, this, &TOrderListDialog::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &QDialog::close);
-    connect(BitBtn4, &QPushButton::clicked, this, &TOrderListDialog::BitBtn4Click);
+    useraction::connect(BitBtn4, &QPushButton::clicked, this, &TOrderListDialog::BitBtn4Click);
 }
 
 void TOrderListDialog::setRows(const QStringList &rows)

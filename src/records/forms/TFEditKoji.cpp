@@ -9,6 +9,7 @@
 #include "uComboKoujiList.h"
 #include "uHacyusya.h"
 #include "uUkeoisya.h"
+#include "UserAction.h"
 
 #include <QAbstractItemDelegate>
 #include <QComboBox>
@@ -118,27 +119,27 @@ TFEditKoji::TFEditKoji(QWidget *parent) : QDialog(parent), m_rec(std::make_uniqu
     layout->addLayout(buttons);
     resize(470, 640);
 
-    connect(Button1, &QPushButton::clicked, this, &TFEditKoji::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFEditKoji::Button2Click);
+    useraction::connect(Button1, &QPushButton::clicked, this, &TFEditKoji::Button1Click);
+    useraction::connect(Button2, &QPushButton::clicked, this, &TFEditKoji::Button2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
-    connect(Button4, &QPushButton::clicked, this, &TFEditKoji::Button4Click);
-    connect(N2, &QAction::triggered, this, &TFEditKoji::N2Click);
-    connect(N3, &QAction::triggered, this, &TFEditKoji::N3Click);
+    useraction::connect(Button4, &QPushButton::clicked, this, &TFEditKoji::Button4Click);
+    useraction::connect(N2, &QAction::triggered, this, &TFEditKoji::N2Click);
+    useraction::connect(N3, &QAction::triggered, this, &TFEditKoji::N3Click);
     connect(N4, &QAction::triggered, this, &QDialog::close);
-    connect(U1, &QAction::triggered, this, &TFEditKoji::U1Click);
-    connect(C1, &QAction::triggered, this, &TFEditKoji::C1Click);
-    connect(N5, &QAction::triggered, this, &TFEditKoji::N5Click);
-    connect(sakujyo1, &QAction::triggered, this, &TFEditKoji::sakujyo1Click);
+    useraction::connect(U1, &QAction::triggered, this, &TFEditKoji::U1Click);
+    useraction::connect(C1, &QAction::triggered, this, &TFEditKoji::C1Click);
+    useraction::connect(N5, &QAction::triggered, this, &TFEditKoji::N5Click);
+    useraction::connect(sakujyo1, &QAction::triggered, this, &TFEditKoji::sakujyo1Click);
     ComboBox1->onDropDown = [this] { ComboBox1DropDown(); };
     ComboBox2->onDropDown = [this] { ComboBox2DropDown(); };
     ComboBox3->onDropDown = [this] { ComboBox3DropDown(); };
-    connect(Ad1, &QAbstractItemView::doubleClicked, this, [this] { Ad1DblClick(); });
-    connect(Ad1, &AdvStringGrid::keyUp, this, [this](int key, Qt::KeyboardModifiers, int, int) {
+    useraction::connect(Ad1, &QAbstractItemView::doubleClicked, this, [this] { Ad1DblClick(); });
+    useraction::connect(Ad1, &AdvStringGrid::keyUp, this, [this](int key, Qt::KeyboardModifiers, int, int) {
         if (key == Qt::Key_Delete)
             Ad1DeleteKey();
     });
     // Ad1EditCellDone: editing ends with the cell editor.
-    connect(Ad1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { Ad1->setEditing(false); });
+    useraction::connect(Ad1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { Ad1->setEditing(false); });
 
     MakeAd1();
     CopyToForm();
@@ -306,7 +307,7 @@ void TFEditKoji::Ad1DblClick()
     Ad1->edit(Ad1->model()->index(row, 1));
     // Ad1ComboCloseUp: a name chosen in the list ends the editing with Enter.
     if (auto *box = Ad1->viewport()->findChild<QComboBox *>()) {
-        connect(box, qOverload<int>(&QComboBox::activated), box, [box] {
+        useraction::connect(box, qOverload<int>(&QComboBox::activated), box, [box] {
             QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
         });
     }

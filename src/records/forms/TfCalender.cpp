@@ -1,6 +1,7 @@
 #include "TfCalender.h"
 
 #include "AceUtil.h"
+#include "UserAction.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>
@@ -61,12 +62,12 @@ TfCalender::TfCalender(QWidget *parent) : QDialog(parent)
 
     setToday(QDate::currentDate());
 
-    connect(m_year, &QSpinBox::valueChanged, this, &TfCalender::SpinEdit1Change);
-    connect(m_month, &QSpinBox::valueChanged, this, &TfCalender::SpinEdit2Change);
+    useraction::connect(m_year, &QSpinBox::valueChanged, this, &TfCalender::SpinEdit1Change);
+    useraction::connect(m_month, &QSpinBox::valueChanged, this, &TfCalender::SpinEdit2Change);
     // The day box follows the calendar, also when a year or month change
     // shortens the month (31 March → February gives 28 or 29, not 31).
     // A day of a neighbouring month clicked in the grid moves the boxes too.
-    connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] {
+    useraction::connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] {
         const QDate d = m_calendar->selectedDate();
         const QSignalBlocker b1(m_year);
         const QSignalBlocker b2(m_month);
@@ -74,8 +75,8 @@ TfCalender::TfCalender(QWidget *parent) : QDialog(parent)
         m_month->setValue(d.month());
         m_day->setText(QString::number(d.day()));
     });
-    connect(m_set, &QPushButton::clicked, this, &TfCalender::Button1Click);
-    connect(m_clear, &QPushButton::clicked, this, &TfCalender::Button2Click);
+    useraction::connect(m_set, &QPushButton::clicked, this, &TfCalender::Button1Click);
+    useraction::connect(m_clear, &QPushButton::clicked, this, &TfCalender::Button2Click);
 }
 
 void TfCalender::setToday(const QDate &today)

@@ -3,6 +3,7 @@
 #include "MessageService.h"
 #include "fbdb.h"
 #include "uComboKoujiList.h"
+#include "UserAction.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -70,11 +71,7 @@ void TfComboKoujiList::MakeList()
     if (!jobSource())
         return;
     QList<QStringList> rows;
-    try {
-        rows = jobSource()();
-    } catch (const fb::DbError &e) {
-        msg::error(e.message());  // the list stays empty
-    }
+    useraction::run(windowTitle(), [&] { rows = jobSource()(); });  // on an error the list stays empty
     for (const QStringList &r : rows) {
         if (r.isEmpty())
             continue;

@@ -4,6 +4,7 @@
 #include "MessageService.h"
 #include "TfComboKoujiList.h"
 #include "uKouku.h"
+#include "UserAction.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -40,10 +41,10 @@ TfEditKouku::TfEditKouku(QWidget *parent)
 
     ComboBox1->onDropDown = [this] { ComboBox1DropDown(); };
     ComboBox2->onDropDown = [this] { ComboBox2DropDown(); };
-    connect(Button1, &QPushButton::clicked, this, &TfEditKouku::Button1Click);
-    connect(Button3, &QPushButton::clicked, this, &TfEditKouku::Button3Click);
-    connect(D1, &QAction::triggered, this, &TfEditKouku::D1Click);
-    connect(N1, &QAction::triggered, this, &TfEditKouku::N1Click);
+    useraction::connect(Button1, &QPushButton::clicked, this, &TfEditKouku::Button1Click);
+    useraction::connect(Button3, &QPushButton::clicked, this, &TfEditKouku::Button3Click);
+    useraction::connect(D1, &QAction::triggered, this, &TfEditKouku::D1Click);
+    useraction::connect(N1, &QAction::triggered, this, &TfEditKouku::N1Click);
 }
 
 TfEditKouku::~TfEditKouku() = default;

@@ -4,6 +4,7 @@
 #include "MessageService.h"
 #include "uEditkousyu.h"
 #include "uSaimoku.h"
+#include "UserAction.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -18,9 +19,9 @@ TNameDialog::TNameDialog(const QString &caption, const QString &label, QWidget *
     ComboBox1->setMinimumWidth(220);
     addField(label, ComboBox1);
     ComboBox1->onDropDown = [this] { ComboBox1DropDown(); };
-    connect(Button1, &QPushButton::clicked, this, &TNameDialog::Button1Click);
-    connect(D1, &QAction::triggered, this, &TNameDialog::D1Click);
-    connect(N1, &QAction::triggered, this, &TNameDialog::N1Click);
+    useraction::connect(Button1, &QPushButton::clicked, this, &TNameDialog::Button1Click);
+    useraction::connect(D1, &QAction::triggered, this, &TNameDialog::D1Click);
+    useraction::connect(N1, &QAction::triggered, this, &TNameDialog::N1Click);
 }
 
 void TNameDialog::FormShow() { ComboBox1->setEditText(QString()); }
@@ -72,7 +73,7 @@ TfEditKousyu::TfEditKousyu(QWidget *parent)
 {
     Button3 = new QPushButton(QStringLiteral("工種リスト"), this);
     addButton(Button3);
-    connect(Button3, &QPushButton::clicked, this, &TfEditKousyu::Button3Click);
+    useraction::connect(Button3, &QPushButton::clicked, this, &TfEditKousyu::Button3Click);
 }
 
 TfEditKousyu::~TfEditKousyu() = default;

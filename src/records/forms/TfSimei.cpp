@@ -4,6 +4,7 @@
 #include "uHacyusya.h"
 #include "uUkeoisya.h"
 #include "usimei.h"
+#include "UserAction.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -21,9 +22,9 @@ Tfsimei::Tfsimei(QWidget *parent)
     ComboBox1->setMinimumWidth(200);
     addField(QStringLiteral("氏名"), ComboBox1);
     ComboBox1->onDropDown = [this] { ComboBox1DropDown(); };
-    connect(Button1, &QPushButton::clicked, this, &Tfsimei::Button1Click);
-    connect(D1, &QAction::triggered, this, &Tfsimei::D1Click);
-    connect(N1, &QAction::triggered, this, &Tfsimei::N1Click);
+    useraction::connect(Button1, &QPushButton::clicked, this, &Tfsimei::Button1Click);
+    useraction::connect(D1, &QAction::triggered, this, &Tfsimei::D1Click);
+    useraction::connect(N1, &QAction::triggered, this, &Tfsimei::N1Click);
     CopyToForm();
 }
 
@@ -86,10 +87,10 @@ TfHacyusya::TfHacyusya(QWidget *parent)
     addField(QStringLiteral("発注者名"), ComboBox1);
     addField(QStringLiteral("職氏名"), Edit1);
     ComboBox1->onDropDown = [this] { ComboBox1DropDown(); };
-    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int) { ComboBox1Click(); });
-    connect(Button1, &QPushButton::clicked, this, &TfHacyusya::Button1Click);
-    connect(D1, &QAction::triggered, this, &TfHacyusya::D1Click);
-    connect(N1, &QAction::triggered, this, &TfHacyusya::N1Click);
+    useraction::connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int) { ComboBox1Click(); });
+    useraction::connect(Button1, &QPushButton::clicked, this, &TfHacyusya::Button1Click);
+    useraction::connect(D1, &QAction::triggered, this, &TfHacyusya::D1Click);
+    useraction::connect(N1, &QAction::triggered, this, &TfHacyusya::N1Click);
 }
 
 TfHacyusya::~TfHacyusya() = default;
@@ -177,10 +178,10 @@ TfUkeoisyaForm::TfUkeoisyaForm(QWidget *parent)
     addField(QStringLiteral("代表者"), Edit3);
     addField(QString(), CheckBox1);
     ComboBox1->onDropDown = [this] { ComboBox1DropDown(); };
-    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int) { ComboBox1Click(); });
-    connect(Button1, &QPushButton::clicked, this, &TfUkeoisyaForm::Button1Click);
-    connect(D1, &QAction::triggered, this, &TfUkeoisyaForm::D1Click);
-    connect(N1, &QAction::triggered, this, &TfUkeoisyaForm::N1Click);
+    useraction::connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int) { ComboBox1Click(); });
+    useraction::connect(Button1, &QPushButton::clicked, this, &TfUkeoisyaForm::Button1Click);
+    useraction::connect(D1, &QAction::triggered, this, &TfUkeoisyaForm::D1Click);
+    useraction::connect(N1, &QAction::triggered, this, &TfUkeoisyaForm::N1Click);
 }
 
 TfUkeoisyaForm::~TfUkeoisyaForm() = default;

@@ -1,6 +1,7 @@
 #include "Tfmeta.h"
 
 #include "MessageService.h"
+#include "UserAction.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -46,7 +47,7 @@ Tfmeta::Tfmeta(QWidget *parent) : QDialog(parent)
     // close before its five ticks of 200 ms have passed.
     m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(200);
-    connect(m_timer, &QTimer::timeout, this, &Tfmeta::Timer1Timer);
+    useraction::connect(m_timer, &QTimer::timeout, this, &Tfmeta::Timer1Timer);
 }
 
 void Tfmeta::showEvent(QShowEvent *e)
