@@ -15,8 +15,6 @@
 #include <QTime>
 #include <array>
 
-bool HeadWritten = false;
-
 const HeadColumn kHeadColumns[33] = {
     {"ID", "ID", 0},
     {"KOJIMEI", "工事名", 128},
@@ -269,53 +267,33 @@ QString LineLabel(const Tdeki &rec, int n)
     return QStringLiteral("LINE%1").arg(n);
 }
 
-bool SaveHeadData(Tdeki &rec)
+namespace {
+
+// The header, and with rows the rows too, in one transaction after every
+// check: written together or not at all. A database error is raised.
+bool saveSheet(Tdeki &rec, bool withRows)
 {
-    HeadWritten = false;
     const QStringList texts = headTexts(rec);
-    if (!checkHead(rec, texts))
+    if (!checkHead(rec, texts) || (withRows && !checkRows(rec)))
         return false;
-    try {
-        fb::DbOperation op(GetDbFileName());
-        const int id = writeHead(op.query(), rec, texts);
-        if (id == 0)
-            return false;
-        op.close();
-        rec.ID = id;
-    } catch (const fb::DbError &e) {
-        if (!e.reported())
-            msg::error(e.message());
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    const int id = writeHead(q, rec, texts);
+    if (id == 0)
         return false;
-    }
-    HeadWritten = true;
+    if (withRows)
+        replaceRows(q, rec, id);
+    op.close();
+    rec.ID = id;
     msg::showSavingNotice();
     return true;
 }
 
-bool SaveSheetData(Tdeki &rec)
-{
-    HeadWritten = false;
-    const QStringList texts = headTexts(rec);
-    if (!checkHead(rec, texts) || !checkRows(rec))
-        return false;
-    try {
-        fb::DbOperation op(GetDbFileName());
-        fb::Query &q = op.query();
-        const int id = writeHead(q, rec, texts);
-        if (id == 0)
-            return false;
-        replaceRows(q, rec, id);
-        op.close();
-        rec.ID = id;
-    } catch (const fb::DbError &e) {
-        if (!e.reported())
-            msg::error(e.message());
-        return false;
-    }
-    HeadWritten = true;
-    msg::showSavingNotice();
-    return true;
-}
+}  // namespace
+
+bool SaveHeadData(Tdeki &rec) { return saveSheet(rec, false); }
+
+bool SaveSheetData(Tdeki &rec) { return saveSheet(rec, true); }
 
 void ReadHeadFields(Tdeki &rec, const fb::Query &q)
 {
@@ -459,15 +437,9 @@ bool ReplaceLineData(Tdeki &rec)
         return false;
     if (!checkRows(rec))
         return false;
-    try {
-        fb::DbOperation op(GetDbFileName());
-        replaceRows(op.query(), rec, rec.ID);
-        op.close();
-    } catch (const fb::DbError &e) {
-        if (!e.reported())
-            msg::error(e.message());
-        return false;
-    }
+    fb::DbOperation op(GetDbFileName());
+    replaceRows(op.query(), rec, rec.ID);
+    op.close();
     return true;
 }
 

@@ -87,21 +87,17 @@ QString SheetKeyName(const Tdeki &rec);
 // transaction. Keys compare NULL-safe (a NULL section or detail of an older
 // file equals the empty text); texts are written as '' when empty.
 
-// Set by SaveHeadData: true after a written header, false after a refused or
-// declined save; the main window's save clears it.
-extern bool HeadWritten;
-
 // Saves the header: refuses a missing job name, measured item or work type
 // and texts that do not fit their columns (with a message); inserts a new key
 // with a new ID; asks "データを上書き保存しますか？" for a stored key and
-// updates it on Yes. Shows the saving notice after writing. Returns (and sets
-// HeadWritten to) whether the header was written.
+// updates it on Yes. Shows the saving notice after writing. Returns whether
+// the header was written; a database error is raised (nothing written).
 bool SaveHeadData(Tdeki &rec);
 
 // SaveHeadData and ReplaceLineData in one transaction: the header and the
 // rows are written together or not at all (all checks come first). Shows
-// the saving notice after writing. Returns (and sets HeadWritten to) whether
-// the sheet was written.
+// the saving notice after writing. Returns whether the sheet was written; a
+// database error is raised (nothing written).
 bool SaveSheetData(Tdeki &rec);
 
 // LoadHeadData and, when the key is stored, LineDate := its stored rows, in
@@ -131,7 +127,8 @@ void LoadLineData(Tdeki &rec);
 // transaction: deletes the old rows and inserts every row under the
 // record's ID. Every cell is checked first; a cell that cannot be stored is
 // refused with a message naming its survey point and column, and nothing
-// changes. Returns whether the rows were written.
+// changes. Returns whether the rows were written; a database error is raised
+// (nothing changed).
 bool ReplaceLineData(Tdeki &rec);
 
 // Deletes the sheet of the record's key (rows and header, one transaction).

@@ -5,6 +5,7 @@
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "UEditkoji.h"
+#include "UserAction.h"
 #include "fbdb.h"
 #include "uEditkousyu.h"
 #include "uKouku.h"
@@ -129,7 +130,6 @@ TEST_F(StorageTest, SaveAndLoadRoundTripKeepsEveryField)
 {
     fillSheet(*rec);
     ASSERT_TRUE(SaveHeadData(*rec));
-    EXPECT_TRUE(HeadWritten);
     EXPECT_EQ(rec->ID, 1);
     EXPECT_EQ(notices, 1);
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();  // a new key asks nothing
@@ -208,7 +208,6 @@ TEST_F(StorageTest, OverwriteQuestionYesUpdatesNoKeepsStored)
     rec->tekiyou = "変更後";
     answer = msg::Answer::No;
     EXPECT_FALSE(SaveHeadData(*rec));
-    EXPECT_FALSE(HeadWritten);
     EXPECT_EQ(messages, QStringList{"データを上書き保存しますか？"});
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED where TEKIYOU='摘要～①'"), 1);
@@ -379,8 +378,10 @@ TEST_F(StorageTest, EngineRefusalMidwayRollsBackTheWholeReplace)
     messages.clear();
     rec->LineDate = rows(300);
     rec->LineDate[0] = linedate::MakeRow(rec->ID, {"changed"}, 1);
-    EXPECT_FALSE(ReplaceLineData(*rec));
-    EXPECT_EQ(messages.size(), 1);  // the engine's message
+    // The error ends the action: one message, through the action's wrapper.
+    EXPECT_FALSE(useraction::run(QStringLiteral("保存"), [&] { ReplaceLineData(*rec); }));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.at(0).startsWith("「保存」を実行できませんでした。\n")) << messages.at(0).toStdString();
     EXPECT_EQ(storedRows(rec->ID), before);
 }
 
@@ -390,7 +391,6 @@ TEST_F(StorageTest, WholeSheetSaveIsAllOrNothing)
     rec->LineDate[1] = linedate::MakeRow(0, {"No.2", "0", "1", "1", "0", "1", "1", "0", "1", "1", "0",
                                              QString(17, QChar(u'髙'))}, 4);
     EXPECT_FALSE(SaveSheetData(*rec));  // a bad cell: not even the header is written
-    EXPECT_FALSE(HeadWritten);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.at(0).contains("No.2"));
     EXPECT_TRUE(messages.at(0).contains("摘要"));
@@ -400,7 +400,6 @@ TEST_F(StorageTest, WholeSheetSaveIsAllOrNothing)
     fillSheet(*rec);
     messages.clear();
     ASSERT_TRUE(SaveSheetData(*rec));
-    EXPECT_TRUE(HeadWritten);
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(storedRows(rec->ID).size(), 3);
 
