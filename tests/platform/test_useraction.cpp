@@ -149,10 +149,3 @@ TEST(UserAction, ARealDatabaseFailureInAHandlerIsOneJapaneseMessage)
 }
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
