@@ -1,16 +1,15 @@
 #include "fbdb.h"
 
 #include "FbSql.h"
+#include "fbEngine.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <QThread>
 #include <QTimer>
 
@@ -18,273 +17,20 @@
 #include <csignal>
 #include <dirent.h>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <pthread.h>
-#include <sys/file.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 namespace fb {
 
-// ---------------------------------------------------------------- errors
-
-DbError::DbError(const QString &message, ErrorKind kind, bool reported)
-    : std::runtime_error(message.toStdString()), m_message(message), m_kind(kind), m_reported(reported)
-{
-}
-
-DbError DbError::fromEngine(ErrorKind kind, const QString &detail)
-{
-    const QString text = detail.trimmed();
-    DbError e(text.isEmpty() ? causeText(kind) : causeText(kind) + QStringLiteral("\n（%1）").arg(text), kind);
-    e.m_detail = text;
-    return e;
-}
-
-QString causeText(ErrorKind kind)
-{
-    switch (kind) {
-    case ErrorKind::InUse:
-        return QStringLiteral("データベースのファイルは他のプログラムが使用中です。");
-    case ErrorKind::LockConflict:
-        return QStringLiteral("同じデータを他の処理が使用中のため、書き込めませんでした。");
-    case ErrorKind::NotFound:
-        return QStringLiteral("データベースのファイルか、そのフォルダがありません。");
-    case ErrorKind::NoPermission:
-        return QStringLiteral("データベースのファイルを使う権限がありません。");
-    case ErrorKind::ReadOnly:
-        return QStringLiteral("データベースのファイルは読み取り専用のため、書き込めません。");
-    case ErrorKind::Damaged:
-        return QStringLiteral("データベースのファイルが壊れています。");
-    case ErrorKind::DiskFull:
-        return QStringLiteral("ディスクの空きが足りません。");
-    case ErrorKind::ConnectionLost:
-        return QStringLiteral("データベースとの接続が切れました。");
-    case ErrorKind::Other:
-        break;
-    }
-    return QStringLiteral("データベースの処理でエラーが起きました。");
-}
-
-ErrorKind errorKindOf(const QList<long> &codes, int systemError)
-{
-    bool io = false;
-    for (const long code : codes) {
-        switch (code) {
-        case isc_already_opened:
-            return ErrorKind::InUse;
-        case isc_lock_conflict:
-        case isc_deadlock:
-        case isc_lock_timeout:
-        case isc_update_conflict:
-            return ErrorKind::LockConflict;
-        case isc_no_priv:
-        case isc_read_only_database:
-            return ErrorKind::ReadOnly;
-        case isc_bad_db_format:
-        case isc_bad_checksum:
-        case isc_badpage:
-        case isc_wrong_ods:
-        case isc_db_corrupt:
-        case isc_bug_check:
-            return ErrorKind::Damaged;
-        case isc_network_error:
-        case isc_net_read_err:
-        case isc_net_write_err:
-        case isc_conn_lost:
-        case isc_lost_db_connection:
-        case isc_shutdown:
-        case isc_att_shutdown:
-            return ErrorKind::ConnectionLost;
-        case isc_io_error:
-        case isc_io_open_err:
-        case isc_io_read_err:
-        case isc_io_write_err:
-        case isc_io_create_err:
-        case isc_io_access_err:
-            io = true;
-            break;
-        default:
-            break;
-        }
-    }
-    if (systemError == ENOSPC || systemError == EDQUOT)
-        return ErrorKind::DiskFull;
-    if (!io)
-        return ErrorKind::Other;
-    switch (systemError) {
-    case 0:
-        return ErrorKind::Damaged;  // a read cut short: the file is shorter than its pages
-    case ENOENT:
-    case ENOTDIR:
-        return ErrorKind::NotFound;
-    case EACCES:
-    case EPERM:
-        return ErrorKind::NoPermission;
-    case EROFS:
-        return ErrorKind::ReadOnly;
-    case EIO:
-    case ENXIO:
-    case ENODEV:
-    case ESTALE:
-        return ErrorKind::ConnectionLost;  // the medium went away
-    default:
-        return ErrorKind::Other;
-    }
-}
-
-QString inUseMessage(const QString &path)
-{
-    return QStringLiteral("データベースのファイル %1 は他のプログラムが使用中です。")
-        .arg(QDir::toNativeSeparators(path));
-}
-
-// ------------------------------------------------------------------ text
-
-QByteArray toCp932(const QString &text, bool *canEncode)
-{
-    // ASCII is the same in Windows-31J; most values take this path.
-    bool ascii = true;
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii) {
-        if (canEncode)
-            *canEncode = true;
-        return text.toLatin1();
-    }
-    // Qt's ICU-backed encoder keeps its error flag through resetState() (and
-    // a moved-to encoder reports none), so one that has seen an error is
-    // built anew in place.
-    // Input methods outside Windows type the JIS forms of a few signs that
-    // Windows-31J holds only in their Windows forms: store those bytes.
-    static const std::pair<char16_t, char16_t> kWindowsForms[] = {
-        {0x301C, 0xFF5E},  // 〜 WAVE DASH → ～
-        {0x2016, 0x2225},  // ‖ → ∥
-        {0x2212, 0xFF0D},  // − MINUS SIGN → －
-        {0x2014, 0x2015},  // — EM DASH → ―
-        {0x00A2, 0xFFE0},  // ¢
-        {0x00A3, 0xFFE1},  // £
-        {0x00AC, 0xFFE2},  // ¬
-        {0x00A6, 0xFFE4},  // ¦
-    };
-    QString mapped = text;
-    for (QChar &c : mapped)
-        for (const auto &[jis, windows] : kWindowsForms)
-            if (c.unicode() == jis)
-                c = QChar(windows);
-    thread_local std::optional<QStringEncoder> encoder;
-    if (!encoder || encoder->hasError())
-        encoder.emplace("windows-31j", QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder->encode(mapped);
-    if (canEncode)
-        *canEncode = !encoder->hasError();
-    // The system's table swaps three control characters (U+001A, U+001C,
-    // U+007F); put them back to their ASCII bytes. None of these bytes is
-    // ever the second byte of a double-byte character.
-    for (char &b : bytes) {
-        switch (b) {
-        case 0x7F: b = 0x1A; break;
-        case 0x1A: b = 0x1C; break;
-        case 0x1C: b = 0x7F; break;
-        default: break;
-        }
-    }
-    return bytes;
-}
-
-QString charForMessage(const QString &character)
-{
-    if (character.size() == 1 && character.at(0).isSurrogate())
-        return QStringLiteral("U+%1").arg(character.at(0).unicode(), 4, 16, QLatin1Char('0')).toUpper();
-    return character;
-}
-
-QString fromCp932(const QByteArray &bytes)
-{
-    bool ascii = true;
-    for (char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii)
-        return QString::fromLatin1(bytes);
-    thread_local QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    // The same three control characters as in toCp932, back to ASCII.
-    for (QChar &c : text) {
-        switch (c.unicode()) {
-        case 0x1C: c = QChar(0x1A); break;
-        case 0x7F: c = QChar(0x1C); break;
-        case 0x1A: c = QChar(0x7F); break;
-        default: break;
-        }
-    }
-    return text;
-}
-
 namespace {
-
-// ------------------------------------------------------------ environment
-
-const char *const kUser = "SYSDBA";
-const char *const kPassword = "plowbirch";
-const char *const kCharset = "SJIS_0208";
-
-// Files are opened by the embedded engine only. Naming the provider in the
-// attachment's own configuration (isc_dpb_config) keeps the client from
-// trying a server (the default list is Remote, Engine12, Loopback; when the
-// engine fails, Loopback's "connection refused" would hide its message).
-// This works for root and for ordinary users alike without FIREBIRD_CONF,
-// FIREBIRD or ISC_USER: the user name travels in the parameter block and the
-// embedded engine checks no password. What an ordinary user does need is a
-// writable lock folder, see below.
-const char *const kConfig = "Providers=Engine12";
-
-// The engine's lock files go to FIREBIRD_LOCK (default /tmp/firebird, made
-// with mode 0770 by the first user to run any Firebird program; everyone else
-// then gets "operating system directive access failed"). Unless the caller
-// chose a folder, a per-user one is set before the first attachment; child
-// processes (isql-fb in tests) inherit it. Since the engine runs in Super
-// mode it holds a file exclusively while attached: another process can open
-// the file only after the kept attachments are released.
-void prepareEnvironment()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-            return;
-        QStringList candidates;
-        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        if (!runtime.isEmpty())
-            candidates << runtime + QStringLiteral("/firebird");
-        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-        if (!cache.isEmpty())
-            candidates << cache + QStringLiteral("/firebird");
-        candidates << QDir::tempPath() + QStringLiteral("/firebird-") + qEnvironmentVariable("USER", QStringLiteral("user"));
-        for (const QString &dir : candidates) {
-            if (QDir().mkpath(dir) && QFileInfo(dir).isWritable()) {
-                qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
-                return;
-            }
-        }
-    });
-}
 
 // ------------------------------------------------------------------ ICU
 
@@ -350,7 +96,6 @@ QString statusMessage(const ISC_STATUS *status)
     return parts.join(u'\n');
 }
 
-bool failed(const ISC_STATUS *status) { return status[0] == 1 && status[1] != 0; }
 
 // The error codes and the system's error number of a status vector.
 ErrorKind kindOf(const ISC_STATUS *status)
@@ -370,10 +115,6 @@ ErrorKind kindOf(const ISC_STATUS *status)
     return errorKindOf(codes, sysErrno);
 }
 
-DbError engineError(const ISC_STATUS *status)
-{
-    return DbError::fromEngine(kindOf(status), statusMessage(status));
-}
 
 std::function<void()> &engineStartedHook()
 {
@@ -383,49 +124,8 @@ std::function<void()> &engineStartedHook()
 
 std::atomic<bool> gEngineStarted{false};
 
-void engineStarted()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        gEngineStarted = true;
-        if (engineStartedHook())
-            engineStartedHook()();
-    });
-}
 
-// While the engine starts, the quit signals wait: it sets handlers of its
-// own then, and a signal that came before the started hook put the
-// program's back would shut the engine down under the program.
-class EngineStartGuard {
-public:
-    EngineStartGuard()
-    {
-        if (gEngineStarted)
-            return;
-        sigset_t held;
-        sigemptyset(&held);
-        for (int s : {SIGTERM, SIGINT, SIGHUP})
-            sigaddset(&held, s);
-        m_active = pthread_sigmask(SIG_BLOCK, &held, &m_old) == 0;
-    }
-    ~EngineStartGuard()
-    {
-        if (m_active)
-            pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
-    }
-    EngineStartGuard(const EngineStartGuard &) = delete;
-    EngineStartGuard &operator=(const EngineStartGuard &) = delete;
 
-private:
-    sigset_t m_old;
-    bool m_active = false;
-};
-
-InUseHandler &inUseHandler()
-{
-    static InUseHandler handler;
-    return handler;
-}
 
 class ParameterBlock {
 public:
@@ -466,7 +166,6 @@ ParameterBlock attachParameters()
     return dpb;
 }
 
-QByteArray enginePath(const QString &path) { return QDir::toNativeSeparators(path).toUtf8(); }
 
 QString poolKey(const QString &path)
 {
@@ -691,6 +390,80 @@ double pow10(int n)
 }
 
 }  // namespace
+
+// ----------------------------------------------- engine (fbEngine.h)
+
+// The engine's lock files go to FIREBIRD_LOCK (default /tmp/firebird, made
+// with mode 0770 by the first user to run any Firebird program; everyone else
+// then gets "operating system directive access failed"). Unless the caller
+// chose a folder, a per-user one is set before the first attachment; child
+// processes (isql-fb in tests) inherit it. Since the engine runs in Super
+// mode it holds a file exclusively while attached: another process can open
+// the file only after the kept attachments are released.
+void prepareEnvironment()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+            return;
+        QStringList candidates;
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (!runtime.isEmpty())
+            candidates << runtime + QStringLiteral("/firebird");
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (!cache.isEmpty())
+            candidates << cache + QStringLiteral("/firebird");
+        candidates << QDir::tempPath() + QStringLiteral("/firebird-") + qEnvironmentVariable("USER", QStringLiteral("user"));
+        for (const QString &dir : candidates) {
+            if (QDir().mkpath(dir) && QFileInfo(dir).isWritable()) {
+                qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+                return;
+            }
+        }
+    });
+}
+
+bool failed(const ISC_STATUS *status) { return status[0] == 1 && status[1] != 0; }
+
+DbError engineError(const ISC_STATUS *status)
+{
+    return DbError::fromEngine(kindOf(status), statusMessage(status));
+}
+
+void engineStarted()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        gEngineStarted = true;
+        if (engineStartedHook())
+            engineStartedHook()();
+    });
+}
+
+EngineStartGuard::EngineStartGuard()
+{
+    if (gEngineStarted)
+        return;
+    sigset_t held;
+    sigemptyset(&held);
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&held, s);
+    m_active = pthread_sigmask(SIG_BLOCK, &held, &m_old) == 0;
+}
+
+EngineStartGuard::~EngineStartGuard()
+{
+    if (m_active)
+        pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+}
+
+InUseHandler &inUseHandler()
+{
+    static InUseHandler handler;
+    return handler;
+}
+
+QByteArray enginePath(const QString &path) { return QDir::toNativeSeparators(path).toUtf8(); }
 
 // ------------------------------------------------------------- operation
 
@@ -1612,335 +1385,6 @@ void releaseIdleAttachments(const QString &path)
         detach(h);
 }
 
-
-// ------------------------------------------------------- file copies
-
-QString systemErrorMessage(int error)
-{
-    QString text;
-    switch (error) {
-    case ENOENT: text = QStringLiteral("ファイルまたはフォルダーが見つかりません。"); break;
-    case ENOTDIR: text = QStringLiteral("フォルダーの名前に、フォルダーでないものが含まれています。"); break;
-    case EISDIR: text = QStringLiteral("同じ名前のフォルダーがあります。"); break;
-    case EACCES:
-    case EPERM: text = QStringLiteral("アクセスが許可されていません。"); break;
-    case EROFS: text = QStringLiteral("読み取り専用の場所には書き込めません。"); break;
-    case ENOSPC: text = QStringLiteral("ディスクの空き容量が足りません。"); break;
-    case EDQUOT: text = QStringLiteral("ディスクの使用量の上限に達しました。"); break;
-    case EFBIG: text = QStringLiteral("ファイルが大きすぎます。"); break;
-    case EIO: text = QStringLiteral("ディスクの読み書きでエラーが発生しました。"); break;
-    case ENAMETOOLONG: text = QStringLiteral("ファイル名が長すぎます。"); break;
-    case EMFILE:
-    case ENFILE: text = QStringLiteral("開いているファイルが多すぎます。"); break;
-    case ENOMEM: text = QStringLiteral("メモリが足りません。"); break;
-    case EBUSY:
-    case ETXTBSY: text = QStringLiteral("ファイルが使用中です。"); break;
-    default: text = QStringLiteral("ファイルの読み書きに失敗しました。"); break;
-    }
-    if (error == 0)
-        return text;
-    char buffer[256];
-    const char *os = strerror_r(error, buffer, sizeof buffer);
-    // The system's own text for a code it knows; "Unknown error N" is not for the user.
-    if (os && *os && std::strncmp(os, "Unknown error", 13) != 0)
-        return text + QStringLiteral("（") + QString::fromLocal8Bit(os) + QStringLiteral("）");
-    return text + QStringLiteral("（エラー番号 %1）").arg(error);
-}
-
-namespace {
-
-ErrorKind kindOfErrno(int error)
-{
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR: return ErrorKind::NotFound;
-    case EACCES:
-    case EPERM: return ErrorKind::NoPermission;
-    case EROFS: return ErrorKind::ReadOnly;
-    default: return ErrorKind::Other;
-    }
-}
-
-DbError systemError(const QString &path, int error)
-{
-    return DbError(QDir::toNativeSeparators(path) + QLatin1Char('\n') + systemErrorMessage(error), kindOfErrno(error));
-}
-
-// An open file descriptor, closed at the end of its scope.
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
-
-// Copies the whole of in to out, in the kernel where it can (no bytes pass
-// through this process); 0 or the errno of the failure and which side had it.
-int copyBytes(int in, int out, bool *readSide)
-{
-    *readSide = false;
-    bool kernelCopy = true;
-    for (;;) {
-        ssize_t n;
-        if (kernelCopy) {
-            n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
-            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
-                kernelCopy = false;  // not between these two files: sendfile does the rest
-                continue;
-            }
-        } else {
-            n = ::sendfile(out, in, nullptr, size_t(1) << 30);
-        }
-        if (n == 0)
-            return 0;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            // Which side failed: a read of the source shows it.
-            char probe;
-            *readSide = ::pread(in, &probe, 1, ::lseek(in, 0, SEEK_CUR)) < 0;
-            return error;
-        }
-    }
-}
-
-// The header page of an ODS 12 database: its type at 0, the ODS version at
-// 18, the flags at 42; bits 0x0C00 of the flags are the backup state
-// (0x0400 frozen by BEGIN BACKUP, 0x0800 merging).
-constexpr int kHeaderFlagsOffset = 42;
-constexpr quint16 kBackupStateMask = 0x0C00;
-
-// Marks a copy taken under BEGIN BACKUP as an ordinary database: without
-// this the engine looks for the copy's delta file and refuses it.
-bool clearBackupState(int fd)
-{
-    unsigned char header[64];
-    if (::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header))
-        return false;
-    quint16 ods, flags;
-    std::memcpy(&ods, header + 18, sizeof ods);
-    std::memcpy(&flags, header + kHeaderFlagsOffset, sizeof flags);
-    if (header[0] != 1 || (ods & 0x7FFF) != 12)
-        return false;  // not a header page this engine writes
-    if (!(flags & kBackupStateMask))
-        return true;
-    flags &= quint16(~kBackupStateMask);
-    return ::pwrite(fd, &flags, sizeof flags, kHeaderFlagsOffset) == ssize_t(sizeof flags);
-}
-
-void runStatement(const QString &path, const QString &sql)
-{
-    DbOperation op(path);
-    op.query().setSql(sql);
-    op.query().exec();
-    op.close();
-}
-
-int backupState(const QString &path)
-{
-    DbOperation op(path, Access::ReadOnly);
-    op.query().setSql(QStringLiteral("select MON$BACKUP_STATE as S from MON$DATABASE"));
-    op.query().open();
-    const int state = int(op.query().integer(QStringLiteral("S")));
-    op.close();
-    return state;
-}
-
-}  // namespace
-
-void copyDatabase(const QString &source, const QString &target)
-{
-    // Attached first: until the copy is done the kept attachment holds the
-    // file, and the in-use question comes before anything is written.
-    // A file an interrupted backup left frozen is merged first.
-    if (backupState(source) != 0)
-        runStatement(source, QStringLiteral("ALTER DATABASE END BACKUP"));
-    runStatement(source, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
-    struct Thaw {
-        QString path;
-        bool done = false;
-        void operator()()
-        {
-            done = true;
-            runStatement(path, QStringLiteral("ALTER DATABASE END BACKUP"));
-        }
-        ~Thaw()
-        {
-            if (done)
-                return;
-            try {
-                (*this)();
-            } catch (const DbError &) {
-                // The next backup merges it (see above); the file's data is whole.
-            }
-        }
-    } thaw{source};
-
-    const QByteArray in8 = QFile::encodeName(source);
-    const QByteArray out8 = QFile::encodeName(target);
-    Fd in(::open(in8.constData(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0)
-        throw systemError(source, errno);
-    Fd out(::open(out8.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (out.get() < 0)
-        throw systemError(target, errno);
-    auto fail = [&](const QString &path, int error) {
-        ::close(out.release());
-        ::unlink(out8.constData());
-        return systemError(path, error);
-    };
-    bool readSide = false;
-    if (const int error = copyBytes(in.get(), out.get(), &readSide))
-        throw fail(readSide ? source : target, error);
-    errno = 0;
-    if (!clearBackupState(out.get())) {
-        const int error = errno;
-        ::close(out.release());
-        ::unlink(out8.constData());
-        if (error)
-            throw systemError(target, error);
-        throw DbError(QDir::toNativeSeparators(source) + QLatin1Char('\n')
-                          + QStringLiteral("データベースのファイルではありません。"),
-                      ErrorKind::Damaged);
-    }
-    try {
-        thaw();
-    } catch (...) {
-        ::close(out.release());
-        ::unlink(out8.constData());
-        throw;
-    }
-    // On the disk (after the thaw, to keep the freeze short) before the copy
-    // replaces an older backup of its name.
-    if (::fsync(out.get()) != 0 || ::close(out.release()) != 0)
-        throw fail(target, errno);
-}
-
-void validateDatabase(const QString &path)
-{
-    prepareEnvironment();
-    QByteArray spb;
-    spb.append(char(isc_spb_version));
-    spb.append(char(isc_spb_current_version));
-    auto add = [&spb](char tag, const QByteArray &value) {
-        spb.append(tag);
-        spb.append(char(value.size()));
-        spb.append(value);
-    };
-    add(isc_spb_user_name, kUser);
-    add(isc_spb_password, kPassword);
-    add(isc_spb_config, kConfig);
-    spb.append(char(isc_spb_utf8_filename));
-    spb.append(char(0));
-
-    ISC_STATUS_ARRAY status;
-    isc_svc_handle service = 0;
-    {
-        EngineStartGuard guard;
-        char name[] = "service_mgr";
-        isc_service_attach(status, 0, name, &service, short(spb.size()), spb.constData());
-        engineStarted();
-    }
-    if (failed(status))
-        throw engineError(status);
-    struct Detach {
-        isc_svc_handle *service;
-        ~Detach()
-        {
-            ISC_STATUS_ARRAY ignored;
-            isc_service_detach(ignored, service);
-        }
-    } detach{&service};
-
-    const QByteArray file = enginePath(path);
-    QByteArray request;
-    request.append(char(isc_action_svc_repair));
-    request.append(char(isc_spb_dbname));
-    request.append(char(file.size() & 0xff));
-    request.append(char((file.size() >> 8) & 0xff));
-    request.append(file);
-    request.append(char(isc_spb_options));
-    const quint32 options = isc_spb_rpr_validate_db | isc_spb_rpr_full;
-    for (int i = 0; i < 4; ++i)
-        request.append(char((options >> (8 * i)) & 0xff));
-
-    // The errors found come back as the failure of the start or of the
-    // output queries, with the engine's summary.
-    auto damaged = [&](const ISC_STATUS *st) {
-        const DbError error = engineError(st);
-        if (error.kind() != ErrorKind::Other)
-            return error;
-        return DbError(QDir::toNativeSeparators(path) + QLatin1Char('\n')
-                           + QStringLiteral("データベースの検査で誤りが見つかりました。\n") + error.message(),
-                       ErrorKind::Damaged);
-    };
-    isc_service_start(status, &service, nullptr, static_cast<unsigned short>(request.size()), request.constData());
-    if (failed(status))
-        throw damaged(status);
-    const char item = isc_info_svc_line;
-    char buffer[4096];
-    for (;;) {
-        isc_service_query(status, &service, nullptr, 0, nullptr, 1, &item, sizeof buffer, buffer);
-        if (failed(status))
-            throw damaged(status);
-        if (buffer[0] != isc_info_svc_line)
-            break;
-        const int length = int(isc_vax_integer(buffer + 1, 2));
-        if (length == 0)
-            break;
-    }
-}
-
-void snapshotDatabase(const QString &source, const QString &target)
-{
-    prepareEnvironment();
-    const QByteArray in8 = QFile::encodeName(source);
-    const QByteArray out8 = QFile::encodeName(target);
-    Fd in(::open(in8.constData(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0)
-        throw systemError(source, errno);
-    // The engine locks the file it attaches exclusively (flock): a shared
-    // lock here keeps every engine out while the bytes are read, and is
-    // refused while one holds the file.
-    while (::flock(in.get(), LOCK_SH | LOCK_NB) != 0) {
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
-            throw systemError(source, errno);
-        const InUseHandler &ask = inUseHandler();
-        const bool asked = bool(ask);
-        if (!asked || !ask(source))
-            throw DbError(inUseMessage(source), ErrorKind::InUse, asked);
-    }
-    Fd out(::open(out8.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (out.get() < 0)
-        throw systemError(target, errno);
-    bool readSide = false;
-    int error = copyBytes(in.get(), out.get(), &readSide);
-    if (!error && ::close(out.release()) != 0)
-        error = errno;
-    if (error) {
-        ::close(out.release());
-        ::unlink(out8.constData());
-        throw systemError(readSide ? source : target, error);
-    }
-}
 
 }  // namespace fb
 

@@ -1,0 +1,313 @@
+// Copies of whole database files: the consistent backup copy, its
+// validation, and the private copy read by a second search.
+#include "fbEngine.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/sendfile.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace fb {
+
+namespace {
+
+ErrorKind kindOfErrno(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return ErrorKind::NotFound;
+    case EACCES:
+    case EPERM: return ErrorKind::NoPermission;
+    case EROFS: return ErrorKind::ReadOnly;
+    default: return ErrorKind::Other;
+    }
+}
+
+DbError systemError(const QString &path, int error)
+{
+    return DbError(QDir::toNativeSeparators(path) + QLatin1Char('\n') + systemErrorMessage(error), kindOfErrno(error));
+}
+
+// An open file descriptor, closed at the end of its scope.
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return m_fd; }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+// Copies the whole of in to out, in the kernel where it can (no bytes pass
+// through this process); 0 or the errno of the failure and which side had it.
+int copyBytes(int in, int out, bool *readSide)
+{
+    *readSide = false;
+    bool kernelCopy = true;
+    for (;;) {
+        ssize_t n;
+        if (kernelCopy) {
+            n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                kernelCopy = false;  // not between these two files: sendfile does the rest
+                continue;
+            }
+        } else {
+            n = ::sendfile(out, in, nullptr, size_t(1) << 30);
+        }
+        if (n == 0)
+            return 0;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            // Which side failed: a read of the source shows it.
+            char probe;
+            *readSide = ::pread(in, &probe, 1, ::lseek(in, 0, SEEK_CUR)) < 0;
+            return error;
+        }
+    }
+}
+
+// The header page of an ODS 12 database: its type at 0, the ODS version at
+// 18, the flags at 42; bits 0x0C00 of the flags are the backup state
+// (0x0400 frozen by BEGIN BACKUP, 0x0800 merging).
+constexpr int kHeaderFlagsOffset = 42;
+constexpr quint16 kBackupStateMask = 0x0C00;
+
+// Marks a copy taken under BEGIN BACKUP as an ordinary database: without
+// this the engine looks for the copy's delta file and refuses it.
+bool clearBackupState(int fd)
+{
+    unsigned char header[64];
+    if (::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header))
+        return false;
+    quint16 ods, flags;
+    std::memcpy(&ods, header + 18, sizeof ods);
+    std::memcpy(&flags, header + kHeaderFlagsOffset, sizeof flags);
+    if (header[0] != 1 || (ods & 0x7FFF) != 12)
+        return false;  // not a header page this engine writes
+    if (!(flags & kBackupStateMask))
+        return true;
+    flags &= quint16(~kBackupStateMask);
+    return ::pwrite(fd, &flags, sizeof flags, kHeaderFlagsOffset) == ssize_t(sizeof flags);
+}
+
+void runStatement(const QString &path, const QString &sql)
+{
+    DbOperation op(path);
+    op.query().setSql(sql);
+    op.query().exec();
+    op.close();
+}
+
+int backupState(const QString &path)
+{
+    DbOperation op(path, Access::ReadOnly);
+    op.query().setSql(QStringLiteral("select MON$BACKUP_STATE as S from MON$DATABASE"));
+    op.query().open();
+    const int state = int(op.query().integer(QStringLiteral("S")));
+    op.close();
+    return state;
+}
+
+}  // namespace
+
+void copyDatabase(const QString &source, const QString &target)
+{
+    // Attached first: until the copy is done the kept attachment holds the
+    // file, and the in-use question comes before anything is written.
+    // A file an interrupted backup left frozen is merged first.
+    if (backupState(source) != 0)
+        runStatement(source, QStringLiteral("ALTER DATABASE END BACKUP"));
+    runStatement(source, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+    struct Thaw {
+        QString path;
+        bool done = false;
+        void operator()()
+        {
+            done = true;
+            runStatement(path, QStringLiteral("ALTER DATABASE END BACKUP"));
+        }
+        ~Thaw()
+        {
+            if (done)
+                return;
+            try {
+                (*this)();
+            } catch (const DbError &) {
+                // The next backup merges it (see above); the file's data is whole.
+            }
+        }
+    } thaw{source};
+
+    const QByteArray in8 = QFile::encodeName(source);
+    const QByteArray out8 = QFile::encodeName(target);
+    Fd in(::open(in8.constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        throw systemError(source, errno);
+    Fd out(::open(out8.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (out.get() < 0)
+        throw systemError(target, errno);
+    auto fail = [&](const QString &path, int error) {
+        ::close(out.release());
+        ::unlink(out8.constData());
+        return systemError(path, error);
+    };
+    bool readSide = false;
+    if (const int error = copyBytes(in.get(), out.get(), &readSide))
+        throw fail(readSide ? source : target, error);
+    errno = 0;
+    if (!clearBackupState(out.get())) {
+        const int error = errno;
+        ::close(out.release());
+        ::unlink(out8.constData());
+        if (error)
+            throw systemError(target, error);
+        throw DbError(QDir::toNativeSeparators(source) + QLatin1Char('\n')
+                          + QStringLiteral("データベースのファイルではありません。"),
+                      ErrorKind::Damaged);
+    }
+    try {
+        thaw();
+    } catch (...) {
+        ::close(out.release());
+        ::unlink(out8.constData());
+        throw;
+    }
+    // On the disk (after the thaw, to keep the freeze short) before the copy
+    // replaces an older backup of its name.
+    if (::fsync(out.get()) != 0 || ::close(out.release()) != 0)
+        throw fail(target, errno);
+}
+
+void validateDatabase(const QString &path)
+{
+    prepareEnvironment();
+    QByteArray spb;
+    spb.append(char(isc_spb_version));
+    spb.append(char(isc_spb_current_version));
+    auto add = [&spb](char tag, const QByteArray &value) {
+        spb.append(tag);
+        spb.append(char(value.size()));
+        spb.append(value);
+    };
+    add(isc_spb_user_name, kUser);
+    add(isc_spb_password, kPassword);
+    add(isc_spb_config, kConfig);
+    spb.append(char(isc_spb_utf8_filename));
+    spb.append(char(0));
+
+    ISC_STATUS_ARRAY status;
+    isc_svc_handle service = 0;
+    {
+        EngineStartGuard guard;
+        char name[] = "service_mgr";
+        isc_service_attach(status, 0, name, &service, short(spb.size()), spb.constData());
+        engineStarted();
+    }
+    if (failed(status))
+        throw engineError(status);
+    struct Detach {
+        isc_svc_handle *service;
+        ~Detach()
+        {
+            ISC_STATUS_ARRAY ignored;
+            isc_service_detach(ignored, service);
+        }
+    } detach{&service};
+
+    const QByteArray file = enginePath(path);
+    QByteArray request;
+    request.append(char(isc_action_svc_repair));
+    request.append(char(isc_spb_dbname));
+    request.append(char(file.size() & 0xff));
+    request.append(char((file.size() >> 8) & 0xff));
+    request.append(file);
+    request.append(char(isc_spb_options));
+    const quint32 options = isc_spb_rpr_validate_db | isc_spb_rpr_full;
+    for (int i = 0; i < 4; ++i)
+        request.append(char((options >> (8 * i)) & 0xff));
+
+    // The errors found come back as the failure of the start or of the
+    // output queries, with the engine's summary.
+    auto damaged = [&](const ISC_STATUS *st) {
+        const DbError error = engineError(st);
+        if (error.kind() != ErrorKind::Other)
+            return error;
+        return DbError(QDir::toNativeSeparators(path) + QLatin1Char('\n')
+                           + QStringLiteral("データベースの検査で誤りが見つかりました。\n") + error.message(),
+                       ErrorKind::Damaged);
+    };
+    isc_service_start(status, &service, nullptr, static_cast<unsigned short>(request.size()), request.constData());
+    if (failed(status))
+        throw damaged(status);
+    const char item = isc_info_svc_line;
+    char buffer[4096];
+    for (;;) {
+        isc_service_query(status, &service, nullptr, 0, nullptr, 1, &item, sizeof buffer, buffer);
+        if (failed(status))
+            throw damaged(status);
+        if (buffer[0] != isc_info_svc_line)
+            break;
+        const int length = int(isc_vax_integer(buffer + 1, 2));
+        if (length == 0)
+            break;
+    }
+}
+
+void snapshotDatabase(const QString &source, const QString &target)
+{
+    prepareEnvironment();
+    const QByteArray in8 = QFile::encodeName(source);
+    const QByteArray out8 = QFile::encodeName(target);
+    Fd in(::open(in8.constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        throw systemError(source, errno);
+    // The engine locks the file it attaches exclusively (flock): a shared
+    // lock here keeps every engine out while the bytes are read, and is
+    // refused while one holds the file.
+    while (::flock(in.get(), LOCK_SH | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            throw systemError(source, errno);
+        const InUseHandler &ask = inUseHandler();
+        const bool asked = bool(ask);
+        if (!asked || !ask(source))
+            throw DbError(inUseMessage(source), ErrorKind::InUse, asked);
+    }
+    Fd out(::open(out8.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (out.get() < 0)
+        throw systemError(target, errno);
+    bool readSide = false;
+    int error = copyBytes(in.get(), out.get(), &readSide);
+    if (!error && ::close(out.release()) != 0)
+        error = errno;
+    if (error) {
+        ::close(out.release());
+        ::unlink(out8.constData());
+        throw systemError(readSide ? source : target, error);
+    }
+}
+
+}  // namespace fb
