@@ -168,9 +168,13 @@ void copyDatabase(const QString &source, const QString &target)
     Fd out(::open(out8.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (out.get() < 0)
         throw systemError(target, errno);
-    auto fail = [&](const QString &path, int error) {
+    // A copy that is not whole goes.
+    auto discard = [&] {
         ::close(out.release());
         ::unlink(out8.constData());
+    };
+    auto fail = [&](const QString &path, int error) {
+        discard();
         return systemError(path, error);
     };
     bool readSide = false;
@@ -179,10 +183,9 @@ void copyDatabase(const QString &source, const QString &target)
     errno = 0;
     if (!clearBackupState(out.get())) {
         const int error = errno;
-        ::close(out.release());
-        ::unlink(out8.constData());
         if (error)
-            throw systemError(target, error);
+            throw fail(target, error);
+        discard();
         throw DbError(QDir::toNativeSeparators(source) + QLatin1Char('\n')
                           + QStringLiteral("データベースのファイルではありません。"),
                       ErrorKind::Damaged);
@@ -190,8 +193,7 @@ void copyDatabase(const QString &source, const QString &target)
     try {
         thaw();
     } catch (...) {
-        ::close(out.release());
-        ::unlink(out8.constData());
+        discard();
         throw;
     }
     // On the disk (after the thaw, to keep the freeze short) before the copy
