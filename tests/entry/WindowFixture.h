@@ -153,12 +153,7 @@ struct Window : ::testing::Test {
 inline testsupport::TestStart windowTestStart()
 {
     testsupport::TestStart start;
-    start.beforeApp = [] {
-        static QTemporaryDir home;
-        qputenv("HOME", home.path().toLocal8Bit());
-        qunsetenv("XDG_CONFIG_HOME");
-        qunsetenv("XDG_DOCUMENTS_DIR");
-    };
+    start.beforeApp = [] { testsupport::usePrivateHome(); };
     start.afterApp = [] {
         QApplication::setQuitOnLastWindowClosed(false);
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));

@@ -1300,12 +1300,9 @@ static testsupport::TestStart mainWindowStart()
 {
     testsupport::TestStart start;
     start.beforeApp = [] {
-        static QTemporaryDir home;
-        qputenv("HOME", home.path().toLocal8Bit());
-        qunsetenv("XDG_CONFIG_HOME");
-        qunsetenv("XDG_DOCUMENTS_DIR");
+        const QString home = testsupport::usePrivateHome();
         if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
-            QFile config(QDir(home.path()).filePath(QStringLiteral("screens.json")));
+            QFile config(QDir(home).filePath(QStringLiteral("screens.json")));
             if (config.open(QIODevice::WriteOnly)) {
                 config.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1600, "height": 1000,
                              "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})");

@@ -79,19 +79,6 @@ TEST(Questions, ABoxClosedWithoutAButtonNeverAnswersTheWayThatGoesAhead)
     EXPECT_EQ(msg::question(QStringLiteral("続けますか？"), msg::Buttons::OkCancel), msg::Answer::Ok);
 }
 
-// Child: holds file attached until its standard input closes.
-int childHold(const QString &file)
-{
-    fb::DbOperation op(file);
-    std::printf("attached\n");
-    std::fflush(stdout);
-    char buf[16];
-    while (::read(0, buf, sizeof buf) > 0) {
-    }
-    op.close();
-    fb::releaseIdleAttachments();
-    return 0;
-}
 
 // Last in this file: the quit signal stays received for the process.
 TEST(Questions, QuitSignalDuringTheInUseQuestionCancelsTheActionWithoutRetry)
@@ -154,7 +141,7 @@ static testsupport::TestStart questionsTestStart()
         if (argc != 3 || QByteArray(argv[1]) != "--hold")
             return std::nullopt;
         QApplication app(argc, argv);
-        return childHold(QString::fromLocal8Bit(argv[2]));
+        return testsupport::holdAttached(QString::fromLocal8Bit(argv[2]));
     };
     start.afterApp = [] { InstallQuitOnSignals(); };
     return start;

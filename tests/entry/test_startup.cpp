@@ -466,19 +466,6 @@ TEST_F(Profile, CreationKilledAtAnyPointLeavesNoFileAtTheFinalPathAndTheNextStar
 
 // ------------------------------------------------------ another process
 
-// Child: holds file attached until its standard input closes.
-int childHold(const QString &file)
-{
-    fb::DbOperation op(file);
-    std::printf("attached\n");
-    std::fflush(stdout);
-    char buf[16];
-    while (::read(0, buf, sizeof buf) > 0) {
-    }
-    op.close();
-    fb::releaseIdleAttachments();
-    return 0;
-}
 
 struct Holder {
     QProcess p;
@@ -698,7 +685,7 @@ static testsupport::TestStart startupTestStart()
         QCoreApplication app(argc, argv);
         if (create)
             return childCreate(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
-        return childHold(QString::fromLocal8Bit(argv[2]));
+        return testsupport::holdAttached(QString::fromLocal8Bit(argv[2]));
     };
     start.afterApp = [] {
         static QTemporaryDir home;

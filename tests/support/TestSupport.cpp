@@ -7,6 +7,10 @@
 
 #include <QFile>
 #include <QMap>
+
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
 
 namespace testsupport {
@@ -81,6 +85,28 @@ int countOf(const QString &sql, const QString &a, const QString &file)
     const int n = int(q.integer(QStringLiteral("N")));
     op.close();
     return n;
+}
+
+QString usePrivateHome()
+{
+    static QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    return home.path();
+}
+
+int holdAttached(const QString &file)
+{
+    fb::DbOperation op(file);
+    std::printf("attached\n");
+    std::fflush(stdout);
+    char buf[16];
+    while (::read(0, buf, sizeof buf) > 0) {
+    }
+    op.close();
+    fb::releaseIdleAttachments();
+    return 0;
 }
 
 }  // namespace testsupport

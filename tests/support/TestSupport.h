@@ -44,4 +44,15 @@ void execSql(const QString &sql, const QString &file = QString());
 // parameter :A when a is given; on file (empty: the main database file).
 int countOf(const QString &sql, const QString &a = QString(), const QString &file = QString());
 
+// Points HOME at a temporary folder of this test program's own (kept to the
+// end of the run) with no XDG config or documents folder set, so the
+// settings and the first run's documents folder lie there; returns it. Call
+// before the application object exists.
+QString usePrivateHome();
+
+// A child process's work for tests that need another program holding a
+// file: attaches to file, prints "attached", waits until its standard input
+// closes, then lets go. Returns the child's exit code.
+int holdAttached(const QString &file);
+
 }  // namespace testsupport
