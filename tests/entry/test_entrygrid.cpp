@@ -5,6 +5,7 @@
 #include "AceUtil.h"
 #include "MessageService.h"
 #include "Registry.h"
+#include "TestMessages.h"
 #include "TestSettings.h"
 
 #include <QApplication>
@@ -22,14 +23,11 @@ struct EntryFixture : ::testing::Test {
     GridModel ad1{19, kAd1Rows};
     GridModel ad3{2, 3};
     EntrySettings s;
-    std::vector<msg::Message> messages;
+    testsupport::Messages messages;
 
     void SetUp() override
     {
-        msg::setHandler([this](const msg::Message &m) {
-            messages.push_back(m);
-            return msg::Answer::Ok;
-        });
+        messages.install();
         ad3.setFixedRows(0);
         ad3.setFixedCols(0);
         ClearAd1(ad1, s);
@@ -369,9 +367,9 @@ TEST_F(EntryFixture, DecimalsBoxThatIsNoIntegerStopsWithAMessage)
     s.diffDecimals = "abc";
     fill(2, {{3, "1"}, {4, "2"}});
     EXPECT_FALSE(Saikeisan(ad1, ad3, s));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].kind, msg::Kind::Error);
-    EXPECT_EQ(messages[0].text, "'abc' is not a valid integer value");
+    ASSERT_EQ(messages.all.size(), 1);
+    EXPECT_EQ(messages.all[0].kind, msg::Kind::Error);
+    EXPECT_EQ(messages.all[0].text, "'abc' is not a valid integer value");
     EXPECT_EQ(ad1.cell(5, 2), "");
     EXPECT_EQ(totals(), before);
 
@@ -380,7 +378,7 @@ TEST_F(EntryFixture, DecimalsBoxThatIsNoIntegerStopsWithAMessage)
     EXPECT_FALSE(Saikeisan(ad1, ad3, s));
     EXPECT_EQ(ad1.cell(5, 2), "1");  // cells done before the totals stay done
     EXPECT_EQ(totals(), before);
-    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages.all.size(), 2);
 }
 
 // ------------------------------------------------------------------- sort

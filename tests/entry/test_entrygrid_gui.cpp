@@ -4,6 +4,7 @@
 #include "EntryGridView.h"
 
 #include "MessageService.h"
+#include "TestMessages.h"
 #include "TestSettings.h"
 
 #include <QAction>
@@ -26,10 +27,12 @@ struct EntryWindow : ::testing::Test {
     AdvStringGrid *ad3 = new AdvStringGrid(&window);
     EntrySettings s;
     EntryGrid *grid = nullptr;
+    testsupport::Messages messages;
 
     void SetUp() override
     {
-        msg::setHandler([](const msg::Message &) { return msg::Answer::Ok; });
+        messages.otherwise = msg::Answer::Ok;
+        messages.install();
         auto *lay = new QVBoxLayout(&window);
         lay->addWidget(ad1);
         lay->addWidget(ad2);

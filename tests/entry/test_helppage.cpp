@@ -3,6 +3,7 @@
 #include "HelpPage.h"
 #include "MessageService.h"
 #include "TestMain.h"
+#include "TestMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,17 +33,15 @@ TEST_P(HelpPage, OpensOrNamesTheFile)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<html></html>");
     }
-    QStringList messages;
-    msg::setHandler([&](const msg::Message &m) {
-        messages << m.text;
-        return msg::Answer::Ok;
-    });
+    testsupport::Messages recorded;
+    recorded.install();
     QUrl asked;
     const bool opened = OpenHelpPage(dir.path(), [&](const QUrl &u) {
         asked = u;
         return c.handlerOpens;
     });
     msg::setHandler({});
+    const QStringList messages = recorded.texts();
     EXPECT_EQ(opened, c.opened);
     if (c.pagePresent)
         EXPECT_EQ(asked.toLocalFile(), page);

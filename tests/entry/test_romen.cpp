@@ -8,6 +8,7 @@
 #include "MessageService.h"
 #include "QtPrinters.h"
 #include "Registry.h"
+#include "TestMessages.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "fbdb.h"
@@ -125,15 +126,13 @@ TEST(RomenPaste, TheCheckBoxColumnTakesNoText)
 struct RomenDb : ::testing::Test {
     TempSettings settings;
     testsupport::TempDataDir data;
-    QStringList messages;
+    testsupport::Messages messages;
     void SetUp() override
     {
         testsupport::makeEmptyDatabase(data.filePath(QStringLiteral("QX71.FDB")));
         WriteRegString(QStringLiteral("qx71passdata"), data.path());
-        msg::setHandler([this](const msg::Message &m) {
-            messages << m.text;
-            return msg::Answer::Ok;
-        });
+        messages.otherwise = msg::Answer::Ok;
+        messages.install();
     }
     void TearDown() override
     {
@@ -166,7 +165,7 @@ TEST_F(RomenDb, SavedRowsKeepTheirNumbersAndLoadIntoConsecutiveRows)
     auto bad_ = planGrid({{2, 1, "20.00"}, {8, 1, "123456789012345678901234567890123"}});
     GridModel &bad = *bad_;
     EXPECT_FALSE(romen::Save(QStringLiteral("道路工事"), romen::MakeLines(bad, QStringLiteral("道路工事"))));
-    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.all.size(), 1);
     EXPECT_EQ(romen::Load(QStringLiteral("道路工事")), lines);
 
     // A plan without survey points removes the stored plan.
@@ -182,7 +181,7 @@ TEST_F(RomenDb, TabsAndLineBreaksStayInTheirColumns)
                         {8, 2, "\t"}});
     GridModel &g = *g_;
     g.setCheckBoxState(1, 1, true);
-    ASSERT_TRUE(romen::Save(job, romen::MakeLines(g, job))) << messages.join('/').toStdString();
+    ASSERT_TRUE(romen::Save(job, romen::MakeLines(g, job))) << messages.texts().join('/').toStdString();
     {
         fb::DbOperation op(GetDbFileName());
         fb::Query &q = op.query();
@@ -256,7 +255,7 @@ TEST_F(RomenDb, TransferIntoThreeAndFivePointSheets)
     }
     GridModel thin(19, entry::kAd1Rows);
     EXPECT_EQ(romen::Transfer(plan, thin, 1, 0), -1);
-    EXPECT_EQ(messages, QStringList{QStringLiteral("路面計画は高さのデータにだけ転送できます。")});
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("路面計画は高さのデータにだけ転送できます。")});
     EXPECT_EQ(thin.cell(1, 1), QString());
 }
 

@@ -2,6 +2,7 @@
 // PDF output, preview window, printer list.
 #include "MessageService.h"
 #include "NkPrinters.h"
+#include "TestMessages.h"
 #include "plPreviewDialog.h"
 #include "plOutput.h"
 #include "plPrev.h"
@@ -30,15 +31,9 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
 
 namespace {
 
-struct Messages {
-    QList<msg::Message> seen;
-    Messages()
-    {
-        msg::setHandler([this](const msg::Message &m) {
-            seen << m;
-            return msg::Answer::Ok;
-        });
-    }
+// Every message recorded while it lives.
+struct Messages : testsupport::Messages {
+    Messages() { install(); }
     ~Messages() { msg::setHandler({}); }
 };
 
@@ -344,7 +339,7 @@ TEST(PlPrev, PngAndPdfOutputs)
     pl.SetPrintToPage(3);
     ASSERT_TRUE(PrintPages(pl));
     EXPECT_EQ(pdfPages(pl.plSetPrinter.OutputFile), 2);
-    EXPECT_TRUE(messages.seen.isEmpty());
+    EXPECT_TRUE(messages.all.isEmpty());
 }
 
 TEST(PlPrev, PdfWithoutOutputFileAsksForOne)
@@ -415,7 +410,7 @@ TEST(PlPrev, PrintsOfSeveralDocumentsAppendToOnePdf)
         sizes << (m.captured(1).toInt() > m.captured(2).toInt() ? QStringLiteral("L") : QStringLiteral("P"));
     }
     EXPECT_EQ(sizes, (QStringList{"P", "P", "L", "L", "L", "L"}));
-    EXPECT_TRUE(messages.seen.isEmpty());
+    EXPECT_TRUE(messages.all.isEmpty());
 
     // A document that received no page leaves no file.
     const QString none = dir.filePath(QStringLiteral("none.pdf"));
@@ -449,7 +444,7 @@ TEST(PlPrev, EmptyDocumentShowsAndPrintsNothing)
     EXPECT_FALSE(QFile::exists(pl.plSetPrinter.OutputFile));
     EXPECT_FALSE(pl.SavePdf(pl.plSetPrinter.OutputFile));
     EXPECT_TRUE(pl.RenderPage(1, 100).isNull());
-    EXPECT_TRUE(messages.seen.isEmpty());
+    EXPECT_TRUE(messages.all.isEmpty());
 }
 
 TEST(PlPrev, PreviewWindowPagesAndCloses)

@@ -1,6 +1,7 @@
 // Tolerance rule record TKikaku against real database files in temp folders.
 #include "MessageService.h"
 #include "Registry.h"
+#include "TestSupport.h"
 #include "fbdb.h"
 #include "uKikakuti.h"
 #include "TestMain.h"
@@ -44,14 +45,6 @@ protected:
         setSettingsFile(QString());
     }
 
-    // Runs one statement on the main file.
-    void exec(const QString &sql)
-    {
-        fb::DbOperation op(GetDbFileName());
-        op.query().setSql(sql);
-        op.query().exec();
-        op.close();
-    }
     QStringList column(const QString &sql, const QString &col)
     {
         QStringList out;
@@ -66,7 +59,7 @@ protected:
     }
     int count(const QString &where = QString())
     {
-        return column("select count(*) as N from DEKIGATAKIKAKU " + where, "N").value(0).toInt();
+        return testsupport::countOf("select count(*) as N from DEKIGATAKIKAKU " + where);
     }
     QStringList texts() const
     {
@@ -103,8 +96,8 @@ protected:
 TEST_F(KikakuTest, NewIdFollowsLargestStoredId)
 {
     EXPECT_EQ(rec->NewID(), 1);
-    exec("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI) values (3,'a','b','')");
-    exec("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI) values (7,'a','c','')");
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI) values (3,'a','b','')");
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI) values (7,'a','c','')");
     EXPECT_EQ(rec->NewID(), 8);
 }
 
@@ -231,7 +224,7 @@ TEST_F(KikakuTest, SaveRefusesEmptyKeysAndTextsThatDoNotFit)
         {"8 full-width fits", "舗装工", "厚さ", fullWidthFit, {}},
     };
     for (const RefusalCase &c : cases) {
-        exec("delete from DEKIGATAKIKAKU");
+        testsupport::execSql("delete from DEKIGATAKIKAKU");
         seen.clear();
         TKikaku r;
         r.kousyumei = c.kousyu;
@@ -251,15 +244,15 @@ TEST_F(KikakuTest, SaveRefusesEmptyKeysAndTextsThatDoNotFit)
 
 TEST_F(KikakuTest, GouhiCheckCases)
 {
-    exec("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI,GOUHI) values "
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI,GOUHI) values "
          "(1,'舗装工','厚さ','表層','Checked')");
-    exec("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI,GOUHI) values "
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI,GOUHI) values "
          "(2,'舗装工','厚さ','基層','UnChecked')");
-    exec("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI,GOUHI) values "
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI,GOUHI) values "
          "(3,'舗装工','幅','','UnChecke')");
-    exec("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI,GOUHI) values "
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI,GOUHI) values "
          "(4,'路盤工','厚さ',NULL,'Checked')");
-    exec("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI,GOUHI) values "
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI,GOUHI) values "
          "(5,'路盤工','幅','','checked')");
     struct Case {
         QString ks, km, sm;
@@ -311,8 +304,8 @@ TEST_F(KikakuTest, ColumnLimitIsTheEnginesLimit)
 {
     // VARCHAR(8) of SJIS_0208 holds 16 bytes: the engine takes 16 and refuses
     // 17, so the refusal before writing matches what could be stored.
-    exec("insert into DEKIGATAKIKAKU (ID,JYOUKEN) values (1,'1234567890123456')");
-    EXPECT_THROW(exec("insert into DEKIGATAKIKAKU (ID,JYOUKEN) values (2,'12345678901234567')"),
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,JYOUKEN) values (1,'1234567890123456')");
+    EXPECT_THROW(testsupport::execSql("insert into DEKIGATAKIKAKU (ID,JYOUKEN) values (2,'12345678901234567')"),
                  fb::DbError);
 }
 
@@ -348,12 +341,12 @@ TEST_F(KikakuTest, DeleteRemovesOnlyTheRuleOfTheKey)
 
 TEST_F(KikakuTest, LoadAllTurnsNullDetailsIntoEmptyTextsOnly)
 {
-    exec("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KIKAKUUE,SAIMOKUMEI) values "
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KIKAKUUE,SAIMOKUMEI) values "
          "(1,'舗装工','厚さ','10',NULL)");
     // Two rows sharing an ID (an old file): neither takes the other's values.
-    exec("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KIKAKUUE,SAIMOKUMEI) values "
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KIKAKUUE,SAIMOKUMEI) values "
          "(2,'路盤工','厚さ','20',NULL)");
-    exec("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KIKAKUUE,SAIMOKUMEI,JYOUGENMOJI) "
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KIKAKUUE,SAIMOKUMEI,JYOUGENMOJI) "
          "values (2,'路盤工','幅','30','','以内')");
     rec->KikakuLoadAll();
     EXPECT_EQ(count("where SAIMOKUMEI is null"), 0);
@@ -373,7 +366,7 @@ TEST_F(KikakuTest, LoadAllTurnsNullDetailsIntoEmptyTextsOnly)
 
 TEST_F(KikakuTest, NullDetailIsFoundAndUpdatedWithoutLoadAll)
 {
-    exec("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KIKAKUUE,SAIMOKUMEI) values "
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KIKAKUUE,SAIMOKUMEI) values "
          "(5,'舗装工','厚さ','10',NULL)");
     fill(*rec, "舗装工", "厚さ", "");
     answer = msg::Answer::Yes;

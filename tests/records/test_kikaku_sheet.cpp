@@ -4,6 +4,8 @@
 #include "MessageService.h"
 #include "Registry.h"
 #include "Tdeki.h"
+#include "TestMessages.h"
+#include "TestSupport.h"
 #include "UEditkoji.h"
 #include "fbdb.h"
 #include "uEditkousyu.h"
@@ -24,10 +26,8 @@ protected:
         setSettingsFile(dir.filePath("verdano.ini"));
         WriteRegString("qx71passdata", dir.path());
         msg::setPaceFactor(0);
-        msg::setHandler([this](const msg::Message &m) {
-            seen << m.text;
-            return m.buttons == msg::Buttons::Ok ? msg::Answer::Ok : msg::Answer::Yes;
-        });
+        seen.otherwise = msg::Answer::Yes;
+        seen.install();
         rec = std::make_unique<Tdeki>();
         rec->Kousyu->Kousyumei = "舗装工";
         rec->Koumoku = "厚さ";
@@ -39,13 +39,6 @@ protected:
         msg::setHandler({});
         fb::releaseIdleAttachments();
         setSettingsFile(QString());
-    }
-    void exec(const QString &sql)
-    {
-        fb::DbOperation op(GetDbFileName());
-        op.query().setSql(sql);
-        op.query().exec();
-        op.close();
     }
     QStringList rows(const QString &sql)
     {
@@ -85,15 +78,15 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<Tdeki> rec;
-    QStringList seen;
+    testsupport::Messages seen;
 };
 
 TEST_F(KikakuSheetTest, GetKikakutiReadsTheRuleOfTheKey)
 {
-    exec("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KUBUN,KIKAKUUE,KIKAKUSHITA,GOUHI,"
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KUBUN,KIKAKUUE,KIKAKUSHITA,GOUHI,"
          "JYOUKEN,JISYAMEI,JISYAUE,JISYASHITA,TEKIOU,SAIMOKUMEI,JYOUGENMOJI,KAGENMOJI) values "
          "(4,'舗装工','厚さ','2','+7','-7','Checked','c','自社','5','-5','備考','表層','以内','以上')");
-    exec("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KUBUN,KIKAKUUE,SAIMOKUMEI) values "
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KUBUN,KIKAKUUE,SAIMOKUMEI) values "
          "(5,'舗装工','厚さ','0','99','基層')");
     rec->heikinti = "1.2";
     GetKikakuti(*rec);
@@ -110,12 +103,12 @@ TEST_F(KikakuSheetTest, GetKikakutiReadsTheRuleOfTheKey)
     EXPECT_EQ(rec->Koumoku, "厚さ");
     EXPECT_EQ(rec->SaimokuMei, "表層");
     EXPECT_EQ(rec->heikinti, "1.2");
-    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_TRUE(seen.all.isEmpty());
 }
 
 TEST_F(KikakuSheetTest, GetKikakutiWithoutRuleEmptiesTheToleranceFields)
 {
-    exec("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KIKAKUUE,SAIMOKUMEI) values "
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KIKAKUUE,SAIMOKUMEI) values "
          "(1,'舗装工','厚さ','9','基層')");
     setSheetTolerances();
     rec->jisyakikaku = "x";
@@ -137,7 +130,7 @@ TEST_F(KikakuSheetTest, GetKikakutiWithoutRuleEmptiesTheToleranceFields)
     rec->kubun = "0";
     GetKikakuti(*rec);
     EXPECT_TRUE(rec->kubun.isEmpty());
-    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_TRUE(seen.all.isEmpty());
 }
 
 TEST_F(KikakuSheetTest, GetKikakutiFindsARuleWithNullDetailAndFillerCells)
@@ -157,7 +150,7 @@ TEST_F(KikakuSheetTest, GetKikakutiFindsARuleWithNullDetailAndFillerCells)
 
 TEST_F(KikakuSheetTest, EnsureRegistersARuleOnlyWhenNoneExists)
 {
-    exec("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI) values (6,'a','b','')");
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI) values (6,'a','b','')");
     setSheetTolerances();
     rec->ID = 3;
     ASSERT_TRUE(EnsureKikakuData(*rec));
@@ -170,7 +163,7 @@ TEST_F(KikakuSheetTest, EnsureRegistersARuleOnlyWhenNoneExists)
     rec->kubun = "0";
     EXPECT_FALSE(EnsureKikakuData(*rec));
     EXPECT_EQ(rules().value(1), first);
-    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_TRUE(seen.all.isEmpty());
 }
 
 TEST_F(KikakuSheetTest, EnsureLeavesARuleSavedByTheDialog)
@@ -208,7 +201,7 @@ TEST_F(KikakuSheetTest, EnsureRefusesTextsThatDoNotFitAndWritesNothing)
         c.set(*rec);
         seen.clear();
         EXPECT_FALSE(EnsureKikakuData(*rec)) << c.name;
-        EXPECT_EQ(seen, QStringList{c.message}) << c.name;
+        EXPECT_EQ(seen.texts(), QStringList{c.message}) << c.name;
         EXPECT_TRUE(rules().isEmpty()) << c.name;
     }
 }
@@ -231,9 +224,9 @@ TEST_F(KikakuSheetTest, EnsureNeedsWorkTypeAndItem)
 
 TEST_F(KikakuSheetTest, WorkTypeAndSectionLists)
 {
-    exec("insert into KOUSYUMEI (KOUSYU,SORTID) values ('舗装工',1)");
-    exec("insert into KOUSYUMEI (KOUSYU,SORTID) values ('路盤工',2)");
-    exec("insert into KOUSYUMEI (KOUSYU,SORTID) values ('舗装工',3)");
+    testsupport::execSql("insert into KOUSYUMEI (KOUSYU,SORTID) values ('舗装工',1)");
+    testsupport::execSql("insert into KOUSYUMEI (KOUSYU,SORTID) values ('路盤工',2)");
+    testsupport::execSql("insert into KOUSYUMEI (KOUSYU,SORTID) values ('舗装工',3)");
     QStringList list{"stale"};
     GetKousyuList(*rec, list);
     list.sort();
@@ -241,10 +234,10 @@ TEST_F(KikakuSheetTest, WorkTypeAndSectionLists)
     expected.sort();
     EXPECT_EQ(list, expected);
 
-    exec("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values ('第1工区','国道工事','1',1)");
-    exec("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values ('第2工区','国道工事','1',2)");
-    exec("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values ('第9工区','他の工事','2',1)");
-    exec("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values ('名無し',NULL,'',1)");
+    testsupport::execSql("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values ('第1工区','国道工事','1',1)");
+    testsupport::execSql("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values ('第2工区','国道工事','1',2)");
+    testsupport::execSql("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values ('第9工区','他の工事','2',1)");
+    testsupport::execSql("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values ('名無し',NULL,'',1)");
     rec->Kouji->kojimei = "国道工事";
     list = QStringList{"stale"};
     GetKoukuList(*rec, list);

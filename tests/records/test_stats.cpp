@@ -4,6 +4,7 @@
 #include "MessageService.h"
 #include "Registry.h"
 #include "Tdeki.h"
+#include "TestMessages.h"
 #include "fbdb.h"
 #include "TestMain.h"
 
@@ -23,7 +24,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         setSettingsFile(dir.filePath("verdano.ini"));
         WriteRegString("qx71passdata", dir.path());
-        msg::setHandler([](const msg::Message &) { return msg::Answer::Ok; });
+        messages.otherwise = msg::Answer::Ok;
+        messages.install();
         rec = std::make_unique<Tdeki>();
     }
     void TearDown() override
@@ -74,6 +76,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    testsupport::Messages messages;
     std::unique_ptr<Tdeki> rec;
 };
 
