@@ -25,13 +25,6 @@ const QStringList kHaedColumns = {
     "TEKIYOU",      "SAIMOKUMEI",    "KOJIID",         "BUNPU",           "SANOKETASU",
     "KANRIZUMEMORI", "HIDUKE1",      "HIDUKE2"};
 
-void execSql(const QString &path, const QString &sql) {
-    fb::DbOperation op(path);
-    op.query().setSql(sql);
-    op.query().exec();
-    op.close();
-}
-
 QStringList userTables(const QString &path) {
     QStringList out = testsupport::userTables(path);
     out.sort();
@@ -173,22 +166,22 @@ TEST_F(SchemaTest, FullCheckOfNewMainFileCreatesEveryDefinedTable) {
 TEST_F(SchemaTest, OlderFileGainsMissingColumnsAtTheEndWithUpkeepTypes) {
     testsupport::makeEmptyDatabase(mainPath());
     const QString p = mainPath();
-    execSql(p, "create table KOJI (CODE VARCHAR(16), KOJIMEI VARCHAR(128), TANTOUSYA VARCHAR(16), "
-               "HACYU VARCHAR(128), UKEOI VARCHAR(128))");
+    testsupport::execSql("create table KOJI (CODE VARCHAR(16), KOJIMEI VARCHAR(128), TANTOUSYA VARCHAR(16), "
+               "HACYU VARCHAR(128), UKEOI VARCHAR(128))", p);
     QStringList haed = TdekiDm::CreateTableSql("DEKIGATAHAED").split('\n').mid(2, 20);
     haed.last().chop(1);  // trailing comma
-    execSql(p, "create table DEKIGATAHAED (" + haed.join(' ') + ")");
-    execSql(p, "create table KOUKUMEI (KOUKU VARCHAR(64), KOJIMEI VARCHAR(128))");
-    execSql(p, "create table VERDANOTORIMATOME (KOJIMEI VARCHAR(128), KOUSYUMEI VARCHAR(64))");
-    execSql(p, "create table COREMITUDOSIKEN (KOUJIID VARCHAR(16), KOUJIMEI VARCHAR(128), "
-               "KOUSYUMEI VARCHAR(128), SIRYOUMEI VARCHAR(128), KUBUN VARCHAR(16), DATA BLOB SUB_TYPE 0)");
-    execSql(p, "create table TSROMENKEIKAKU (KOUJICODE VARCHAR(16))");
-    execSql(p, "create table COREKIKAKUDATA (DATA BLOB SUB_TYPE 0)");
-    execSql(p, "create table GENBAMITUDOSIKENTIKAN (CODE VARCHAR(32), KOUJIMEI VARCHAR(128), "
-               "KOUSYUMEI VARCHAR(128), KUBUN VARCHAR(16), DATA BLOB SUB_TYPE 0, SOKUTEN FLOAT)");
-    execSql(p, "create table GENBAMITUDOSIKENTIKANNEW (CODE VARCHAR(32), KOUJIMEI VARCHAR(128), "
+    testsupport::execSql("create table DEKIGATAHAED (" + haed.join(' ') + ")", p);
+    testsupport::execSql("create table KOUKUMEI (KOUKU VARCHAR(64), KOJIMEI VARCHAR(128))", p);
+    testsupport::execSql("create table VERDANOTORIMATOME (KOJIMEI VARCHAR(128), KOUSYUMEI VARCHAR(64))", p);
+    testsupport::execSql("create table COREMITUDOSIKEN (KOUJIID VARCHAR(16), KOUJIMEI VARCHAR(128), "
+               "KOUSYUMEI VARCHAR(128), SIRYOUMEI VARCHAR(128), KUBUN VARCHAR(16), DATA BLOB SUB_TYPE 0)", p);
+    testsupport::execSql("create table TSROMENKEIKAKU (KOUJICODE VARCHAR(16))", p);
+    testsupport::execSql("create table COREKIKAKUDATA (DATA BLOB SUB_TYPE 0)", p);
+    testsupport::execSql("create table GENBAMITUDOSIKENTIKAN (CODE VARCHAR(32), KOUJIMEI VARCHAR(128), "
+               "KOUSYUMEI VARCHAR(128), KUBUN VARCHAR(16), DATA BLOB SUB_TYPE 0, SOKUTEN FLOAT)", p);
+    testsupport::execSql("create table GENBAMITUDOSIKENTIKANNEW (CODE VARCHAR(32), KOUJIMEI VARCHAR(128), "
                "KOUSYUMEI VARCHAR(128), KOUKUMEI VARCHAR(128), KUBUN VARCHAR(16), "
-               "DATA BLOB SUB_TYPE 0, SOKUTEN FLOAT, KIKAKUTI VARCHAR(32), SUNAMITUDOHEIKIN VARCHAR(32))");
+               "DATA BLOB SUB_TYPE 0, SOKUTEN FLOAT, KIKAKUTI VARCHAR(32), SUNAMITUDOHEIKIN VARCHAR(32))", p);
 
     // The record-class sequence for two tables.
     dm.EnsureTables({"KOJI", "DEKIGATAHAED"});
@@ -248,8 +241,9 @@ TEST_F(SchemaTest, OlderFileGainsMissingColumnsAtTheEndWithUpkeepTypes) {
 
 TEST_F(SchemaTest, BlobColumnAddedByUpkeepIsBinary) {
     testsupport::makeEmptyDatabase(mainPath());
-    execSql(mainPath(), "create table KOJI (CODE VARCHAR(16), KOJIMEI VARCHAR(128), "
-                        "TANTOUSYA VARCHAR(16), HACYU VARCHAR(128), UKEOI VARCHAR(128))");
+    testsupport::execSql("create table KOJI (CODE VARCHAR(16), KOJIMEI VARCHAR(128), "
+                         "TANTOUSYA VARCHAR(16), HACYU VARCHAR(128), UKEOI VARCHAR(128))",
+                         mainPath());
     dm.EnsureTables({"KOJI"});
     ASSERT_EQ(typeOf(mainPath(), "KOJI", "GOZAILIST"), "BLOB 0");
 
@@ -278,7 +272,7 @@ TEST_F(SchemaTest, UpkeepInFolderWithApostrophe) {
     WriteRegString("qx71passdata", folder);
     testsupport::makeEmptyDatabase(mainPath());
     ASSERT_TRUE(QFileInfo::exists(folder + "/QX71.FDB"));
-    execSql(mainPath(), "create table KOJI (CODE VARCHAR(16), KOJIMEI VARCHAR(128))");
+    testsupport::execSql("create table KOJI (CODE VARCHAR(16), KOJIMEI VARCHAR(128))", mainPath());
     dm.EnsureTables({"KOJI", "SIMEI"});
     EXPECT_EQ(ddl.creates, QStringList{"SIMEI"});
     EXPECT_EQ(columnsOf(mainPath(), "KOJI"),
@@ -290,11 +284,11 @@ TEST_F(SchemaTest, NewMixDesignFileHoldsItsTablesAndUpgradesOldOnes) {
     WriteRegString("HaigoDataPath09", mixDir.path());
     const QString p = GetDbFileNameHaigou();
     testsupport::makeEmptyDatabase(p);
-    execSql(p, "create table GHSIM (DATA BLOB SUB_TYPE 0)");
-    execSql(p, "create table SINKOTUZAIHAIGOU (ZAIRYONAME VARCHAR(128), SHIKENBI TIMESTAMP)");
-    execSql(p, "create table SAISEIKOTUZAIHAIGOU (ZAIRYONAME VARCHAR(128))");
-    execSql(p, "create table REKISEIZAIHAIGOU (ZAIRYONAME VARCHAR(128), SHIKENBI TIMESTAMP, "
-               "DATA BLOB SUB_TYPE 0)");
+    testsupport::execSql("create table GHSIM (DATA BLOB SUB_TYPE 0)", p);
+    testsupport::execSql("create table SINKOTUZAIHAIGOU (ZAIRYONAME VARCHAR(128), SHIKENBI TIMESTAMP)", p);
+    testsupport::execSql("create table SAISEIKOTUZAIHAIGOU (ZAIRYONAME VARCHAR(128))", p);
+    testsupport::execSql("create table REKISEIZAIHAIGOU (ZAIRYONAME VARCHAR(128), SHIKENBI TIMESTAMP, "
+               "DATA BLOB SUB_TYPE 0)", p);
 
     dm.GetTableListHaigou();
     dm.CheckTableAndMakeHaigou();
@@ -398,7 +392,7 @@ TEST_F(SchemaTest, ListingFollowsTheFileAndComparesNamesExactly) {
     WriteRegString("qx71passdata", other.path());
     testsupport::makeEmptyDatabase(mainPath());
     // A quoted lower-case name is another table.
-    execSql(mainPath(), "create table \"koji\" (CODE VARCHAR(16))");
+    testsupport::execSql("create table \"koji\" (CODE VARCHAR(16))", mainPath());
     dm.GetTableList();
     EXPECT_EQ(TdekiDm::TableList(), QStringList{"koji"});
     ddl.clear();
@@ -488,9 +482,9 @@ TEST_F(SchemaTest, FullCheckAddsMissingIndexesOnceAndKeepsColumnsAndRows) {
     fullCheck();
     const QString p = mainPath();
     for (const char *name : {"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI"})
-        execSql(p, QString("DROP INDEX %1").arg(name));
-    execSql(p, "insert into DEKIGATAHAED (ID, KOJIMEI) values (7, 'A')");
-    execSql(p, "insert into DEKIGATALINE (ID, LINE1) values (7, '1')");
+        testsupport::execSql(QString("DROP INDEX %1").arg(name), p);
+    testsupport::execSql("insert into DEKIGATAHAED (ID, KOJIMEI) values (7, 'A')", p);
+    testsupport::execSql("insert into DEKIGATALINE (ID, LINE1) values (7, '1')", p);
     const QStringList haed = columnsOf(p, "DEKIGATAHAED"), line = columnsOf(p, "DEKIGATALINE");
     EXPECT_EQ(TdekiDm::MissingIndexes(),
               QStringList({"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI"}));
@@ -514,10 +508,10 @@ TEST_F(SchemaTest, IndexOfAnotherNameOnTheColumnCounts) {
     fullCheck();
     const QString p = mainPath();
     for (const char *name : {"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI"})
-        execSql(p, QString("DROP INDEX %1").arg(name));
-    execSql(p, "CREATE INDEX LINE_BY_ID ON DEKIGATALINE (ID, LINENO)");
-    execSql(p, "CREATE INDEX HAED_JOB ON DEKIGATAHAED (KOJIMEI)");
-    execSql(p, "ALTER INDEX HAED_JOB INACTIVE");
+        testsupport::execSql(QString("DROP INDEX %1").arg(name), p);
+    testsupport::execSql("CREATE INDEX LINE_BY_ID ON DEKIGATALINE (ID, LINENO)", p);
+    testsupport::execSql("CREATE INDEX HAED_JOB ON DEKIGATAHAED (KOJIMEI)", p);
+    testsupport::execSql("ALTER INDEX HAED_JOB INACTIVE", p);
     EXPECT_EQ(TdekiDm::MissingIndexes(), QStringList({"IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI"}));
     EXPECT_EQ(dm.CheckIndexAndMake(), 2);
     EXPECT_EQ(indexesOf(p, "DEKIGATALINE"), QStringList({"LINE_BY_ID:ID"}));
