@@ -1,6 +1,6 @@
 // Batch change: the checks, the shift of a sheet's rows, the dialog's lists
 // and the command on stored sheets of each data form, saved back.
-#include "MainWindowFixture.h"
+#include "WindowFixture.h"
 
 #include "AdvStringGrid.h"
 #include "EntryGrid.h"
@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using winfix::MainWindowTest;
+using MainWindowTest = wintest::Window;
 
 namespace {
 
@@ -116,9 +116,9 @@ struct BatchChange : MainWindowTest {
     void storeSheet(const FormCase &c)
     {
         w->N1Click();
-        winfix::clickRadio(w->RadioGroup2, c.dataForm);
+        wintest::clickRadio(w->RadioGroup2, c.dataForm);
         if (c.dataForm == 0)
-            winfix::clickRadio(w->RadioGroup1, c.points);
+            wintest::clickRadio(w->RadioGroup1, c.points);
         setUnits(QString::fromUtf8(c.unit), QStringLiteral("mm"), QString::fromUtf8(c.dec),
                  QString::fromUtf8(c.avgDec), QString::fromUtf8(c.diffDec));
         setKey(QStringLiteral("道路工事"), QStringLiteral("舗装工"), QString::fromUtf8(c.kouku),
@@ -134,7 +134,7 @@ struct BatchChange : MainWindowTest {
     void runBatch(const QString &amount, const QString &kouku)
     {
         Tfikatuhenkou *d = fikatuhenkou();
-        winfix::whenShown(d, [=] {
+        wintest::whenShown(d, [=] {
             d->ComboBox1->setEditText(QStringLiteral("道路工事"));
             d->HenkouKousyuList();
             d->ComboBox2->setCurrentIndex(d->ComboBox2->findText(QStringLiteral("舗装工")));
@@ -256,4 +256,4 @@ TEST_F(BatchChange, FractionAndCancelledReplaceChangeNothing)
 
 }  // namespace
 
-static const testsupport::TestProgram program(winfix::windowTestStart());
+static const testsupport::TestProgram program(wintest::windowTestStart(wintest::SavingNotice::Program));

@@ -3,7 +3,7 @@
 // and without changes, and the hand-over edge cases.
 #include "ProgramStart.h"
 #include "udekigata.h"
-#include "MainWindowFixture.h"
+#include "WindowFixture.h"
 
 #include "AceUtil.h"
 #include "AdvStringGrid.h"
@@ -62,7 +62,7 @@ const char *kVersion = "1.0.0.0";
 using wintest::Messages;
 using wintest::templateDatabase;
 
-using winfix::clickRadio;
+using wintest::clickRadio;
 
 // Everything a sheet shows apart from the entry grid.
 QStringList headerOf(const Tfdekigata &w)
@@ -89,10 +89,10 @@ QStringList gridOf(const Tfdekigata &w, int rows)
     return cells;
 }
 
-struct MainWindow : winfix::MainWindowTest {
+struct MainWindow : wintest::Window {
     void SetUp() override
     {
-        MainWindowTest::SetUp();
+        Window::SetUp();
         if (HasFatalFailure())
             return;
         w->activateWindow();
@@ -1293,16 +1293,16 @@ TEST_F(MainWindow, CloseYesWithADatabaseErrorKeepsTheWindow)
 }  // namespace
 
 
-// The documents folder (first run) lies under a home of our own; off screen,
-// a 1600×1000 screen as on a usual desktop; the program's application class,
+// A window test program with the program's saving notice; off screen, a
+// 1600×1000 screen as on a usual desktop; the program's application class,
 // which shows escaping errors.
 static testsupport::TestStart mainWindowStart()
 {
-    testsupport::TestStart start;
-    start.beforeApp = [] {
-        const QString home = testsupport::usePrivateHome();
+    testsupport::TestStart start = wintest::windowTestStart(wintest::SavingNotice::Program);
+    start.beforeApp = [before = start.beforeApp] {
+        before();
         if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
-            QFile config(QDir(home).filePath(QStringLiteral("screens.json")));
+            QFile config(QDir(testsupport::usePrivateHome()).filePath(QStringLiteral("screens.json")));
             if (config.open(QIODevice::WriteOnly)) {
                 config.write(R"({"screens": [{"name": "Screen", "x": 0, "y": 0, "width": 1600, "height": 1000,
                              "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})");
@@ -1313,12 +1313,6 @@ static testsupport::TestStart mainWindowStart()
     };
     start.makeApp = [](int &argc, char **argv) -> std::unique_ptr<QCoreApplication> {
         return std::make_unique<TApplication>(argc, argv);
-    };
-    start.afterApp = [] {
-        QApplication::setQuitOnLastWindowClosed(false);
-        QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
-        msg::setPaceFactor(0);
-        Tfmeta::install();
     };
     return start;
 }

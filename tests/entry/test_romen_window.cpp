@@ -1,6 +1,6 @@
 // The road-surface plan dialog on the main window: transfer, save, a
 // cancelled データ読み込み and the preview through the print cycle.
-#include "MainWindowFixture.h"
+#include "WindowFixture.h"
 
 #include "EntryGridView.h"
 #include "Romen.h"
@@ -15,7 +15,7 @@
 #include <QMenu>
 #include <QTest>
 
-using winfix::MainWindowTest;
+using MainWindowTest = wintest::Window;
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST_F(RomenWindow, TransferSetsDesignValuesUnitsAndMarksUnsaved)
 
     // A thickness sheet is refused and left as it was.
     w->N1Click();
-    winfix::clickRadio(w->RadioGroup2, 1);
+    wintest::clickRadio(w->RadioGroup2, 1);
     messages.all.clear();
     d->Button6Click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("路面計画は高さのデータにだけ転送できます。")});
@@ -93,7 +93,7 @@ TEST_F(RomenWindow, SaveThenCancelledReadKeepsTheGrid)
     d->Button2Click();
     EXPECT_EQ(romen::Load(QStringLiteral("道路工事")).size(), 1);
     d->Ad1->setCell(8, 2, QStringLiteral("edited"));
-    winfix::whenShown(fSelectCode(), nullptr, false);
+    wintest::whenShown(fSelectCode(), nullptr, false);
     d->ReadClick();
     EXPECT_EQ(d->Ad1->cell(8, 2), QStringLiteral("edited"));
     EXPECT_EQ(d->Ad1->cell(2, 1), QStringLiteral("20.00"));
@@ -298,4 +298,4 @@ TEST_F(RomenKeys, CopyPasteRoundTripsAndCutEmpties)
 
 }  // namespace
 
-static const testsupport::TestProgram program(winfix::windowTestStart());
+static const testsupport::TestProgram program(wintest::windowTestStart(wintest::SavingNotice::Program));

@@ -1,6 +1,6 @@
 // The simulation fill: shares of the bars, class counts, the fill of the
 // entry grid, and the SIM, OS and Shift+click handlers of the main window.
-#include "MainWindowFixture.h"
+#include "WindowFixture.h"
 
 #include "AceLib.h"
 #include "AdvStringGrid.h"
@@ -15,7 +15,7 @@
 #include <QTest>
 #include <cmath>
 
-using winfix::MainWindowTest;
+using MainWindowTest = wintest::Window;
 
 namespace {
 
@@ -255,7 +255,7 @@ struct Simulation : MainWindowTest {
 TEST_F(Simulation, FillWritesEveryDifferenceRecalculatesAndMarksUnsaved)
 {
     QString unitShown;
-    winfix::whenShown(fDekiSim(), [&] {
+    wintest::whenShown(fDekiSim(), [&] {
         unitShown = fDekiSim()->Label13->text();
         EXPECT_EQ(fDekiSim()->Edit1->text(), QStringLiteral("1"));  // nothing stored yet
         fDekiSim()->Edit1->setText(QStringLiteral("2"));
@@ -281,7 +281,7 @@ TEST_F(Simulation, FillWritesEveryDifferenceRecalculatesAndMarksUnsaved)
     EXPECT_EQ(w->Ad1->col(), 1);
 
     // The width is offered again next time.
-    winfix::whenShown(fDekiSim(), [&] { unitShown = fDekiSim()->Edit1->text(); }, false);
+    wintest::whenShown(fDekiSim(), [&] { unitShown = fDekiSim()->Edit1->text(); }, false);
     SimButton19Click(*w);
     EXPECT_EQ(unitShown, QStringLiteral("2"));
 }
@@ -308,7 +308,7 @@ TEST_F(Simulation, CancelAndRefusalsChangeNothing)
         SCOPED_TRACE(c.name);
         messages.all.clear();
         w->Ad1->setCurrentCell(4, 3);
-        winfix::whenShown(
+        wintest::whenShown(
             fDekiSim(),
             [&] {
                 fDekiSim()->Edit1->setText(QString::fromUtf8(c.width));
@@ -380,4 +380,4 @@ TEST_F(Simulation, ShiftClickOnTheLeftPanelSwitchesTheHiddenMode)
 
 }  // namespace
 
-static const testsupport::TestProgram program(winfix::windowTestStart());
+static const testsupport::TestProgram program(wintest::windowTestStart(wintest::SavingNotice::Program));

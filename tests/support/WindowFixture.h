@@ -1,6 +1,7 @@
-// Shared pieces of the window tests of the data lists, exchange files and
-// backup: answered messages, a database with every table made once and
-// copied per test, a started main window, and stored sheets.
+// The window tests' fixture: answered messages, a database with every table
+// made once and copied per test, a started main window with its key and unit
+// boxes set as a user sets them, stored sheets, modal dialogs handled once
+// shown, and how a window test program starts.
 #pragma once
 
 #include "AceUtil.h"
@@ -14,6 +15,7 @@
 #include "TestMain.h"
 #include "TestMessages.h"
 #include "TestSupport.h"
+#include "Tfmeta.h"
 #include "UEditkoji.h"
 #include "fbdb.h"
 #include "uEditkousyu.h"
@@ -21,10 +23,11 @@
 #include "udekigata.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
@@ -108,6 +111,25 @@ void onModal(std::function<void(D &)> act)
     });
 }
 
+// Runs `fill` on the dialog once it is shown modally, then closes it with
+// accept (true) or reject (false).
+inline void whenShown(QDialog *dlg, std::function<void()> fill, bool accept = true)
+{
+    QTimer::singleShot(0, dlg, [dlg, fill = std::move(fill), accept] {
+        if (fill)
+            fill();
+        if (accept)
+            dlg->accept();
+        else
+            dlg->reject();
+    });
+}
+
+inline void clickRadio(TRadioGroup *g, int index)
+{
+    g->findChildren<QRadioButton *>().at(index)->click();
+}
+
 // A started main window on a copy of the template database in a temporary
 // data folder (also the backup folder).
 struct Window : ::testing::Test {
@@ -147,13 +169,47 @@ struct Window : ::testing::Test {
         }
         return out;
     }
+    void setKey(const QString &job, const QString &kousyu, const QString &kouku, const QString &koumoku,
+                const QString &saimoku)
+    {
+        w->ComboBox1->setEditText(job);
+        w->ComboBox2->setEditText(kousyu);
+        w->ComboBox3->setEditText(kouku);
+        w->ComboBox4->setEditText(koumoku);
+        w->ComboBox11->setEditText(saimoku);
+    }
+    // Units and decimals as chosen from their lists (the decimals checked taken).
+    void setUnits(const QString &value, const QString &diff, const QString &dec, const QString &avg,
+                  const QString &diffDec)
+    {
+        w->ComboBox7->setCurrentIndex(w->ComboBox7->findText(value));
+        w->ComboBox8->setCurrentIndex(w->ComboBox8->findText(diff));
+        emit w->ComboBox8->activated(w->ComboBox8->currentIndex());
+        for (TDropCombo *c : {w->ComboBox9, w->ComboBox10, w->ComboBox12})
+            c->onDropDown();
+        w->ComboBox9->setCurrentIndex(w->ComboBox9->findText(dec));
+        w->ComboBox10->setCurrentIndex(w->ComboBox10->findText(avg));
+        w->ComboBox12->setCurrentIndex(w->ComboBox12->findText(diffDec));
+        ASSERT_EQ(w->ComboBox9->currentText(), dec);
+        ASSERT_EQ(w->ComboBox10->currentText(), avg);
+        ASSERT_EQ(w->ComboBox12->currentText(), diffDec);
+    }
 };
 
-// How a window test program starts: a home of its own, no pacing.
-inline testsupport::TestStart windowTestStart()
+// Whether saves show the program's saving notice (a modal window that closes
+// itself) or nothing.
+enum class SavingNotice { None, Program };
+
+// How a window test program starts: a home of its own, no pacing, quitting
+// only when told, and the saving notice asked for.
+inline testsupport::TestStart windowTestStart(SavingNotice notice = SavingNotice::None)
 {
     testsupport::TestStart start;
-    start.beforeApp = [] { testsupport::usePrivateHome(); };
+    start.beforeApp = [notice] {
+        if (notice == SavingNotice::Program)
+            Tfmeta::install();
+        testsupport::usePrivateHome();
+    };
     start.afterApp = [] {
         QApplication::setQuitOnLastWindowClosed(false);
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.0"));
