@@ -2,7 +2,7 @@
 // on a real Firebird file) and readers of the operation log.
 #pragma once
 
-#include "../sheets/test_sheet_fixture.h"
+#include "SheetFixture.h"
 
 #include "ChartInputs.h"
 #include "uDekiPrinter.h"

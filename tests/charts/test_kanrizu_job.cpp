@@ -1,7 +1,7 @@
 // The control-chart print job and the 管理図 button on stored sheets: chart
 // by authority, landscape pages, the step and class-width defaults, the
 // step refused by the Ｘ管理図 only, the unsaved question and the Edit4 rule.
-#include "../sheets/test_sheet_fixture.h"
+#include "SheetFixture.h"
 
 #include "KanrizuScale.h"
 #include "Xkanrizu.h"

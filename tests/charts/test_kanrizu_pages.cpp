@@ -2,7 +2,7 @@
 // tolerance and 80 % lines, points 20 a page, station labels, page numbers)
 // and the 支庁 出来形管理図表 (scale, reference lines, 3 and 5 series,
 // thickness, pages).
-#include "../sheets/test_sheet_fixture.h"
+#include "SheetFixture.h"
 
 #include "ChartCommon.h"
 #include "KanrizuDraw.h"

@@ -1,7 +1,7 @@
 // Print dispatch and printer dialogs: layout table, the data-sheet button's
 // cycle (save question, previews, print), reload of the stored sheet, the
 // printer choice and the 作業中 notice.
-#include "test_sheet_fixture.h"
+#include "SheetFixture.h"
 
 #include "NkPrinters.h"
 #include "plOutput.h"

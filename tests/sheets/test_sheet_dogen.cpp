@@ -3,7 +3,7 @@
 // the stacked survey-point prefix of the five-point sheet, the cells of a
 // thickness row, column heads with units, the frame lines and fitted header
 // values.
-#include "test_sheet_fixture.h"
+#include "SheetFixture.h"
 
 #include "DogenAtusa.h"
 #include "DogenTakasa.h"

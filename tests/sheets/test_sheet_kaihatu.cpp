@@ -1,6 +1,6 @@
 // 開発局 thickness/width sheet: statistics and comparison texts, header
 // variants, column heads, notes, on the operation log.
-#include "test_sheet_fixture.h"
+#include "SheetFixture.h"
 
 #include "DekiKikaku.h"
 #include "KaihatuAtusa.h"

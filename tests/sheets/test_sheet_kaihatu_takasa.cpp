@@ -1,7 +1,7 @@
 // 開発局 height sheets (3 and 5 points): statistics texts and the block on
 // every page, the stacked survey-point prefix of the five-point sheet,
 // column heads with units, header fitting, on the operation log.
-#include "test_sheet_fixture.h"
+#include "SheetFixture.h"
 
 #include "DekiKikaku.h"
 #include "KaihatuTakasa.h"

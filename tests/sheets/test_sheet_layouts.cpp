@@ -2,7 +2,7 @@
 // count and numbers, where every row lands (the 支庁 thickness list in two
 // blocks), the tolerance remark on every page or on page 1 only, the
 // in-house pair below the last line, fillers and negative zeros.
-#include "test_sheet_fixture.h"
+#include "SheetFixture.h"
 
 #include "DogenAtusa.h"
 #include "DogenTakasa.h"

@@ -1,7 +1,7 @@
 // Data-sheet rules shared by the layouts: tolerance texts, survey-point
 // labels, the "+" rule, number formats, paging, page numbers and the
 // tolerance remark, checked on the operation log of the 開発局 thickness sheet.
-#include "test_sheet_fixture.h"
+#include "SheetFixture.h"
 
 #include "DataSheet.h"
 #include "KaihatuAtusa.h"

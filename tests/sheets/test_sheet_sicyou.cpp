@@ -3,7 +3,7 @@
 // with 重さ) and the height lists (3 and 5 points: stacked prefix, position,
 // heads), plus the table grid of each frame and the shared header, on the
 // operation log.
-#include "test_sheet_fixture.h"
+#include "SheetFixture.h"
 
 #include "Print.h"
 #include "SicyouAtusa.h"

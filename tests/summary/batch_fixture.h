@@ -4,7 +4,7 @@
 // when printed on its own.
 #pragma once
 
-#include "../sheets/test_sheet_fixture.h"
+#include "SheetFixture.h"
 
 #include "DateAll.h"
 #include "DekiKikaku.h"

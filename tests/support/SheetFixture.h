@@ -1,6 +1,6 @@
-// Fixture of the data-sheet tests: temporary settings and data folder, a
-// sheet record on a real Firebird file, sheets with N rows, recording a
-// layout, and log helpers.
+// Fixture of the data-sheet, chart and batch-print tests: temporary settings
+// and data folder, a sheet record on a real Firebird file, sheets with N
+// rows, recording a layout, and log helpers.
 #pragma once
 
 #include "DataSheet.h"
