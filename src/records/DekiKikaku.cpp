@@ -12,23 +12,10 @@
 
 namespace {
 
-const QString kRuleOfKey = QStringLiteral(
-    "select * from DEKIGATAKIKAKU where coalesce(KOUSYUMEI,'')=:A and "
-    "coalesce(KOUKUMEI,'')=:B and coalesce(SAIMOKUMEI,'')=:C order by ID");
-
-// Opens the rule query of the sheet's key; false (nothing run) when a key
-// part cannot be stored in its column, so no rule can hold it.
+// Opens the rule query of the sheet's key (OpenKikakuOfKey).
 bool openRuleOfKey(fb::Query &q, const Tdeki &rec)
 {
-    const QString ks = rec.Kousyu->Kousyumei;
-    if (!kikakucol::KeyFits(ks, rec.Koumoku, rec.SaimokuMei))
-        return false;
-    q.setSql(kRuleOfKey);
-    q.setText("A", ks);
-    q.setText("B", rec.Koumoku);
-    q.setText("C", rec.SaimokuMei);
-    q.open();
-    return true;
+    return OpenKikakuOfKey(q, rec.Kousyu->Kousyumei, rec.Koumoku, rec.SaimokuMei);
 }
 
 // The given LINE columns of every stored row of the sheet, row by row.
@@ -148,40 +135,16 @@ bool EnsureKikakuData(Tdeki &rec)
         return false;  // a rule exists: never changed from a sheet
     if (keyFits)
         q.closeCursor();
-    const QString where = QStringLiteral("規格値を登録できません。");
-    if (!kikakucol::CheckTexts({{"KOUSYUMEI", ks},
-                                {"KOUKUMEI", rec.Koumoku},
-                                {"SAIMOKUMEI", rec.SaimokuMei},
-                                {"KUBUN", kubun},
-                                {"KIKAKUUE", rec.jyougen1},
-                                {"KIKAKUSHITA", rec.kagen1},
-                                {"GOUHI", k.gouhi},
-                                {"JYOUKEN", k.jyouken},
-                                {"JISYAMEI", k.jisyamei},
-                                {"JISYAUE", rec.jyougen2},
-                                {"JISYASHITA", rec.kagen2},
-                                {"TEKIOU", rec.tekiyou}},
-                               where))
+    // The flags come from the rule record; the added limit texts stay NULL.
+    const QList<kikakucol::ColumnText> texts = {
+        {"KOUSYUMEI", ks},         {"KOUKUMEI", rec.Koumoku}, {"SAIMOKUMEI", rec.SaimokuMei},
+        {"KUBUN", kubun},          {"KIKAKUUE", rec.jyougen1}, {"KIKAKUSHITA", rec.kagen1},
+        {"GOUHI", k.gouhi},        {"JYOUKEN", k.jyouken},    {"JISYAMEI", k.jisyamei},
+        {"JISYAUE", rec.jyougen2}, {"JISYASHITA", rec.kagen2}, {"TEKIOU", rec.tekiyou},
+    };
+    if (!kikakucol::CheckTexts(texts, QStringLiteral("規格値を登録できません。")))
         return false;
-    const int newId = rec.kikaku->NewID();
-    q.setSql(QStringLiteral(
-        "insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KUBUN,KIKAKUUE,KIKAKUSHITA,GOUHI,"
-        "JYOUKEN,JISYAMEI,JISYAUE,JISYASHITA,TEKIOU,SAIMOKUMEI) values "
-        "(:A,:B,:C,:D,:E,:F,:G,:H,:I,:J,:K,:L,:M) "));
-    q.setInt("A", newId);
-    q.setText("B", ks);
-    q.setText("C", rec.Koumoku);
-    q.setText("D", kubun);
-    q.setText("E", rec.jyougen1);
-    q.setText("F", rec.kagen1);
-    q.setText("G", k.gouhi);
-    q.setText("H", k.jyouken);
-    q.setText("I", k.jisyamei);
-    q.setText("J", rec.jyougen2);
-    q.setText("K", rec.kagen2);
-    q.setText("L", rec.tekiyou);
-    q.setText("M", rec.SaimokuMei);
-    q.exec();
+    WriteKikakuRow(q, rec.kikaku->NewID(), texts, false);
     op.close();
     return true;
 }

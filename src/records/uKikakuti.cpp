@@ -11,24 +11,6 @@ TKikaku *KikakuRecord = nullptr;
 
 namespace {
 
-const QString kKeyQuery = QStringLiteral(
-    "select * from DEKIGATAKIKAKU where coalesce(KOUSYUMEI,'')=:A and "
-    "coalesce(KOUKUMEI,'')=:B and coalesce(SAIMOKUMEI,'')=:C order by ID");
-
-// Opens the key query on q; false (nothing run) when a key part cannot be
-// stored in its column, so no row can hold it.
-bool openKeyQuery(fb::Query &q, const QString &ks, const QString &km, const QString &sm)
-{
-    if (!kikakucol::KeyFits(ks, km, sm))
-        return false;
-    q.setSql(kKeyQuery);
-    q.setText("A", ks);
-    q.setText("B", km);
-    q.setText("C", sm);
-    q.open();
-    return true;
-}
-
 // A list field never carries a TAB or line break, so rows keep 12 fields.
 QString flatten(QString s)
 {
@@ -39,6 +21,41 @@ QString flatten(QString s)
 }
 
 }  // namespace
+
+bool OpenKikakuOfKey(fb::Query &q, const QString &ks, const QString &km, const QString &sm)
+{
+    if (!kikakucol::KeyFits(ks, km, sm))
+        return false;
+    q.setSql(QStringLiteral("select * from DEKIGATAKIKAKU where coalesce(KOUSYUMEI,'')=:A and "
+                            "coalesce(KOUKUMEI,'')=:B and coalesce(SAIMOKUMEI,'')=:C order by ID"));
+    q.setText("A", ks);
+    q.setText("B", km);
+    q.setText("C", sm);
+    q.open();
+    return true;
+}
+
+void WriteKikakuRow(fb::Query &q, int id, const QList<kikakucol::ColumnText> &texts, bool update)
+{
+    QStringList columns, values;
+    for (const kikakucol::ColumnText &t : texts) {
+        columns << t.column;
+        values << QLatin1Char(':') + t.column;
+    }
+    if (update) {
+        QStringList sets;
+        for (qsizetype k = 0; k < columns.size(); ++k)
+            sets << columns[k] + QLatin1Char('=') + values[k];
+        q.setSql(QStringLiteral("update DEKIGATAKIKAKU set %1 where ID=:ID").arg(sets.join(QLatin1Char(','))));
+    } else {
+        q.setSql(QStringLiteral("insert into DEKIGATAKIKAKU (ID,%1) values (:ID,%2)")
+                     .arg(columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
+    }
+    q.setInt("ID", id);
+    for (const kikakucol::ColumnText &t : texts)
+        q.setText(t.column, t.text);
+    q.exec();
+}
 
 bool KikakuGouhiCheck(const QString &KS, const QString &KM, const QString &SM)
 {
@@ -73,7 +90,7 @@ bool TKikaku::GetGouhiCheck(const QString &KS, const QString &KM, const QString 
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
     bool on = false;
-    if (openKeyQuery(q, KS, KM, SM) && !q.eof()) {
+    if (OpenKikakuOfKey(q, KS, KM, SM) && !q.eof()) {
         gouhi = kikakucol::CellText(q.text("GOUHI"));
         on = gouhi == QLatin1String("Checked");
     }
@@ -85,7 +102,7 @@ void TKikaku::KikakuGetData()
 {
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
-    if (openKeyQuery(q, kousyumei, Koumokumei, Saimokumei) && !q.eof())
+    if (OpenKikakuOfKey(q, kousyumei, Koumokumei, Saimokumei) && !q.eof())
         KikakuFromQuery(q);
     else
         KikakuDefaults();
@@ -128,9 +145,9 @@ void TKikaku::KikakuDefaults()
     KagenMoji.clear();
 }
 
-bool TKikaku::KikakuCheckTexts() const
+QList<kikakucol::ColumnText> TKikaku::KikakuTexts() const
 {
-    const QList<kikakucol::ColumnText> texts = {
+    return {
         {"KOUSYUMEI", kousyumei},    {"KOUKUMEI", Koumokumei},
         {"SAIMOKUMEI", Saimokumei},  {"KUBUN", kubunmei},
         {"KIKAKUUE", kikakuue},      {"KIKAKUSHITA", kikakushita},
@@ -139,10 +156,14 @@ bool TKikaku::KikakuCheckTexts() const
         {"JISYASHITA", jisyashita},  {"TEKIOU", Tekiou},
         {"JYOUGENMOJI", JyougenMoji}, {"KAGENMOJI", KagenMoji},
     };
-    return kikakucol::CheckTexts(texts);
 }
 
-bool TKikaku::KikakuPutData()
+bool TKikaku::KikakuCheckTexts() const
+{
+    return kikakucol::CheckTexts(KikakuTexts());
+}
+
+bool TKikaku::KikakuReadyToPut() const
 {
     if (kousyumei.isEmpty() || Koumokumei.isEmpty()) {
         if (kousyumei.isEmpty())
@@ -151,45 +172,27 @@ bool TKikaku::KikakuPutData()
             msg::warning(QStringLiteral("項目名が空白です。入力してください。"));
         return false;
     }
-    if (!KikakuCheckTexts())
+    return KikakuCheckTexts();
+}
+
+bool TKikaku::KikakuPutData()
+{
+    if (!KikakuReadyToPut())
         return false;
 
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
-    openKeyQuery(q, kousyumei, Koumokumei, Saimokumei);
-    if (q.eof()) {
-        q.closeCursor();
-        ID = NewID();
-        q.setSql(QStringLiteral(
-            "insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KUBUN,KIKAKUUE,KIKAKUSHITA,"
-            "GOUHI,JYOUKEN,JISYAMEI,JISYAUE,JISYASHITA,TEKIOU,SAIMOKUMEI,JYOUGENMOJI,"
-            "KAGENMOJI) values (:A,:B,:C,:D,:E,:F,:G,:H,:I,:J,:K,:L,:M,:N,:O)"));
-    } else {
+    OpenKikakuOfKey(q, kousyumei, Koumokumei, Saimokumei);
+    const bool stored = !q.eof();
+    if (stored) {
         if (!msg::confirmOverwrite())
             return false;  // op rolls back an untouched transaction
         ID = int(q.integer("ID"));
-        q.closeCursor();
-        q.setSql(QStringLiteral(
-            "update DEKIGATAKIKAKU set ID=:A,KOUSYUMEI=:B,KOUKUMEI=:C,KUBUN=:D,KIKAKUUE=:E,"
-            "KIKAKUSHITA=:F,GOUHI=:G,JYOUKEN=:H,JISYAMEI=:I,JISYAUE=:J,JISYASHITA=:K,"
-            "TEKIOU=:L,SAIMOKUMEI=:M,JYOUGENMOJI=:N,KAGENMOJI=:O where ID=:A"));
     }
-    q.setInt("A", ID);
-    q.setText("B", kousyumei);
-    q.setText("C", Koumokumei);
-    q.setText("D", kubunmei);
-    q.setText("E", kikakuue);
-    q.setText("F", kikakushita);
-    q.setText("G", gouhi);
-    q.setText("H", jyouken);
-    q.setText("I", jisyamei);
-    q.setText("J", jisyaue);
-    q.setText("K", jisyashita);
-    q.setText("L", Tekiou);
-    q.setText("M", Saimokumei);
-    q.setText("N", JyougenMoji);
-    q.setText("O", KagenMoji);
-    q.exec();
+    q.closeCursor();
+    if (!stored)
+        ID = NewID();
+    WriteKikakuRow(q, ID, KikakuTexts(), stored);
     op.close();
     msg::showSavingNotice();
     return true;
@@ -199,7 +202,7 @@ void TKikaku::KikakuDeleteData()
 {
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
-    if (openKeyQuery(q, kousyumei, Koumokumei, Saimokumei) && !q.eof()) {
+    if (OpenKikakuOfKey(q, kousyumei, Koumokumei, Saimokumei) && !q.eof()) {
         ID = int(q.integer("ID"));
         q.closeCursor();
         q.setSql(QStringLiteral("delete from DEKIGATAKIKAKU where ID=:A"));

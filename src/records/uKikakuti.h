@@ -3,6 +3,9 @@
 // printing and the pass/fail question asked by the data sheets.
 #pragma once
 
+#include "KikakuColumns.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -51,11 +54,16 @@ public:
     void KikakuDefaults();
     // Saves the record: insert with NewID, or update after the overwrite
     // question. Returns true when a row was written (then the saving notice
-    // has been shown). Refuses empty key parts and too long texts with a message.
+    // has been shown). Refuses what KikakuReadyToPut refuses.
     bool KikakuPutData();
+    // The 14 text columns of the row with the record's values, in column order.
+    QList<kikakucol::ColumnText> KikakuTexts() const;
     // Whether every text fits its column; the first that does not is
     // refused with a message naming it.
     bool KikakuCheckTexts() const;
+    // Whether the record can be saved: an empty work type or item is refused
+    // with its messages (work type first), then KikakuCheckTexts.
+    bool KikakuReadyToPut() const;
     // Deletes the rule of the record's key (nothing when there is none).
     void KikakuDeleteData();
     // Reads every stored rule (the record ends on the last one) and turns
@@ -76,6 +84,15 @@ public:
 // The rule record of the tolerance dialog, alive for the whole run (set and
 // freed by the dialog; nullptr until then). The data sheets ask its GetGouhiCheck.
 extern TKikaku *KikakuRecord;
+
+// Opens the rule query of the key (work type, item, detail; compared
+// NULL-safe, rows by ID) on q; false (nothing run) when a key part cannot be
+// stored in its column, so no rule can hold it.
+bool OpenKikakuOfKey(fb::Query &q, const QString &ks, const QString &km, const QString &sm);
+// Writes the rule row `id` with the given text columns: an insert, or with
+// `update` an update of the stored row of that ID. Columns not given stay
+// NULL (insert) or as they were (update).
+void WriteKikakuRow(fb::Query &q, int id, const QList<kikakucol::ColumnText> &texts, bool update);
 
 // KikakuRecord->GetGouhiCheck(KS, KM, SM), or the same question through a
 // rule record of its own while the dialog's record does not exist.
