@@ -4,58 +4,61 @@
 #include "MessageService.h"
 #include "uKikakuti.h"
 
-void KikakuFieldsToRecord(const KikakuFields &f, TKikaku &rec)
+namespace {
+
+// The texts that copy one to one between the fields and the record.
+struct TextField {
+    QString KikakuFields::*field;
+    QString TKikaku::*record;
+};
+const TextField kTextFields[] = {
+    {&KikakuFields::ue, &TKikaku::kikakuue},
+    {&KikakuFields::shita, &TKikaku::kikakushita},
+    {&KikakuFields::jyouken, &TKikaku::jyouken},
+    {&KikakuFields::jisyamei, &TKikaku::jisyamei},
+    {&KikakuFields::jisyaue, &TKikaku::jisyaue},
+    {&KikakuFields::jisyashita, &TKikaku::jisyashita},
+    {&KikakuFields::tekiou, &TKikaku::Tekiou},
+    {&KikakuFields::jyougenMoji, &TKikaku::JyougenMoji},
+    {&KikakuFields::kagenMoji, &TKikaku::KagenMoji},
+};
+
+void keyToRecord(const KikakuFields &f, TKikaku &rec)
 {
     rec.kousyumei = f.kousyu;
     rec.Koumokumei = f.koumoku;
     rec.Saimokumei = f.saimoku;
+}
+
+}  // namespace
+
+void KikakuFieldsToRecord(const KikakuFields &f, TKikaku &rec)
+{
+    keyToRecord(f, rec);
     rec.kubunmei = QString::number(f.kubun);
-    rec.kikakuue = f.ue;
-    rec.kikakushita = f.shita;
     rec.gouhi = f.gouhi ? QStringLiteral("Checked") : QStringLiteral("UnChecked");
-    rec.jyouken = f.jyouken;
-    rec.jisyamei = f.jisyamei;
-    rec.jisyaue = f.jisyaue;
-    rec.jisyashita = f.jisyashita;
-    rec.Tekiou = f.tekiou;
-    rec.JyougenMoji = f.jyougenMoji;
-    rec.KagenMoji = f.kagenMoji;
+    for (const TextField &t : kTextFields)
+        rec.*t.record = f.*t.field;
 }
 
 void KikakuRecordToFields(const TKikaku &rec, KikakuFields &f)
 {
     f.kubun = KubunIndex(rec.kubunmei);
-    f.ue = rec.kikakuue;
-    f.shita = rec.kikakushita;
     f.gouhi = rec.gouhi == QLatin1String("Checked");
-    f.jyouken = rec.jyouken;
-    f.jisyamei = rec.jisyamei;
-    f.jisyaue = rec.jisyaue;
-    f.jisyashita = rec.jisyashita;
-    f.tekiou = rec.Tekiou;
-    f.jyougenMoji = rec.JyougenMoji;
-    f.kagenMoji = rec.KagenMoji;
+    for (const TextField &t : kTextFields)
+        f.*t.field = rec.*t.record;
 }
 
 void KikakuShowKey(TKikaku &rec, KikakuFields &f)
 {
-    rec.kousyumei = f.kousyu;
-    rec.Koumokumei = f.koumoku;
-    rec.Saimokumei = f.saimoku;
+    keyToRecord(f, rec);
     rec.KikakuGetData();
     KikakuRecordToFields(rec, f);
 }
 
 bool KikakuRegister(TKikaku &rec)
 {
-    if (rec.kousyumei.isEmpty() || rec.Koumokumei.isEmpty()) {
-        if (rec.kousyumei.isEmpty())
-            msg::warning(QStringLiteral("工種項目が空白です。入力してください。"));
-        if (rec.Koumokumei.isEmpty())
-            msg::warning(QStringLiteral("項目名が空白です。入力してください。"));
-        return false;
-    }
-    if (!rec.KikakuCheckTexts())
+    if (!rec.KikakuReadyToPut())
         return false;
     rec.KousyuPutData(rec);
     return rec.KikakuPutData();
