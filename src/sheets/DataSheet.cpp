@@ -154,47 +154,50 @@ void drawRemark(TplPrev &PL, const SheetLayoutDef &def, const Tdeki &rec, double
 
 }  // namespace
 
-bool SheetPageBreak(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def, int k, int pages)
+void WalkSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def,
+                   const std::function<bool(const QString &row, int line, bool newPage)> &drawRow)
 {
-    if (k < def.linesPerPage || PL.PageNumber() == pages)
-        return false;
-    PL.NewPage();
-    if (def.frame)
-        def.frame(PL, ctx);
-    DrawSheetPageNumber(PL, def, PL.PageNumber(), pages);
-    return true;
+    const Tdeki &rec = ctx.rec;
+    PL.SetFontName(kMinchoFace);
+    const int P = SheetPageCount(int(rec.LineDate.size()), def.linesPerPage);
+    DrawSheetPageNumber(PL, def, 1, P);
+    int k = 0;
+    bool drawnOnPage = false;
+    for (const QString &row : rec.LineDate) {
+        const bool newPage = k >= def.linesPerPage && PL.PageNumber() != P;
+        if (newPage) {
+            PL.NewPage();
+            if (def.frame)
+                def.frame(PL, ctx);
+            DrawSheetPageNumber(PL, def, PL.PageNumber(), P);
+            k = 0;
+            drawnOnPage = false;
+        }
+        // One face for frames and rows, so both print alike.
+        PL.SetFontName(kMinchoFace);
+        PL.SetFontSize(def.valueSize);
+        PL.SetFontColor(clBlack);
+        if (drawRow(row, k, newPage))
+            drawnOnPage = true;
+        if (drawnOnPage)
+            ++k;
+    }
 }
 
 void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def)
 {
     const Tdeki &rec = ctx.rec;
     const THyoujyunStore &store = hyoujyunStore();
-    PL.SetFontName(kMinchoFace);
-    const int n = int(rec.LineDate.size());
-    const int P = SheetPageCount(n, def.linesPerPage);
     const QString prefix = SurveyPointPrefix(rec.sokutenmei);
-    DrawSheetPageNumber(PL, def, 1, P);
-    if (n == 0)
-        return;
     const bool plusOn = SheetSwitch("Sheetpurasu");
     const bool saMinusColour = SheetSwitch("SheetSamainasuColor");
     const TColor saColour = store.Ad8[2];
 
-    int k = 0;
-    bool drawnOnPage = false;
     bool remarkPending = true;
-    for (const QString &row : rec.LineDate) {
-        if (SheetPageBreak(PL, ctx, def, k, P)) {
-            k = 0;
-            drawnOnPage = false;
-            if (def.remarkEveryPage)
-                remarkPending = true;
-        }
-        // One face for frames and rows, so both print alike.
-        PL.SetFontName(kMinchoFace);
-        PL.SetFontSize(def.valueSize);
-        PL.SetFontColor(clBlack);
-
+    WalkSheetRows(PL, ctx, def, [&](const QString &row, int k, bool newPage) {
+        if (newPage && def.remarkEveryPage)
+            remarkPending = true;
+        bool drawn = false;
         const double lineTop = def.oy + def.top + k * def.lineHeight;
         for (const SheetCellDef &c : def.cells) {
             const QString value = linedate::Field(row, c.field);
@@ -219,7 +222,7 @@ void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef
                     PL.SetFontColor(clBlack);
                     PL.SetFontSize(c.size > 0 ? c.size : def.valueSize);
                     box(PL, def, value, c.align, c.x1, float(lineTop), c.x2, float(lineTop + def.lineHeight));
-                    drawnOnPage = true;
+                    drawn = true;
                     continue;
                 }
                 break;
@@ -246,16 +249,15 @@ void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef
             PL.SetFontColor(colour);
             PL.SetFontSize(c.size > 0 ? c.size : def.valueSize);
             box(PL, def, text, c.align, c.x1, float(y1), c.x2, float(y2));
-            drawnOnPage = true;
+            drawn = true;
         }
         if (def.remarkField > 0 && def.remarkFormat != RemarkFormat::None
             && linedate::Field(row, def.remarkField).isEmpty() && store.RadioGroup2 == 0 && remarkPending) {
             drawRemark(PL, def, rec, lineTop);
             remarkPending = false;
         }
-        if (drawnOnPage)
-            ++k;
-    }
+        return drawn;
+    });
 }
 
 const SheetPointCells kFivePointCells[5] = {

@@ -8,6 +8,7 @@
 #include "plPrev.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class Tdeki;
@@ -131,10 +132,15 @@ bool SheetSwitch(const char *valueName);
 // Page number "c/n" centred in the box when DekigataPagePrint is "True".
 void DrawSheetPageNumber(TplPrev &PL, const SheetLayoutDef &def, int current, int count);
 
+// The paging of every row filler: the first page's number, then for each
+// LineDate row the next page (frame and number) once linesPerPage lines are
+// filled and it is not the last page, the value font (Mincho, valueSize,
+// black) and drawRow(row, line on its page, whether the row starts a new
+// page), which says whether it drew. A row counts as a line once anything
+// was drawn on its page.
+void WalkSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def,
+                   const std::function<bool(const QString &row, int line, bool newPage)> &drawRow);
 // The row filler shared by the layouts.
-// Row fillers: when k lines fill the page and it is not the last of pages,
-// starts the next page with its frame and page number; true when it did.
-bool SheetPageBreak(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def, int k, int pages);
 void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def);
 
 // Frame of the first page and all rows, on an open document.

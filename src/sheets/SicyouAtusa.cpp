@@ -157,28 +157,14 @@ void SicyouSafukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayo
 {
     const Tdeki &rec = ctx.rec;
     const THyoujyunStore &store = hyoujyunStore();
-    PL.SetFontName(kMinchoFace);
-    const int n = int(rec.LineDate.size());
-    const int P = SheetPageCount(n, def.linesPerPage);
     const QString prefix = SurveyPointPrefix(rec.sokutenmei);
-    DrawSheetPageNumber(PL, def, 1, P);
-    if (n == 0)
-        return;
     const bool plusOn = SheetSwitch("Sheetpurasu");
 
-    int k = 0;
-    bool drawnOnPage = false;
     QString lastTolerance;  // last range drawn on this page
-    for (const QString &row : rec.LineDate) {
-        if (SheetPageBreak(PL, ctx, def, k, P)) {
-            k = 0;
-            drawnOnPage = false;
+    WalkSheetRows(PL, ctx, def, [&](const QString &row, int k, bool newPage) {
+        if (newPage)
             lastTolerance.clear();
-        }
-        PL.SetFontName(kMinchoFace);
-        PL.SetFontSize(def.valueSize);
-        PL.SetFontColor(clBlack);
-
+        bool drawn = false;
         const float bx = k < kBlockLines ? 0.0f : kBlockX;
         const int j = k % kBlockLines;
         const PageAt c{PL, def.ox + bx, def.oy};
@@ -190,7 +176,7 @@ void SicyouSafukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayo
             PL.SetFontColor(colour);
             PL.SetFontSize(size);
             c.text(t, align, x1, y1, x2, y2);
-            drawnOnPage = true;
+            drawn = true;
         };
 
         const QString label = linedate::Field(row, 2), position = linedate::Field(row, 3);
@@ -218,9 +204,8 @@ void SicyouSafukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayo
                 cell(kDitto, clBlack, 1, 8.5f, 10.5f, top, bottom, def.valueSize);
             }
         }
-        if (drawnOnPage)
-            ++k;
-    }
+        return drawn;
+    });
 }
 
 const SheetLayoutDef &SicyouSaFukasaLayout()
