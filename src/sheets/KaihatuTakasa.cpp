@@ -103,6 +103,31 @@ struct ColumnHead {
     bool diffUnit;
 };
 
+// The head row's top, the line between name and unit, and its bottom.
+struct HeadRow {
+    float y1, ym, y2;
+};
+
+// A point's column heads at x0: with units (SheetTani) the name over its
+// unit at sizeTani, else the name alone at size.
+void pointHeads(const PageAt &c, const Tdeki &rec, const ColumnHead (&heads)[3], float x0, HeadRow y, double size,
+                double sizeTani)
+{
+    const bool tani = SheetSwitch("SheetTani");
+    for (const ColumnHead &h : heads) {
+        const QString name = QString::fromUtf8(h.name);
+        if (tani) {
+            c.size(sizeTani);
+            c.text(name, h.align, x0 + h.dx1, y.y1, x0 + h.dx2, y.ym);
+            c.text(SheetUnit(h.diffUnit ? rec.nyuryoku2 : rec.nyuryoku1), h.unitAlign, x0 + h.dx1, y.ym,
+                   x0 + h.dx2, y.y2);
+        } else {
+            c.size(size);
+            c.text(name, h.align, x0 + h.dx1, y.y1, x0 + h.dx2, y.y2);
+        }
+    }
+}
+
 const SheetText kStatLabels3[] = {
     {"[基準]", 1.9f, 18.2f, 4.0f, 19.08f, 3},
     {"仕様書の範囲", 4.1f, 18.2f, 15.3f, 19.07f, 0},
@@ -192,19 +217,7 @@ void KaihatutakasaForm(TplPrev &PL, const SheetJobContext &ctx)
         c.box(x0, 5.0f, x0 + 4.1f, 17.88f);
         c.box(x0 + 1.5f, 5.56f, x0 + 3.0f, 17.88f);
         c.text(QString::fromUtf8(kPoints3[p]), 4, x0, 5.0f, x0 + 4.1f, 5.56f);
-        const bool tani = SheetSwitch("SheetTani");
-        for (const ColumnHead &h : heads) {
-            const QString name = QString::fromUtf8(h.name);
-            if (tani) {
-                c.size(9);
-                c.text(name, h.align, x0 + h.dx1, 5.56f, x0 + h.dx2, 5.84f);
-                c.text(SheetUnit(h.diffUnit ? rec.nyuryoku2 : rec.nyuryoku1), h.unitAlign, x0 + h.dx1, 5.84f,
-                       x0 + h.dx2, 6.12f);
-            } else {
-                c.size(11);
-                c.text(name, h.align, x0 + h.dx1, 5.56f, x0 + h.dx2, 6.12f);
-            }
-        }
+        pointHeads(c, rec, heads, x0, {5.56f, 5.84f, 6.12f}, 11, 9);
         c.size(11);
     }
     c.text(QStringLiteral("監督員"), 4, 14.3f, 5.0f, 16.1f, 5.56f);
@@ -288,17 +301,7 @@ void kaihatutakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
     };
     for (int p = 0; p < 5; ++p) {
         const float x0 = float(2.0 + 4.2 * p);
-        for (const ColumnHead &h : heads) {
-            if (SheetSwitch("SheetTani")) {
-                c.size(8);
-                c.text(QString::fromUtf8(h.name), h.align, x0 + h.dx1, 3.55f, x0 + h.dx2, 3.825f);
-                c.text(SheetUnit(h.diffUnit ? rec.nyuryoku2 : rec.nyuryoku1), h.unitAlign, x0 + h.dx1, 3.825f,
-                       x0 + h.dx2, 4.1f);
-            } else {
-                c.size(10);
-                c.text(QString::fromUtf8(h.name), h.align, x0 + h.dx1, 3.55f, x0 + h.dx2, 4.1f);
-            }
-        }
+        pointHeads(c, rec, heads, x0, {3.55f, 3.825f, 4.1f}, 10, 8);
     }
     // Labels at the size the last head left.
     DrawSheetTexts(c, kStatLabels5);
