@@ -4,7 +4,9 @@
 // chart to PNG files through the print cycles of the データシート, 管理図 and
 // ヒストグラム buttons and the dispersion print (the printer dialog answered
 // with プレビュー, the preview replaced by PNG output), each job's operation
-// log beside its pictures (<name>.log).
+// log beside its pictures (<name>.log). The *_other samples print with the
+// other choice of every print setting (switches off, 和暦 dates, 請負会社名,
+// class values in every cell, 切上, coloured company lines).
 // Usage: render_sheets <output folder> [dpi]
 #include "HyoujyunStore.h"
 #include "LineDate.h"
@@ -39,6 +41,7 @@ struct Sample {
     int kubun, yousiki, points;
     int rows;  // data sheets: two pages at R + 3; charts: 20 a page
     Form form = Form::Sheet;
+    bool other = false;  // the other print settings
 };
 
 const Sample kSamples[] = {
@@ -60,7 +63,35 @@ const Sample kSamples[] = {
     {"hist_dogen_takasa3", 1, 0, 0, 25, Form::Hist},
     {"dosuhyou_sicyou_atusa", 2, 1, 0, 30, Form::HistAllLines},
     {"dosuhyou_sicyou_takasa5", 2, 0, 1, 20, Form::Hist},
+    {"kaihatu_takasa3_other", 0, 0, 0, 24, Form::Sheet, true},
+    {"dogen_atusa_other", 1, 1, 0, 19, Form::Sheet, true},
+    {"sicyou_atusa_other", 2, 1, 0, 27, Form::Sheet, true},
+    {"sicyou_takasa5_other", 2, 0, 1, 20, Form::Sheet, true},
+    {"kanrizu_kaihatu_takasa5_other", 0, 0, 1, 25, Form::ChartAllLines, true},
+    {"kanrizu_sicyou_atusa_other", 2, 1, 0, 25, Form::ChartAllLines, true},
+    {"hist_kaihatu_atusa_other", 0, 1, 0, 40, Form::HistAllLines, true},
+    {"dosuhyou_sicyou_atusa_other", 2, 1, 0, 30, Form::HistAllLines, true},
 };
+
+// The print settings of a sample: every switch on, or the other choices.
+void storeSettings(bool other)
+{
+    const QString on = other ? QStringLiteral("False") : QStringLiteral("True");
+    for (const char *name : {"DekigataPagePrint", "Sheetpurasu", "SheetSaimokuPrint", "SheetTani",
+                             "SheetKoukuNamePrint", "SheetSamainasuColor", "kanrizuSaimokuPrint",
+                             "XKANRIZUHIDUKEBYOUGA", "SicyouSyousai"})
+        WriteRegString(QString::fromLatin1(name), on);
+    if (other)
+        WriteRegString(QStringLiteral("XKANRIZUHIDUKEBYOUGA"), QStringLiteral("True"));
+    WriteRegString(QStringLiteral("HistMemori"), other ? QStringLiteral("True") : QStringLiteral("False"));
+    WriteRegString(QStringLiteral("DekiKikakuMarumehouhou"), other ? QStringLiteral("切上") : QStringLiteral("丸めない"));
+    WriteRegString(QStringLiteral("SeirekiHyouki"), other ? QStringLiteral("0") : QString());
+    WriteRegString(QStringLiteral("DekigataJyucyuPrint"), other ? QStringLiteral("False") : QString());
+    WriteRegString(QStringLiteral("DEKISyanaiKikaku80Color"), other ? QStringLiteral("32768") : QString());
+    WriteRegString(QStringLiteral("DEKISyanaiKikaku50Color"), other ? QStringLiteral("8421504") : QString());
+    WriteRegString(QStringLiteral("DEKISyanaiKikaku80PenStyle"), other ? QStringLiteral("破線") : QString());
+    WriteRegString(QStringLiteral("DEKISyanaiKikaku50PenStyle"), other ? QStringLiteral("鎖線") : QString());
+}
 
 // A sheet of the sample's form with n rows; survey points named "No".
 void fill(Tdeki &r, const Sample &s, int index)
@@ -127,12 +158,6 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     setSettingsFile(work.filePath(QStringLiteral("verdano.ini")));
     WriteRegString(QStringLiteral("qx71passdata"), work.path());
-    for (const char *on : {"DekigataPagePrint", "Sheetpurasu", "SheetSaimokuPrint", "SheetTani",
-                           "SheetKoukuNamePrint", "SheetSamainasuColor", "kanrizuSaimokuPrint",
-                           "XKANRIZUHIDUKEBYOUGA", "SicyouSyousai"})
-        WriteRegString(QString::fromLatin1(on), QStringLiteral("True"));
-    WriteRegString(QStringLiteral("HistMemori"), QStringLiteral("False"));
-    WriteRegString(QStringLiteral("DekiKikakuMarumehouhou"), QStringLiteral("丸めない"));
     hyoujyunStore().RadioGroup1 = 1;  // notes
     hyoujyunStore().RadioGroup2 = 0;  // tolerance remark
     hyoujyunStore().Ad8 = {0xC00000, 0x008000, 0x0000FF};
@@ -147,6 +172,7 @@ int main(int argc, char **argv)
     int failures = 0;
     int index = 0;
     for (const Sample &s : kSamples) {
+        storeSettings(s.other);
         auto rec = std::make_unique<Tdeki>();
         fill(*rec, s, ++index);
         if (!SaveSheetData(*rec)) {
@@ -203,6 +229,7 @@ int main(int argc, char **argv)
 
     // Radar chart: the first six stored 厚さ sheets of the job and section.
     {
+        storeSettings(false);
         auto rec = std::make_unique<Tdeki>();
         int shown = 0;
         SetPrintCycleHooks({{}, [&](TplPrev &pl) {
