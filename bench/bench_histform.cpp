@@ -47,11 +47,12 @@ Tdeki &sheet()
 void record(TplPrev &pl, Tdeki &rec, bool sicyou)
 {
     const ChartInputs in{false, true, true, true, true};
+    const ChartSettings set = ReadChartSettings();
     pl.BeginDoc();
     if (sicyou)
-        Dosuhyou(pl, rec, in);
+        Dosuhyou(pl, rec, in, set);
     else
-        HistForm(pl, rec, in);
+        HistForm(pl, rec, in, set);
     pl.EndDoc();
 }
 

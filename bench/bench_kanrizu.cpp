@@ -42,13 +42,14 @@ void record(TplPrev &pl, Tdeki &rec, const QString &kubun)
 {
     ChartInputs in;
     in.line80 = in.line50 = in.company80 = in.company50 = true;
+    const ChartSettings set = ReadChartSettings();
     pl.BeginDoc();
     if (kubun == QLatin1String("2")) {
-        sicyokanrizu(pl, rec, in);
-        sicyokanrizuDate(pl, rec, in);
+        sicyokanrizu(pl, rec, in, set);
+        sicyokanrizuDate(pl, rec, in, set);
     } else {
-        Xkanrizu(pl, rec, in);
-        XkanrizuDate(pl, rec, in);
+        Xkanrizu(pl, rec, in, set);
+        XkanrizuDate(pl, rec, in, set);
     }
     pl.EndDoc();
 }

@@ -80,11 +80,11 @@ ChartLimit ReadLimit(const QString &text)
     return l;
 }
 
-PercentLine PercentLineValue(const QString &limit, double factor)
+PercentLine PercentLineValue(const QString &limit, double factor, const QString &rounding)
 {
     const QString v = FormatOneDecimal(factor * NumericStrToFloat(limit));
     PercentLine line;
-    line.text = DekiKikakuKeisan(SafeStrToFloat(v));
+    line.text = DekiKikakuKeisan(SafeStrToFloat(v), rounding);
     line.mm = NumericStrToFloat(line.text);
     return line;
 }
@@ -124,29 +124,24 @@ TColor ColorFromText(const QString &text, TColor def)
     return ok ? v : def;
 }
 
-TColor Company80Color()
+ChartSettings ReadChartSettings()
 {
-    return ColorFromText(ReadRegString(QLatin1String(hyoujyun::k80Color)), 255);
-}
-
-TColor Company50Color()
-{
-    return ColorFromText(ReadRegString(QLatin1String(hyoujyun::k50Color)), 16711680);
-}
-
-TPenStyle Company80PenStyle()
-{
-    return GetPStyle(ReadRegString(QLatin1String(hyoujyun::k80PenStyle)));
-}
-
-TPenStyle Company50PenStyle()
-{
-    return GetPStyle(ReadRegString(QLatin1String(hyoujyun::k50PenStyle)));
-}
-
-bool PageNumberOn()
-{
-    return ReadRegString(QStringLiteral("DekigataPagePrint")) == QLatin1String("True");
+    auto value = [](const char *name) { return ReadRegString(QLatin1String(name)); };
+    auto on = [&](const char *name) { return value(name) == QLatin1String("True"); };
+    ChartSettings s;
+    s.pageNumbers = on("DekigataPagePrint");
+    s.detailName = on("kanrizuSaimokuPrint");
+    s.periodDates = on("XKANRIZUHIDUKEBYOUGA");
+    s.sicyouDetail = on("SicyouSyousai");
+    s.contractorCaption = value("DekigataJyucyuPrint") == QLatin1String("False");
+    s.dateStyle = value("SeirekiHyouki");
+    s.classValues = value("HistMemori");
+    s.rounding = value(hyoujyun::kMarume);
+    s.company80Color = ColorFromText(value(hyoujyun::k80Color), s.company80Color);
+    s.company50Color = ColorFromText(value(hyoujyun::k50Color), s.company50Color);
+    s.company80Style = GetPStyle(value(hyoujyun::k80PenStyle));
+    s.company50Style = GetPStyle(value(hyoujyun::k50PenStyle));
+    return s;
 }
 
 QString PageNumberText(int page, int pages)
@@ -154,9 +149,10 @@ QString PageNumberText(int page, int pages)
     return QString::number(page) + QLatin1Char('/') + QString::number(pages);
 }
 
-void DrawPageNumber(TplPrev &PL, int page, int pages, float X1, float Y1, float X2, float Y2)
+void DrawPageNumber(TplPrev &PL, const ChartSettings &set, int page, int pages, float X1, float Y1, float X2,
+                    float Y2)
 {
-    if (!PageNumberOn())
+    if (!set.pageNumbers)
         return;
     PL.SetFontColor(clBlack);
     PL.SetFontSize(10);

@@ -70,14 +70,14 @@ ChartLimit ReadLimit(const QString &text);
 
 // The 80 % (factor 0.8) or 50 % (0.5) line of a limit: v = factor x
 // NumericStrToFloat(limit) to one decimal, read back and rounded as
-// DekiKikakuMarumehouhou says (DekiKikakuKeisan). text is the value text,
-// mm = NumericStrToFloat(text) where the line lies; a printed value is
-// mm / f.
+// rounding (DekiKikakuMarumehouhou) says (DekiKikakuKeisan). text is the
+// value text, mm = NumericStrToFloat(text) where the line lies; a printed
+// value is mm / f.
 struct PercentLine {
     QString text;
     double mm = 0;
 };
-PercentLine PercentLineValue(const QString &limit, double factor);
+PercentLine PercentLineValue(const QString &limit, double factor, const QString &rounding);
 
 // ---- colours and line kinds --------------------------------------------------
 
@@ -97,23 +97,15 @@ TPenStyle SeriesPenStyle(const THyoujyunStore &store, int slot);
 
 // A colour text read tolerantly: a decimal integer, else def.
 TColor ColorFromText(const QString &text, TColor def);
-// Company 80 % / 50 % line colours and pen styles, read from the registry
-// at each call: a missing or non-numeric colour gives 255 (80 %) and
-// 16711680 (50 %); the pen styles go through GetPStyle.
-TColor Company80Color();
-TColor Company50Color();
-TPenStyle Company80PenStyle();
-TPenStyle Company50PenStyle();
 
 // ---- labels, page number, remainder ------------------------------------------
 
-// True exactly when DekigataPagePrint holds "True".
-bool PageNumberOn();
 // "page/pages", both plain decimals (2/3; 1/0 stays 1/0).
 QString PageNumberText(int page, int pages);
-// When PageNumberOn(): the page number, black, size 10, centred in the box.
+// When set.pageNumbers: the page number, black, size 10, centred in the box.
 // Leaves the font colour and size as set.
-void DrawPageNumber(TplPrev &PL, int page, int pages, float X1, float Y1, float X2, float Y2);
+void DrawPageNumber(TplPrev &PL, const ChartSettings &set, int page, int pages, float X1, float Y1, float X2,
+                    float Y2);
 
 // The floating remainder A - B x Trunc(A / B) in single precision; a B
 // within 1e-6 of zero (or a quotient that is not finite) gives A.

@@ -1,10 +1,13 @@
 // What the chart pages and the chart print jobs read besides the sheet
 // record and the standard values: the main window's print switches and the
-// boxes of the class width and the scale step. The main window (and the
-// batch print, per row) fills these; no chart reaches into a window.
+// boxes of the class width and the scale step, and the print settings of the
+// settings file. The main window (and the batch print, per row) fills the
+// switches; the job reads the settings once (ReadChartSettings) before its
+// pages. No chart page reaches into a window or the settings file.
 #pragma once
 
 #include "SheetPrintInput.h"
+#include "plPrev.h"  // TColor, TPenStyle
 
 #include <QString>
 
@@ -15,6 +18,26 @@ struct ChartInputs {
     bool company80 = false;  // 社内規格80％ライン (CheckBox5)
     bool company50 = false;  // 社内規格50%ライン (CheckBox6)
 };
+
+// The settings-file values the chart pages draw by. The defaults are what an
+// empty settings file gives.
+struct ChartSettings {
+    bool pageNumbers = false;       // DekigataPagePrint "True": "page/pages"
+    bool detailName = false;        // kanrizuSaimokuPrint "True": the 細目名 row of the control charts
+    bool periodDates = false;       // XKANRIZUHIDUKEBYOUGA "True": the period dates of the Ｘ管理図
+    bool sicyouDetail = false;      // SicyouSyousai "True": the detail block of the 支庁 chart
+    bool contractorCaption = false; // DekigataJyucyuPrint "False": "請負会社名" instead of "受注者"
+    QString dateStyle;              // SeirekiHyouki: "0" era, "1" western, anything else both
+    QString classValues;            // HistMemori: "False" under the bars, "True" every cell, else none
+    QString rounding;               // DekiKikakuMarumehouhou: rounding of the 80 %/50 % values
+    TColor company80Color = 255;            // DEKISyanaiKikaku80Color (not a number: 255)
+    TColor company50Color = 16711680;       // DEKISyanaiKikaku50Color (not a number: 16711680)
+    TPenStyle company80Style = psSolid;     // DEKISyanaiKikaku80PenStyle (GetPStyle)
+    TPenStyle company50Style = psSolid;     // DEKISyanaiKikaku50PenStyle
+};
+
+// The chart settings as the settings file holds them now.
+ChartSettings ReadChartSettings();
 
 // What a chart print job (histogram, control chart) reads from the main window.
 struct ChartJobInput : SheetPrintInput {

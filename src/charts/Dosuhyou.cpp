@@ -8,7 +8,6 @@
 #include "HyoujyunStore.h"
 #include "Print.h"
 #include "PrintStyle.h"
-#include "Registry.h"
 #include "SheetCanvas.h"
 #include "Tdeki.h"
 #include "UEditkoji.h"
@@ -62,11 +61,11 @@ TColor DosuClassColor(const THyoujyunStore &store, int k)
     return store.Ad2[k + 20];
 }
 
-QString DosuDateText(const QDate &d)
+QString DosuDateText(const QDate &d, const QString &dateStyle)
 {
     if (!d.isValid() || d == Tdeki::ZeroDate())
         return QString();
-    const QString how = ReadRegString(QStringLiteral("SeirekiHyouki"));
+    const QString &how = dateStyle;
     const QString md = QString::number(d.month()) + QStringLiteral("月") + QString::number(d.day()) + QStringLiteral("日");
     if (how == QLatin1String("0"))
         return QString::number(JapaneseEra(d).year) + QStringLiteral("年") + md + QStringLiteral(" 現在");
@@ -86,7 +85,7 @@ QString DosuWorkTypeText(const Tdeki &rec)
     return t + QStringLiteral(" の ") + rec.Koumoku;
 }
 
-void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
+void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
 {
     double w = 0;
     if (!PositiveStep(rec.Bunpu, w))
@@ -125,15 +124,14 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
     c.line(0, 0.7f, 12.0f, 0.7f);
     c.text(QStringLiteral("工種名"), 3, 0, 0.3f, 2.3f, 0.7f);
     c.line(17.4f, 0, 23.9f, 0);
-    const bool ukeoi = ReadRegString(QStringLiteral("DekigataJyucyuPrint")) == QLatin1String("False");
-    c.text(ukeoi ? QStringLiteral("請負会社名") : QStringLiteral("受注者"), 3, 17.4f, -0.4f, 19.4f, 0);
+    c.text(set.contractorCaption ? QStringLiteral("請負会社名") : QStringLiteral("受注者"), 3, 17.4f, -0.4f, 19.4f, 0);
     c.line(17.4f, 0.7f, 23.9f, 0.7f);
     c.text(QStringLiteral("測定者"), 3, 17.4f, 0.3f, 19.4f, 0.7f);
     c.circle(23.6f, 0.48f, 0.2f);
     PL.SetFontSize(7);
     c.text(QStringLiteral("印"), 1, 23.4f, 0.25f, 23.8f, 0.7f);
     PL.SetFontSize(11);
-    const QString date = DosuDateText(rec.Sokuteibi);
+    const QString date = DosuDateText(rec.Sokuteibi, set.dateStyle);
     if (!date.isEmpty()) {
         c.text(date, 4, 1.2f, 1.0f, 7.2f, 1.4f);
         c.line(1.2f, 1.4f, 7.2f, 1.4f);
@@ -165,7 +163,7 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
     }
 
     // Bars and class labels.
-    const QString mode = ReadRegString(QStringLiteral("HistMemori"));
+    const QString &mode = set.classValues;
     auto label = [&](int k) { return FormatGeneral(k * w / f); };
     PL.SetBrushStyle(bsSolid);
     PL.SetPenColor(clBlack);
@@ -229,18 +227,18 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
         if (!L1t.isEmpty()) {
             limit(NumericStrToFloat(L1t), store.Ad4[kColKi1], ki1, C0, right, 2.0f, 7.0f, 0.4f, 11.0f, 11.4f);
             if (in.line80)
-                limit(PercentLineValue(L1t, 0.8).mm, store.Ad5[kCol80], s80, C0 + QStringLiteral("80%"), right,
-                      4.5f, 8.0f, 0.4f, 11.2f, 11.7f);
+                limit(PercentLineValue(L1t, 0.8, set.rounding).mm, store.Ad5[kCol80], s80, C0 + QStringLiteral("80%"),
+                      right, 4.5f, 8.0f, 0.4f, 11.2f, 11.7f);
             if (in.line50)
-                limit(PercentLineValue(L1t, 0.5).mm, store.Ad5[kCol50], s50, C0 + QStringLiteral("50%"), right,
-                      4.5f, 8.0f, 0.4f, 11.2f, 11.7f);
+                limit(PercentLineValue(L1t, 0.5, set.rounding).mm, store.Ad5[kCol50], s50, C0 + QStringLiteral("50%"),
+                      right, 4.5f, 8.0f, 0.4f, 11.2f, 11.7f);
         }
         if (!L2t.isEmpty()) {
             if (in.company80)
-                limit(PercentLineValue(L2t, 0.8).mm, Company80Color(), Company80PenStyle(),
+                limit(PercentLineValue(L2t, 0.8, set.rounding).mm, set.company80Color, set.company80Style,
                       jisya + C0 + QStringLiteral("80%"), right, 4.5f, 8.0f, 0.4f, 11.2f, 12.2f);
             if (in.company50)
-                limit(PercentLineValue(L2t, 0.5).mm, Company50Color(), Company50PenStyle(),
+                limit(PercentLineValue(L2t, 0.5, set.rounding).mm, set.company50Color, set.company50Style,
                       jisya + C0 + QStringLiteral("50%"), right, 4.5f, 8.0f, 0.4f, 11.2f, 11.8f);
         }
         PL.SetPenWidth(2);

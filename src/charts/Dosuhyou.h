@@ -29,7 +29,7 @@ float DosuClassX(int k);
 float DosuX(double q, double w);
 // Fill of class k: Ad2 column k + 20; class -18 column 0, class 18 column 39.
 TColor DosuClassColor(const THyoujyunStore &store, int k);
-// Measurement date by SeirekiHyouki + " 現在"; empty for no date.
-QString DosuDateText(const QDate &d);
+// Measurement date by dateStyle (SeirekiHyouki) + " 現在"; empty for no date.
+QString DosuDateText(const QDate &d, const QString &dateStyle);
 // Work type (section) + " の " + measured item; empty without a work type.
 QString DosuWorkTypeText(const Tdeki &rec);

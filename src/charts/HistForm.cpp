@@ -7,7 +7,6 @@
 #include "MessageService.h"
 #include "Print.h"
 #include "PrintStyle.h"
-#include "Registry.h"
 #include "SheetCanvas.h"
 #include "Tdeki.h"
 #include "uEditkousyu.h"
@@ -185,7 +184,7 @@ bool CheckHistBunpu(const QString &Bunpu)
     return false;
 }
 
-void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
+void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
 {
     double B = 0;
     if (!PositiveStep(rec.Bunpu, B))
@@ -254,7 +253,7 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
     // Classes, bars and class values.
     const HistClasses h =
         HistClassify(values, B, {rec.jyougen1, rec.kagen1, rec.jyougen2, rec.kagen2});
-    const QString mode = ReadRegString(QStringLiteral("HistMemori"));
+    const QString &mode = set.classValues;
     auto classValue = [&](int k) { return FormatGeneral(B * k / f); };
     PL.SetFontSize(9);
     PL.SetFontColor(clBlack);
@@ -330,7 +329,7 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
     // An 80 % / 50 % line; company 80 % labels align to the bottom.
     auto percentLine = [&](const QString &limit, double factor, bool company, TColor colour, TPenStyle style,
                            const QString &label, bool upper) {
-        const PercentLine v = PercentLineValue(limit, factor);
+        const PercentLine v = PercentLineValue(limit, factor, set.rounding);
         const bool eighty = factor > 0.6;
         LimitLine l{at(v.mm, false), colour, style, label, upper, company && eighty, 0, 0, 0,
                     FormatGeneral(v.mm / f)};
@@ -364,12 +363,12 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
             drawLimit(c, percentLine(L1t, 0.8, false, c80, s80, name + p80, upper));
         const auto company80 = [&] {
             if (in.company80 && has2)
-                drawLimit(c, percentLine(L2t, 0.8, true, Company80Color(), Company80PenStyle(),
+                drawLimit(c, percentLine(L2t, 0.8, true, set.company80Color, set.company80Style,
                                          jisya + name + p80, upper));
         };
         const auto company50 = [&] {
             if (in.company50 && has2)
-                drawLimit(c, percentLine(L2t, 0.5, true, Company50Color(), Company50PenStyle(),
+                drawLimit(c, percentLine(L2t, 0.5, true, set.company50Color, set.company50Style,
                                          jisya + name + p50, upper));
         };
         if (upper)
@@ -403,12 +402,13 @@ bool RecordHistJob(TplPrev &PL, const ChartJobInput &in)
     }
     Tdeki &rec = *in.record;
     PL.SetFileName(SheetKeyName(rec) + QStringLiteral(" ヒストグラム"));
+    const ChartSettings set = ReadChartSettings();
     PL.BeginDoc();
     rec.Bunpu = bunpu;
     if (sicyou)
-        Dosuhyou(PL, rec, in.chart);
+        Dosuhyou(PL, rec, in.chart, set);
     else
-        HistForm(PL, rec, in.chart);
+        HistForm(PL, rec, in.chart, set);
     PL.EndDoc();
     return true;
 }

@@ -12,9 +12,9 @@
 
 // The histogram sheet of the loaded record on the page being recorded.
 // Draws nothing when rec.Bunpu is not a positive number (see CheckHistBunpu).
-void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in);
+void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set);
 // The frequency table (支庁), A4 landscape; the same guard.
-void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in);
+void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set);
 
 // The class width check every histogram caller makes before BeginDoc: true
 // when Bunpu reads (NumericStrToFloat) as a positive finite number; else
@@ -22,7 +22,7 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in);
 bool CheckHistBunpu(const QString &Bunpu);
 
 // Records one histogram job on PL: paper and orientation, reload of the
-// stored sheet, BeginDoc, HistForm or Dosuhyou, EndDoc. The class width is
+// stored sheet, the chart settings read once, BeginDoc, HistForm or Dosuhyou, EndDoc. The class width is
 // in.edit4, "1" when empty; a refused one or an unstored sheet records an
 // empty document and gives false.
 bool RecordHistJob(TplPrev &PL, const ChartJobInput &in);

@@ -9,15 +9,9 @@
 #include "LineDate.h"
 #include "Print.h"
 #include "PrintStyle.h"
-#include "Registry.h"
 #include "Tdeki.h"
 
 #include <array>
-
-bool RegTrue(const char *name)
-{
-    return ReadRegString(QLatin1String(name)) == QLatin1String("True");
-}
 
 ChartStyles::ChartStyles()
 {
@@ -59,12 +53,12 @@ void DrawLegend(const PageAt &at, const QList<LegendEntry> &entries, double line
     }
 }
 
-QString KanrizuDateText(const QString &text)
+QString KanrizuDateText(const QString &text, const QString &dateStyle)
 {
     const QDate d = SafeStrToDate(text);
     if (text.trimmed().isEmpty() || !d.isValid() || d == ZeroDate())
         return QString();
-    const QString mode = ReadRegString(QStringLiteral("SeirekiHyouki"));
+    const QString &mode = dateStyle;
     if (mode == QLatin1String("0")) {
         const EraYear era = JapaneseEra(d);
         return QStringLiteral("%1%2年%3月%4日").arg(era.name).arg(era.year).arg(d.month()).arg(d.day());
@@ -74,7 +68,7 @@ QString KanrizuDateText(const QString &text)
     return EraDateText(d);
 }
 
-void KanrizuPlotPass(TplPrev &PL, const Tdeki &rec, const KanrizuPlotLayout &layout)
+void KanrizuPlotPass(TplPrev &PL, const Tdeki &rec, const ChartSettings &set, const KanrizuPlotLayout &layout)
 {
     const PageAt at{PL, layout.x0, layout.y0};
     const THyoujyunStore &store = hyoujyunStore();
@@ -94,7 +88,7 @@ void KanrizuPlotPass(TplPrev &PL, const Tdeki &rec, const KanrizuPlotLayout &lay
     const int rows = int(rec.LineDate.size());
     const int pages = KanrizuPageCount(rows);
     const double pnX1 = 23.3, pnY1 = 0, pnX2 = 24.1, pnY2 = 0.5;
-    DrawPageNumber(PL, 1, pages, float(layout.x0 + pnX1), float(layout.y0 + pnY1), float(layout.x0 + pnX2),
+    DrawPageNumber(PL, set, 1, pages, float(layout.x0 + pnX1), float(layout.y0 + pnY1), float(layout.x0 + pnX2),
                    float(layout.y0 + pnY2));
 
     std::array<std::pair<double, double>, 5> previous{};  // page positions; (0, 0) = none
@@ -105,7 +99,7 @@ void KanrizuPlotPass(TplPrev &PL, const Tdeki &rec, const KanrizuPlotLayout &lay
             PL.NewPage();
             PL.SetPenStyle(psSolid);
             layout.redraw();
-            DrawPageNumber(PL, PL.PageNumber(), pages, float(layout.x0 + pnX1), float(layout.y0 + pnY1),
+            DrawPageNumber(PL, set, PL.PageNumber(), pages, float(layout.x0 + pnX1), float(layout.y0 + pnY1),
                            float(layout.x0 + pnX2), float(layout.y0 + pnY2));
             drawn = false;
             i = 0;

@@ -12,9 +12,6 @@
 
 class Tdeki;
 
-// True exactly when the registry value holds "True".
-bool RegTrue(const char *name);
-
 // The ten chart line kinds of the standard values, read at construction.
 struct ChartStyles {
     TPenStyle L1, L2, C, R1, R2, ki1, ki2, he, p50, p80;
@@ -39,9 +36,9 @@ QList<LegendEntry> LegendSeriesEntries(const Tdeki &rec, const ChartInputs &in, 
 void DrawLegend(const PageAt &at, const QList<LegendEntry> &entries, double lineY, double textY1,
                 double textY2, int penWidth, double fontSize);
 
-// A period date text as SeirekiHyouki says ("0" era, "1" western, other
-// both); empty when the text is blank or not a date.
-QString KanrizuDateText(const QString &text);
+// A period date text as dateStyle (SeirekiHyouki) says ("0" era, "1"
+// western, other both); empty when the text is blank or not a date.
+QString KanrizuDateText(const QString &text, const QString &dateStyle);
 
 // Where a plot pass puts its points (cm from the origin): dot x of position
 // i is dotX + i + 1, its label box labelX + i … labelX + 2 + i in the upper
@@ -57,4 +54,4 @@ struct KanrizuPlotLayout {
 
 // Plots every LineDate row of rec on PL, 20 positions a page, starting
 // each further page with NewPage, a solid pen, layout.redraw and its number.
-void KanrizuPlotPass(TplPrev &PL, const Tdeki &rec, const KanrizuPlotLayout &layout);
+void KanrizuPlotPass(TplPrev &PL, const Tdeki &rec, const ChartSettings &set, const KanrizuPlotLayout &layout);

@@ -8,7 +8,6 @@
 #include "KanrizuScale.h"
 #include "Print.h"
 #include "PrintStyle.h"
-#include "Registry.h"
 #include "Tdeki.h"
 #include "UEditkoji.h"
 #include "uEditkousyu.h"
@@ -30,7 +29,7 @@ constexpr double kX0 = 3.0, kY0 = 2.1;
 constexpr double kLegendX = kX0 + 0.3;
 
 // Legend row: series and standard 80 %/50 % entries, then the company ones.
-QList<LegendEntry> sicyoLegend(const Tdeki &rec, const ChartInputs &in, const ChartStyles &st)
+QList<LegendEntry> sicyoLegend(const Tdeki &rec, const ChartInputs &in, const ChartSettings &set, const ChartStyles &st)
 {
     const bool height = rec.yousiki == QLatin1String("0");
     const bool five = IsFivePoints(rec.koumokusu);
@@ -80,9 +79,9 @@ QList<LegendEntry> sicyoLegend(const Tdeki &rec, const ChartInputs &in, const Ch
         R += pitch;
     };
     if (in.company80)
-        company("80%", Company80Color(), Company80PenStyle());
+        company("80%", set.company80Color, set.company80Style);
     if (in.company50)
-        company("50%", Company50Color(), Company50PenStyle());
+        company("50%", set.company50Color, set.company50Style);
     return list;
 }
 
@@ -100,8 +99,8 @@ struct RefLine {
     void caption(const QString &t, double x1, double x2) const { at.wrap(t, 0, x1, 13.0, x2, 14.4, 1); }
 };
 
-void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const SicyoScale &s, int f,
-                    const ChartStyles &st)
+void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set,
+                    const SicyoScale &s, int f, const ChartStyles &st)
 {
     TplPrev &PL = at.PL;
     const THyoujyunStore &store = hyoujyunStore();
@@ -133,7 +132,7 @@ void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, c
         for (const QString *limit : {&rec.jyougen1, &rec.kagen1}) {
             if (limit->isEmpty())
                 continue;
-            const double y = yOfMm(PercentLineValue(*limit, factor).mm);
+            const double y = yOfMm(PercentLineValue(*limit, factor, set.rounding).mm);
             ref.draw(x, y, c, style);
             if (limit == &rec.jyougen1 || !up1) {
                 at.line(x, y, x, 13.0);
@@ -154,7 +153,7 @@ void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, c
         for (const QString *limit : {&rec.jyougen2, &rec.kagen2}) {
             if (limit->isEmpty())
                 continue;
-            const double y = yOfMm(PercentLineValue(*limit, factor).mm);
+            const double y = yOfMm(PercentLineValue(*limit, factor, set.rounding).mm);
             ref.draw(x, y, c, style);
             if (limit == &rec.jyougen2 || !up2)
                 at.text(rec.jisyakikaku + QString::fromUtf8(pct), 0, x - 0.3, 7.0, x + 0.3, 8.5, 1);
@@ -165,9 +164,9 @@ void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, c
             at.line(x, yConnector, x, 8.5);
     };
     if (in.company80)
-        company(0.8, "80%", 2.5, Company80Color(), Company80PenStyle());
+        company(0.8, "80%", 2.5, set.company80Color, set.company80Style);
     if (in.company50)
-        company(0.5, "50%", 2.0, Company50Color(), Company50PenStyle());
+        company(0.5, "50%", 2.0, set.company50Color, set.company50Style);
     if (low1) {
         PL.SetFontSize(9);
         const double y = yOfMm(ReadLimit(rec.kagen1).mm);
@@ -192,7 +191,7 @@ void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, c
 }
 
 // The detail block: average, limits and 80 %/50 % values side by side.
-void detailBlock(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
+void detailBlock(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
 {
     PL.SetFontSize(9);
     PL.SetFontColor(clBlack);
@@ -227,11 +226,11 @@ void detailBlock(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
         if (up1 || low1)
             text(cap, 1, 0.5, 14.2, 1.5, 15.2);
         if (up1) {
-            const QString v = PercentLineValue(rec.jyougen1, factor).text;
+            const QString v = PercentLineValue(rec.jyougen1, factor, set.rounding).text;
             text(SafeStrToFloat(v) > 0 ? QStringLiteral("+") + v : v, 0, 1.5, 13.9, 3.5, 15.2);
         }
         if (low1)
-            text(PercentLineValue(rec.kagen1, factor).text, 0, 1.5, 14.4, 3.5, 15.3);
+            text(PercentLineValue(rec.kagen1, factor, set.rounding).text, 0, 1.5, 14.4, 3.5, 15.3);
     };
     if (in.line80) {
         percent(0.8, QStringLiteral("80%"));
@@ -243,7 +242,7 @@ void detailBlock(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
 
 }  // namespace
 
-SicyoScale sicyokanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
+SicyoScale sicyokanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
 {
     const PageAt at{PL, kX0, kY0};
     const THyoujyunStore &store = hyoujyunStore();
@@ -267,7 +266,7 @@ SicyoScale sicyokanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
     }
     PL.SetPenColor(clBlack);
 
-    sicyokanrizuForm(PL, rec);
+    sicyokanrizuForm(PL, rec, set);
 
     // Ticks every KM, labels on whole steps.
     PL.SetFontSize(9);
@@ -282,22 +281,22 @@ SicyoScale sicyokanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
             at.text(FormatFixed(std::nearbyint(t / s.step) * s.step, 1), 2, 3.0, y - 0.5, 3.9, y + 0.5);
     }
 
-    referenceLines(at, rec, in, s, f, st);
+    referenceLines(at, rec, in, set, s, f, st);
 
     PL.SetFontColor(clBlack);
     PL.SetPenColor(clBlack);
     PL.SetPenStyle(psSolid);
-    DrawLegend(PageAt{PL, kLegendX, kY0}, sicyoLegend(rec, in, st), 14.0, 13.5, 14.5, 1, 9);
+    DrawLegend(PageAt{PL, kLegendX, kY0}, sicyoLegend(rec, in, set, st), 14.0, 13.5, 14.5, 1, 9);
 
-    if (RegTrue("SicyouSyousai"))
-        detailBlock(PL, rec, in);
+    if (set.sicyouDetail)
+        detailBlock(PL, rec, in, set);
     return s;
 }
 
-void sicyokanrizuForm(TplPrev &PL, const Tdeki &rec)
+void sicyokanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
 {
     const PageAt at{PL, kX0, kY0};
-    const double D = RegTrue("SicyouSyousai") ? 0.7 : 0.0;
+    const double D = set.sicyouDetail ? 0.7 : 0.0;
     PL.SetFontName(kMinchoFace);
     PL.SetPenWidth(1);
     PL.SetFontSize(11);
@@ -309,7 +308,7 @@ void sicyokanrizuForm(TplPrev &PL, const Tdeki &rec)
     at.text(QStringLiteral("出来形管理図表"), 4, 8.7, 0.7, 15.5, 1.2);
 
     PL.SetFontSize(11);
-    const bool detail = !rec.SaimokuMei.isEmpty() && RegTrue("kanrizuSaimokuPrint");
+    const bool detail = !rec.SaimokuMei.isEmpty() && set.detailName;
     if (detail) {
         const char *caps[] = {"工事名", "工種名", "細目名"};
         for (int r = 0; r < 3; ++r) {
@@ -326,9 +325,7 @@ void sicyokanrizuForm(TplPrev &PL, const Tdeki &rec)
         }
     }
     at.line(17.5, 3.3, 24.0, 3.3);
-    at.text(ReadRegString(QStringLiteral("DekigataJyucyuPrint")) == QLatin1String("False") ? QStringLiteral("請負会社名")
-                                                                                           : QStringLiteral("受注者"),
-            3, 17.5, 2.8, 19.5, 3.3);
+    at.text(set.contractorCaption ? QStringLiteral("請負会社名") : QStringLiteral("受注者"), 3, 17.5, 2.8, 19.5, 3.3);
     at.line(17.5, 4.0, 24.0, 4.0);
     at.text(QStringLiteral("測定者"), 3, 17.5, 3.5, 19.5, 4.0);
     // Seal ring: never filled, whatever brush the dots left.
@@ -389,7 +386,7 @@ void sicyokanrizuForm(TplPrev &PL, const Tdeki &rec)
     at.text(rec.Shimei->sokuteisya, 4, 20.0, 3.5, 23.5, 4.0);
 }
 
-void sicyokanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
+void sicyokanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
 {
     const SicyoScale s = sicyoScaleOf(rec, in);
     const double DCY = s.zero, DYPW = s.step;
@@ -401,6 +398,6 @@ void sicyokanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
     layout.labelY1 = 4.6;
     layout.labelY2 = 5.7;
     layout.dotY = [=](const QString &t) { return DCY - NumericStrToFloat(t) / DYPW; };
-    layout.redraw = [&] { sicyokanrizu(PL, rec, in); };
-    KanrizuPlotPass(PL, rec, layout);
+    layout.redraw = [&] { sicyokanrizu(PL, rec, in, set); };
+    KanrizuPlotPass(PL, rec, set, layout);
 }

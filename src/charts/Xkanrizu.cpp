@@ -8,7 +8,6 @@
 #include "MessageService.h"
 #include "Print.h"
 #include "PrintStyle.h"
-#include "Registry.h"
 #include "Tdeki.h"
 #include "UEditkoji.h"
 #include "uEditkousyu.h"
@@ -38,7 +37,7 @@ XkanrizuScale scaleOf(const Tdeki &rec)
 
 // The legend of the 記事 row: series entries, the standard 80 %/50 %
 // entries, then the company entries.
-QList<LegendEntry> xLegend(const Tdeki &rec, const ChartInputs &in, const ChartStyles &st)
+QList<LegendEntry> xLegend(const Tdeki &rec, const ChartInputs &in, const ChartSettings &set, const ChartStyles &st)
 {
     const bool height = rec.yousiki == QLatin1String("0");
     const bool five = IsFivePoints(rec.koumokusu);
@@ -77,9 +76,9 @@ QList<LegendEntry> xLegend(const Tdeki &rec, const ChartInputs &in, const ChartS
         X += height && five ? 2.2 : 2.0;
     };
     if (in.company80)
-        company("80%", Company80Color(), Company80PenStyle());
+        company("80%", set.company80Color, set.company80Style);
     if (in.company50)
-        company("50%", Company50Color(), Company50PenStyle());
+        company("50%", set.company50Color, set.company50Style);
     return list;
 }
 
@@ -99,9 +98,9 @@ void limitLabel(const PageAt &at, LabelSlots &table, const QString &label, doubl
 
 // An 80 % or 50 % line of a limit with its label under the right end.
 void percentLine(const PageAt &at, const XkanrizuScale &s, int f, const QString &limit, double factor,
-                 const QString &head, TColor color, TPenStyle style)
+                 const QString &rounding, const QString &head, TColor color, TPenStyle style)
 {
-    const PercentLine p = PercentLineValue(limit, factor);
+    const PercentLine p = PercentLineValue(limit, factor, rounding);
     at.PL.SetPenStyle(style);
     at.PL.SetFontColor(color);
     at.PL.SetPenColor(color);
@@ -111,8 +110,8 @@ void percentLine(const PageAt &at, const XkanrizuScale &s, int f, const QString 
     at.PL.SetPenStyle(psSolid);
 }
 
-void limitLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const XkanrizuScale &s,
-                const ChartStyles &st, LabelSlots &table)
+void limitLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set,
+                const XkanrizuScale &s, const ChartStyles &st, LabelSlots &table)
 {
     TplPrev &PL = at.PL;
     const THyoujyunStore &store = hyoujyunStore();
@@ -121,15 +120,17 @@ void limitLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const
 
     auto standardPercents = [&](const QString &limit) {
         if (in.line80)
-            percentLine(at, s, f, limit, 0.8, p80, store.Ad5[kCol80], st.p80);
+            percentLine(at, s, f, limit, 0.8, set.rounding, p80, store.Ad5[kCol80], st.p80);
         if (in.line50)
-            percentLine(at, s, f, limit, 0.5, p50, store.Ad5[kCol50], st.p50);
+            percentLine(at, s, f, limit, 0.5, set.rounding, p50, store.Ad5[kCol50], st.p50);
     };
     auto companyPercents = [&](const QString &limit) {
         if (in.company80)
-            percentLine(at, s, f, limit, 0.8, rec.jisyakikaku + p80, Company80Color(), Company80PenStyle());
+            percentLine(at, s, f, limit, 0.8, set.rounding, rec.jisyakikaku + p80, set.company80Color,
+                        set.company80Style);
         if (in.company50)
-            percentLine(at, s, f, limit, 0.5, rec.jisyakikaku + p50, Company50Color(), Company50PenStyle());
+            percentLine(at, s, f, limit, 0.5, set.rounding, rec.jisyakikaku + p50, set.company50Color,
+                        set.company50Style);
     };
     // A tolerance line with its left-hand label; returns its y.
     auto limit = [&](const QString &text, const QString &caption, TColor color, TPenStyle style) {
@@ -175,7 +176,7 @@ void limitLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const
 
 }  // namespace
 
-XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
+XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
 {
     const PageAt at{PL, kX0, kY0};
     const THyoujyunStore &store = hyoujyunStore();
@@ -211,7 +212,7 @@ XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
         at.text(XkanrizuLabelText(s, k, f), 2, 1.9, y - 0.5, 2.9, y + 0.5);
     }
 
-    XkanrizuForm(PL, rec);
+    XkanrizuForm(PL, rec, set);
 
     if (!rec.heikinti.isEmpty()) {
         const TColor c = store.Ad4[kColHeikin];
@@ -233,12 +234,12 @@ XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
         PL.SetFontColor(clBlack);
     }
 
-    DrawLegend(at, xLegend(rec, in, st), 12.95, 12.6, 13.3, 2, 10);
-    limitLines(at, rec, in, s, st, table);
+    DrawLegend(at, xLegend(rec, in, set, st), 12.95, 12.6, 13.3, 2, 10);
+    limitLines(at, rec, in, set, s, st, table);
     return s;
 }
 
-void XkanrizuForm(TplPrev &PL, const Tdeki &rec)
+void XkanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
 {
     const PageAt at{PL, kX0, kY0};
     PL.SetFontColor(clBlack);
@@ -295,7 +296,7 @@ void XkanrizuForm(TplPrev &PL, const Tdeki &rec)
 
     // 名称 row.
     const QString kousyu = rec.Kousyu->Kousyumei;
-    if (!rec.SaimokuMei.isEmpty() && RegTrue("kanrizuSaimokuPrint")) {
+    if (!rec.SaimokuMei.isEmpty() && set.detailName) {
         if (!kousyu.isEmpty()) {
             const QString t = kousyu + QStringLiteral("の出来形");
             PL.SetFontSize(10);
@@ -335,14 +336,14 @@ void XkanrizuForm(TplPrev &PL, const Tdeki &rec)
         at.text(rec.nyuryoku2, 1, 11.2, 1.7, 17.2, 2.4);
     PL.SetFontSize(10);
     at.text(rec.Shimei->sokuteisya, 4, 20.0, 2.4, 23.5, 3.8);
-    if (RegTrue("XKANRIZUHIDUKEBYOUGA")) {
+    if (set.periodDates) {
         PL.SetFontSize(9);
-        at.text(KanrizuDateText(rec.Hiduke1), 4, 20.0, 1.0, 23.5, 1.7);
-        at.text(KanrizuDateText(rec.Hiduke2), 4, 20.0, 1.7, 23.5, 2.4);
+        at.text(KanrizuDateText(rec.Hiduke1, set.dateStyle), 4, 20.0, 1.0, 23.5, 1.7);
+        at.text(KanrizuDateText(rec.Hiduke2, set.dateStyle), 4, 20.0, 1.7, 23.5, 2.4);
     }
 }
 
-void XkanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
+void XkanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
 {
     const int f = unitFactor(rec);
     const XkanrizuScale s = scaleOf(rec);
@@ -355,8 +356,8 @@ void XkanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in)
     layout.labelY1 = 11.2;
     layout.labelY2 = 11.9;
     layout.dotY = [=](const QString &t) { return DCY - (NumericStrToFloat(t) * f - DYPW) * DYP; };
-    layout.redraw = [&] { Xkanrizu(PL, rec, in); };
-    KanrizuPlotPass(PL, rec, layout);
+    layout.redraw = [&] { Xkanrizu(PL, rec, in, set); };
+    KanrizuPlotPass(PL, rec, set, layout);
 }
 
 bool RecordKanrizuJob(TplPrev &PL, const ChartJobInput &in)
@@ -384,13 +385,14 @@ bool RecordKanrizuJob(TplPrev &PL, const ChartJobInput &in)
         return nothing();
     }
 
+    const ChartSettings set = ReadChartSettings();
     PL.BeginDoc();
     if (in.kubun == 2) {
-        sicyokanrizu(PL, rec, in.chart);
-        sicyokanrizuDate(PL, rec, in.chart);
+        sicyokanrizu(PL, rec, in.chart, set);
+        sicyokanrizuDate(PL, rec, in.chart, set);
     } else {
-        Xkanrizu(PL, rec, in.chart);
-        XkanrizuDate(PL, rec, in.chart);
+        Xkanrizu(PL, rec, in.chart, set);
+        XkanrizuDate(PL, rec, in.chart, set);
     }
     PL.EndDoc();
     return true;

@@ -89,11 +89,10 @@ void GetKetasu(const Tdeki &deki, QString &_Sekeiketa, QString &_heikinketa, QSt
               _Sekeiketai, _heikinketai, _Saketai);
 }
 
-QString DekiKikakuKeisan(double DDD)
+QString DekiKikakuKeisan(double DDD, const QString &how)
 {
     if (!std::isfinite(DDD))
         return FormatOneDecimal(0);
-    const QString how = ReadRegString(QLatin1String(hyoujyun::kMarume));
     const auto &texts = hyoujyun::marumeTexts();
     if (how == texts[1])
         return FormatGeneral(DDD >= 0 ? std::ceil(DDD) : std::floor(DDD));

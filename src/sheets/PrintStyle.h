@@ -37,11 +37,11 @@ void GetKetasu(const Tdeki &deki, QString &_Sekeiketa, QString &_heikinketa, QSt
 // v with one decimal ("%1.1f"), halves away from zero on the decimal value.
 QString FormatOneDecimal(double v);
 
-// An 80 % or 50 % limit value as text, rounded as DekiKikakuMarumehouhou
-// says (read for each call): "丸めない" one decimal, "切上" away from zero,
-// "切下" toward zero, "四捨五入" by RoundDecimals; any other text is taken
-// as "丸めない".
-QString DekiKikakuKeisan(double DDD);
+// An 80 % or 50 % limit value as text, rounded as how (the text of
+// DekiKikakuMarumehouhou) says: "丸めない" one decimal, "切上" away from
+// zero, "切下" toward zero, "四捨五入" by RoundDecimals; any other text is
+// taken as "丸めない".
+QString DekiKikakuKeisan(double DDD, const QString &how);
 
 // Colour (TColor) of a printed difference: with SheetSamainasuColor exactly
 // "True", black for a value >= 0 and the store's 差 colour (Ad8[2]) below 0;

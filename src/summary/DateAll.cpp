@@ -167,7 +167,8 @@ int TDateAll::PrintDataSheet(TplPrev &PL, const QString &jobName, QWidget *paren
     return printDocument(PL, parent);
 }
 
-int TDateAll::PrintHistogram(TplPrev &PL, const QString &jobName, const ChartInputs &in, QWidget *parent)
+int TDateAll::PrintHistogram(TplPrev &PL, const QString &jobName, const ChartInputs &in, const ChartSettings &set,
+                             QWidget *parent)
 {
     Tdeki &rec = record();
     const int kubun = BatchKubun(rec.kubun);
@@ -177,14 +178,15 @@ int TDateAll::PrintHistogram(TplPrev &PL, const QString &jobName, const ChartInp
     LoadedTakasaMaxMin(rec);
     PL.BeginDoc();
     if (kubun == 2)
-        Dosuhyou(PL, rec, in);
+        Dosuhyou(PL, rec, in, set);
     else
-        HistForm(PL, rec, in);
+        HistForm(PL, rec, in, set);
     PL.EndDoc();
     return printDocument(PL, parent);
 }
 
-int TDateAll::PrintControlChart(TplPrev &PL, const QString &jobName, const ChartInputs &in, QWidget *parent)
+int TDateAll::PrintControlChart(TplPrev &PL, const QString &jobName, const ChartInputs &in,
+                                const ChartSettings &set, QWidget *parent)
 {
     Tdeki &rec = record();
     const int kubun = BatchKubun(rec.kubun);
@@ -194,11 +196,11 @@ int TDateAll::PrintControlChart(TplPrev &PL, const QString &jobName, const Chart
     LoadedTakasaMaxMin(rec);
     PL.BeginDoc();
     if (kubun == 2) {
-        sicyokanrizu(PL, rec, in);
-        sicyokanrizuDate(PL, rec, in);
+        sicyokanrizu(PL, rec, in, set);
+        sicyokanrizuDate(PL, rec, in, set);
     } else {
-        Xkanrizu(PL, rec, in);
-        XkanrizuDate(PL, rec, in);
+        Xkanrizu(PL, rec, in, set);
+        XkanrizuDate(PL, rec, in, set);
     }
     PL.EndDoc();
     return printDocument(PL, parent);
@@ -211,6 +213,7 @@ BatchRunResult TDateAll::PrintAll(TplPrev &PL, const BatchRunInput &in)
     // The job's own record (ordering party, contractor) for the page headers.
     rec.Kouji->kojimei = in.jobName;
     LoadKojiByName(rec);
+    const ChartSettings chartSettings = ReadChartSettings();
 
     for (const BatchRow &row : in.rows) {
         if (row.kousyu.isEmpty())
@@ -247,9 +250,9 @@ BatchRunResult TDateAll::PrintAll(TplPrev &PL, const BatchRunInput &in)
             return false;
         };
         if (row.histogram && usable(BatchKind::Histogram))
-            done(BatchKind::Histogram, PrintHistogram(PL, in.jobName, chart, in.parent));
+            done(BatchKind::Histogram, PrintHistogram(PL, in.jobName, chart, chartSettings, in.parent));
         if (row.chart && usable(BatchKind::ControlChart))
-            done(BatchKind::ControlChart, PrintControlChart(PL, in.jobName, chart, in.parent));
+            done(BatchKind::ControlChart, PrintControlChart(PL, in.jobName, chart, chartSettings, in.parent));
     }
     return result;
 }

@@ -125,10 +125,13 @@ public:
     // without ticks. A 区分 other than "0", "1", "2" prints no data sheet
     // and the charts of 開発局.
     int PrintDataSheet(TplPrev &PL, const QString &jobName, QWidget *parent);
-    int PrintHistogram(TplPrev &PL, const QString &jobName, const ChartInputs &in, QWidget *parent);
-    int PrintControlChart(TplPrev &PL, const QString &jobName, const ChartInputs &in, QWidget *parent);
+    int PrintHistogram(TplPrev &PL, const QString &jobName, const ChartInputs &in, const ChartSettings &set,
+                       QWidget *parent);
+    int PrintControlChart(TplPrev &PL, const QString &jobName, const ChartInputs &in, const ChartSettings &set,
+                          QWidget *parent);
 
-    // The print loop over the rows. Database errors are raised (fb::DbError).
+    // The print loop over the rows; the chart settings are read once for
+    // the run. Database errors are raised (fb::DbError).
     BatchRunResult PrintAll(TplPrev &PL, const BatchRunInput &in);
 
 private:

@@ -96,7 +96,7 @@ TEST(ChartCommon, PercentLinesFollowTheRoundingChoice)
     };
     for (const auto &c : cases) {
         WriteRegString("DekiKikakuMarumehouhou", QString::fromUtf8(c.how));
-        const PercentLine l = PercentLineValue(QString::fromUtf8(c.limit), c.factor);
+        const PercentLine l = PercentLineValue(QString::fromUtf8(c.limit), c.factor, ReadChartSettings().rounding);
         EXPECT_EQ(l.text, QString::fromUtf8(c.text)) << c.how << " " << c.limit;
         EXPECT_DOUBLE_EQ(l.mm, c.mm) << c.how << " " << c.limit;
     }
@@ -136,12 +136,13 @@ TEST(ChartCommon, ColoursAndSeriesSlots)
             WriteRegString("DEKISyanaiKikaku80Color", c.c80);
         if (c.c50)
             WriteRegString("DEKISyanaiKikaku50Color", c.c50);
-        EXPECT_EQ(Company80Color(), c.e80) << (c.c80 ? c.c80 : "missing");
-        EXPECT_EQ(Company50Color(), c.e50) << (c.c50 ? c.c50 : "missing");
+        const ChartSettings set = ReadChartSettings();
+        EXPECT_EQ(set.company80Color, c.e80) << (c.c80 ? c.c80 : "missing");
+        EXPECT_EQ(set.company50Color, c.e50) << (c.c50 ? c.c50 : "missing");
     }
-    EXPECT_EQ(Company80PenStyle(), psSolid);
+    EXPECT_EQ(ReadChartSettings().company80Style, psSolid);
     WriteRegString("DEKISyanaiKikaku50PenStyle", QStringLiteral("鎖線"));
-    EXPECT_EQ(Company50PenStyle(), psDashDot);
+    EXPECT_EQ(ReadChartSettings().company50Style, psDashDot);
 }
 
 TEST(ChartCommon, PageNumberOnlyForExactlyTrue)
@@ -154,11 +155,12 @@ TEST(ChartCommon, PageNumberOnlyForExactlyTrue)
     };
     for (const auto &c : cases) {
         WriteRegString("DekigataPagePrint", c.value);
-        EXPECT_EQ(PageNumberOn(), c.drawn) << c.value;
+        const ChartSettings set = ReadChartSettings();
+        EXPECT_EQ(set.pageNumbers, c.drawn) << c.value;
         TplPrev PL;
         PL.BeginDoc();
         PL.SetFontSize(20);
-        DrawPageNumber(PL, 2, 3, 1, 1, 3, 2);
+        DrawPageNumber(PL, set, 2, 3, 1, 1, 3, 2);
         PL.EndDoc();
         const bool found = PL.OperationLog().join('\n').contains(QStringLiteral("2/3"));
         EXPECT_EQ(found, c.drawn) << c.value;

@@ -52,7 +52,8 @@ TEST(DosuTexts, DateTextBySetting)
     };
     for (const auto &c : cases) {
         WriteRegString("SeirekiHyouki", c.setting);
-        EXPECT_EQ(DosuDateText(c.date), QString::fromUtf8(c.text)) << c.setting << " " << c.text;
+        EXPECT_EQ(DosuDateText(c.date, ReadChartSettings().dateStyle), QString::fromUtf8(c.text))
+            << c.setting << " " << c.text;
     }
 }
 
@@ -84,7 +85,7 @@ protected:
     QList<LogFill> bars(const ChartInputs &in = {})
     {
         last = std::make_unique<TplPrev>();
-        record(*last, [&](TplPrev &p) { Dosuhyou(p, *rec, in); });
+        record(*last, [&](TplPrev &p) { Dosuhyou(p, *rec, in, ReadChartSettings()); });
         return pageFills(*last);
     }
     // Bar of class k with n counts at m per row.

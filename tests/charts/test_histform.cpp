@@ -114,7 +114,7 @@ TEST_F(ChartFixture, BarsCountsAndClassValuesByMode)
     // classes -1 … 3: n 5, w 1, off 6.6, s 1
     WriteRegString("HistMemori", "False");
     TplPrev pl;
-    record(pl, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}); });
+    record(pl, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings()); });
     const QList<LogFill> fills = pageFills(pl);
     ASSERT_EQ(fills.size(), 4);
     EXPECT_TRUE(sameBox(fills[0].box, PX(6.6), PX(7.6), PY(19), PY(20)));   // class -1
@@ -139,7 +139,7 @@ TEST_F(ChartFixture, BarsCountsAndClassValuesByMode)
     // scale mode: every cell inside the axis, classes -4 … 6
     WriteRegString("HistMemori", "True");
     TplPrev scale;
-    record(scale, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}); });
+    record(scale, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings()); });
     ASSERT_EQ(textBoxes(scale, "-4").size(), 1);
     EXPECT_TRUE(sameBox(textBoxes(scale, "-4")[0], PX(3.6), PX(4.6), PY(20), PY(20.5)));
     ASSERT_EQ(textBoxes(scale, "6").size(), 2);   // with count label 6
@@ -153,7 +153,7 @@ TEST_F(ChartFixture, BarsCountsAndClassValuesByMode)
     // any other mode: no class values at all
     WriteRegString("HistMemori", "false");
     TplPrev none;
-    record(none, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}); });
+    record(none, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings()); });
     EXPECT_TRUE(textBoxes(none, "-1").isEmpty());
 
     // cm: 0.3 cm is 3 mm, class 3, its value printed in cm
@@ -161,7 +161,7 @@ TEST_F(ChartFixture, BarsCountsAndClassValuesByMode)
     rec->nyuryoku2 = "cm";
     setDifferences({"0.3"});
     TplPrev cm;
-    record(cm, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}); });
+    record(cm, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings()); });
     ASSERT_EQ(pageFills(cm).size(), 1);
     EXPECT_TRUE(sameBox(pageFills(cm)[0].box, PX(8.6), PX(9.6), PY(19), PY(20)));
     EXPECT_EQ(textBoxes(cm, "0.3").size(), 1);
@@ -200,7 +200,7 @@ TEST_F(ChartFixture, LimitLinesFollowTheSwitches)
     };
     for (const auto &c : cases) {
         TplPrev pl;
-        record(pl, [&](TplPrev &p) { HistForm(p, *rec, c.in); });
+        record(pl, [&](TplPrev &p) { HistForm(p, *rec, c.in, ReadChartSettings()); });
         for (const auto &[colour, x] : c.lines) {
             const QList<LogLine> v = verticalLines(pl, colour, bottom, top);
             EXPECT_TRUE(hasLineAt(v, PX(x))) << c.name << " colour " << colour << " at " << x;
@@ -214,7 +214,8 @@ TEST_F(ChartFixture, LimitLinesFollowTheSwitches)
     // values: limits at 20.4 (company 20.8); 80 % lines are near (4 mm and
     // 3 mm inside, less than the class width 5): 20.8; 50 %: 21.2
     TplPrev all;
-    record(all, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{false, true, true, true, true}); });
+    record(all,
+           [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{false, true, true, true, true}, ReadChartSettings()); });
     const struct { const char *text; double x, y; } values[] = {
         {"20", 13.1, 20.4}, {"-20", 5.1, 20.4}, {"15", 12.1, 20.8}, {"-15", 6.1, 20.8},
         {"16", 12.3, 20.8}, {"-16", 5.9, 20.8}, {"10", 11.1, 21.2}, {"-10", 7.1, 21.2},
@@ -236,7 +237,7 @@ TEST_F(ChartFixture, LimitBeyondTheAxisIsClampedButPrintsItsValue)
     rec->jyougen1 = "100";
     rec->kagen1.clear();
     TplPrev pl;
-    record(pl, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}); });
+    record(pl, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings()); });
     const QList<LogLine> v = verticalLines(pl, 255, int(PY(20) * 100 + 0.5), int(PY(10) * 100));
     ASSERT_EQ(v.size(), 1);
     EXPECT_TRUE(hasLineAt(v, PX(14.4)));
@@ -255,7 +256,7 @@ TEST_F(ChartFixture, AverageLineAndEmptySheetFooter)
     rec->goukei = "1";
     rec->sokutensu = "2";
     TplPrev pl;
-    record(pl, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}); });
+    record(pl, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings()); });
     // xa = xc(0.5 / 5) = 4.6 + 4.1 + 0.5
     const QList<LogLine> avg = verticalLines(pl, 0, int(PY(20) * 100 + 0.5), int(PY(9.5) * 100 + 0.5));
     EXPECT_TRUE(hasLineAt(avg, PX(9.2)));
@@ -269,7 +270,7 @@ TEST_F(ChartFixture, AverageLineAndEmptySheetFooter)
     rec->sokutensu = "0";
     rec->heikinti.clear();
     TplPrev empty;
-    record(empty, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}); });
+    record(empty, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings()); });
     EXPECT_EQ(empty.PageCount(), 1);
     EXPECT_TRUE(pageFills(empty).isEmpty());
     EXPECT_EQ(linesWithText(empty, 1, "測定数 0").size(), 1);
@@ -321,8 +322,8 @@ TEST_F(ChartFixture, ClassWidthTextIsUsedOrRefusedBeforeThePage)
             rec->Bunpu = c.text;
             TplPrev direct;
             record(direct, [&](TplPrev &p) {
-                HistForm(p, *rec, ChartInputs{});
-                Dosuhyou(p, *rec, ChartInputs{});
+                HistForm(p, *rec, ChartInputs{}, ReadChartSettings());
+                Dosuhyou(p, *rec, ChartInputs{}, ReadChartSettings());
             });
             EXPECT_EQ(direct.PageCount(), 0);
         }

@@ -80,16 +80,18 @@ protected:
     int recordX(const ChartInputs &in = {})
     {
         pl.BeginDoc();
-        xScale = Xkanrizu(pl, *rec, in);
-        XkanrizuDate(pl, *rec, in);
+        const ChartSettings set = ReadChartSettings();
+        xScale = Xkanrizu(pl, *rec, in, set);
+        XkanrizuDate(pl, *rec, in, set);
         pl.EndDoc();
         return pl.PageCount();
     }
     int recordSicyo(const ChartInputs &in = {})
     {
         pl.BeginDoc();
-        sicyoScale = sicyokanrizu(pl, *rec, in);
-        sicyokanrizuDate(pl, *rec, in);
+        const ChartSettings set = ReadChartSettings();
+        sicyoScale = sicyokanrizu(pl, *rec, in, set);
+        sicyokanrizuDate(pl, *rec, in, set);
         pl.EndDoc();
         return pl.PageCount();
     }
@@ -297,7 +299,8 @@ TEST_F(KanrizuPageTest, PeriodDatesByTheDateFormAndOnlyWhenSwitchedOn)
             EXPECT_TRUE(inCell[0].contains("\"" + expected + "\"")) << inCell[0].toStdString();
         }
         if (QString(c.draw) == "True") {
-            EXPECT_EQ(KanrizuDateText(rec->Hiduke1), expected) << c.form << "/" << c.date;
+            EXPECT_EQ(KanrizuDateText(rec->Hiduke1, ReadChartSettings().dateStyle), expected)
+                << c.form << "/" << c.date;
         }
     }
 }

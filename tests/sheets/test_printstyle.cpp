@@ -68,7 +68,7 @@ TEST(PrintStyle, GetKetasuSetsEachPairAndLeavesUnknownSettingsAlone)
     }
 }
 
-TEST(PrintStyle, DekiKikakuKeisanRoundsAsStored)
+TEST(PrintStyle, DekiKikakuKeisanRoundsAsChosen)
 {
     TempSettings settings;
     const struct { const char *how; const char *roundOn; double v; const char *text; } cases[] = {
@@ -93,20 +93,10 @@ TEST(PrintStyle, DekiKikakuKeisanRoundsAsStored)
         {"ROUND", "", 7.0, "7.0"},            // unknown text → one decimal
     };
     for (const auto &c : cases) {
-        WriteRegString("DekiKikakuMarumehouhou", QString::fromUtf8(c.how));
         WriteRegString("RoundON", c.roundOn);
-        EXPECT_EQ(DekiKikakuKeisan(c.v), QString::fromUtf8(c.text))
+        EXPECT_EQ(DekiKikakuKeisan(c.v, QString::fromUtf8(c.how)), QString::fromUtf8(c.text))
             << c.how << " " << c.roundOn << " " << c.v;
     }
-}
-
-TEST(PrintStyle, DekiKikakuKeisanReadsTheSettingForEachCall)
-{
-    TempSettings settings;
-    WriteRegString("DekiKikakuMarumehouhou", QStringLiteral("切上"));
-    EXPECT_EQ(DekiKikakuKeisan(1.2), "2");
-    WriteRegString("DekiKikakuMarumehouhou", QStringLiteral("切下"));
-    EXPECT_EQ(DekiKikakuKeisan(1.2), "1");
 }
 
 TEST(PrintStyle, SheetSaColorByTheMinusSwitch)

@@ -137,18 +137,19 @@ protected:
         r->Bunpu = "1";
         r->KanrizuMemori = "1";
         pl.plSetPrinter.Orientation = kind == BatchKind::ControlChart || kubun == 2 ? poLandscape : poPortrait;
+        const ChartSettings set = ReadChartSettings();
         pl.BeginDoc();
         if (kind == BatchKind::Histogram) {
             if (kubun == 2)
-                Dosuhyou(pl, *r, in);
+                Dosuhyou(pl, *r, in, set);
             else
-                HistForm(pl, *r, in);
+                HistForm(pl, *r, in, set);
         } else if (kubun == 2) {
-            sicyokanrizu(pl, *r, in);
-            sicyokanrizuDate(pl, *r, in);
+            sicyokanrizu(pl, *r, in, set);
+            sicyokanrizuDate(pl, *r, in, set);
         } else {
-            Xkanrizu(pl, *r, in);
-            XkanrizuDate(pl, *r, in);
+            Xkanrizu(pl, *r, in, set);
+            XkanrizuDate(pl, *r, in, set);
         }
         pl.EndDoc();
         return pl.OperationLog();
