@@ -303,7 +303,7 @@ TEST_F(ChartFixture, ClassWidthTextIsUsedOrRefusedBeforeThePage)
             const int pages = HistClickPL(pl, in, 0);
             if (c.used) {
                 EXPECT_EQ(pages, 1);
-                EXPECT_TRUE(messages.isEmpty());
+                EXPECT_TRUE(messages.all.isEmpty());
                 EXPECT_EQ(previews.size(), 1);
                 EXPECT_EQ(rec->Bunpu, c.used);
                 // The same page as the width typed out.
@@ -316,7 +316,7 @@ TEST_F(ChartFixture, ClassWidthTextIsUsedOrRefusedBeforeThePage)
             }
             EXPECT_EQ(pages, 0);
             EXPECT_EQ(pl.PageCount(), 0);
-            EXPECT_EQ(messages, QStringList{"ヒストグラム分布(mm)に正の数値を入力してください。"});
+            EXPECT_EQ(messages.texts(), QStringList{"ヒストグラム分布(mm)に正の数値を入力してください。"});
             EXPECT_TRUE(previews.isEmpty());
             // the page methods themselves draw nothing with such a width
             rec->Bunpu = c.text;
@@ -402,14 +402,14 @@ TEST_F(ChartFixture, ButtonReplacesEdit1AndAsksWhileUnsaved)
     int saves = 0;
     in.save = [&] { ++saves; return true; };
 
-    answer = msg::Answer::No;
+    messages.otherwise = msg::Answer::No;
     results = {1};
     EXPECT_EQ(HistButtonPrint(in), "1");
-    EXPECT_EQ(messages, QStringList{"データを保存しますか？"});
+    EXPECT_EQ(messages.texts(), QStringList{"データを保存しますか？"});
     EXPECT_TRUE(previews.isEmpty());
     EXPECT_EQ(saves, 0);
 
-    answer = msg::Answer::Yes;
+    messages.otherwise = msg::Answer::Yes;
     messages.clear();
     results = {1, 1, 0};   // preview twice, then 閉じる
     EXPECT_EQ(HistButtonPrint(in), "1");

@@ -137,10 +137,10 @@ TEST_F(KanrizuJobTest, StepThatIsNoPositiveNumberRefusesOnlyTheXChart)
         EXPECT_EQ(previews, c.drawn ? 1 : 0);
         if (!c.drawn) {
             EXPECT_EQ(pl.PageCount(), 0);
-            EXPECT_EQ(messages, QStringList{KanrizuMemoriError()});
+            EXPECT_EQ(messages.texts(), QStringList{KanrizuMemoriError()});
             continue;
         }
-        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_TRUE(messages.all.isEmpty());
         const int ticks = scaleTicks(pl, c.kubun == 2 ? 700 : 580);
         const int labels = int(pageTexts(pl, 1).filter(label).size());
         if (c.ticks) {
@@ -161,7 +161,7 @@ TEST_F(KanrizuJobTest, SheetNotStoredRecordsNothing)
     TplPrev pl;
     EXPECT_EQ(XkanrizuClickPL(pl, input(0), 0), 0);
     EXPECT_EQ(previews, 0);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages.all.isEmpty());
 }
 
 TEST_F(KanrizuJobTest, ButtonAsksWhileUnsavedAndSetsTheClassWidthBox)
@@ -181,11 +181,11 @@ TEST_F(KanrizuJobTest, ButtonAsksWhileUnsavedAndSetsTheClassWidthBox)
         {"4", false, msg::Answer::Cancel, "4", 1, 0},
     };
     for (const auto &c : cases) {
-        answer = msg::Answer::Yes;  // overwrite the stored sheet
+        messages.otherwise = msg::Answer::Yes;  // overwrite the stored sheet
         storedSheet("0", 3, "5");
         messages.clear();
         previews = 0;
-        answer = c.answer;
+        messages.otherwise = c.answer;
         dialogAnswers = {TfDekiPrinter::ResultPreview, 0};
         int saves = 0;
         ChartJobInput in = input(0);
@@ -196,7 +196,7 @@ TEST_F(KanrizuJobTest, ButtonAsksWhileUnsavedAndSetsTheClassWidthBox)
             return true;
         };
         EXPECT_EQ(KanrizuButtonPrint(in), QString::fromUtf8(c.edit4After)) << c.edit4;
-        EXPECT_EQ(messages.count(QStringLiteral("データを保存しますか？")), c.questions) << c.edit4;
+        EXPECT_EQ(messages.texts().count(QStringLiteral("データを保存しますか？")), c.questions) << c.edit4;
         EXPECT_EQ(saves, c.answer == msg::Answer::Yes && !c.saved ? 1 : 0) << c.edit4;
         EXPECT_EQ(previews, c.previewsAfter) << c.edit4;
     }

@@ -28,11 +28,6 @@
 
 namespace {
 
-// Questions, when any, get Ok as every message does.
-struct Messages : testsupport::Messages {
-    Messages() { otherwise = msg::Answer::Ok; }
-};
-
 QPushButton *okButton(QWidget *dlg)
 {
     for (QPushButton *b : dlg->findChildren<QPushButton *>())
@@ -45,10 +40,11 @@ struct Kankyouset : ::testing::Test {
     TempSettings settings;
     testsupport::TempDataDir data;
     QTemporaryDir oldFolder;
-    Messages messages;
+    testsupport::Messages messages;
 
     void SetUp() override
     {
+        messages.otherwise = msg::Answer::Ok;  // questions, when any, as every message
         messages.install();
         WriteRegString("qx71passdata", oldFolder.path());
         WriteRegString("qx71backpassdata", oldFolder.path());

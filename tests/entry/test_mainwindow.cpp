@@ -634,7 +634,7 @@ TEST_F(MainWindow, SaveAndOpenRunUnderTheWaitCursor)
     w->Button5Click();
     ASSERT_TRUE(SheetSaved);
     QList<int> shapes;
-    msg::setHandler([&](const msg::Message &) {
+    messages.onMessage = [&](const msg::Message &) {
         const QCursor *c = QGuiApplication::overrideCursor();
         shapes << (c ? int(c->shape()) : -1);
         {
@@ -642,8 +642,8 @@ TEST_F(MainWindow, SaveAndOpenRunUnderTheWaitCursor)
             const QCursor *a = QGuiApplication::overrideCursor();
             shapes << (a ? int(a->shape()) : -1);
         }
-        return msg::Answer::Yes;
-    });
+    };
+    messages.answers = {msg::Answer::Yes};  // overwrite
     w->Ad1->setCell(1, 3, "No.3");
     SheetSaved = false;
     w->Button5Click();
@@ -656,7 +656,7 @@ TEST_F(MainWindow, SaveAndOpenRunUnderTheWaitCursor)
     EXPECT_TRUE(shapes.isEmpty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(w->Ad1->cell(1, 3), "No.3");
-    messages.install();
+    messages.onMessage = {};
 }
 
 TEST_F(MainWindow, EmptyJobNameIsRefusedButMasterNamesAreRegistered)

@@ -2,6 +2,7 @@
 #include "MessageService.h"
 #include "SheetReplace.h"
 #include "TestMain.h"
+#include "TestMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,19 @@ class SheetReplace : public ::testing::TestWithParam<ReplaceCase> {};
 TEST_P(SheetReplace, AnswersDecideSaveAndReplace)
 {
     const ReplaceCase c = GetParam();
-    int questions = 0;
-    msg::setHandler([&](const msg::Message &m) {
-        ++questions;
-        EXPECT_EQ(m.text, QStringLiteral("データを保存しますか？"));
-        EXPECT_EQ(m.buttons, msg::Buttons::YesNoCancel);
-        return c.answer;
-    });
+    testsupport::Messages messages;
+    messages.otherwise = c.answer;
+    messages.install();
     int saves = 0;
     const bool goesOn = ConfirmSheetReplace(c.saved, [&] {
         ++saves;
         return c.saveWrites;
     });
-    msg::setHandler({});
-    EXPECT_EQ(questions, c.asked ? 1 : 0);
+    EXPECT_EQ(messages.all.size(), c.asked ? 1 : 0);
+    for (const msg::Message &m : messages.all) {
+        EXPECT_EQ(m.text, QStringLiteral("データを保存しますか？"));
+        EXPECT_EQ(m.buttons, msg::Buttons::YesNoCancel);
+    }
     EXPECT_EQ(saves, c.saveRun ? 1 : 0);
     EXPECT_EQ(goesOn, c.goesOn);
 }

@@ -9,6 +9,7 @@
 #include "StartupCheck.h"
 #include "TestSettings.h"
 #include "TestMain.h"
+#include "TestMessages.h"
 #include "TestSupport.h"
 #include "fbdb.h"
 #include "udekiDM.h"
@@ -35,21 +36,6 @@ using testsupport::userTables;
 namespace {
 
 bool runningAsRoot() { return ::geteuid() == 0; }
-
-struct Answers {
-    QList<msg::Message> seen;
-    QList<msg::Answer> replies;  // one per message; the last one repeats
-    void install()
-    {
-        msg::setHandler([this](const msg::Message &m) {
-            seen << m;
-            if (replies.isEmpty())
-                return msg::Answer::Cancel;
-            return replies.size() == 1 ? replies.first() : replies.takeFirst();
-        });
-    }
-    ~Answers() { msg::setHandler({}); }
-};
 
 QString mainFile(const QString &folder) { return QDir(folder).filePath(QStringLiteral("QX71.FDB")); }
 
@@ -203,28 +189,29 @@ TEST_F(Profile, EveryBadFolderOrFileIsNamedWithItsCauseAndKept)
         useFolder(folderOf(meant));
 
         // Ending the program: one message naming the path and the cause.
-        Answers a;
+        testsupport::Messages a;
+        a.otherwise = msg::Answer::Cancel;
         a.install();
         bool dialogShown = false;
         EXPECT_FALSE(CheckDataAtStart([&] { return dialogShown = true; }));
-        ASSERT_EQ(a.seen.size(), 1);
-        EXPECT_TRUE(a.seen[0].text.contains(QDir::toNativeSeparators(meant))) << a.seen[0].text.toStdString();
-        EXPECT_TRUE(a.seen[0].text.contains(QString::fromUtf8(c.cause))) << a.seen[0].text.toStdString();
+        ASSERT_EQ(a.all.size(), 1);
+        EXPECT_TRUE(a.all[0].text.contains(QDir::toNativeSeparators(meant))) << a.all[0].text.toStdString();
+        EXPECT_TRUE(a.all[0].text.contains(QString::fromUtf8(c.cause))) << a.all[0].text.toStdString();
         EXPECT_FALSE(dialogShown);
-        EXPECT_EQ(a.seen[0].buttons, c.replaceable ? msg::Buttons::YesNoCancel : msg::Buttons::OkCancel);
+        EXPECT_EQ(a.all[0].buttons, c.replaceable ? msg::Buttons::YesNoCancel : msg::Buttons::OkCancel);
         if (isFile)
             expectKept(c, meant, before, tablesBefore);
 
         // The storage-location dialog fixes it: a good folder is chosen there.
         QTemporaryDir good;
-        Answers b;
-        b.replies = {c.replaceable ? msg::Answer::No : msg::Answer::Ok};
+        testsupport::Messages b;
+        b.otherwise = c.replaceable ? msg::Answer::No : msg::Answer::Ok;
         b.install();
         EXPECT_TRUE(CheckDataAtStart([&] {
             useFolder(good.path());
             return true;
         }));
-        EXPECT_EQ(b.seen.size(), 1);
+        EXPECT_EQ(b.all.size(), 1);
         if (isFile)
             expectKept(c, meant, before, tablesBefore);
         QFile::setPermissions(meant, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -244,15 +231,16 @@ TEST_F(Profile, BrokenFileIsSetAsideAndANewOneMadeOnlyWhenAgreed)
         const QStringList tablesBefore = c.engineOpens ? userTables(meant) : QStringList();
         fb::releaseIdleAttachments();
         useFolder(dir.path());
-        Answers a;
-        a.replies = {msg::Answer::Yes, msg::Answer::Ok};
+        testsupport::Messages a;
+        a.answers = {msg::Answer::Yes};
+        a.otherwise = msg::Answer::Ok;
         a.install();
         EXPECT_TRUE(CheckDataAtStart([] { return false; }));
-        ASSERT_EQ(a.seen.size(), 2);
+        ASSERT_EQ(a.all.size(), 2);
         const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("QX71.FDB.*.broken")});
         ASSERT_EQ(kept.size(), 1);
         expectKept(c, dir.filePath(kept[0]), before, tablesBefore);
-        EXPECT_TRUE(a.seen[1].text.contains(QDir::toNativeSeparators(dir.filePath(kept[0]))));
+        EXPECT_TRUE(a.all[1].text.contains(QDir::toNativeSeparators(dir.filePath(kept[0]))));
         const QStringList tables = userTables(mainFile(dir.path()));
         EXPECT_TRUE(tables.contains(QStringLiteral("DEKIGATAHAED")));
         EXPECT_EQ(tables.size(), 99);
@@ -262,7 +250,8 @@ TEST_F(Profile, BrokenFileIsSetAsideAndANewOneMadeOnlyWhenAgreed)
 
 TEST_F(Profile, AGoodFolderAndFileAskNothing)
 {
-    Answers a;
+    testsupport::Messages a;
+    a.otherwise = msg::Answer::Cancel;
     a.install();
     QFile::copy(completeFile(), mainFile(folder()));
     useFolder(folder());
@@ -272,14 +261,15 @@ TEST_F(Profile, AGoodFolderAndFileAskNothing)
     EXPECT_TRUE(CheckDataAtStart([] { return false; }));
     useFolder(QString());  // first run
     EXPECT_TRUE(CheckDataAtStart([] { return false; }));
-    EXPECT_TRUE(a.seen.isEmpty());
+    EXPECT_TRUE(a.all.isEmpty());
 }
 
 // A file of an older version has no lookup indexes: the start makes them,
 // silently, keeping every row; the next start finds nothing to do.
 TEST_F(Profile, StartAddsTheLookupIndexesToAnOlderFileOnce)
 {
-    Answers a;
+    testsupport::Messages a;
+    a.otherwise = msg::Answer::Cancel;
     a.install();
     QFile::copy(completeFile(), mainFile(folder()));
     QFile::setPermissions(mainFile(folder()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -298,7 +288,7 @@ TEST_F(Profile, StartAddsTheLookupIndexesToAnOlderFileOnce)
     EXPECT_TRUE(CheckDataAtStart([] { return false; }));
     EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from rdb$indices where rdb$index_name starting with 'IX_'")),
               3);
-    EXPECT_TRUE(a.seen.isEmpty());
+    EXPECT_TRUE(a.all.isEmpty());
 }
 
 // ---------------------------------------------------------------- settings
@@ -354,17 +344,18 @@ TEST_F(Profile, UnreadableSettingsFileIsReportedAndNeverReplacedSilently)
         c.make(s.file());
         const QString path = QDir::toNativeSeparators(s.file());
         {
-            Answers a;
-            a.replies = {msg::Answer::No};
+            testsupport::Messages a;
+            a.otherwise = msg::Answer::No;
             a.install();
             EXPECT_FALSE(CheckSettingsAtStart());
-            ASSERT_EQ(a.seen.size(), 1);
-            EXPECT_TRUE(a.seen[0].text.contains(path));
-            EXPECT_TRUE(a.seen[0].text.contains(QString::fromUtf8(c.reason)));
+            ASSERT_EQ(a.all.size(), 1);
+            EXPECT_TRUE(a.all[0].text.contains(path));
+            EXPECT_TRUE(a.all[0].text.contains(QString::fromUtf8(c.reason)));
             EXPECT_TRUE(QFileInfo::exists(s.file()));  // left alone
         }
-        Answers a;
-        a.replies = {msg::Answer::Yes, msg::Answer::Ok};
+        testsupport::Messages a;
+        a.answers = {msg::Answer::Yes};
+        a.otherwise = msg::Answer::Ok;
         a.install();
         EXPECT_TRUE(CheckSettingsAtStart());
         EXPECT_FALSE(QFileInfo::exists(s.file()));
@@ -374,8 +365,8 @@ TEST_F(Profile, UnreadableSettingsFileIsReportedAndNeverReplacedSilently)
         // Kept with the date in its name.
         EXPECT_TRUE(kept.value(0).contains(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))))
             << kept.value(0).toStdString();
-        ASSERT_EQ(a.seen.size(), 2);
-        EXPECT_TRUE(a.seen[1].text.contains(kept.value(0)));
+        ASSERT_EQ(a.all.size(), 2);
+        EXPECT_TRUE(a.all[1].text.contains(kept.value(0)));
         WriteRegString(QStringLiteral("qx71passdata"), QStringLiteral("/new"));
         EXPECT_EQ(ReadRegString(QStringLiteral("qx71passdata")), QStringLiteral("/new"));
         QFile::setPermissions(QDir(s.folder()).filePath(kept.value(0)),
@@ -444,10 +435,11 @@ TEST_F(Profile, CreationKilledAtAnyPointLeavesNoFileAtTheFinalPathAndTheNextStar
 
         // The next start: nothing to complain about, the file is made whole.
         useFolder(dir.path());
-        Answers a;
+        testsupport::Messages a;
+        a.otherwise = msg::Answer::Cancel;
         a.install();
         EXPECT_TRUE(CheckDataAtStart([] { return false; }));
-        EXPECT_TRUE(a.seen.isEmpty());
+        EXPECT_TRUE(a.all.isEmpty());
         TdekiDm().CheckAll();
         EXPECT_EQ(userTables(mainFile(dir.path())).size(), 99);
         EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("QX71.FDB.creating-*")}).isEmpty());
@@ -495,19 +487,20 @@ TEST_F(Profile, AFileHeldByAnotherProgramIsSaidSoAtStartAndOnSaveAndNothingIsWri
     const QString named = QDir::toNativeSeparators(mainFile(folder()));
     {
         // At start: in use, with a retry; ending leaves it alone.
-        Answers a;
+        testsupport::Messages a;
+        a.otherwise = msg::Answer::Cancel;
         a.install();
         EXPECT_FALSE(CheckDataAtStart([] { return false; }));
-        ASSERT_EQ(a.seen.size(), 1);
-        EXPECT_TRUE(a.seen[0].text.contains(named));
-        EXPECT_TRUE(a.seen[0].text.contains(QStringLiteral("他のプログラムが使用中")));
-        EXPECT_TRUE(a.seen[0].text.contains(QStringLiteral("もう一度")));
+        ASSERT_EQ(a.all.size(), 1);
+        EXPECT_TRUE(a.all[0].text.contains(named));
+        EXPECT_TRUE(a.all[0].text.contains(QStringLiteral("他のプログラムが使用中")));
+        EXPECT_TRUE(a.all[0].text.contains(QStringLiteral("もう一度")));
     }
     InstallInUseQuestion();
     {
         // On save: asked; declined: an error already said, nothing written.
-        Answers a;
-        a.replies = {msg::Answer::Cancel};
+        testsupport::Messages a;
+        a.otherwise = msg::Answer::Cancel;
         a.install();
         try {
             fb::DbOperation op(mainFile(folder()));
@@ -516,21 +509,18 @@ TEST_F(Profile, AFileHeldByAnotherProgramIsSaidSoAtStartAndOnSaveAndNothingIsWri
             EXPECT_EQ(e.kind(), fb::ErrorKind::InUse);
             EXPECT_TRUE(e.reported());
         }
-        ASSERT_EQ(a.seen.size(), 1);
-        EXPECT_TRUE(a.seen[0].text.contains(named));
-        EXPECT_EQ(a.seen[0].buttons, msg::Buttons::OkCancel);
+        ASSERT_EQ(a.all.size(), 1);
+        EXPECT_TRUE(a.all[0].text.contains(named));
+        EXPECT_EQ(a.all[0].buttons, msg::Buttons::OkCancel);
     }
     {
         // Retried after the other program let go: the row goes in.
-        Answers a;
+        testsupport::Messages a;
+        a.otherwise = msg::Answer::Ok;
+        a.onMessage = [&](const msg::Message &) { holder.release(); };
         a.install();
-        msg::setHandler([&](const msg::Message &m) {
-            a.seen << m;
-            holder.release();
-            return msg::Answer::Ok;
-        });
         execSql(QStringLiteral("insert into DEKIGATAHAED (ID,KOJIMEI) values (4,'b')"));
-        EXPECT_EQ(a.seen.size(), 1);
+        EXPECT_EQ(a.all.size(), 1);
     }
     fb::setInUseHandler({});
     EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from DEKIGATAHAED")), 2);

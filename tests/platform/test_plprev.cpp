@@ -31,12 +31,6 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
 
 namespace {
 
-// Every message recorded while it lives.
-struct Messages : testsupport::Messages {
-    Messages() { install(); }
-    ~Messages() { msg::setHandler({}); }
-};
-
 // Number of pages of a PDF file: pdfinfo when present, else the page objects.
 int pdfPages(const QString &file)
 {
@@ -332,7 +326,8 @@ TEST(PlPrev, PngAndPdfOutputs)
     }
 
     // Print on the PDF entry: pages PrintFromPage .. PrintToPage.
-    Messages messages;
+    testsupport::Messages messages;
+    messages.install();
     pl.plSetPrinter.PrinterName = TNkPrinter::PdfPrinterName();
     pl.plSetPrinter.OutputFile = dir.filePath(QStringLiteral("print.pdf"));
     pl.SetPrintFromPage(2);
@@ -373,7 +368,8 @@ TEST(PlPrev, PrintsOfSeveralDocumentsAppendToOnePdf)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
         GTEST_SKIP() << "pdfinfo not installed";
-    Messages messages;
+    testsupport::Messages messages;
+    messages.install();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("batch.pdf"));
     int asked = 0;
@@ -424,7 +420,8 @@ TEST(PlPrev, PrintsOfSeveralDocumentsAppendToOnePdf)
 
 TEST(PlPrev, EmptyDocumentShowsAndPrintsNothing)
 {
-    Messages messages;
+    testsupport::Messages messages;
+    messages.install();
     QTemporaryDir dir;
     TplPrev pl;
     pl.TextOut(0, 0, QStringLiteral("before BeginDoc"));   // ignored

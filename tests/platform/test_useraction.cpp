@@ -2,6 +2,7 @@
 // one wrapper: whatever they raise is shown as one Japanese message naming
 // the action, and the program goes on; nothing crosses the signal.
 #include "MessageService.h"
+#include "TestMessages.h"
 #include "TestSupport.h"
 #include "UserAction.h"
 #include "fbdb.h"
@@ -16,18 +17,6 @@
 #include <stdexcept>
 
 namespace {
-
-struct Shown {
-    QList<msg::Message> all;
-    Shown()
-    {
-        msg::setHandler([this](const msg::Message &m) {
-            all << m;
-            return msg::Answer::Ok;
-        });
-    }
-    ~Shown() { msg::setHandler({}); }
-};
 
 TEST(UserAction, AThrowingHandlerShowsOneMessageAndTheProgramGoesOn)
 {
@@ -47,7 +36,8 @@ TEST(UserAction, AThrowingHandlerShowsOneMessageAndTheProgramGoesOn)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Shown shown;
+        testsupport::Messages shown;
+        shown.install();
         QWidget window;
         auto *button = new QPushButton(QStringLiteral("データ保存(&S)"), &window);
         int runs = 0;
@@ -74,7 +64,8 @@ TEST(UserAction, AThrowingHandlerShowsOneMessageAndTheProgramGoesOn)
 
 TEST(UserAction, ADeclinedInUseQuestionIsNotSaidTwice)
 {
-    Shown shown;
+    testsupport::Messages shown;
+    shown.install();
     EXPECT_FALSE(useraction::run(QStringLiteral("保存"), [] {
         throw fb::DbError(fb::inUseMessage(QStringLiteral("/data/QX71.FDB")), fb::ErrorKind::InUse, true);
     }));
@@ -95,7 +86,8 @@ public:
 
 TEST(UserAction, HandlersGetTheSignalsArgumentsTheyTake)
 {
-    Shown shown;
+    testsupport::Messages shown;
+    shown.install();
     QSpinBox box;
     Receiver r;
     int seen = -1;
@@ -117,7 +109,8 @@ TEST(UserAction, HandlersGetTheSignalsArgumentsTheyTake)
 
 TEST(UserAction, MenuItemsAreNamedByTheirCaption)
 {
-    Shown shown;
+    testsupport::Messages shown;
+    shown.install();
     QAction item(QStringLiteral("バックアップを保存する(&B)"));
     useraction::connect(&item, &QAction::triggered, &item,
                         [] { throw fb::DbError::fromEngine(fb::ErrorKind::ReadOnly, QStringLiteral("attempted update on read-only database")); });
@@ -132,7 +125,8 @@ TEST(UserAction, MenuItemsAreNamedByTheirCaption)
 // that is no database.
 TEST(UserAction, ARealDatabaseFailureInAHandlerIsOneJapaneseMessage)
 {
-    Shown shown;
+    testsupport::Messages shown;
+    shown.install();
     testsupport::TempDataDir dir;
     const QString junk = dir.filePath(QStringLiteral("QX71.FDB"));
     {

@@ -3,6 +3,7 @@
 #include "ListSort.h"
 #include "MessageService.h"
 #include "Registry.h"
+#include "TestMessages.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "TfCalender.h"
@@ -236,19 +237,19 @@ TEST(ComboKoujiList, FillsOnShowingAndReturnsCodeAndName)
 
 TEST(ComboKoujiList, ADatabaseErrorIsShownAndTheListStaysEmpty)
 {
-    std::vector<QString> shown;
-    msg::setHandler([&](const msg::Message &m) { shown.push_back(m.text); return msg::Answer::Ok; });
+    testsupport::Messages shown;
+    shown.install();
     TfComboKoujiList::setJobSource([]() -> QList<QStringList> { throw fb::DbError("engine says no"); });
     TfComboKoujiList dlg;
     QTimer::singleShot(0, [&] { dlg.SelectButton()->click(); });
     QString code, name;
     EXPECT_FALSE(dlg.choose(code, name));
     EXPECT_EQ(dlg.ListView1()->itemCount(), 0);
-    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown.all.size(), 1);
     // The action (the list's window), then the error's text.
-    EXPECT_TRUE(shown[0].startsWith("「")) << shown[0].toStdString();
-    EXPECT_TRUE(shown[0].endsWith("を実行できませんでした。\nengine says no")) << shown[0].toStdString();
-    msg::setHandler({});
+    const QString text = shown.all[0].text;
+    EXPECT_TRUE(text.startsWith("「")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("を実行できませんでした。\nengine says no")) << text.toStdString();
     TfComboKoujiList::setJobSource({});
 }
 

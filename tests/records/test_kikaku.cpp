@@ -1,5 +1,6 @@
 // Tolerance rule record TKikaku against real database files in temp folders.
 #include "MessageService.h"
+#include "TestMessages.h"
 #include "Registry.h"
 #include "TestSupport.h"
 #include "fbdb.h"
@@ -14,13 +15,8 @@
 
 namespace {
 
-struct Seen {
-    msg::Kind kind;
-    QString text;
-};
-
 // A data folder of its own with a fresh main database file, and every
-// message recorded and answered with `answer`.
+// message recorded; questions answered Yes unless a test says otherwise.
 class KikakuTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -29,10 +25,8 @@ protected:
         setSettingsFile(dir.filePath("verdano.ini"));
         WriteRegString("qx71passdata", dir.path());
         msg::setPaceFactor(0);
-        msg::setHandler([this](const msg::Message &m) {
-            seen.push_back({m.kind, m.text});
-            return m.buttons == msg::Buttons::Ok ? msg::Answer::Ok : answer;
-        });
+        messages.otherwise = msg::Answer::Yes;
+        messages.install();
         msg::setSavingNotice([this] { ++notices; });
         rec = std::make_unique<TKikaku>();
     }
@@ -61,13 +55,6 @@ protected:
     {
         return testsupport::countOf("select count(*) as N from DEKIGATAKIKAKU " + where);
     }
-    QStringList texts() const
-    {
-        QStringList out;
-        for (const Seen &s : seen)
-            out << s.text;
-        return out;
-    }
     void fill(TKikaku &r, const QString &ks, const QString &km, const QString &sm)
     {
         r.kousyumei = ks;
@@ -88,8 +75,7 @@ protected:
 
     QTemporaryDir dir;
     std::unique_ptr<TKikaku> rec;
-    std::vector<Seen> seen;
-    msg::Answer answer = msg::Answer::Yes;
+    testsupport::Messages messages;
     int notices = 0;
 };
 
@@ -124,7 +110,7 @@ TEST_F(KikakuTest, SaveLoadRoundTripKeepsEveryField)
     ASSERT_TRUE(rec->KikakuPutData());
     EXPECT_EQ(rec->ID, 1);
     EXPECT_EQ(notices, 1);
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(messages.all.isEmpty());
 
     TKikaku back;
     back.kousyumei = "舗装工";
@@ -167,10 +153,10 @@ TEST_F(KikakuTest, OverwriteYesKeepsIdAndReplacesEveryColumn)
     r.KikakuDefaults();
     r.kikakuue = "20";
     r.ID = 99;  // whatever it held before, the stored ID wins
-    answer = msg::Answer::Yes;
-    seen.clear();
+    messages.otherwise = msg::Answer::Yes;
+    messages.clear();
     ASSERT_TRUE(r.KikakuPutData());
-    EXPECT_EQ(texts(), QStringList{"データを上書き保存しますか？"});
+    EXPECT_EQ(messages.texts(), QStringList{"データを上書き保存しますか？"});
     EXPECT_EQ(r.ID, 2);
     EXPECT_EQ(notices, 3);
     EXPECT_EQ(count(), 2);
@@ -193,7 +179,7 @@ TEST_F(KikakuTest, OverwriteNoChangesNothingAndShowsNoNotice)
     fill(*rec, "舗装工", "厚さ", "");
     ASSERT_TRUE(rec->KikakuPutData());
     rec->kikakuue = "99";
-    answer = msg::Answer::No;
+    messages.otherwise = msg::Answer::No;
     EXPECT_FALSE(rec->KikakuPutData());
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(column("select KIKAKUUE from DEKIGATAKIKAKU", "KIKAKUUE"), QStringList{"+15"});
@@ -225,14 +211,14 @@ TEST_F(KikakuTest, SaveRefusesEmptyKeysAndTextsThatDoNotFit)
     };
     for (const RefusalCase &c : cases) {
         testsupport::execSql("delete from DEKIGATAKIKAKU");
-        seen.clear();
+        messages.clear();
         TKikaku r;
         r.kousyumei = c.kousyu;
         r.Koumokumei = c.koumoku;
         r.KikakuDefaults();
         r.jyouken = c.field;
         const bool stored = r.KikakuPutData();
-        EXPECT_EQ(texts(), c.messages) << c.name;
+        EXPECT_EQ(messages.texts(), c.messages) << c.name;
         EXPECT_EQ(stored, c.messages.isEmpty()) << c.name;
         EXPECT_EQ(count(), c.messages.isEmpty() ? 1 : 0) << c.name;
         if (stored) {
@@ -323,7 +309,7 @@ TEST_F(KikakuTest, DeleteRemovesOnlyTheRuleOfTheKey)
     ASSERT_TRUE(rec->KikakuPutData());
     fill(*rec, "舗装工", "厚さ", "");
     ASSERT_TRUE(rec->KikakuPutData());
-    seen.clear();
+    messages.clear();
 
     TKikaku r;
     r.kousyumei = "舗装工";
@@ -336,7 +322,7 @@ TEST_F(KikakuTest, DeleteRemovesOnlyTheRuleOfTheKey)
     r.KikakuDeleteData();
     EXPECT_EQ(r.ID, 1);
     EXPECT_EQ(column("select SAIMOKUMEI from DEKIGATAKIKAKU", "SAIMOKUMEI"), QStringList{""});
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(messages.all.isEmpty());
 }
 
 TEST_F(KikakuTest, LoadAllTurnsNullDetailsIntoEmptyTextsOnly)
@@ -369,9 +355,9 @@ TEST_F(KikakuTest, NullDetailIsFoundAndUpdatedWithoutLoadAll)
     testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KIKAKUUE,SAIMOKUMEI) values "
          "(5,'舗装工','厚さ','10',NULL)");
     fill(*rec, "舗装工", "厚さ", "");
-    answer = msg::Answer::Yes;
+    messages.otherwise = msg::Answer::Yes;
     ASSERT_TRUE(rec->KikakuPutData());
-    EXPECT_EQ(texts(), QStringList{"データを上書き保存しますか？"});
+    EXPECT_EQ(messages.texts(), QStringList{"データを上書き保存しますか？"});
     EXPECT_EQ(rec->ID, 5);
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(column("select SAIMOKUMEI from DEKIGATAKIKAKU", "SAIMOKUMEI"), QStringList{""});
@@ -421,7 +407,7 @@ TEST_F(KikakuTest, KousyuPutDataRegistersTheWorkTypeOnce)
     EXPECT_EQ(column("select SORTID from KOUSYUMEI", "SORTID"), QStringList{"<null>"});
     r.kousyumei = QString(65, u'工');
     EXPECT_FALSE(rec->KousyuPutData(r));
-    EXPECT_EQ(texts(), QStringList{"工種名が長すぎます。全角64文字（半角128文字）以内で入力してください。"});
+    EXPECT_EQ(messages.texts(), QStringList{"工種名が長すぎます。全角64文字（半角128文字）以内で入力してください。"});
 }
 
 TEST_F(KikakuTest, PrintListHasOneOrderedRowPerRule)

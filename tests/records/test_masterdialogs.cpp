@@ -596,11 +596,8 @@ TEST_F(MasterDialogs, MeasurerPartyAndContractorDialogs)
 
 TEST(Calender, YearOrMonthTextThatIsNoNumberLeavesTheCalendar)
 {
-    int boxes = 0;
-    msg::setHandler([&boxes](const msg::Message &) {
-        ++boxes;
-        return msg::Answer::Ok;
-    });
+    testsupport::Messages boxes;
+    boxes.install();
     TfCalender cal;
     cal.setToday(QDate(2024, 3, 31));
     cal.Button2()->click();
@@ -610,6 +607,5 @@ TEST(Calender, YearOrMonthTextThatIsNoNumberLeavesTheCalendar)
         box->clearFocus();
         EXPECT_EQ(cal.Calendar1()->selectedDate(), QDate(2024, 3, 31));
     }
-    EXPECT_EQ(boxes, 0);
-    msg::setHandler({});
+    EXPECT_TRUE(boxes.all.isEmpty()) << boxes.texts().join(" / ").toStdString();
 }

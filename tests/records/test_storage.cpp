@@ -2,6 +2,7 @@
 #include "MessageService.h"
 #include "Registry.h"
 #include "Tdeki.h"
+#include "TestMessages.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "UEditkoji.h"
@@ -49,10 +50,8 @@ protected:
         ASSERT_TRUE(dataDir.isValid());
         WriteRegString("qx71passdata", dataDir.path());
         msg::setPaceFactor(0);
-        msg::setHandler([this](const msg::Message &m) {
-            messages << m.text;
-            return m.kind == msg::Kind::Question ? answer : msg::Answer::Ok;
-        });
+        messages.otherwise = msg::Answer::Yes;   // every question
+        messages.install();
         msg::setSavingNotice([this] { ++notices; });
         rec = std::make_unique<Tdeki>();
     }
@@ -121,8 +120,7 @@ protected:
     TempSettings settings;
     QTemporaryDir dataDir;
     std::unique_ptr<Tdeki> rec;
-    QStringList messages;
-    msg::Answer answer = msg::Answer::Yes;
+    testsupport::Messages messages;
     int notices = 0;
 };
 
@@ -132,7 +130,7 @@ TEST_F(StorageTest, SaveAndLoadRoundTripKeepsEveryField)
     ASSERT_TRUE(SaveHeadData(*rec));
     EXPECT_EQ(rec->ID, 1);
     EXPECT_EQ(notices, 1);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();  // a new key asks nothing
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join('|').toStdString();  // a new key asks nothing
     // Rows built before the ID was known are stored under the sheet's ID.
     ASSERT_TRUE(ReplaceLineData(*rec));
 
@@ -206,17 +204,17 @@ TEST_F(StorageTest, OverwriteQuestionYesUpdatesNoKeepsStored)
     messages.clear();
 
     rec->tekiyou = "変更後";
-    answer = msg::Answer::No;
+    messages.otherwise = msg::Answer::No;
     EXPECT_FALSE(SaveHeadData(*rec));
-    EXPECT_EQ(messages, QStringList{"データを上書き保存しますか？"});
+    EXPECT_EQ(messages.texts(), QStringList{"データを上書き保存しますか？"});
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED where TEKIYOU='摘要～①'"), 1);
 
     messages.clear();
-    answer = msg::Answer::Yes;
+    messages.otherwise = msg::Answer::Yes;
     rec->ID = 42;  // a stale ID is replaced by the stored one
     EXPECT_TRUE(SaveHeadData(*rec));
-    EXPECT_EQ(messages, QStringList{"データを上書き保存しますか？"});
+    EXPECT_EQ(messages.texts(), QStringList{"データを上書き保存しますか？"});
     EXPECT_EQ(rec->ID, 1);
     EXPECT_EQ(notices, 2);
     EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED"), 1);
@@ -231,7 +229,7 @@ TEST_F(StorageTest, MissingKeyPartsAreRefusedInOrder)
     rec->Koumoku.clear();
     rec->Kousyu->Kousyumei.clear();
     EXPECT_FALSE(SaveHeadData(*rec));
-    EXPECT_EQ(messages, (QStringList{"工事名が空白です。入力してください。", "測定項目が空白です。入力してください。",
+    EXPECT_EQ(messages.texts(), (QStringList{"工事名が空白です。入力してください。", "測定項目が空白です。入力してください。",
                                      "工種項目が空白です。入力してください。"}));
     EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED"), 0);
     EXPECT_EQ(notices, 0);
@@ -242,14 +240,14 @@ TEST_F(StorageTest, TooLongHeaderTextIsRefusedNotCut)
     fillSheet(*rec);
     rec->tekiyou = QString(129, QChar(u'髙'));
     EXPECT_FALSE(SaveHeadData(*rec));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.at(0).startsWith("摘要が長すぎます")) << messages.at(0).toStdString();
+    ASSERT_EQ(messages.all.size(), 1);
+    EXPECT_TRUE(messages.all.at(0).text.startsWith("摘要が長すぎます")) << messages.all.at(0).text.toStdString();
     EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED"), 0);
 
     messages.clear();
     rec->tekiyou = QString(128, QChar(u'髙'));  // exactly the column
     EXPECT_TRUE(SaveHeadData(*rec));
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages.all.isEmpty());
 }
 
 TEST_F(StorageTest, NullKeyPartsOfOlderFilesMatchEmptyTexts)
@@ -279,7 +277,7 @@ TEST_F(StorageTest, NullKeyPartsOfOlderFilesMatchEmptyTexts)
 
     rec->tekiyou = "new";
     EXPECT_TRUE(SaveHeadData(*rec));
-    EXPECT_EQ(messages, QStringList{"データを上書き保存しますか？"});
+    EXPECT_EQ(messages.texts(), QStringList{"データを上書き保存しますか？"});
     EXPECT_EQ(rec->ID, 5);
     EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED"), 2);
     // The update writes empty texts, never NULL.
@@ -295,7 +293,7 @@ TEST_F(StorageTest, SheetsDifferingOnlyInDetailAreTwoSheets)
     ASSERT_TRUE(SaveHeadData(*rec));
     rec->SaimokuMei = "細目A";
     ASSERT_TRUE(SaveHeadData(*rec));
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages.all.isEmpty());
     EXPECT_EQ(rec->ID, 2);
     EXPECT_EQ(GetKousyuSaimokuList(*rec, rec->KojiMei(), rec->KoukuMei(), rec->Koumoku),
               (QStringList{"上層路盤工#", "上層路盤工#細目A"}));
@@ -322,9 +320,9 @@ TEST_F(StorageTest, FailedLineReplaceKeepsStoredRows)
     messages.clear();
     rec->LineDate = thicknessRows("new", 300);
     EXPECT_FALSE(ReplaceLineData(*rec));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.at(0).contains("No.300")) << messages.at(0).toStdString();
-    EXPECT_TRUE(messages.at(0).contains("摘要")) << messages.at(0).toStdString();
+    ASSERT_EQ(messages.all.size(), 1);
+    EXPECT_TRUE(messages.all.at(0).text.contains("No.300")) << messages.all.at(0).text.toStdString();
+    EXPECT_TRUE(messages.all.at(0).text.contains("摘要")) << messages.all.at(0).text.toStdString();
     EXPECT_EQ(storedRows(rec->ID), before);
 
     // A character without a Shift_JIS form is refused the same way.
@@ -332,8 +330,8 @@ TEST_F(StorageTest, FailedLineReplaceKeepsStoredRows)
     rec->LineDate = thicknessRows("new", 0);
     rec->LineDate[41] = linedate::MakeRow(rec->ID, {"No.42", "0", "100", "101", "1", "😀"}, 42);
     EXPECT_FALSE(ReplaceLineData(*rec));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.at(0).contains("No.42"));
+    ASSERT_EQ(messages.all.size(), 1);
+    EXPECT_TRUE(messages.all.at(0).text.contains("No.42"));
     EXPECT_EQ(storedRows(rec->ID), before);
 
     // 16 full-width characters fit VARCHAR(16).
@@ -341,7 +339,7 @@ TEST_F(StorageTest, FailedLineReplaceKeepsStoredRows)
     rec->LineDate = thicknessRows("new", 0);
     rec->LineDate[0] = linedate::MakeRow(rec->ID, {"No.1", "0", "100", "101", "1", QString(16, QChar(u'髙'))}, 1);
     EXPECT_TRUE(ReplaceLineData(*rec));
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages.all.isEmpty());
     const QStringList after = storedRows(rec->ID);
     ASSERT_EQ(after.size(), 500);
     EXPECT_EQ(linedate::Line(after.at(0), 6), QString(16, QChar(u'髙')));
@@ -380,8 +378,8 @@ TEST_F(StorageTest, EngineRefusalMidwayRollsBackTheWholeReplace)
     rec->LineDate[0] = linedate::MakeRow(rec->ID, {"changed"}, 1);
     // The error ends the action: one message, through the action's wrapper.
     EXPECT_FALSE(useraction::run(QStringLiteral("保存"), [&] { ReplaceLineData(*rec); }));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.at(0).startsWith("「保存」を実行できませんでした。\n")) << messages.at(0).toStdString();
+    ASSERT_EQ(messages.all.size(), 1);
+    EXPECT_TRUE(messages.all.at(0).text.startsWith("「保存」を実行できませんでした。\n")) << messages.all.at(0).text.toStdString();
     EXPECT_EQ(storedRows(rec->ID), before);
 }
 
@@ -391,9 +389,9 @@ TEST_F(StorageTest, WholeSheetSaveIsAllOrNothing)
     rec->LineDate[1] = linedate::MakeRow(0, {"No.2", "0", "1", "1", "0", "1", "1", "0", "1", "1", "0",
                                              QString(17, QChar(u'髙'))}, 4);
     EXPECT_FALSE(SaveSheetData(*rec));  // a bad cell: not even the header is written
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.at(0).contains("No.2"));
-    EXPECT_TRUE(messages.at(0).contains("摘要"));
+    ASSERT_EQ(messages.all.size(), 1);
+    EXPECT_TRUE(messages.all.at(0).text.contains("No.2"));
+    EXPECT_TRUE(messages.all.at(0).text.contains("摘要"));
     EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED"), 0);
     EXPECT_EQ(notices, 0);
 
@@ -405,12 +403,12 @@ TEST_F(StorageTest, WholeSheetSaveIsAllOrNothing)
 
     // Declining the overwrite leaves header and rows as stored.
     rec->LineDate.removeLast();
-    answer = msg::Answer::No;
+    messages.otherwise = msg::Answer::No;
     EXPECT_FALSE(SaveSheetData(*rec));
-    EXPECT_EQ(messages, QStringList{"データを上書き保存しますか？"});
+    EXPECT_EQ(messages.texts(), QStringList{"データを上書き保存しますか？"});
     EXPECT_EQ(storedRows(rec->ID).size(), 3);
 
-    answer = msg::Answer::Yes;
+    messages.otherwise = msg::Answer::Yes;
     ASSERT_TRUE(SaveSheetData(*rec));
     EXPECT_EQ(storedRows(rec->ID).size(), 2);
 

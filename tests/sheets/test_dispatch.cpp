@@ -118,13 +118,13 @@ protected:
 TEST_F(PrintCycle, UnsavedSheetAnsweredNoOrCancelPrintsNothing)
 {
     for (const msg::Answer a : {msg::Answer::No, msg::Answer::Cancel}) {
-        answer = a;
+        messages.otherwise = a;
         messages.clear();
         DataSheetPrintInput in = input();
         in.sheetSaved = false;
         results = {1, 6};
         const DataSheetPrintResult r = PrintDataSheet(in);
-        EXPECT_EQ(messages, QStringList{"データを保存しますか？"});
+        EXPECT_EQ(messages.texts(), QStringList{"データを保存しますか？"});
         EXPECT_EQ(r.jobs, 0);
         EXPECT_TRUE(dialogs.isEmpty());
         EXPECT_EQ(saves, 0);
@@ -135,7 +135,7 @@ TEST_F(PrintCycle, UnsavedSheetAnsweredNoOrCancelPrintsNothing)
 
 TEST_F(PrintCycle, UnsavedSheetAnsweredYesSavesFirstAndARefusedSaveStops)
 {
-    answer = msg::Answer::Yes;
+    messages.otherwise = msg::Answer::Yes;
     DataSheetPrintInput in = input();
     in.sheetSaved = false;
     saveResult = false;
@@ -280,8 +280,8 @@ TEST_F(PrintCycle, ADatabaseFailureEndsTheCycleWithItsMessage)
     in.formToDb = [this] { WriteRegString("qx71passdata", dataDir.filePath("missing")); };
     const DataSheetPrintResult r = PrintDataSheet(in);
     EXPECT_EQ(r.jobs, 0);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_FALSE(messages[0].isEmpty());
+    ASSERT_EQ(messages.all.size(), 1);
+    EXPECT_FALSE(messages.all[0].text.isEmpty());
     EXPECT_EQ(fDekiPrinter, nullptr);
     EXPECT_EQ(results, QList<int>{1});  // the dialog was not shown again
     WriteRegString("qx71passdata", dataDir.path());

@@ -8,6 +8,7 @@
 #include "MessageService.h"
 #include "RecordTools.h"
 #include "Registry.h"
+#include "TestMessages.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "Torimatome.h"
@@ -139,10 +140,8 @@ protected:
         ASSERT_TRUE(dataDir.isValid());
         WriteRegString("qx71passdata", dataDir.path());
         msg::setPaceFactor(0);
-        msg::setHandler([this](const msg::Message &m) {
-            messages << m.text;
-            return m.buttons == msg::Buttons::Ok ? msg::Answer::Ok : answer;
-        });
+        messages.otherwise = msg::Answer::Yes;   // every question
+        messages.install();
         msg::setSavingNotice([this] { ++notices; });
         makeTables();
     }
@@ -166,8 +165,7 @@ protected:
 
     TempSettings settings;
     testsupport::TempDataDir dataDir;
-    QStringList messages;
-    msg::Answer answer = msg::Answer::Yes;
+    testsupport::Messages messages;
     int notices = 0;
 };
 

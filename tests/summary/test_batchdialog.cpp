@@ -307,21 +307,17 @@ TEST_F(BatchDialog, LeftOutDocumentsAreReportedOnceAfterTheRun)
     dlg->N2->trigger();
     for (const int r : {1, 2})
         grid()->setData(grid()->index(r, batchcol::Print), Qt::Checked, Qt::CheckStateRole);
-    QList<msg::Message> shown;
+    messages.clear();
     bool progressShown = true;
-    msg::setHandler([&](const msg::Message &m) {
-        shown << m;
-        progressShown = AbortForm && AbortForm->isVisible();
-        return msg::Answer::Ok;
-    });
+    messages.onMessage = [&](const msg::Message &) { progressShown = AbortForm && AbortForm->isVisible(); };
     QList<BatchDocument> docs;
     SetBatchPrintHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); }, {},
                         [&](const TplPrev &, const BatchDocument &d) { docs << d; }});
     dlg->Button1->click();
     EXPECT_EQ(dlg->result(), 1);
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].kind, msg::Kind::Warning);
-    EXPECT_EQ(shown[0].text, "次の図表は印刷しませんでした。\n"
+    ASSERT_EQ(messages.all.size(), 1);
+    EXPECT_EQ(messages.all[0].kind, msg::Kind::Warning);
+    EXPECT_EQ(messages.all[0].text, "次の図表は印刷しませんでした。\n"
                              "・1行目 01開発厚さ／厚さ／第1工区 のデータシート：区分「7」のデータシートの様式はありません。\n"
                              "・2行目 02開発高さ3／高さ／第1工区 の管理図：管理図目盛「0」が0より大きい数値ではありません。\n"
                              "データを開いて値を直し、登録してから印刷し直してください。");

@@ -283,7 +283,7 @@ TEST_F(BatchRun, UnknownAuthorityPrintsTheChartsAndNamesTheMissingDataSheet)
     EXPECT_EQ(BatchKubun("0"), 0);
     EXPECT_EQ(BatchKubun("2"), 2);
     EXPECT_EQ(BatchKubun(" 1"), -1);
-    EXPECT_TRUE(messages.isEmpty());   // the loop itself shows nothing
+    EXPECT_TRUE(messages.all.isEmpty());   // the loop itself shows nothing
 }
 
 TEST_F(BatchRun, EmptyClassWidthAndStepBecomeOneForTheCharts)
@@ -363,7 +363,7 @@ TEST_F(BatchRun, ChartWithAnUnusableStoredStepIsLeftOutAndReported)
               "・9行目 B のヒストグラム：ヒストグラム分布「-1」が0より大きい数値ではありません。\n"
               "データを開いて値を直し、登録してから印刷し直してください。");
     EXPECT_EQ(BatchLeftOutMessage({}), "");
-    EXPECT_TRUE(messages.isEmpty());   // the loop itself shows nothing
+    EXPECT_TRUE(messages.all.isEmpty());   // the loop itself shows nothing
 }
 
 // The 支庁 chart takes any stored step: one that is not a positive number

@@ -97,8 +97,8 @@ TEST_F(StorageTest, RefusedCellLeavesTheSavedRowsUntouched)
         bad.setCell(c.col, c.row, c.text);
         messages.clear();
         EXPECT_FALSE(summary::SaveSummary(kJob, bad));
-        ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].startsWith(c.message)) << messages[0].toStdString();
+        ASSERT_EQ(messages.all.size(), 1);
+        EXPECT_TRUE(messages.all[0].text.startsWith(c.message)) << messages.all[0].text.toStdString();
         EXPECT_EQ(summary::LoadSummaryRows(kJob).value(0).value(0), "旧");
         EXPECT_EQ(countOf("select count(*) as N from TORIMATOME where KOJIMEI=:A", kJob), 200);
     }
@@ -118,8 +118,8 @@ TEST_F(StorageTest, DatabaseErrorKeepsTheOldRows)
     g.setCell(9, 5, "123");
     messages.clear();
     EXPECT_FALSE(useraction::run(QStringLiteral("登録"), [&] { summary::SaveSummary(kJob, g); }));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("「登録」を実行できませんでした。\n")) << messages[0].toStdString();
+    ASSERT_EQ(messages.all.size(), 1);
+    EXPECT_TRUE(messages.all[0].text.startsWith("「登録」を実行できませんでした。\n")) << messages.all[0].text.toStdString();
     EXPECT_EQ(summary::LoadSummaryRows(kJob).value(0).value(0), "旧");
 }
 

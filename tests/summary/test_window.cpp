@@ -57,7 +57,7 @@ protected:
 TEST_F(WindowTest, OpeningExtractsFirstThenShowsTheSavedTable)
 {
     w->FormShow(kJob, "main-code");
-    EXPECT_EQ(messages, QStringList{"取りまとめデータがありません。ソルベナデータを読み込みます。"});
+    EXPECT_EQ(messages.texts(), QStringList{"取りまとめデータがありません。ソルベナデータを読み込みます。"});
     EXPECT_EQ(w->Edit1->text(), "main-code");
     EXPECT_EQ(w->Edit2->text(), kJob);
     EXPECT_EQ(cell(1, 1), "舗装工");
@@ -71,17 +71,17 @@ TEST_F(WindowTest, OpeningExtractsFirstThenShowsTheSavedTable)
 
     messages.clear();
     w->FormShow(kJob, "main-code");
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages.all.isEmpty());
     EXPECT_EQ(cell(13, 2), "手入力の備考");
     EXPECT_EQ(w->Edit1->text(), "K-1");
 
     // A second save asks; いいえ keeps the stored rows.
     w->Ad1->setCell(13, 2, "変更");
-    answer = msg::Answer::No;
+    messages.otherwise = msg::Answer::No;
     w->Button4Click();
-    EXPECT_EQ(messages.last(), "データを上書き保存しますか？");
+    EXPECT_EQ(messages.all.last().text, "データを上書き保存しますか？");
     EXPECT_EQ(summary::LoadSummaryRows(kJob)[1][12], "手入力の備考");
-    answer = msg::Answer::Yes;
+    messages.otherwise = msg::Answer::Yes;
     w->Button4Click();
     EXPECT_EQ(summary::LoadSummaryRows(kJob)[1][12], "変更");
 }
@@ -95,7 +95,7 @@ TEST_F(WindowTest, WithoutJobNothingIsReadOrSaved)
                         &TfTorimatomehyou::BitBtn3Click}) {
         messages.clear();
         (w.get()->*action)();
-        EXPECT_EQ(messages, QStringList{"工事名が空白です。入力してください。"});
+        EXPECT_EQ(messages.texts(), QStringList{"工事名が空白です。入力してください。"});
     }
     EXPECT_EQ(countOf("select count(*) as N from TORIMATOME"), 0);
 }
@@ -118,10 +118,10 @@ TEST_F(WindowTest, AJobNameNoJobCanHaveIsRefusedInTheUsersTerms)
                             &TfTorimatomehyou::BitBtn3Click}) {
             messages.clear();
             (w.get()->*action)();
-            ASSERT_EQ(messages.size(), 1);
-            EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(c.said))) << messages[0].toStdString();
-            EXPECT_FALSE(messages[0].contains("KOJIMEI")) << messages[0].toStdString();
-            EXPECT_FALSE(messages[0].contains("バイト")) << messages[0].toStdString();
+            ASSERT_EQ(messages.all.size(), 1);
+            EXPECT_TRUE(messages.all[0].text.startsWith(QString::fromUtf8(c.said))) << messages.all[0].text.toStdString();
+            EXPECT_FALSE(messages.all[0].text.contains("KOJIMEI")) << messages.all[0].text.toStdString();
+            EXPECT_FALSE(messages.all[0].text.contains("バイト")) << messages.all[0].text.toStdString();
         }
         EXPECT_EQ(cell(1, 1), "舗装工");  // the grid as it was
     }
@@ -139,8 +139,8 @@ TEST_F(WindowTest, SearchTwoUsesTheJobBoxAndKeepsTheGridOnAMissingFile)
     w->Edit3->setText(second.path() + "/nowhere");
     messages.clear();
     w->BitBtn3Click();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("検索2のファイルが見つかりません。"));
+    ASSERT_EQ(messages.all.size(), 1);
+    EXPECT_TRUE(messages.all[0].text.startsWith("検索2のファイルが見つかりません。"));
     EXPECT_EQ(cell(1, 6), "");
     EXPECT_EQ(cell(1, 5), "側溝工");
 
@@ -176,7 +176,7 @@ TEST_F(WindowTest, SearchChoosesSavedTableOrExtraction)
     EXPECT_EQ(w->Edit2->text(), kJob);
     EXPECT_EQ(w->Edit1->text(), "K-1");
     EXPECT_EQ(cell(1, 1), "");
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages.all.isEmpty());
 
     choice = TfTorimatomehyouSentakuCheck::ResultExtract;
     w->Button1Click();
@@ -190,7 +190,7 @@ TEST_F(WindowTest, MakerListBehindShiftAndF1)
     keystate::setForTest(Qt::Key_F1, true);
     messages.clear();
     preview();
-    EXPECT_EQ(messages, QStringList{"ヴェルダノ用データを読み込みます。（ソルベナデータ）"});
+    EXPECT_EQ(messages.texts(), QStringList{"ヴェルダノ用データを読み込みます。（ソルベナデータ）"});
     EXPECT_TRUE(w->makerLayoutShown());
     EXPECT_EQ(w->Ad1->cell(3, 0), "単位");
     EXPECT_EQ(cell(5, 2), "150.0");
@@ -216,7 +216,7 @@ TEST_F(WindowTest, MakerListBehindShiftAndF1)
     keystate::setForTest(Qt::Key_F1, true);
     messages.clear();
     preview();
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(messages.all.isEmpty());
     EXPECT_EQ(cell(12, 2), "メーカー備考");
     EXPECT_EQ(w->Edit1->text(), "1");
 
@@ -241,7 +241,7 @@ TEST_F(WindowTest, RowCommands)
     w->Ad1->setCurrentCell(1, 1);
     messages.clear();
     w->I1Click();
-    ASSERT_EQ(messages.size(), 1);
+    ASSERT_EQ(messages.all.size(), 1);
     EXPECT_EQ(cell(13, 200), "最終行");
     EXPECT_EQ(cell(1, 1), "舗装工");
 

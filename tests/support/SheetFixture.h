@@ -8,6 +8,7 @@
 #include "MessageService.h"
 #include "Registry.h"
 #include "Tdeki.h"
+#include "TestMessages.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "UEditkoji.h"
@@ -109,11 +110,8 @@ protected:
         ASSERT_TRUE(dataDir.isValid());
         WriteRegString("qx71passdata", dataDir.path());
         msg::setPaceFactor(0);
-        msg::setHandler([this](const msg::Message &m) {
-            messages << m.text;
-            return m.kind == msg::Kind::Question || m.buttons == msg::Buttons::YesNoCancel ? answer
-                                                                                          : msg::Answer::Ok;
-        });
+        messages.otherwise = msg::Answer::Yes;   // every question
+        messages.install();
         msg::setSavingNotice([] {});
         hyoujyunStore() = THyoujyunStore();
         rec = std::make_unique<Tdeki>();
@@ -201,8 +199,7 @@ protected:
     TempSettings settings;
     testsupport::TempDataDir dataDir;
     std::unique_ptr<Tdeki> rec;
-    QStringList messages;
-    msg::Answer answer = msg::Answer::Yes;
+    testsupport::Messages messages;
 };
 
 }  // namespace sheettest

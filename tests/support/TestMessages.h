@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -14,16 +15,30 @@ namespace testsupport {
 
 // Records every message. A message with only an OK button gets Ok; a
 // question gets the next queued answer, else `otherwise` when set, else the
-// test fails and the question gets Cancel.
+// test fails and the question gets Cancel. `onMessage`, when set, runs on
+// every message as it comes. Installed, it is the handler until it goes.
 struct Messages {
     QList<msg::Message> all;
     std::deque<msg::Answer> answers;
     std::optional<msg::Answer> otherwise;
+    std::function<void(const msg::Message &)> onMessage;
+
+    Messages() = default;
+    Messages(const Messages &) = delete;
+    Messages &operator=(const Messages &) = delete;
+    ~Messages()
+    {
+        if (installed)
+            msg::setHandler({});
+    }
 
     void install()
     {
+        installed = true;
         msg::setHandler([this](const msg::Message &m) {
             all << m;
+            if (onMessage)
+                onMessage(m);
             if (m.buttons == msg::Buttons::Ok)
                 return msg::Answer::Ok;
             if (!answers.empty()) {
@@ -45,6 +60,9 @@ struct Messages {
         return t;
     }
     void clear() { all.clear(); }
+
+private:
+    bool installed = false;
 };
 
 }  // namespace testsupport
