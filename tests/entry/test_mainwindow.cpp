@@ -976,14 +976,8 @@ TEST_F(MainWindow, DeleteCommands)
     };
     for (const DeleteCase &c : cases) {
         SCOPED_TRACE(c.name);
-        {
-            fb::DbOperation op(GetDbFileName());
-            op.query().setSql("delete from DEKIGATALINE");
-            op.query().exec();
-            op.query().setSql("delete from DEKIGATAHAED");
-            op.query().exec();
-            op.close();
-        }
+        testsupport::execSql("delete from DEKIGATALINE");
+        testsupport::execSql("delete from DEKIGATAHAED");
         for (const auto &[job, item] : {std::pair{"工事A", "高さ"}, {"工事A", "幅"}, {"工事B", "高さ"}}) {
             w->N1Click();
             setKey(job, "舗装工", QString(), item, QString());
@@ -1229,12 +1223,7 @@ TEST_F(MainWindow, JobIsRegisteredOnlyWithACode)
     };
     for (const JobCase &c : cases) {
         SCOPED_TRACE(c.name);
-        {
-            fb::DbOperation op(GetDbFileName());
-            op.query().setSql("delete from KOJI");
-            op.query().exec();
-            op.close();
-        }
+        testsupport::execSql("delete from KOJI");
         TKoji old;
         old.SetCode("1");
         old.kojimei = "既存工事";

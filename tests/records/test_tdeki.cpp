@@ -2,6 +2,7 @@
 #include "Registry.h"
 #include "Tdeki.h"
 #include "TestSettings.h"
+#include "TestSupport.h"
 #include "UEditkoji.h"
 #include "UnitFactor.h"
 #include "fbdb.h"
@@ -68,13 +69,10 @@ TEST(Tdeki, ConstructionCreatesTheFileAndItsTables)
     {
         Tdeki rec;
         ASSERT_TRUE(QFile::exists(dir.filePath("QX71.FDB")));
-        fb::DbOperation op(GetDbFileName());
-        fb::Query &q = op.query();
-        q.setSql("select count(*) as N from rdb$relations where rdb$relation_name in "
-                 "('DEKIGATAHAED','DEKIGATALINE','DEKIGATAKIKAKU','KOJI','SIMEI','KOUSYUMEI','KOUKUMEI')");
-        q.open();
-        EXPECT_EQ(q.integer("N"), 7);
-        op.close();
+        EXPECT_EQ(testsupport::countOf("select count(*) as N from rdb$relations where rdb$relation_name in "
+                                       "('DEKIGATAHAED','DEKIGATALINE','DEKIGATAKIKAKU','KOJI','SIMEI','KOUSYUMEI',"
+                                       "'KOUKUMEI')"),
+                  7);
     }
     fb::releaseIdleAttachments();
 }
