@@ -993,13 +993,7 @@ TEST_F(MainWindow, DeleteCommands)
         (c.wholeJob ? w->N5 : w->N6)->trigger();
         EXPECT_EQ(messages.texts(), QStringList({"データを削除しますか？"}));
         EXPECT_EQ(messages.all[0].buttons, msg::Buttons::YesNo);
-        QStringList left;
-        fb::DbOperation op(GetDbFileName());
-        fb::Query &q = op.query();
-        q.setSql("select KOJIMEI, SOKUTEIKOUMOKU from DEKIGATAHAED order by KOJIMEI, SOKUTEIKOUMOKU");
-        for (q.open(); !q.eof(); q.next())
-            left << q.text("KOJIMEI") + "/" + q.text("SOKUTEIKOUMOKU");
-        op.close();
+        QStringList left = testsupport::textsOf("select KOJIMEI||'/'||SOKUTEIKOUMOKU as R from DEKIGATAHAED", "R");
         left.sort();
         QStringList want = c.left;
         want.sort();

@@ -39,18 +39,6 @@ protected:
         setSettingsFile(QString());
     }
 
-    QStringList column(const QString &sql, const QString &col)
-    {
-        QStringList out;
-        fb::DbOperation op(GetDbFileName());
-        fb::Query &q = op.query();
-        q.setSql(sql);
-        q.open();
-        for (; !q.eof(); q.next())
-            out << (q.isNull(col) ? QStringLiteral("<null>") : q.text(col));
-        op.close();
-        return out;
-    }
     int count(const QString &where = QString())
     {
         return testsupport::countOf("select count(*) as N from DEKIGATAKIKAKU " + where);
@@ -136,7 +124,7 @@ TEST_F(KikakuTest, UnCheckedIsStoredWhole)
     fill(*rec, "舗装工", "厚さ", "");
     rec->gouhi = "UnChecked";
     ASSERT_TRUE(rec->KikakuPutData());
-    EXPECT_EQ(column("select GOUHI from DEKIGATAKIKAKU", "GOUHI"), QStringList{"UnChecked"});
+    EXPECT_EQ(testsupport::textsOf("select GOUHI from DEKIGATAKIKAKU", "GOUHI"), QStringList{"UnChecked"});
 }
 
 TEST_F(KikakuTest, OverwriteYesKeepsIdAndReplacesEveryColumn)
@@ -182,7 +170,7 @@ TEST_F(KikakuTest, OverwriteNoChangesNothingAndShowsNoNotice)
     messages.otherwise = msg::Answer::No;
     EXPECT_FALSE(rec->KikakuPutData());
     EXPECT_EQ(notices, 1);
-    EXPECT_EQ(column("select KIKAKUUE from DEKIGATAKIKAKU", "KIKAKUUE"), QStringList{"+15"});
+    EXPECT_EQ(testsupport::textsOf("select KIKAKUUE from DEKIGATAKIKAKU", "KIKAKUUE"), QStringList{"+15"});
 }
 
 struct RefusalCase {
@@ -222,7 +210,7 @@ TEST_F(KikakuTest, SaveRefusesEmptyKeysAndTextsThatDoNotFit)
         EXPECT_EQ(stored, c.messages.isEmpty()) << c.name;
         EXPECT_EQ(count(), c.messages.isEmpty() ? 1 : 0) << c.name;
         if (stored) {
-            EXPECT_EQ(column("select JYOUKEN from DEKIGATAKIKAKU", "JYOUKEN"), QStringList{c.field})
+            EXPECT_EQ(testsupport::textsOf("select JYOUKEN from DEKIGATAKIKAKU", "JYOUKEN"), QStringList{c.field})
                 << c.name;
         }
     }
@@ -321,7 +309,7 @@ TEST_F(KikakuTest, DeleteRemovesOnlyTheRuleOfTheKey)
     r.Saimokumei = "表層";
     r.KikakuDeleteData();
     EXPECT_EQ(r.ID, 1);
-    EXPECT_EQ(column("select SAIMOKUMEI from DEKIGATAKIKAKU", "SAIMOKUMEI"), QStringList{""});
+    EXPECT_EQ(testsupport::textsOf("select SAIMOKUMEI from DEKIGATAKIKAKU", "SAIMOKUMEI"), QStringList{""});
     EXPECT_TRUE(messages.all.isEmpty());
 }
 
@@ -336,9 +324,9 @@ TEST_F(KikakuTest, LoadAllTurnsNullDetailsIntoEmptyTextsOnly)
          "values (2,'路盤工','幅','30','','以内')");
     rec->KikakuLoadAll();
     EXPECT_EQ(count("where SAIMOKUMEI is null"), 0);
-    EXPECT_EQ(column("select KOUSYUMEI||'/'||KOUKUMEI||'/'||KIKAKUUE||'/'||SAIMOKUMEI||'/'||"
-                     "coalesce(JYOUGENMOJI,'-') as R from DEKIGATAKIKAKU order by KIKAKUUE",
-                     "R"),
+    EXPECT_EQ(testsupport::textsOf("select KOUSYUMEI||'/'||KOUKUMEI||'/'||KIKAKUUE||'/'||SAIMOKUMEI||'/'||"
+                                   "coalesce(JYOUGENMOJI,'-') as R from DEKIGATAKIKAKU order by KIKAKUUE",
+                                   "R"),
               (QStringList{"舗装工/厚さ/10//-", "路盤工/厚さ/20//-", "路盤工/幅/30//以内"}));
 
     // A rule stored with a NULL detail is then found with the empty detail.
@@ -360,7 +348,7 @@ TEST_F(KikakuTest, NullDetailIsFoundAndUpdatedWithoutLoadAll)
     EXPECT_EQ(messages.texts(), QStringList{"データを上書き保存しますか？"});
     EXPECT_EQ(rec->ID, 5);
     EXPECT_EQ(count(), 1);
-    EXPECT_EQ(column("select SAIMOKUMEI from DEKIGATAKIKAKU", "SAIMOKUMEI"), QStringList{""});
+    EXPECT_EQ(testsupport::textsOf("select SAIMOKUMEI from DEKIGATAKIKAKU", "SAIMOKUMEI"), QStringList{""});
 }
 
 TEST_F(KikakuTest, FillerInAStoredColumnReadsAsEmpty)
@@ -403,8 +391,8 @@ TEST_F(KikakuTest, KousyuPutDataRegistersTheWorkTypeOnce)
     EXPECT_TRUE(rec->KousyuPutData(r));
     r.kousyumei = "";
     EXPECT_FALSE(rec->KousyuPutData(r));
-    EXPECT_EQ(column("select KOUSYU from KOUSYUMEI", "KOUSYU"), QStringList{"舗装工"});
-    EXPECT_EQ(column("select SORTID from KOUSYUMEI", "SORTID"), QStringList{"<null>"});
+    EXPECT_EQ(testsupport::textsOf("select KOUSYU from KOUSYUMEI", "KOUSYU"), QStringList{"舗装工"});
+    EXPECT_EQ(testsupport::textsOf("select SORTID from KOUSYUMEI", "SORTID"), QStringList{"<null>"});
     r.kousyumei = QString(65, u'工');
     EXPECT_FALSE(rec->KousyuPutData(r));
     EXPECT_EQ(messages.texts(), QStringList{"工種名が長すぎます。全角64文字（半角128文字）以内で入力してください。"});

@@ -40,18 +40,6 @@ protected:
         fb::releaseIdleAttachments();
         setSettingsFile(QString());
     }
-    QStringList rows(const QString &sql)
-    {
-        QStringList out;
-        fb::DbOperation op(GetDbFileName());
-        fb::Query &q = op.query();
-        q.setSql(sql);
-        q.open();
-        for (; !q.eof(); q.next())
-            out << q.text("R");
-        op.close();
-        return out;
-    }
     // Every rule as one text: ID and the 14 text columns ("~" for NULL).
     QStringList rules()
     {
@@ -60,8 +48,8 @@ protected:
                          "SAIMOKUMEI", "JYOUGENMOJI", "KAGENMOJI"};
         for (QString &c : cols)
             c = "coalesce(" + c + ",'~')";
-        return rows("select ID||'|'||" + cols.join("||'|'||") +
-                    " as R from DEKIGATAKIKAKU order by ID");
+        return testsupport::textsOf("select ID||'|'||" + cols.join("||'|'||") + " as R from DEKIGATAKIKAKU order by ID",
+                                    "R");
     }
     void setSheetTolerances()
     {
@@ -211,7 +199,7 @@ TEST_F(KikakuSheetTest, EnsureStoresNoAuthorityAsMinusOne)
     setSheetTolerances();
     rec->kubun.clear();
     ASSERT_TRUE(EnsureKikakuData(*rec));
-    EXPECT_EQ(rows("select KUBUN as R from DEKIGATAKIKAKU"), QStringList{"-1"});
+    EXPECT_EQ(testsupport::textsOf("select KUBUN from DEKIGATAKIKAKU", "KUBUN"), QStringList{"-1"});
 }
 
 TEST_F(KikakuSheetTest, EnsureNeedsWorkTypeAndItem)

@@ -535,17 +535,10 @@ TEST_F(StorageTest, TabsAndLineBreaksInCellsAreStoredExactly)
         EXPECT_EQ(linedate::RawField(back.at(i), 13), written[i]) << i;
         EXPECT_EQ(linedate::RowNo(back.at(i)), linedate::LineNoText(i + 1)) << i;
     }
-    {
-        fb::DbOperation op(GetDbFileName());
-        fb::Query &q = op.query();
-        q.setSql("select LINE12 from DEKIGATALINE where ID=:A order by LINENO");
-        q.setInt("A", rec->ID);
-        q.open();
-        for (int i = 0; !q.eof(); q.next(), ++i)
-            EXPECT_EQ(q.text("LINE12"), written.value(i)) << i << ": the column holds the text itself";
-        q.closeCursor();
-        op.close();
-    }
+    EXPECT_EQ(testsupport::textsOf(
+                  QStringLiteral("select LINE12 from DEKIGATALINE where ID=%1 order by LINENO").arg(rec->ID), "LINE12"),
+              written)
+        << "the column holds the text itself";
 
     // Read: a TAB, CR or LF that another program stored inside a cell stays
     // in its field and does not move the later fields of the row.

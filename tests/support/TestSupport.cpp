@@ -87,6 +87,18 @@ int countOf(const QString &sql, const QString &a, const QString &file)
     return n;
 }
 
+QStringList textsOf(const QString &sql, const QString &column, const QString &file)
+{
+    QStringList out;
+    fb::DbOperation op(file.isEmpty() ? GetDbFileName() : file);
+    fb::Query &q = op.query();
+    q.setSql(sql);
+    for (q.open(); !q.eof(); q.next())
+        out << (q.isNull(column) ? QStringLiteral("<null>") : q.text(column));
+    op.close();
+    return out;
+}
+
 QString usePrivateHome()
 {
     static QTemporaryDir home;

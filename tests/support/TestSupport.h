@@ -44,6 +44,10 @@ void execSql(const QString &sql, const QString &file = QString());
 // parameter :A when a is given; on file (empty: the main database file).
 int countOf(const QString &sql, const QString &a = QString(), const QString &file = QString());
 
+// The text column `column` of every row of sql, in order, "<null>" for a
+// NULL; on file (empty: the main database file).
+QStringList textsOf(const QString &sql, const QString &column, const QString &file = QString());
+
 // Points HOME at a temporary folder of this test program's own (kept to the
 // end of the run) with no XDG config or documents folder set, so the
 // settings and the first run's documents folder lie there; returns it. Call
