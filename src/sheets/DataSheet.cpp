@@ -106,14 +106,25 @@ QString SheetRemarkText(const Tdeki &rec)
     return text;
 }
 
-bool SheetSwitch(const char *valueName)
+SheetSettings ReadSheetSettings()
 {
-    return ReadRegString(QString::fromLatin1(valueName)) == QLatin1String("True");
+    auto value = [](const char *name) { return ReadRegString(QString::fromLatin1(name)); };
+    auto on = [&](const char *name) { return value(name) == QLatin1String("True"); };
+    SheetSettings s;
+    s.pageNumbers = on("DekigataPagePrint");
+    s.plusSign = on("Sheetpurasu");
+    s.minusColour = on("SheetSamainasuColor");
+    s.units = on("SheetTani");
+    s.detailName = on("SheetSaimokuPrint");
+    s.sectionName = on("SheetKoukuNamePrint");
+    s.contractorCaption = value("DekigataJyucyuPrint") == QLatin1String("False");
+    return s;
 }
 
-void DrawSheetPageNumber(TplPrev &PL, const SheetLayoutDef &def, int current, int count)
+void DrawSheetPageNumber(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def, int current,
+                         int count)
 {
-    if (!SheetSwitch("DekigataPagePrint"))
+    if (!ctx.settings.pageNumbers)
         return;
     PL.SetFontSize(10);
     const SheetBox &b = def.pageBox;
@@ -160,7 +171,7 @@ void WalkSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef
     const Tdeki &rec = ctx.rec;
     PL.SetFontName(kMinchoFace);
     const int P = SheetPageCount(int(rec.LineDate.size()), def.linesPerPage);
-    DrawSheetPageNumber(PL, def, 1, P);
+    DrawSheetPageNumber(PL, ctx, def, 1, P);
     int k = 0;
     bool drawnOnPage = false;
     for (const QString &row : rec.LineDate) {
@@ -169,7 +180,7 @@ void WalkSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef
             PL.NewPage();
             if (def.frame)
                 def.frame(PL, ctx);
-            DrawSheetPageNumber(PL, def, PL.PageNumber(), P);
+            DrawSheetPageNumber(PL, ctx, def, PL.PageNumber(), P);
             k = 0;
             drawnOnPage = false;
         }
@@ -189,8 +200,8 @@ void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef
     const Tdeki &rec = ctx.rec;
     const THyoujyunStore &store = hyoujyunStore();
     const QString prefix = SurveyPointPrefix(rec.sokutenmei);
-    const bool plusOn = SheetSwitch("Sheetpurasu");
-    const bool saMinusColour = SheetSwitch("SheetSamainasuColor");
+    const bool plusOn = ctx.settings.plusSign;
+    const bool saMinusColour = ctx.settings.minusColour;
     const TColor saColour = store.Ad8[2];
 
     bool remarkPending = true;

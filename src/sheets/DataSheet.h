@@ -28,11 +28,28 @@ enum class SheetLayout {
 };
 inline constexpr int kSheetLayoutCount = 9;
 
+// The settings-file values the data sheets print by ("True" exactly turns a
+// switch on). The defaults are what an empty settings file gives.
+struct SheetSettings {
+    bool pageNumbers = false;       // DekigataPagePrint: "page/pages"
+    bool plusSign = false;          // Sheetpurasu: "+" before a positive difference
+    bool minusColour = false;       // SheetSamainasuColor: differences >= 0 black, below 0 the 差 colour
+    bool units = false;             // SheetTani: units in the column heads
+    bool detailName = false;        // SheetSaimokuPrint: the 細目名 header variant
+    bool sectionName = false;       // SheetKoukuNamePrint: " (section)" after the work type
+    bool contractorCaption = false; // DekigataJyucyuPrint "False": "請負会社名" instead of "受注者"
+};
+
+// The data-sheet settings as the settings file holds them now.
+SheetSettings ReadSheetSettings();
+
 // What a frame and the row filler read for one print job.
 struct SheetJobContext {
     const Tdeki &rec;
     // KikakuRecord->GetGouhiCheck(work type, item, detail), asked once a job.
     bool gouhi = false;
+    // Read once a job, before its first page.
+    SheetSettings settings;
 };
 
 using SheetFrameFn = void (*)(TplPrev &PL, const SheetJobContext &ctx);
@@ -119,18 +136,16 @@ bool PrefixAdded(const QString &prefix, const QString &field);
 // prefix is added, else the field; an empty field stays empty.
 QString SurveyPointLabel(const QString &prefix, const QString &field);
 // The difference as printed: "+" in front of a positive value when
-// plusOn ("Sheetpurasu" is "True"); a text that already starts with "+"
+// plusOn (SheetSettings::plusSign); a text that already starts with "+"
 // keeps its one sign.
 QString SheetDifferenceText(const QString &stored, bool plusOn);
 // Text of a tolerance range: "-20 ～ +30", " ～ +0", "-5 ～ ", "なし".
 QString SheetKikakuText(const QString &Upper, const QString &Lower);
 // One-line tolerance remark: "規格値 … 　自社規格 …"; empty without limits.
 QString SheetRemarkText(const Tdeki &rec);
-// "True" exactly.
-bool SheetSwitch(const char *valueName);
-
-// Page number "c/n" centred in the box when DekigataPagePrint is "True".
-void DrawSheetPageNumber(TplPrev &PL, const SheetLayoutDef &def, int current, int count);
+// Page number "c/n" centred in the box when the job's settings say so.
+void DrawSheetPageNumber(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def, int current,
+                         int count);
 
 // The paging of every row filler: the first page's number, then for each
 // LineDate row the next page (frame and number) once linesPerPage lines are

@@ -17,7 +17,7 @@ int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout)
 {
     PL.BeginDoc();
     if (const SheetLayoutDef *def = SheetLayoutDefinition(layout)) {
-        const SheetJobContext ctx{rec, SheetGouhiCheck(rec)};
+        const SheetJobContext ctx{rec, SheetGouhiCheck(rec), ReadSheetSettings()};
         DrawSheet(PL, ctx, *def);
     }
     PL.EndDoc();

@@ -23,8 +23,9 @@ struct DataSheetPrintInput : SheetPrintInput {
 int RecordDataSheetJob(TplPrev &PL, const DataSheetPrintInput &in, QString *edit4 = nullptr);
 
 // Records the data sheet of the loaded record on PL (BeginDoc … EndDoc) in
-// the layout chosen; the record must already hold the stored sheet and its
-// statistics. Returns the page count.
+// the layout chosen, with the pass/fail rule and the data-sheet settings read
+// once; the record must already hold the stored sheet and its statistics.
+// Returns the page count.
 int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout);
 
 // Whether the pass/fail comparison is printed for the record (the tolerance

@@ -43,7 +43,7 @@ void dogenSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
     // Header box with its labels.
     c.box(0.5f, 2.0f, 7.5f, 3.4f);
     c.vline(2.4f, 2.0f, 3.4f);
-    const bool detail = SheetDetailHeader(rec);
+    const bool detail = SheetDetailHeader(ctx);
     if (detail) {
         c.text(QStringLiteral("工種名"), 4, 0.5f, 2.0f, 2.4f, 2.7f);
         c.text(QStringLiteral("細目名"), 4, 0.5f, 2.7f, 2.4f, 3.4f);
@@ -64,7 +64,7 @@ void dogenSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.box(0.5f, 3.4f, 16.5f, 23.8f);
     for (int i = 0; i <= 16; ++i)
         c.hline(float(3.4 + 1.2 * i), 0.5f, 16.5f);
-    const bool tani = SheetSwitch("SheetTani");
+    const bool tani = ctx.settings.units;
     for (const Column &col : kColumns) {
         c.vline(col.x1, 3.4f, 23.8f);
         QString head = QString::fromUtf8(col.head);
@@ -86,7 +86,7 @@ void dogenSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.text(rec.Koumoku + QStringLiteral("のでき形測定表"), 3, 3.0f, 1.0f, 14.0f, 1.9f);
 
     // Header values: fitted to 4.0 cm in the detail variant.
-    const QString kousyu = SheetWithSection(rec, rec.KousyuMei());
+    const QString kousyu = SheetWithSection(ctx, rec.KousyuMei());
     c.size(11);
     if (detail) {
         c.size(c.fit(kousyu, 4.0));

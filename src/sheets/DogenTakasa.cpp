@@ -24,10 +24,11 @@ const char *const kNames3[3] = {"左側", "中心", "右側"};
 const char *const kNames5[5] = {"左側２", "左側１", "中心", "右側１", "右側２"};
 
 // Column heads of every group: one line, or with units the name over the unit.
-void columnHeads(const PageAt &c, const Group &g, const Tdeki &rec, int p)
+void columnHeads(const PageAt &c, const Group &g, const SheetJobContext &ctx, int p)
 {
+    const Tdeki &rec = ctx.rec;
     const float G = g.left + g.width * float(p);
-    const bool tani = SheetSwitch("SheetTani");
+    const bool tani = ctx.settings.units;
     struct Head { const char *name; float x1, x2; quint8 align; const QString &unit; };
     const Head heads[3] = {
         {"設計値", G, G + g.col2, g.designAlign, rec.nyuryoku1},
@@ -56,10 +57,11 @@ void groupLines(const PageAt &c, const Group &g, int p)
 }
 
 // Header values: the work type (with the section) and the detail, fitted.
-void headerValues(const PageAt &c, const Tdeki &rec, bool detail, float x1, float x2, double width,
+void headerValues(const PageAt &c, const SheetJobContext &ctx, bool detail, float x1, float x2, double width,
                   bool fitPlain)
 {
-    const QString kousyu = SheetWithSection(rec, rec.KousyuMei());
+    const Tdeki &rec = ctx.rec;
+    const QString kousyu = SheetWithSection(ctx, rec.KousyuMei());
     c.size(11);
     if (detail) {
         c.size(c.fit(kousyu, width));
@@ -93,7 +95,7 @@ void dogentakasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.box(0, 1.4f, 24.3f, 14.7f);
     c.vline(2.12f, 0, 1.4f);
 
-    const bool detail = SheetDetailHeader(rec);
+    const bool detail = SheetDetailHeader(ctx);
     if (detail) {
         c.text(QStringLiteral("工種名"), 4, 0, 0, 2.12f, 0.7f);
         c.text(QStringLiteral("細目名"), 4, 0, 0.7f, 2.12f, 1.4f);
@@ -116,7 +118,7 @@ void dogentakasaForm(TplPrev &PL, const SheetJobContext &ctx)
         c.size(11);
         c.text(QString::fromUtf8(kNames3[p]), 4, G, 1.4f, G + k3.width, 2.1f);
         groupLines(c, k3, p);
-        columnHeads(c, k3, rec, p);
+        columnHeads(c, k3, ctx, p);
     }
     c.size(11);
     c.text(QStringLiteral("監督員記事"), 4, 19.09f, 1.4f, 24.3f, 2.8f);
@@ -131,7 +133,7 @@ void dogentakasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.size(14);
     c.text(rec.Koumoku + QStringLiteral("のでき形測定表"), 3, 8.6f, 0, 17.0f, 0.7f);
 
-    headerValues(c, rec, detail, 2.5f, 7.4f, 4.7, false);
+    headerValues(c, ctx, detail, 2.5f, 7.4f, 4.7, false);
     c.size(11);
     if (rec.Shimei)
         c.text(rec.Shimei->sokuteisya, 3, 20.0f, 0.62f, 23.0f, 1.1f);
@@ -156,7 +158,7 @@ void dogenTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
         c.vline(G + k5.width, 1.4f, 14.7f);
     }
     for (int p = 0; p < 5; ++p)
-        columnHeads(c, k5, rec, p);
+        columnHeads(c, k5, ctx, p);
     c.size(10);
     for (int p = 0; p < 5; ++p) {
         const float G = k5.left + k5.width * float(p);
@@ -164,7 +166,7 @@ void dogenTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
     }
     c.text(QStringLiteral("監督員記事"), 4, 24.1f, 1.3f, 26.5f, 2.8f);
 
-    const bool detail = SheetDetailHeader(rec);
+    const bool detail = SheetDetailHeader(ctx);
     if (detail) {
         c.text(QStringLiteral("工 種 名"), 1, 0, 0, 1.6f, 0.7f);
         c.text(QStringLiteral("細 目 名"), 1, 0, 0.7f, 1.6f, 1.4f);
@@ -191,7 +193,7 @@ void dogenTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
     c.size(14);
     c.text(rec.Koumoku + QStringLiteral("のでき形測定表"), 3, 7.6f, 0, 18.0f, 0.7f);
 
-    headerValues(c, rec, detail, 1.8f, 5.9f, 4.0, true);
+    headerValues(c, ctx, detail, 1.8f, 5.9f, 4.0, true);
     c.size(11);
     if (rec.Shimei)
         c.text(rec.Shimei->sokuteisya, 3, 22.0f, 0.62f, 25.0f, 1.1f);

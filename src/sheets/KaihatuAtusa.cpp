@@ -4,6 +4,7 @@
 #include "HyoujyunStore.h"
 #include "PageAt.h"
 #include "Print.h"
+#include "SheetCanvas.h"
 #include "Tdeki.h"
 #include "usimei.h"
 
@@ -145,7 +146,7 @@ void kaihatuatusaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.line(1.4f, 1.75f, 14.1f, 1.75f);
 
     // Header labels.
-    const bool detail = SheetPresent(rec.SaimokuMei) && SheetSwitch("SheetSaimokuPrint");
+    const bool detail = SheetDetailHeader(ctx);
     PL.SetFontSize(11);
     const float itemY = detail ? 2.7f : 3.0f;
     c.line(0.35f, itemY + 0.5f, 6.4f, itemY + 0.5f);
@@ -176,7 +177,7 @@ void kaihatuatusaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.text(QStringLiteral("測点"), 4, 0.35f, 4.2f, 2.55f, 5.6f);
 
     // Column heads; the head size stays until the title.
-    const bool tani = SheetSwitch("SheetTani");
+    const bool tani = ctx.settings.units;
     const double headSize = tani ? 9 : 10;
     PL.SetFontSize(headSize);
     auto heads = [&](const Head *h, int n) {
@@ -211,9 +212,7 @@ void kaihatuatusaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.text(kousyu + QStringLiteral("測定結果表"), 3, 2.5f, 1.1f, 13.0f, 1.6f);
 
     // Header values.
-    QString item = rec.Koumoku;
-    if (SheetSwitch("SheetKoukuNamePrint"))
-        item += QStringLiteral(" (") + rec.KoukuMei() + QLatin1Char(')');
+    const QString item = SheetWithSection(ctx, rec.Koumoku);
     auto fitted = [&](const QString &t, float y1, float y2) {
         if (!SheetPresent(t))
             return;

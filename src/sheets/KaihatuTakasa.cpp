@@ -90,9 +90,9 @@ void statistics(const PageAt &c, const Geometry &g, const Tdeki &rec)
     textIn(c, s.difference, g.difference);
 }
 
-QString itemText(const Tdeki &rec)
+QString itemText(const SheetJobContext &ctx)
 {
-    return SheetWithSection(rec, rec.Koumoku);
+    return SheetWithSection(ctx, ctx.rec.Koumoku);
 }
 
 // A point's three column heads; tani: name and unit in two lines.
@@ -110,10 +110,11 @@ struct HeadRow {
 
 // A point's column heads at x0: with units (SheetTani) the name over its
 // unit at sizeTani, else the name alone at size.
-void pointHeads(const PageAt &c, const Tdeki &rec, const ColumnHead (&heads)[3], float x0, HeadRow y, double size,
-                double sizeTani)
+void pointHeads(const PageAt &c, const SheetJobContext &ctx, const ColumnHead (&heads)[3], float x0, HeadRow y,
+                double size, double sizeTani)
 {
-    const bool tani = SheetSwitch("SheetTani");
+    const Tdeki &rec = ctx.rec;
+    const bool tani = ctx.settings.units;
     for (const ColumnHead &h : heads) {
         const QString name = QString::fromUtf8(h.name);
         if (tani) {
@@ -185,7 +186,7 @@ void KaihatutakasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.hline(2.2f, 1.6f, 14.7f);
     c.hline(2.25f, 1.6f, 14.7f);
 
-    const bool detail = SheetDetailHeader(rec);
+    const bool detail = SheetDetailHeader(ctx);
     headerLabels(c, g, detail, false);
 
     // Measurer with the seal circle.
@@ -217,7 +218,7 @@ void KaihatutakasaForm(TplPrev &PL, const SheetJobContext &ctx)
         c.box(x0, 5.0f, x0 + 4.1f, 17.88f);
         c.box(x0 + 1.5f, 5.56f, x0 + 3.0f, 17.88f);
         c.text(QString::fromUtf8(kPoints3[p]), 4, x0, 5.0f, x0 + 4.1f, 5.56f);
-        pointHeads(c, rec, heads, x0, {5.56f, 5.84f, 6.12f}, 11, 9);
+        pointHeads(c, ctx, heads, x0, {5.56f, 5.84f, 6.12f}, 11, 9);
         c.size(11);
     }
     c.text(QStringLiteral("監督員"), 4, 14.3f, 5.0f, 16.1f, 5.56f);
@@ -239,7 +240,7 @@ void KaihatutakasaForm(TplPrev &PL, const SheetJobContext &ctx)
         c.size(c.fit(t, 3.7));
         c.text(t, 3, 2.8f, y1, 6.7f, y1 + 0.5f);
     };
-    fitted(itemText(rec), detail ? 3.2f : 3.7f);
+    fitted(itemText(ctx), detail ? 3.2f : 3.7f);
     if (detail)
         fitted(rec.SaimokuMei, 3.9f);
     c.size(11);
@@ -264,7 +265,7 @@ void kaihatutakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
     c.hline(1.3f, 7.5f, 17.6f);
     c.hline(1.35f, 7.5f, 17.6f);
 
-    const bool detail = SheetDetailHeader(rec);
+    const bool detail = SheetDetailHeader(ctx);
     headerLabels(c, g, detail, true);
 
     // Measurer with the seal circle.
@@ -301,7 +302,7 @@ void kaihatutakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
     };
     for (int p = 0; p < 5; ++p) {
         const float x0 = float(2.0 + 4.2 * p);
-        pointHeads(c, rec, heads, x0, {3.55f, 3.825f, 4.1f}, 10, 8);
+        pointHeads(c, ctx, heads, x0, {3.55f, 3.825f, 4.1f}, 10, 8);
     }
     // Labels at the size the last head left.
     DrawSheetTexts(c, kStatLabels5);
@@ -312,13 +313,13 @@ void kaihatutakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
     // Header values: fitted to 4.8 cm in the detail variant only.
     c.size(11);
     if (detail) {
-        for (const auto &[t, y1] : {std::pair{itemText(rec), 1.5f}, std::pair{rec.SaimokuMei, 2.3f}}) {
+        for (const auto &[t, y1] : {std::pair{itemText(ctx), 1.5f}, std::pair{rec.SaimokuMei, 2.3f}}) {
             c.size(11);
             c.size(c.fit(t, 4.8));
             c.text(t, 0, 3.2f, y1, 8.2f, y1 + 0.5f);
         }
     } else {
-        c.text(itemText(rec), 0, 3.2f, 2.0f, 8.2f, 2.5f);
+        c.text(itemText(ctx), 0, 3.2f, 2.0f, 8.2f, 2.5f);
     }
     c.size(11);
     if (rec.Shimei)

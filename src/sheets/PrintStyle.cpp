@@ -2,8 +2,8 @@
 
 #include "AceLib.h"
 #include "AceUtil.h"
+#include "DataSheet.h"
 #include "HyoujyunStore.h"
-#include "Registry.h"
 #include "Tdeki.h"
 
 #include <cmath>
@@ -103,14 +103,14 @@ QString DekiKikakuKeisan(double DDD, const QString &how)
     return FormatOneDecimal(DDD);
 }
 
-TColor SheetSaColor(const THyoujyunStore &store, const QString &SSS)
+TColor SheetSaColor(const THyoujyunStore &store, const QString &SSS, bool minusColour)
 {
-    if (ReadRegString(QStringLiteral("SheetSamainasuColor")) == QLatin1String("True"))
+    if (minusColour)
         return SafeStrToFloat(SSS) >= 0 ? 0 : store.Ad8[2];
     return store.Ad8[2];
 }
 
 TColor SheetSaColor(const QString &SSS)
 {
-    return SheetSaColor(hyoujyunStore(), SSS);
+    return SheetSaColor(hyoujyunStore(), SSS, ReadSheetSettings().minusColour);
 }

@@ -43,8 +43,9 @@ QString FormatOneDecimal(double v);
 // taken as "丸めない".
 QString DekiKikakuKeisan(double DDD, const QString &how);
 
-// Colour (TColor) of a printed difference: with SheetSamainasuColor exactly
-// "True", black for a value >= 0 and the store's 差 colour (Ad8[2]) below 0;
-// otherwise the 差 colour for every value.
+// Colour (TColor) of a printed difference: with minusColour (the setting
+// SheetSamainasuColor), black for a value >= 0 and the store's 差 colour
+// (Ad8[2]) below 0; otherwise the 差 colour for every value.
+TColor SheetSaColor(const THyoujyunStore &store, const QString &SSS, bool minusColour);
+// The same from the run's store and the settings file as it is now.
 TColor SheetSaColor(const QString &SSS);
-TColor SheetSaColor(const THyoujyunStore &store, const QString &SSS);

@@ -20,9 +20,9 @@ void DrawSheetTexts(const PageAt &c, const SheetText *texts, int n)
     }
 }
 
-bool SheetDetailHeader(const Tdeki &rec)
+bool SheetDetailHeader(const SheetJobContext &ctx)
 {
-    return SheetPresent(rec.SaimokuMei) && SheetSwitch("SheetSaimokuPrint");
+    return SheetPresent(ctx.rec.SaimokuMei) && ctx.settings.detailName;
 }
 
 QString SheetUnit(const QString &unit)
@@ -30,9 +30,9 @@ QString SheetUnit(const QString &unit)
     return QLatin1Char('(') + unit + QLatin1Char(')');
 }
 
-QString SheetWithSection(const Tdeki &rec, const QString &text)
+QString SheetWithSection(const SheetJobContext &ctx, const QString &text)
 {
-    if (SheetSwitch("SheetKoukuNamePrint"))
-        return text + QStringLiteral(" (") + rec.KoukuMei() + QLatin1Char(')');
+    if (ctx.settings.sectionName)
+        return text + QStringLiteral(" (") + ctx.rec.KoukuMei() + QLatin1Char(')');
     return text;
 }

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
-class Tdeki;
+struct SheetJobContext;
 
 // The sheets' face (kMinchoFace), colour black.
 void BeginSheet(const PageAt &c);
@@ -28,9 +28,9 @@ void DrawSheetTexts(const PageAt &c, const SheetText (&texts)[N])
     DrawSheetTexts(c, texts, N);
 }
 
-// The detail header variant: a detail name and SheetSaimokuPrint "True".
-bool SheetDetailHeader(const Tdeki &rec);
+// The detail header variant: a detail name and the detail switch on.
+bool SheetDetailHeader(const SheetJobContext &ctx);
 // "(" + unit + ")".
 QString SheetUnit(const QString &unit);
-// Work type followed by " (" + section + ")" when SheetKoukuNamePrint is "True".
-QString SheetWithSection(const Tdeki &rec, const QString &text);
+// Work type followed by " (" + section + ")" when the section switch is on.
+QString SheetWithSection(const SheetJobContext &ctx, const QString &text);

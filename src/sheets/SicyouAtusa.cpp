@@ -6,7 +6,6 @@
 #include "Print.h"
 #include "SheetCanvas.h"
 #include "Tdeki.h"
-#include "Registry.h"
 #include "UnitFactor.h"
 #include "usimei.h"
 
@@ -89,11 +88,9 @@ void SicyouSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
 
     // Header line of job, contractor and measurer: one line higher in the
     // detail variant.
-    const bool detail = SheetDetailHeader(rec);
+    const bool detail = SheetDetailHeader(ctx);
     const float y1 = detail ? 1.8f : 2.8f, y2 = y1 + 0.5f;
-    const QString contractor = ReadRegString(QStringLiteral("DekigataJyucyuPrint")) == QLatin1String("False")
-                                   ? QStringLiteral("請負会社名")
-                                   : QStringLiteral("受注者");
+    const QString contractor = ctx.settings.contractorCaption ? QStringLiteral("請負会社名") : QStringLiteral("受注者");
     c.size(11);
     c.text(QStringLiteral("工事名"), 1, 0, y1, 1.5f, y2);
     c.hline(y2, 1.5f, 8.9f);
@@ -143,7 +140,7 @@ void SicyouSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
     // Header values.
     c.size(11);
     c.text(rec.KojiMei(), 0, 1.5f, y1, 9.0f, y2);
-    const QString kousyu = SheetWithSection(rec, rec.KousyuMei() + QStringLiteral("の") + rec.Koumoku);
+    const QString kousyu = SheetWithSection(ctx, rec.KousyuMei() + QStringLiteral("の") + rec.Koumoku);
     const float ky = detail ? 2.8f : 3.5f;
     c.text(kousyu, 0, 1.5f, ky, 7.5f, ky + 0.5f);
     if (rec.Shimei)
@@ -158,7 +155,7 @@ void SicyouSafukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayo
     const Tdeki &rec = ctx.rec;
     const THyoujyunStore &store = hyoujyunStore();
     const QString prefix = SurveyPointPrefix(rec.sokutenmei);
-    const bool plusOn = SheetSwitch("Sheetpurasu");
+    const bool plusOn = ctx.settings.plusSign;
 
     QString lastTolerance;  // last range drawn on this page
     WalkSheetRows(PL, ctx, def, [&](const QString &row, int k, bool newPage) {
@@ -192,7 +189,7 @@ void SicyouSafukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayo
             cell(measured, store.Ad8[1], 2, 4.5f, 6.4f, top, bottom, 11);
         if (SheetPresent(diff)) {
             const QString printed = SheetDifferenceText(diff, plusOn);
-            cell(printed, SheetSaColor(store, printed), 2, 6.5f, 8.4f, top, bottom, 11);
+            cell(printed, SheetSaColor(store, printed, ctx.settings.minusColour), 2, 6.5f, 8.4f, top, bottom, 11);
         }
         // Column D: the range once a page, "〃" below it.
         const QString tolerance = SicyouToleranceText(rec);

@@ -1,7 +1,6 @@
 #include "SicyouTakasa.h"
 
 #include "HyoujyunStore.h"
-#include "Registry.h"
 #include "SheetCanvas.h"
 #include "Tdeki.h"
 #include "usimei.h"
@@ -28,8 +27,9 @@ const Header k3{2.2f, 24.3f, 10, 8.7f, 15.5f, 10, 12.4f, 17.5f, 19.5f, 24.0f, 23
 const Header k5{2.0f, 26.5f, 11, 9.7f, 16.5f, 11, 12.0f, 19.5f, 21.5f, 26.0f, 25.75f,
                 3.0f, 12.0f, 21.8f, 25.2f, 22.0f, 26.0f};
 
-void header(const PageAt &c, const Header &h, const Tdeki &rec)
+void header(const PageAt &c, const Header &h, const SheetJobContext &ctx)
 {
+    const Tdeki &rec = ctx.rec;
     BeginSheet(c);
     c.pen(2);
     c.box(0, 4.1f, h.boxX2, 17.02f);
@@ -42,7 +42,7 @@ void header(const PageAt &c, const Header &h, const Tdeki &rec)
     c.text(QStringLiteral("測定結果一覧表"), 4, h.titleX1, 0.2f, h.titleX2, 1.2f);
 
     // Labels, each after its underline.
-    const bool detail = SheetDetailHeader(rec);
+    const bool detail = SheetDetailHeader(ctx);
     const float jobY = detail ? 2.1f : 2.8f, kindY = detail ? 2.8f : 3.5f;
     c.size(h.size);
     c.hline(jobY + 0.5f, 0, h.leftUnderlineX2);
@@ -53,9 +53,7 @@ void header(const PageAt &c, const Header &h, const Tdeki &rec)
         c.hline(4.0f, 0, h.leftUnderlineX2);
         c.text(QStringLiteral("細目名"), 3, 0, 3.5f, 2.3f, 4.0f);
     }
-    const QString contractor = ReadRegString(QStringLiteral("DekigataJyucyuPrint")) == QLatin1String("False")
-                                   ? QStringLiteral("請負会社名")
-                                   : QStringLiteral("受注者");
+    const QString contractor = ctx.settings.contractorCaption ? QStringLiteral("請負会社名") : QStringLiteral("受注者");
     c.hline(3.3f, h.rightX1, h.rightUnderlineX2);
     c.text(contractor, 3, h.rightX1, 2.8f, h.rightLabelX2, 3.3f);
     c.hline(4.0f, h.rightX1, h.rightUnderlineX2);
@@ -67,7 +65,7 @@ void header(const PageAt &c, const Header &h, const Tdeki &rec)
 
     // Values.
     c.text(rec.KojiMei(), 0, h.valueX1, jobY, h.valueX2, jobY + 0.5f);
-    c.text(SheetWithSection(rec, rec.KousyuMei() + QStringLiteral("の") + rec.Koumoku), 0, h.valueX1, kindY,
+    c.text(SheetWithSection(ctx, rec.KousyuMei() + QStringLiteral("の") + rec.Koumoku), 0, h.valueX1, kindY,
            h.valueX2, kindY + 0.5f);
     if (detail)
         c.text(rec.SaimokuMei, 0, h.valueX1, 3.5f, h.valueX2, 4.0f);
@@ -96,7 +94,7 @@ void SicyouTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
     const PageAt c{PL, k3.ox, 2.2f};
-    header(c, k3, rec);
+    header(c, k3, ctx);
 
     c.size(10);
     c.hline(4.78f, 2.4f, 21.3f);
@@ -105,7 +103,7 @@ void SicyouTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.text(QStringLiteral("測点"), 4, 0, 4.1f, 2.4f, 5.46f);
     static const char *const names[3] = {"左側", "中央", "右側"};
     static const float cols[4] = {0.0f, 2.4f, 4.8f, 6.3f};
-    const bool tani = SheetSwitch("SheetTani");
+    const bool tani = ctx.settings.units;
     for (int p = 0; p < 3; ++p) {
         // Both edges from the same formula, so neighbouring boxes share
         // their border instead of drawing two lines 0.1 mm apart.
@@ -122,7 +120,7 @@ void SicyouTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
     const PageAt c{PL, k5.ox, 2.2f};
-    header(c, k5, rec);
+    header(c, k5, ctx);
 
     c.vline(1.6f, 4.1f, 17.02f);
     for (int p = 0; p < 5; ++p) {
@@ -132,7 +130,7 @@ void SicyouTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
         c.vline(L + 4.5f, 4.1f, 17.02f);
     }
     static const float cols[4] = {0.0f, 1.6f, 3.2f, 4.5f};
-    const bool tani = SheetSwitch("SheetTani");
+    const bool tani = ctx.settings.units;
     c.size(tani ? 9 : 10);
     for (int p = 0; p < 5; ++p)
         valueHeads(c, rec, float(1.6 + 4.5 * p), cols, 4.76f, 5.46f, tani, 1);

@@ -1,5 +1,6 @@
 // Print styles: pen styles, digit masks, 80 %/50 % value texts and the colour
 // of a printed difference.
+#include "DataSheet.h"
 #include "PrintStyle.h"
 #include "Registry.h"
 #include "TestSettings.h"
@@ -113,7 +114,7 @@ TEST(PrintStyle, SheetSaColorByTheMinusSwitch)
     };
     for (const auto &c : cases) {
         WriteRegString("SheetSamainasuColor", c.sw);
-        EXPECT_EQ(SheetSaColor(store, c.text), c.color) << c.sw << " " << c.text;
+        EXPECT_EQ(SheetSaColor(store, c.text, ReadSheetSettings().minusColour), c.color) << c.sw << " " << c.text;
     }
 }
 

@@ -90,7 +90,7 @@ inline bool showsMinusZero(const QString &text)
 inline int recordLayout(TplPrev &pl, const Tdeki &r, const SheetLayoutDef &def, bool gouhi = false)
 {
     pl.BeginDoc();
-    DrawSheet(pl, SheetJobContext{r, gouhi}, def);
+    DrawSheet(pl, SheetJobContext{r, gouhi, ReadSheetSettings()}, def);
     pl.EndDoc();
     return pl.PageCount();
 }
@@ -99,7 +99,7 @@ inline int recordLayout(TplPrev &pl, const Tdeki &r, const SheetLayoutDef &def, 
 inline void recordFrame(TplPrev &pl, SheetFrameFn frame, const Tdeki &r)
 {
     pl.BeginDoc();
-    frame(pl, SheetJobContext{r, false});
+    frame(pl, SheetJobContext{r, false, ReadSheetSettings()});
     pl.EndDoc();
 }
 
