@@ -728,11 +728,24 @@ struct Query::Impl {
                 }
             };
 
-            switch (value.kind) {
-            case ValueKind::Null:
+            // NULL of the described type.
+            auto bindNull = [&] {
                 v.sqltype = short(d.sqltype | 1);
                 inNull[size_t(i)] = -1;
                 v.sqldata = store(nullptr, 0).data();
+            };
+            // A fixed-size value of its own type, copied into the bound storage.
+            auto bindFixed = [&](int type, const void *data, int size) {
+                v.sqltype = short(type | 1);
+                v.sqlscale = 0;
+                v.sqlsubtype = 0;
+                v.sqllen = short(size);
+                v.sqldata = store(data, size).data();
+            };
+
+            switch (value.kind) {
+            case ValueKind::Null:
+                bindNull();
                 break;
             case ValueKind::Text:
                 bindBytes(texts[size_t(i)]);
@@ -741,16 +754,12 @@ struct Query::Impl {
                 bindBytes(value.bytes);
                 break;
             case ValueKind::Int: {
-                const ISC_INT64 n = value.integer;
                 if (described == SQL_BLOB) {
                     bindBytes(QByteArray::number(value.integer));
                     break;
                 }
-                v.sqltype = SQL_INT64 | 1;
-                v.sqlscale = 0;
-                v.sqlsubtype = 0;
-                v.sqllen = sizeof n;
-                v.sqldata = store(&n, sizeof n).data();
+                const ISC_INT64 n = value.integer;
+                bindFixed(SQL_INT64, &n, sizeof n);
                 break;
             }
             case ValueKind::Double: {
@@ -759,26 +768,16 @@ struct Query::Impl {
                     bindBytes(QByteArray::number(x, 'g', 15));
                     break;
                 }
-                v.sqltype = SQL_DOUBLE | 1;
-                v.sqlscale = 0;
-                v.sqlsubtype = 0;
-                v.sqllen = sizeof x;
-                v.sqldata = store(&x, sizeof x).data();
+                bindFixed(SQL_DOUBLE, &x, sizeof x);
                 break;
             }
             case ValueKind::Timestamp: {
                 if (!value.timestamp.isValid()) {
-                    v.sqltype = short(d.sqltype | 1);
-                    inNull[size_t(i)] = -1;
-                    v.sqldata = store(nullptr, 0).data();
+                    bindNull();
                     break;
                 }
                 const ISC_TIMESTAMP ts = encodeTimestamp(value.timestamp);
-                v.sqltype = SQL_TIMESTAMP | 1;
-                v.sqlscale = 0;
-                v.sqlsubtype = 0;
-                v.sqllen = sizeof ts;
-                v.sqldata = store(&ts, sizeof ts).data();
+                bindFixed(SQL_TIMESTAMP, &ts, sizeof ts);
                 break;
             }
             }
