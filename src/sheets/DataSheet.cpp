@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString kTilde = QStringLiteral(" ～ ");
-
 // Text without a leading "+" (a sign the C conversion does not take).
 QString unsigned_(const QString &s)
 {
@@ -88,11 +86,11 @@ QString SheetKikakuText(const QString &Upper, const QString &Lower)
     const bool hasU = SheetPresent(Upper), hasL = SheetPresent(Lower);
     const QString U = signedSide(Upper), L = signedSide(Lower);
     if (hasU && hasL)
-        return L + kTilde + U;
+        return L + kSheetRangeSeparator + U;
     if (hasU)
-        return SheetIsNumber(Upper) ? kTilde + U : U;
+        return SheetIsNumber(Upper) ? kSheetRangeSeparator + U : U;
     if (hasL)
-        return SheetIsNumber(Lower) ? L + kTilde : L;
+        return SheetIsNumber(Lower) ? L + kSheetRangeSeparator : L;
     return QString();
 }
 
@@ -321,4 +319,18 @@ QString SheetSigned(const QString &text)
     if (SheetNumber(text) >= 0 && !text.startsWith(QLatin1Char('+')))
         return QLatin1Char('+') + text;
     return text;
+}
+
+std::pair<QString, QString> SheetOrderedPair(double a, double b, const SheetNumberFormat &f)
+{
+    QString lo = SheetFormat(a, f), hi = SheetFormat(b, f);
+    if (SheetNumber(hi) < SheetNumber(lo))
+        std::swap(lo, hi);
+    return {lo, hi};
+}
+
+QString SheetSignedRange(double a, double b, const SheetNumberFormat &f)
+{
+    const auto [lo, hi] = SheetOrderedPair(a, b, f);
+    return SheetSigned(lo) + kSheetRangeSeparator + SheetSigned(hi);
 }

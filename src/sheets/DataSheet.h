@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class Tdeki;
@@ -177,3 +178,10 @@ SheetFormats SheetFormatsOf(const Tdeki &rec);
 QString SheetFormat(double x, const SheetNumberFormat &f);
 // "+" in front when the printed value is 0 or more.
 QString SheetSigned(const QString &text);
+// The separator of a printed range.
+inline const QString kSheetRangeSeparator = QStringLiteral(" ～ ");
+// a and b formatted, the one whose printed value is smaller first.
+std::pair<QString, QString> SheetOrderedPair(double a, double b, const SheetNumberFormat &f);
+// A range of differences as printed: "lo ～ hi" of SheetOrderedPair, each
+// with SheetSigned.
+QString SheetSignedRange(double a, double b, const SheetNumberFormat &f);

@@ -2,7 +2,6 @@
 
 #include "DekiKikaku.h"
 #include "HyoujyunStore.h"
-#include "PageAt.h"
 #include "Print.h"
 #include "SheetCanvas.h"
 #include "Tdeki.h"
@@ -11,7 +10,6 @@
 namespace {
 
 constexpr float OX = 2.3f, OY = 2.8f;
-const QString kTilde = QStringLiteral(" ～ ");
 
 // Column head texts: (text, x1, x2, y1, y2, align).
 struct Head {
@@ -44,21 +42,15 @@ const Head kHeadsPlain[] = {
     {"Ｃ＝Ｂ－Ａ", false, 6.95f, 9.15f, 5.13f, 5.6f, 1},
 };
 
-struct Label {
-    const char *text;
-    float x1, x2, y1, y2;
-    quint8 align;
-};
-
-const Label kStatLabels[] = {
-    {"[基準]", 2.2f, 4.2f, 17.9f, 18.3f, 3},
-    {"設計値", 4.6f, 5.8f, 17.9f, 18.3f, 1},
-    {"仕様書の範囲", 8.8f, 11.1f, 17.9f, 18.3f, 1},
-    {"[測定結果]", 2.2f, 4.2f, 18.8f, 19.2f, 3},
-    {"測定数", 4.6f, 5.8f, 18.8f, 19.2f, 1},
-    {"設計値との差の範囲", 7.4f, 10.8f, 18.8f, 19.2f, 1},
-    {"平均値", 12.5f, 13.7f, 18.8f, 19.2f, 1},
-    {"合格判定値との対比", 4.4f, 7.8f, 19.7f, 20.1f, 1},
+const SheetText kStatLabels[] = {
+    {"[基準]", 2.2f, 17.9f, 4.2f, 18.3f, 3},
+    {"設計値", 4.6f, 17.9f, 5.8f, 18.3f, 1},
+    {"仕様書の範囲", 8.8f, 17.9f, 11.1f, 18.3f, 1},
+    {"[測定結果]", 2.2f, 18.8f, 4.2f, 19.2f, 3},
+    {"測定数", 4.6f, 18.8f, 5.8f, 19.2f, 1},
+    {"設計値との差の範囲", 7.4f, 18.8f, 10.8f, 19.2f, 1},
+    {"平均値", 12.5f, 18.8f, 13.7f, 19.2f, 1},
+    {"合格判定値との対比", 4.4f, 19.7f, 7.8f, 20.1f, 1},
 };
 
 const char *const kNotes[4] = {
@@ -79,10 +71,8 @@ KaihatuAtusaStats kaihatuAtusaStats(const Tdeki &rec, bool gouhi)
 
     // 設計値
     if (rec.sekkeiMax != kSekkeiMaxStart && rec.SekkeiMin != kSekkeiMinStart) {
-        QString lo = SheetFormat(rec.SekkeiMin, f.design), hi = SheetFormat(rec.sekkeiMax, f.design);
-        if (SheetNumber(hi) < SheetNumber(lo))
-            std::swap(lo, hi);
-        s.design = (lo == hi ? lo : lo + kTilde + hi) + QLatin1Char('(') + rec.nyuryoku1 + QLatin1Char(')');
+        const auto [lo, hi] = SheetOrderedPair(rec.SekkeiMin, rec.sekkeiMax, f.design);
+        s.design = (lo == hi ? lo : lo + kSheetRangeSeparator + hi) + SheetUnit(rec.nyuryoku1);
     }
 
     // 仕様書の範囲
@@ -94,17 +84,13 @@ KaihatuAtusaStats kaihatuAtusaStats(const Tdeki &rec, bool gouhi)
 
     // 設計値との差の範囲
     if (rec.SaMax != kSaMaxStart && rec.SaMin != kSaMinStart) {
-        QString lo = SheetFormat(rec.SaMin, f.difference), hi = SheetFormat(rec.SaMax, f.difference);
-        if (SheetNumber(hi) < SheetNumber(lo))
-            std::swap(lo, hi);
-        s.difference = SheetSigned(lo) + kTilde + SheetSigned(hi) + QLatin1Char('(') + rec.nyuryoku2
-                       + QLatin1Char(')');
+        s.difference = SheetSignedRange(rec.SaMin, rec.SaMax, f.difference) + SheetUnit(rec.nyuryoku2);
     }
 
     // 平均値
     const QString a = SheetSigned(SheetFormat(SheetNumber(rec.heikinti), f.average));
     if (SheetPresent(rec.heikinti))
-        s.average = a + QLatin1Char('(') + rec.nyuryoku2 + QLatin1Char(')');
+        s.average = a + SheetUnit(rec.nyuryoku2);
 
     // 合格判定値との対比: the limits as printed in the range above.
     if (gouhi && (hasU || hasL)) {
@@ -132,8 +118,7 @@ void kaihatuatusaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
     const PageAt c{PL, OX, OY};
-    PL.SetFontName(kMinchoFace);
-    PL.SetFontColor(clBlack);
+    BeginSheet(c);
 
     // Outer frame and form number.
     PL.SetPenWidth(2);
@@ -182,9 +167,7 @@ void kaihatuatusaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
     PL.SetFontSize(headSize);
     auto heads = [&](const Head *h, int n) {
         for (int i = 0; i < n; ++i) {
-            const QString t = h[i].text ? u8(h[i].text)
-                                        : QLatin1Char('(') + (h[i].diffUnit ? rec.nyuryoku2 : rec.nyuryoku1)
-                                              + QLatin1Char(')');
+            const QString t = h[i].text ? u8(h[i].text) : SheetUnit(h[i].diffUnit ? rec.nyuryoku2 : rec.nyuryoku1);
             c.text(t, h[i].align, h[i].x1, h[i].y1, h[i].x2, h[i].y2);
         }
     };
@@ -197,8 +180,7 @@ void kaihatuatusaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
     // Statistics frame and labels.
     c.box(0.7f, 17.9f, 1.55f, 20.5f);
     c.wrap(QStringLiteral("記事"), 4, 0.7f, 17.9f, 1.55f, 20.55f, 1);
-    for (const Label &l : kStatLabels)
-        c.text(u8(l.text), l.align, l.x1, l.y1, l.x2, l.y2);
+    DrawSheetTexts(c, kStatLabels);
 
     // Notes below the frame.
     if (hyoujyunStore().RadioGroup1 == 1) {

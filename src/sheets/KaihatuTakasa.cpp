@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString kTilde = QStringLiteral(" ～ ");
 constexpr double kH5 = 9.4 / 17;  // line height of the five-point sheet
 
 const char *const kNotes[4] = {
@@ -163,10 +162,7 @@ KaihatuTakasaStats kaihatuTakasaStats(const Tdeki &rec)
     if (SheetPresent(rec.heikinti))
         s.average = SheetSigned(SheetFormat(SheetNumber(rec.heikinti), f.average)) + SheetUnit(rec.nyuryoku2);
     if (rec.tMax != kSekkeiMaxStart || rec.tMin != kSekkeiMinStart) {
-        QString lo = SheetFormat(rec.tMin, f.difference), hi = SheetFormat(rec.tMax, f.difference);
-        if (SheetNumber(hi) < SheetNumber(lo))
-            std::swap(lo, hi);
-        s.difference = SheetSigned(lo) + kTilde + SheetSigned(hi) + SheetUnit(rec.nyuryoku2);
+        s.difference = SheetSignedRange(rec.tMin, rec.tMax, f.difference) + SheetUnit(rec.nyuryoku2);
     }
     return s;
 }
