@@ -28,7 +28,6 @@ const char *const kColumns[15] = {"KOUJIMEI", "TENSOU", "SOKUTEN", "KYORI", "TON
 const char *const kLabels[15] = {"工事名", "転送", "測点", "距離", "トンボ(L)", "計画値(L)",
                                  "幅員(L)", "勾配(L)", "計画値(C)", "勾配(R)", "幅員(R)",
                                  "計画値(R)", "トンボ(R)", "縦断勾配", "行番号"};
-const int kWidths[15] = {64, 8, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 16, 8};
 
 void EnsureTable() { records::EnsureTables({QStringLiteral("ROMENKEIKAKU")}); }
 
@@ -130,11 +129,11 @@ void ToGrid(GridModel &g, const QStringList &lines)
 bool Save(const QString &job, const QStringList &lines)
 {
     QList<records::ColumnText> texts;
-    texts << records::ColumnText{QString::fromUtf8(kLabels[0]), job, kWidths[0]};
+    texts << records::SchemaText(QString::fromUtf8(kLabels[0]), job, "ROMENKEIKAKU", kColumns[0]);
     for (const QString &line : lines) {
         const QStringList f = tabrow::Split(line);
         for (int k = 1; k < 15; ++k)
-            texts << records::ColumnText{QString::fromUtf8(kLabels[k]), f.value(k), kWidths[k]};
+            texts << records::SchemaText(QString::fromUtf8(kLabels[k]), f.value(k), "ROMENKEIKAKU", kColumns[k]);
     }
     if (!records::CheckColumnTexts(texts))
         return false;

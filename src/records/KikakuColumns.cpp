@@ -1,8 +1,8 @@
 #include "KikakuColumns.h"
 
 #include "AceLib.h"
-#include "MessageService.h"
-#include "fbdb.h"
+#include "RecordTools.h"
+#include "udekiDMTables.h"
 
 #include <cmath>
 #include <map>
@@ -11,32 +11,39 @@ namespace kikakucol {
 
 namespace {
 
+// The table holding each column (the rule table unless named) and its label.
 struct Column {
-    int width;
+    const char *table;
     const char *label;
 };
 
 const std::map<QString, Column> &columns()
 {
+    static const char *const kRules = "DEKIGATAKIKAKU";
     static const std::map<QString, Column> table = {
-        {"KOUSYUMEI", {64, "工種名"}},
-        {"KOUSYU", {64, "工種名"}},
-        {"KOUKUMEI", {64, "項目名"}},
-        {"SAIMOKUMEI", {64, "細目名"}},
-        {"KUBUN", {8, "区分"}},
-        {"KIKAKUUE", {8, "規格値の上限値"}},
-        {"KIKAKUSHITA", {8, "規格値の下限値"}},
-        {"GOUHI", {8, "合格判定値"}},
-        {"JYOUKEN", {8, "条件"}},
-        {"JISYAMEI", {32, "自社規格値の名称"}},
-        {"JISYAUE", {8, "自社規格値の上限値"}},
-        {"JISYASHITA", {8, "自社規格値の下限値"}},
-        {"TEKIOU", {128, "摘要"}},
-        {"JYOUGENMOJI", {64, "文字追加(上限)"}},
-        {"KAGENMOJI", {64, "文字追加(下限)"}},
-        {"KOJIMEI", {128, "工事名"}},
+        {"KOUSYUMEI", {kRules, "工種名"}},
+        {"KOUSYU", {"KOUSYUMEI", "工種名"}},
+        {"KOUKUMEI", {kRules, "項目名"}},
+        {"SAIMOKUMEI", {kRules, "細目名"}},
+        {"KUBUN", {kRules, "区分"}},
+        {"KIKAKUUE", {kRules, "規格値の上限値"}},
+        {"KIKAKUSHITA", {kRules, "規格値の下限値"}},
+        {"GOUHI", {kRules, "合格判定値"}},
+        {"JYOUKEN", {kRules, "条件"}},
+        {"JISYAMEI", {kRules, "自社規格値の名称"}},
+        {"JISYAUE", {kRules, "自社規格値の上限値"}},
+        {"JISYASHITA", {kRules, "自社規格値の下限値"}},
+        {"TEKIOU", {kRules, "摘要"}},
+        {"JYOUGENMOJI", {kRules, "文字追加(上限)"}},
+        {"KAGENMOJI", {kRules, "文字追加(下限)"}},
+        {"KOJIMEI", {"KOJI", "工事名"}},
     };
     return table;
+}
+
+records::ColumnText textOf(const QString &column, const QString &text)
+{
+    return {ColumnLabel(column), text, ColumnWidth(column)};
 }
 
 }  // namespace
@@ -44,7 +51,7 @@ const std::map<QString, Column> &columns()
 int ColumnWidth(const QString &column)
 {
     auto it = columns().find(column);
-    return it == columns().end() ? 0 : it->second.width;
+    return it == columns().end() ? 0 : dekidm::VarcharChars(it->second.table, column.toLatin1().constData());
 }
 
 QString ColumnLabel(const QString &column)
@@ -55,32 +62,15 @@ QString ColumnLabel(const QString &column)
 
 bool Fits(const QString &column, const QString &text)
 {
-    if (text.isEmpty())
-        return true;
-    bool encodable = true;
-    const QByteArray bytes = fb::toCp932(text, &encodable);
-    return encodable && bytes.size() <= 2 * ColumnWidth(column);
+    return text.isEmpty() || records::ColumnProblem(textOf(column, text)).isEmpty();
 }
 
 bool CheckTexts(const QList<ColumnText> &texts, const QString &where)
 {
-    for (const ColumnText &t : texts) {
-        if (Fits(t.column, t.text))
-            continue;
-        bool encodable = true;
-        fb::toCp932(t.text, &encodable);
-        const int n = ColumnWidth(t.column);
-        if (!encodable)
-            msg::warning(where + QStringLiteral("%1に保存できない文字が含まれています。")
-                             .arg(ColumnLabel(t.column)));
-        else
-            msg::warning(where + QStringLiteral("%1が長すぎます。全角%2文字（半角%3文字）以内で入力してください。")
-                             .arg(ColumnLabel(t.column))
-                             .arg(n)
-                             .arg(2 * n));
-        return false;
-    }
-    return true;
+    QList<records::ColumnText> checks;
+    for (const ColumnText &t : texts)
+        checks << textOf(t.column, t.text);
+    return records::CheckColumnTexts(checks, where);
 }
 
 bool KeyFits(const QString &ks, const QString &km, const QString &sm)

@@ -16,16 +16,16 @@ struct ColumnText {
 };
 
 // Declared width (characters) of a column the rule code writes or looks up
-// by; 0 for an unknown name.
+// by, from the table definitions; 0 for an unknown name.
 int ColumnWidth(const QString &column);
 // Caption of the column's value as the user knows it.
 QString ColumnLabel(const QString &column);
 
-// True when text can be stored whole: it has a Shift_JIS form and that form
-// takes at most 2 x width bytes (VARCHAR(n) of SJIS_0208 holds 2n bytes).
+// True when text can be stored whole (records::ColumnProblem finds nothing).
 bool Fits(const QString &column, const QString &text);
-// Checks the texts in order; the first one that does not fit is refused
-// with a warning naming it (after `where`, when given), and the result is false.
+// Checks the texts in order (records::CheckColumnTexts); the first one that
+// does not fit is refused with a warning naming it (after `where`, when
+// given), and the result is false.
 bool CheckTexts(const QList<ColumnText> &texts, const QString &where = QString());
 // True when the rule key can be stored, so a lookup can find it.
 bool KeyFits(const QString &ks, const QString &km, const QString &sm);

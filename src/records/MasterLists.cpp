@@ -39,9 +39,10 @@ bool SaveKoukuOrder(const QString &code, const QString &jobName, const QStringLi
 {
     if (rows.isEmpty())
         return false;
-    QList<ColumnText> texts{{QStringLiteral("工事コード"), code, 64}, {QStringLiteral("工事名"), jobName, 128}};
+    QList<ColumnText> texts{records::SchemaText(QStringLiteral("工事コード"), code, "KOUKUMEI", "KOUJIID"),
+                            records::SchemaText(QStringLiteral("工事名"), jobName, "KOUKUMEI", "KOJIMEI")};
     for (const QString &name : rows)
-        texts.append({QStringLiteral("工区名"), name, 64});
+        texts.append(records::SchemaText(QStringLiteral("工区名"), name, "KOUKUMEI", "KOUKU"));
     if (!records::CheckColumnTexts(texts))
         return false;
     records::EnsureTables({QStringLiteral("KOUKUMEI")});
@@ -75,7 +76,7 @@ bool SaveKousyuOrder(const QStringList &rows)
 {
     QList<ColumnText> texts;
     for (const QString &name : rows)
-        texts.append({QStringLiteral("工種名"), name, 64});
+        texts.append(records::SchemaText(QStringLiteral("工種名"), name, "KOUSYUMEI", "KOUSYU"));
     if (!records::CheckColumnTexts(texts))
         return false;
     records::EnsureTables({QStringLiteral("KOUSYUMEI")});

@@ -4,6 +4,7 @@
 #include "Registry.h"
 #include "fbdb.h"
 #include "udekiDM.h"
+#include "udekiDMTables.h"
 
 namespace records {
 
@@ -78,6 +79,13 @@ QByteArray CutCp932(const QString &text, int maxBytes, bool *ok)
     if (ok)
         *ok = all;
     return out;
+}
+
+ColumnText SchemaText(const QString &label, const QString &value, const char *table, const char *column)
+{
+    const int chars = dekidm::VarcharChars(table, column);
+    Q_ASSERT(chars > 0);
+    return ColumnText{label, value, chars};
 }
 
 QString ColumnProblem(const ColumnText &c)

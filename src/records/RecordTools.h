@@ -44,13 +44,16 @@ QByteArray CutCp932(const QString &text, int maxBytes, bool *ok = nullptr);
 // A VARCHAR(n) column of the file's character set SJIS_0208 holds 2n bytes.
 inline int ColumnBytes(int chars) { return 2 * chars; }
 
-// One text to be written into a VARCHAR(chars) column; label names the
-// column for the user.
+// One text to be written into a VARCHAR(chars) column (or a text slot of
+// 2 x chars bytes); label names the column for the user.
 struct ColumnText {
     QString label;
     QString value;
     int chars;
 };
+// The text for the VARCHAR column table.column of the main file, its length
+// taken from the table definitions.
+ColumnText SchemaText(const QString &label, const QString &value, const char *table, const char *column);
 
 // Empty when the text can be stored in its column, else the user message.
 QString ColumnProblem(const ColumnText &c);

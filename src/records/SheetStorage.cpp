@@ -7,6 +7,7 @@
 #include "Registry.h"
 #include "UEditkoji.h"
 #include "fbdb.h"
+#include "udekiDMTables.h"
 #include "uEditkousyu.h"
 #include "uKouku.h"
 #include "usimei.h"
@@ -16,39 +17,39 @@
 #include <array>
 
 const HeadColumn kHeadColumns[33] = {
-    {"ID", "ID", 0},
-    {"KOJIMEI", "工事名", 128},
-    {"KOUSYUMEI", "工種", 64},
-    {"KOUKUMEI", "工区", 64},
-    {"SOKUTEIKOUMOKU", "測定項目", 16},
-    {"SOKUTEIBI", "測定日", 0},
-    {"SOKUTEISYA", "測定者", 16},
-    {"KOUMOKUSU", "測点数区分", 8},
-    {"YOUSHIKI", "データ様式", 8},
-    {"SOKUTENMEI", "測点名", 8},
-    {"SOKUTENKYORI", "測点間隔", 8},
-    {"NYURYOKUTANI1", "入力単位", 8},
-    {"NYURYOKUTANI2", "差の単位", 8},
-    {"SYUTURYOKUTANI1", "小数桁数", 8},
-    {"SYUTURYOKUTANI2", "平均値の小数桁数", 8},
-    {"UEKIKAKU", "規格値(上限)", 8},
-    {"SHITAKIKAKU", "社内規格(上限)", 8},
-    {"KIKAKUTI1", "規格値(下限)", 8},
-    {"KIKAKUTI2", "社内規格(下限)", 8},
-    {"GOUKEI", "合計", 8},
-    {"SOKUTENSYU", "測点数", 8},
-    {"HEIKINTI", "平均値", 8},
-    {"OMOSA", "重さ", 8},
-    {"SAGARI", "下がり", 8},
-    {"KUBUN", "区分", 8},
-    {"TEKIYOU", "摘要", 128},
-    {"BUNPU", "ヒストグラム分布", 8},
-    {"SAIMOKUMEI", "細目", 128},
-    {"KOJIID", "工事コード", 16},
-    {"SANOKETASU", "差の小数桁数", 16},
-    {"KANRIZUMEMORI", "管理図目盛", 16},
-    {"HIDUKE1", "期間(自)", 16},
-    {"HIDUKE2", "期間(至)", 16},
+    {"ID", "ID"},
+    {"KOJIMEI", "工事名"},
+    {"KOUSYUMEI", "工種"},
+    {"KOUKUMEI", "工区"},
+    {"SOKUTEIKOUMOKU", "測定項目"},
+    {"SOKUTEIBI", "測定日"},
+    {"SOKUTEISYA", "測定者"},
+    {"KOUMOKUSU", "測点数区分"},
+    {"YOUSHIKI", "データ様式"},
+    {"SOKUTENMEI", "測点名"},
+    {"SOKUTENKYORI", "測点間隔"},
+    {"NYURYOKUTANI1", "入力単位"},
+    {"NYURYOKUTANI2", "差の単位"},
+    {"SYUTURYOKUTANI1", "小数桁数"},
+    {"SYUTURYOKUTANI2", "平均値の小数桁数"},
+    {"UEKIKAKU", "規格値(上限)"},
+    {"SHITAKIKAKU", "社内規格(上限)"},
+    {"KIKAKUTI1", "規格値(下限)"},
+    {"KIKAKUTI2", "社内規格(下限)"},
+    {"GOUKEI", "合計"},
+    {"SOKUTENSYU", "測点数"},
+    {"HEIKINTI", "平均値"},
+    {"OMOSA", "重さ"},
+    {"SAGARI", "下がり"},
+    {"KUBUN", "区分"},
+    {"TEKIYOU", "摘要"},
+    {"BUNPU", "ヒストグラム分布"},
+    {"SAIMOKUMEI", "細目"},
+    {"KOJIID", "工事コード"},
+    {"SANOKETASU", "差の小数桁数"},
+    {"KANRIZUMEMORI", "管理図目盛"},
+    {"HIDUKE1", "期間(自)"},
+    {"HIDUKE2", "期間(至)"},
 };
 
 namespace {
@@ -157,14 +158,15 @@ bool checkRows(const Tdeki &rec)
             const QString &cell = f.at(n);
             if (cell == linedate::kFiller)
                 continue;
+            const QByteArray column = "LINE" + QByteArray::number(n);
             const QString problem =
-                records::ColumnProblem({LineLabel(rec, n), cell, 16});
+                records::ColumnProblem(records::SchemaText(LineLabel(rec, n), cell, "DEKIGATALINE", column.constData()));
             if (!problem.isEmpty()) {
                 msg::warning(QStringLiteral("%1の%2").arg(pointName(row, i), problem));
                 return false;
             }
         }
-        const QString problem = records::ColumnProblem({QStringLiteral("行番号"), f.at(19), 8});
+        const QString problem = records::ColumnProblem(records::SchemaText(QStringLiteral("行番号"), f.at(19), "DEKIGATALINE", "LINENO"));
         if (!problem.isEmpty()) {
             msg::warning(QStringLiteral("%1の%2").arg(pointName(row, i), problem));
             return false;
@@ -212,8 +214,8 @@ bool checkHead(const Tdeki &rec, const QStringList &texts)
     }
     QList<records::ColumnText> checks;
     for (int i = 0; i < 33; ++i) {
-        if (kHeadColumns[i].chars > 0)
-            checks.append({QString::fromUtf8(kHeadColumns[i].label), texts.at(i), kHeadColumns[i].chars});
+        if (const int chars = dekidm::VarcharChars("DEKIGATAHAED", kHeadColumns[i].name))
+            checks.append({QString::fromUtf8(kHeadColumns[i].label), texts.at(i), chars});
     }
     return records::CheckColumnTexts(checks);
 }

@@ -148,11 +148,11 @@ void GetKoumokuList(Tdeki &rec, QStringList &list);
 QStringList GetKousyuSaimokuList(Tdeki &rec, const QString &kojimei, const QString &koukumei,
                                  const QString &koumoku);
 
-// Header columns and the widths the checks use, in parameter order :A..:AG.
+// Header columns in parameter order :A..:AG (their widths are those of the
+// table definitions).
 struct HeadColumn {
     const char *name;   // column
     const char *label;  // what the user calls it
-    int chars;          // VARCHAR width (0 for ID and SOKUTEIBI)
 };
 extern const HeadColumn kHeadColumns[33];
 

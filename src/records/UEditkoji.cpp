@@ -64,11 +64,11 @@ bool TKoji::PutData()
         return false;
     }
     if (!records::CheckColumnTexts({
-            ColumnText{QStringLiteral("工事コード"), fCode, 16},
-            ColumnText{QStringLiteral("工事名"), kojimei, 128},
-            ColumnText{QStringLiteral("担当者"), Tantousya, 16},
-            ColumnText{QStringLiteral("発注者名"), Hacyu, 128},
-            ColumnText{QStringLiteral("請負者名"), Ukeoi, 128},
+            records::SchemaText(QStringLiteral("工事コード"), fCode, "KOJI", "CODE"),
+            records::SchemaText(QStringLiteral("工事名"), kojimei, "KOJI", "KOJIMEI"),
+            records::SchemaText(QStringLiteral("担当者"), Tantousya, "KOJI", "TANTOUSYA"),
+            records::SchemaText(QStringLiteral("発注者名"), Hacyu, "KOJI", "HACYU"),
+            records::SchemaText(QStringLiteral("請負者名"), Ukeoi, "KOJI", "UKEOI"),
         }))
         return false;
     if (Gouzai.size() != kGouzaiBytes)
@@ -188,13 +188,13 @@ bool SaveKojiData(TKoji &koji, const QString &hacyuName, const QString &ukeoiNam
 {
     // Every text of this save is checked before anything is written.
     if (!records::CheckColumnTexts({
-            ColumnText{QStringLiteral("工事コード"), koji.fCode, 16},
-            ColumnText{QStringLiteral("工事名"), koji.kojimei, 128},
-            ColumnText{QStringLiteral("担当者"), koji.Tantousya, 16},
-            ColumnText{QStringLiteral("発注者名"), hacyuName, 128},
-            ColumnText{QStringLiteral("請負者名"), ukeoiName, 128},
-            ColumnText{QStringLiteral("発注者名"), koji.Hacyu, 128},
-            ColumnText{QStringLiteral("請負者名"), koji.Ukeoi, 128},
+            records::SchemaText(QStringLiteral("工事コード"), koji.fCode, "KOJI", "CODE"),
+            records::SchemaText(QStringLiteral("工事名"), koji.kojimei, "KOJI", "KOJIMEI"),
+            records::SchemaText(QStringLiteral("担当者"), koji.Tantousya, "KOJI", "TANTOUSYA"),
+            records::SchemaText(QStringLiteral("発注者名"), hacyuName, "HACYU", "HACYUNAME"),
+            records::SchemaText(QStringLiteral("請負者名"), ukeoiName, "UKEOI", "UKEOINAME"),
+            records::SchemaText(QStringLiteral("発注者名"), koji.Hacyu, "KOJI", "HACYU"),
+            records::SchemaText(QStringLiteral("請負者名"), koji.Ukeoi, "KOJI", "UKEOI"),
         }))
         return false;
 

@@ -39,7 +39,7 @@ void TKousyu::GetData(QStringList &list)
 
 bool TKousyu::PutData()
 {
-    if (!records::CheckColumnTexts({{QStringLiteral("工種名"), Kousyumei, 64}}))
+    if (!records::CheckColumnTexts({records::SchemaText(QStringLiteral("工種名"), Kousyumei, "KOUSYUMEI", "KOUSYU")}))
         return false;
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();

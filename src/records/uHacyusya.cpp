@@ -48,8 +48,8 @@ bool THacyu::GetDataCheck(const QString &name)
 bool THacyu::PutData()
 {
     if (!records::CheckColumnTexts({
-            {QStringLiteral("発注者名"), HacyuName, 128},
-            {QStringLiteral("職氏名"), SyokuSi, 128},
+            records::SchemaText(QStringLiteral("発注者名"), HacyuName, "HACYU", "HACYUNAME"),
+            records::SchemaText(QStringLiteral("職氏名"), SyokuSi, "HACYU", "SYOKUSI"),
         }))
         return false;
     fb::DbOperation op(GetDbFileName());

@@ -71,9 +71,9 @@ void TKouku::GetDate(QStringList &list)
 bool TKouku::PutDate()
 {
     if (!records::CheckColumnTexts({
-            {QStringLiteral("工区名"), Koukumei, 64},
-            {QStringLiteral("工事名"), koujimei, 128},
-            {QStringLiteral("工事コード"), KOUJIID, 64},
+            records::SchemaText(QStringLiteral("工区名"), Koukumei, "KOUKUMEI", "KOUKU"),
+            records::SchemaText(QStringLiteral("工事名"), koujimei, "KOUKUMEI", "KOJIMEI"),
+            records::SchemaText(QStringLiteral("工事コード"), KOUJIID, "KOUKUMEI", "KOUJIID"),
         }))
         return false;
     fb::DbOperation op(GetDbFileName());

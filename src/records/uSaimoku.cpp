@@ -23,7 +23,7 @@ void TSaimoku::GetData(QStringList &list)
 
 bool TSaimoku::PutData()
 {
-    if (!records::CheckColumnTexts({{QStringLiteral("細目名"), Saimokumei, 64}}))
+    if (!records::CheckColumnTexts({records::SchemaText(QStringLiteral("細目名"), Saimokumei, "SAIMOKU", "SAIMOKUMEI")}))
         return false;
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();

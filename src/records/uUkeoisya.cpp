@@ -53,11 +53,11 @@ bool TUkeoi::GetDataCheck(const QString &name)
 bool TUkeoi::PutData()
 {
     if (!records::CheckColumnTexts({
-            {QStringLiteral("請負者名"), UkeoiName, 128},
-            {QStringLiteral("住所"), Jyusyo, 128},
-            {QStringLiteral("会社名"), KaisyaName, 128},
-            {QStringLiteral("代表者"), Daihyou, 128},
-            {QStringLiteral("JV"), JVCheck, 16},
+            records::SchemaText(QStringLiteral("請負者名"), UkeoiName, "UKEOI", "UKEOINAME"),
+            records::SchemaText(QStringLiteral("住所"), Jyusyo, "UKEOI", "JYUSYO"),
+            records::SchemaText(QStringLiteral("会社名"), KaisyaName, "UKEOI", "KAISYANAME"),
+            records::SchemaText(QStringLiteral("代表者"), Daihyou, "UKEOI", "DAIHYOUSYA"),
+            records::SchemaText(QStringLiteral("JV"), JVCheck, "UKEOI", "JVCHECK"),
         }))
         return false;
     fb::DbOperation op(GetDbFileName());

@@ -2,6 +2,9 @@
 // the mix-design database file. Order of each list = order of creation.
 #include "udekiDMTables.h"
 
+#include <QByteArray>
+#include <QHash>
+
 namespace dekidm {
 
 #define BLOB "BLOB SUB_TYPE 0"
@@ -339,5 +342,29 @@ const TableDef kHaigouTables[] = {
     {"GHSIM", MIX_DATANAME, "DATANAME 128|DATA B"},
 };
 const int kHaigouTableCount = int(sizeof(kHaigouTables) / sizeof(kHaigouTables[0]));
+
+int VarcharChars(const char *table, const char *column)
+{
+    // "TABLE.COLUMN" -> n, from the definitions (the first one of a name).
+    static const QHash<QByteArray, int> chars = [] {
+        QHash<QByteArray, int> h;
+        const QByteArray prefix("VARCHAR(");
+        for (int t = 0; t < kMainTableCount; ++t) {
+            if (!kMainTables[t].columns)
+                continue;
+            for (const QByteArray &def : QByteArray(kMainTables[t].columns).split('|')) {
+                const qsizetype space = def.indexOf(' ');
+                const QByteArray type = def.mid(space + 1);
+                if (space <= 0 || !type.startsWith(prefix))
+                    continue;
+                const QByteArray key = QByteArray(kMainTables[t].name) + '.' + def.left(space);
+                if (!h.contains(key))
+                    h.insert(key, type.mid(prefix.size(), type.size() - prefix.size() - 1).toInt());
+            }
+        }
+        return h;
+    }();
+    return chars.value(QByteArray(table) + '.' + column);
+}
 
 }  // namespace dekidm

@@ -16,6 +16,10 @@ struct TableDef {
 
 extern const TableDef kMainTables[];
 extern const int kMainTableCount;
+
+// n of a VARCHAR(n) column as the main file's table definitions declare it;
+// 0 for a column that is no VARCHAR or is not defined.
+int VarcharChars(const char *table, const char *column);
 extern const TableDef kHaigouTables[];
 extern const int kHaigouTableCount;
 

@@ -11,7 +11,7 @@ TSimei::TSimei()
 
 bool PutSimeiName(const QString &name)
 {
-    if (!records::CheckColumnTexts({{QStringLiteral("測定者名"), name, 16}}))
+    if (!records::CheckColumnTexts({records::SchemaText(QStringLiteral("測定者名"), name, "SIMEI", "SOKUTEISYA")}))
         return false;
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();

@@ -458,34 +458,33 @@ namespace {
 
 struct SavedColumn {
     const char *name;
-    int chars;
 };
 
 // TORIMATOME columns of grid columns 1..15.
 const SavedColumn kSummaryColumns[15] = {
-    {"KOUSYUMEI", 64}, {"SAIMOKUMEI", 128}, {"SOKUTEIKOUMOKU", 64}, {"KOUKUMEI", 64},
-    {"SOKUTEIKIJYUN", 128}, {"KIKAKUTI", 64}, {"SYANAI", 16}, {"TANI", 16}, {"KAZU", 8},
-    {"SAIDAI", 16}, {"SAISYOU", 16}, {"HEIKIN", 16}, {"BIKOU", 128}, {"SEKEIHANI", 64},
-    {"JISOKUHANI", 64}};
+    {"KOUSYUMEI"}, {"SAIMOKUMEI"}, {"SOKUTEIKOUMOKU"}, {"KOUKUMEI"}, {"SOKUTEIKIJYUN"},
+    {"KIKAKUTI"},  {"SYANAI"},     {"TANI"},           {"KAZU"},     {"SAIDAI"},
+    {"SAISYOU"},   {"HEIKIN"},     {"BIKOU"},          {"SEKEIHANI"}, {"JISOKUHANI"}};
 
 // VERDANOTORIMATOME columns of grid columns 1..12.
 const SavedColumn kMakerColumns[kMakerCols] = {
-    {"KOUSYUMEI", 64}, {"SOKUTEIKOUMOKU", 64}, {"TANI", 16},     {"SOKUTENSU", 16},
-    {"SEKEITI", 16},   {"JISOKUTI", 16},       {"SAIDAITI", 16}, {"SAISYOUTI", 16},
-    {"HEIKINTI", 16},  {"KIKAKUTI", 64},       {"SYANAIKIKAKUTI", 64}, {"BIKOU", 64}};
+    {"KOUSYUMEI"}, {"SOKUTEIKOUMOKU"}, {"TANI"},     {"SOKUTENSU"}, {"SEKEITI"},        {"JISOKUTI"},
+    {"SAIDAITI"},  {"SAISYOUTI"},      {"HEIKINTI"}, {"KIKAKUTI"},  {"SYANAIKIKAKUTI"}, {"BIKOU"}};
 
 QString checkCells(const QString &job, const GridModel &g, int lastCol)
 {
-    QString p = records::ColumnProblem({QStringLiteral("工事名"), job, 128});
+    const bool maker = lastCol == kMakerCols;
+    const char *table = maker ? "VERDANOTORIMATOME" : "TORIMATOME";
+    QString p = records::ColumnProblem(records::SchemaText(QStringLiteral("工事名"), job, table, "KOJIMEI"));
     if (!p.isEmpty())
         return p;
-    const SavedColumn *cols = lastCol == kMakerCols ? kMakerColumns : kSummaryColumns;
+    const SavedColumn *cols = maker ? kMakerColumns : kSummaryColumns;
     for (int r = 1; r <= kRows; ++r)
         for (int c = 1; c <= lastCol; ++c) {
             const QString label = QStringLiteral("%1行目の%2").arg(r).arg(g.cell(c, 0).isEmpty()
                                                                        ? QString::number(c)
                                                                        : g.cell(c, 0));
-            p = records::ColumnProblem({label, g.cell(c, r), cols[c - 1].chars});
+            p = records::ColumnProblem(records::SchemaText(label, g.cell(c, r), table, cols[c - 1].name));
             if (!p.isEmpty())
                 return p;
         }

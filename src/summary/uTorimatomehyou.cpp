@@ -305,7 +305,7 @@ bool TfTorimatomehyou::jobNameGiven()
         return false;
     }
     // A name no job can have is said in the user's terms, before any lookup.
-    const QString problem = records::ColumnProblem({QStringLiteral("工事名"), koujimei, 128});
+    const QString problem = records::ColumnProblem(records::SchemaText(QStringLiteral("工事名"), koujimei, "KOJI", "KOJIMEI"));
     if (!problem.isEmpty()) {
         msg::warning(problem);
         return false;

@@ -193,7 +193,7 @@ TEST_F(KikakuTest, SaveRefusesEmptyKeysAndTextsThatDoNotFit)
          {"工種項目が空白です。入力してください。", "項目名が空白です。入力してください。"}},
         {"17 half-width", "舗装工", "厚さ", tooLong, {longMsg}},
         {"9 full-width", "舗装工", "厚さ", fullWidthLong, {longMsg}},
-        {"not Shift_JIS", "舗装工", "厚さ", wide, {"条件に保存できない文字が含まれています。"}},
+        {"not Shift_JIS", "舗装工", "厚さ", wide, {"条件に保存できない文字「" + wide + "」が含まれています。"}},
         {"16 half-width fits", "舗装工", "厚さ", "1234567890123456", {}},
         {"8 full-width fits", "舗装工", "厚さ", fullWidthFit, {}},
     };

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "fbdb.h"
 #include "udekiDM.h"
+#include "udekiDMTables.h"
 #include "TestMain.h"
 
 #include <QCoreApplication>
@@ -161,6 +162,40 @@ TEST_F(SchemaTest, FullCheckOfNewMainFileCreatesEveryDefinedTable) {
     fullCheck();
     EXPECT_EQ(ddl.count(), 0) << ddl.creates.join(",").toStdString() << ddl.alters.join(";").toStdString();
     EXPECT_EQ(TdekiDm::TableList().size(), 99);
+}
+
+// The widths the save checks take from the definitions are those of the
+// columns a new file has; anything else is no VARCHAR and has none.
+TEST_F(SchemaTest, VarcharWidthsAreThoseOfTheCreatedColumns) {
+    fullCheck();
+    fb::DbOperation op(mainPath());
+    fb::Query &q = op.query();
+    q.setSql("select rf.rdb$relation_name as R, rf.rdb$field_name as C, f.rdb$field_type as T, "
+             "f.rdb$character_length as L from rdb$relation_fields rf "
+             "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+             "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name "
+             "where coalesce(r.rdb$system_flag, 0) = 0");
+    int varchars = 0;
+    for (q.open(); !q.eof(); q.next()) {
+        const QByteArray table = q.text("R").trimmed().toLatin1(), column = q.text("C").trimmed().toLatin1();
+        const int declared = dekidm::VarcharChars(table.constData(), column.constData());
+        if (q.integer("T") == 37) {  // VARCHAR
+            ++varchars;
+            EXPECT_EQ(declared, q.integer("L")) << table.constData() << "." << column.constData();
+        } else {
+            EXPECT_EQ(declared, 0) << table.constData() << "." << column.constData();
+        }
+    }
+    op.close();
+    EXPECT_GT(varchars, 100);
+    const struct { const char *table, *column; int chars; } cases[] = {
+        {"KOJI", "KOJIMEI", 128}, {"DEKIGATALINE", "LINE18", 16}, {"DEKIGATALINE", "LINENO", 8},
+        {"DEKIGATAHAED", "ID", 0}, {"DEKIGATAHAED", "SOKUTEIBI", 0}, {"KOUSYUMEI", "KOUSYU", 64},
+        {"VERDANOTORIMATOME", "TANI", 16}, {"NOTABLE", "KOJIMEI", 0}, {"KOJI", "NOCOLUMN", 0},
+        {"KOJI", "", 0}, {"", "", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(dekidm::VarcharChars(c.table, c.column), c.chars) << c.table << "." << c.column;
 }
 
 TEST_F(SchemaTest, OlderFileGainsMissingColumnsAtTheEndWithUpkeepTypes) {
