@@ -493,14 +493,14 @@ BatchPlan &batchPlan()
         return *plan;
     plan = std::make_unique<BatchPlan>();
     use(gLarge);
-    const QList<BatchSheet> sheets = TDateAll::GetDate(jobName(0));
+    const QList<HeadListRow> sheets = StoredHeadList(jobName(0), HeadListOrder::WorkType);
     for (int k = 0; k < kBatchSheets && k < sheets.size(); ++k) {
         BatchRow row;
         row.row = k + 1;
-        row.kousyu = sheets[k].kousyu;
-        row.saimoku = sheets[k].saimoku;
+        row.kousyu = sheets[k].kousyumei;
+        row.saimoku = sheets[k].saimokumei;
         row.koumoku = sheets[k].koumoku;
-        row.kouku = sheets[k].kouku;
+        row.kouku = sheets[k].koukumei;
         row.dataSheet = row.histogram = row.chart = row.line80 = row.line50 = true;
         plan->rows << row;
         plan->ids.push_back(ISC_LONG(sheets[k].id));
@@ -629,7 +629,7 @@ void BM_Export100(benchmark::State &state)
 {
     setUp();
     use(gLarge);
-    const QList<HeadListRow> rows = HeadListRowsByKoji(jobName(0)).mid(0, kExportSheets);
+    const QList<HeadListRow> rows = StoredHeadList(jobName(0)).mid(0, kExportSheets);
     const QString folder = gWork->filePath("export");
     for (auto _ : state) {
         state.PauseTiming();
@@ -647,7 +647,7 @@ void BM_Export100_Raw(benchmark::State &state)
 {
     setUp();
     std::vector<ISC_LONG> ids = headIds(gLarge, jobName(0));
-    const QList<HeadListRow> heads = HeadListRowsByKoji(jobName(0)).mid(0, kExportSheets);
+    const QList<HeadListRow> heads = StoredHeadList(jobName(0)).mid(0, kExportSheets);
     ids.resize(size_t(heads.size()));  // the same count; their order does not matter here
     const QString folder = gWork->filePath("export-raw");
     for (auto _ : state) {

@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
 
     {
         TfDatayomikomi d(&w);
-        FillHeadListView(d.ListView1(), HeadListRows());
+        FillHeadListView(d.ListView1(), StoredHeadList());
         d.ListView1()->selectRow(1);
         save(&d, out.filePath(QStringLiteral("datalist_open.png")));
     }
@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     }
     {
         TfDekigataEX2 d(&w);
-        d.SetSheets(HeadListRows());
+        d.SetSheets(StoredHeadList());
         d.show();
         QApplication::processEvents();
         d.Button3()->click();

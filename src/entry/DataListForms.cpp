@@ -364,14 +364,14 @@ void openFromList(Tfdekigata &w, const QList<HeadListRow> &rows)
 
 }  // namespace
 
-void Tfdekigata::O1Click() { openFromList(*this, HeadListRows()); }
+void Tfdekigata::O1Click() { openFromList(*this, StoredHeadList()); }
 
-void Tfdekigata::N22Click() { openFromList(*this, HeadListRowsByKoji(ComboBox1->currentText())); }
+void Tfdekigata::N22Click() { openFromList(*this, StoredHeadList(ComboBox1->currentText())); }
 
 void Tfdekigata::N17Click()
 {
     TfDeleteDataDekigataForm dlg(this);
-    FillHeadListView(dlg.ListView1(), HeadListRows());
+    FillHeadListView(dlg.ListView1(), StoredHeadList());
     if (dlg.exec() != QDialog::Accepted || !dlg.ListView1()->hasSelection())
         return;
     const HeadListRow row = HeadRowOf(dlg.ListView1()->selectedRow());
@@ -390,7 +390,7 @@ void Tfdekigata::Button11Click()
 void Tfdekigata::N20Click()
 {
     TfDekigataEX2 dlg(this);
-    dlg.SetSheets(HeadListRows());
+    dlg.SetSheets(StoredHeadList());
     if (dlg.exec() != QDialog::Accepted)
         return;
     QString error;

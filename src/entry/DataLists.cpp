@@ -15,24 +15,6 @@
 
 namespace {
 
-const QString kOrder = QStringLiteral("KOUSYUMEI,KOUKUMEI,SOKUTEIKOUMOKU,SAIMOKUMEI");
-
-QList<HeadListRow> readHeadRows(fb::Query &q)
-{
-    QList<HeadListRow> rows;
-    for (q.open(); !q.eof(); q.next()) {
-        HeadListRow r;
-        r.kojiId = q.text(QStringLiteral("KOJIID"));
-        r.kojimei = q.text(QStringLiteral("KOJIMEI"));
-        r.kousyumei = q.text(QStringLiteral("KOUSYUMEI"));
-        r.koukumei = q.text(QStringLiteral("KOUKUMEI"));
-        r.koumoku = q.text(QStringLiteral("SOKUTEIKOUMOKU"));
-        r.saimokumei = q.text(QStringLiteral("SAIMOKUMEI"));
-        rows << r;
-    }
-    return rows;
-}
-
 // Conditions on the first values.size() key columns, in this order.
 records::KeyFilter keyFilter(const QStringList &values)
 {
@@ -66,28 +48,6 @@ void setNames(QList<ItiranItem> &items, const QStringList &values, const QString
 }
 
 }  // namespace
-
-QList<HeadListRow> HeadListRows()
-{
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select * from DEKIGATAHAED order by KOJIMEI,") + kOrder);
-    QList<HeadListRow> rows = readHeadRows(q);
-    op.close();
-    return rows;
-}
-
-QList<HeadListRow> HeadListRowsByKoji(const QString &kojimei)
-{
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    const records::KeyFilter key = keyFilter({kojimei});
-    q.setSql(QStringLiteral("select * from DEKIGATAHAED where ") + key.sql() + QStringLiteral(" order by ") + kOrder);
-    key.bind(q);
-    QList<HeadListRow> rows = readHeadRows(q);
-    op.close();
-    return rows;
-}
 
 namespace {
 

@@ -4,27 +4,11 @@
 // record in the main window is never touched). No widgets here.
 #pragma once
 
+#include "SheetList.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-// One stored sheet as the lists show it. A NULL column reads as "".
-struct HeadListRow {
-    QString kojiId;      // KOJIID, the job code stored with the sheet
-    QString kojimei;     // KOJIMEI
-    QString kousyumei;   // KOUSYUMEI
-    QString koukumei;    // KOUKUMEI
-    QString koumoku;     // SOKUTEIKOUMOKU
-    QString saimokumei;  // SAIMOKUMEI
-
-    // Job name, work type, section, measured item, detail (sub-items of a list).
-    QStringList subItems() const { return {kojimei, kousyumei, koukumei, koumoku, saimokumei}; }
-};
-
-// Every stored sheet ordered by job name, work type, section, measured item
-// and detail; ByKoji: only the sheets of one job name.
-QList<HeadListRow> HeadListRows();
-QList<HeadListRow> HeadListRowsByKoji(const QString &kojimei);
 
 // Deletes the stored sheet of a listed row (rows, then header).
 void DeleteListedSheet(const HeadListRow &row);

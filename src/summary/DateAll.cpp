@@ -56,31 +56,6 @@ QString TDateAll::GetKoujiCode(const QString &kojimei)
     return summary::LookupJobCode(kojimei);
 }
 
-QList<BatchSheet> TDateAll::GetDate(const QString &kojimei)
-{
-    QList<BatchSheet> sheets;
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    // NULL key parts of older files list as empty texts.
-    q.setSql(QStringLiteral(
-        "select ID, coalesce(KOUSYUMEI,'') as KOUSYUMEI, coalesce(SAIMOKUMEI,'') as SAIMOKUMEI, "
-        "coalesce(SOKUTEIKOUMOKU,'') as SOKUTEIKOUMOKU, coalesce(KOUKUMEI,'') as KOUKUMEI "
-        "from DEKIGATAHAED where KOJIMEI=:A order by KOUSYUMEI"));
-    q.setText(QStringLiteral("A"), kojimei);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        BatchSheet s;
-        s.id = int(q.integer(QStringLiteral("ID")));
-        s.kousyu = q.text(QStringLiteral("KOUSYUMEI"));
-        s.saimoku = q.text(QStringLiteral("SAIMOKUMEI"));
-        s.koumoku = q.text(QStringLiteral("SOKUTEIKOUMOKU"));
-        s.kouku = q.text(QStringLiteral("KOUKUMEI"));
-        sheets << s;
-    }
-    op.close();
-    return sheets;
-}
-
 bool TDateAll::LoadRow(const QString &kojimei, const BatchRow &row)
 {
     Tdeki &rec = record();

@@ -41,12 +41,6 @@ inline constexpr int kKinds[] = {DataSheet, Histogram, Chart, Line80, Line50};
 // Rows of the grid, header row included (grows when a job has more sheets).
 inline constexpr int kBatchGridRows = 200;
 
-// One stored sheet of a job, as listed.
-struct BatchSheet {
-    QString kousyu, saimoku, koumoku, kouku;
-    int id = 0;
-};
-
 // One grid row to print: its key and its switches.
 struct BatchRow {
     int row = 0;   // grid row, for the report
@@ -108,8 +102,6 @@ public:
     static QStringList GetKoujimei();
     // CODE of the job of that name; empty when there is none.
     static QString GetKoujiCode(const QString &kojimei);
-    // The stored sheets of a job, by work type.
-    static QList<BatchSheet> GetDate(const QString &kojimei);
 
     // The record the run loads into (made on first use).
     Tdeki &record();

@@ -4,6 +4,7 @@
 #include "MessageService.h"
 #include "NkPrinters.h"
 #include "plOutput.h"
+#include "SheetList.h"
 #include "WaitCursor.h"
 #include "fbdb.h"
 #include "uDekiPrinter.h"
@@ -221,7 +222,7 @@ void TfInsatuDateAll::GetKoujiCode()
 
 void TfInsatuDateAll::GetDate()
 {
-    const QList<BatchSheet> sheets = TDateAll::GetDate(ComboBox1->currentText());
+    const QList<HeadListRow> sheets = StoredHeadList(ComboBox1->currentText(), HeadListOrder::WorkType);
     GridModel *g = ad1->grid();
     g->beginUpdate();
     // Every sheet gets a row: the grid grows past its 199 rows when needed.
@@ -232,11 +233,11 @@ void TfInsatuDateAll::GetDate()
         layoutRows(old, needed - 1);
     }
     int r = 1;
-    for (const BatchSheet &s : sheets) {
-        g->setCell(batchcol::Kousyu, r, s.kousyu);
-        g->setCell(batchcol::Saimoku, r, s.saimoku);
+    for (const HeadListRow &s : sheets) {
+        g->setCell(batchcol::Kousyu, r, s.kousyumei);
+        g->setCell(batchcol::Saimoku, r, s.saimokumei);
         g->setCell(batchcol::Koumoku, r, s.koumoku);
-        g->setCell(batchcol::Kouku, r, s.kouku);
+        g->setCell(batchcol::Kouku, r, s.koukumei);
         g->setCell(batchcol::ID, r, QString::number(s.id));
         for (const int c : batchcol::kChecks)
             g->addCheckBox(c, r, true);

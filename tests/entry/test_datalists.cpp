@@ -64,15 +64,21 @@ struct DataLists : Window {
 TEST_F(DataLists, SheetListsReadNullColumnsAsEmpty)
 {
     QStringList lines;
-    for (const HeadListRow &r : HeadListRows())
+    for (const HeadListRow &r : StoredHeadList())
         lines << tabrow::Join(QStringList{r.kojiId} + r.subItems());
     // Ordered as the database collates Shift_JIS (高さ before 幅).
     EXPECT_EQ(lines, QStringList({"K:1\t工事:A\t舗装工\t1工区\t厚さ\t表層", "K:1\t工事:A\t舗装工\t1工区\t高さ\t基層",
                                   "K:1\t工事:A\t舗装工\t1工区\t幅\t基層", "\t工事B\t路盤工\t\t厚さ\t"}));
-    const QList<HeadListRow> b = HeadListRowsByKoji("工事B");
+    const QList<HeadListRow> b = StoredHeadList("工事B");
     ASSERT_EQ(b.size(), 1);
     EXPECT_EQ(b[0].subItems(), QStringList({"工事B", "路盤工", "", "厚さ", ""}));
-    EXPECT_TRUE(HeadListRowsByKoji("無い工事").isEmpty());
+    EXPECT_TRUE(StoredHeadList("無い工事").isEmpty());
+    // The batch print's order: work type, then as stored.
+    const QList<HeadListRow> a = StoredHeadList("工事:A", HeadListOrder::WorkType);
+    ASSERT_EQ(a.size(), 3);
+    EXPECT_GT(a[0].id, 0);
+    for (int i = 1; i < a.size(); ++i)
+        EXPECT_LT(a[i - 1].id, a[i].id);
 }
 
 TEST_F(DataLists, BrowserKeepsCodesApartAndNarrowsByDetail)

@@ -342,7 +342,7 @@ struct Exchange : Window {
     QString exportOne(const SheetKey &k)
     {
         QList<HeadListRow> sheets;
-        for (const HeadListRow &r : HeadListRows())
+        for (const HeadListRow &r : StoredHeadList())
             if (r.kojimei == k.job && r.kousyumei == k.kousyu && r.koumoku == k.koumoku)
                 sheets << r;
         EXPECT_EQ(sheets.size(), 1);

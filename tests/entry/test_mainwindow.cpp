@@ -576,7 +576,7 @@ TEST_F(MainWindow, CrAndTabInCellsSurviveSaveOpenAndExport)
     QTemporaryDir out;
     QStringList written;
     QString error;
-    ASSERT_TRUE(ExportSheets(HeadListRows(), out.path(), &written, &error)) << error.toStdString();
+    ASSERT_TRUE(ExportSheets(StoredHeadList(), out.path(), &written, &error)) << error.toStdString();
     ASSERT_EQ(written.size(), 1);
     QFile f(written[0]);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -4,6 +4,7 @@
 #include "batch_fixture.h"
 
 #include "AdvStringGrid.h"
+#include "SheetList.h"
 #include "fbdb.h"
 #include "uIkatuprinter.h"
 #include "uInsatuDateAll.h"
@@ -101,7 +102,7 @@ TEST_F(BatchDialog, ShowListsTheMainWindowsJobWithEverythingTicked)
     EXPECT_EQ(column(batchcol::Kousyu, n), kousyu);
     EXPECT_EQ(grid()->cell(batchcol::Koumoku, 1), "厚さ");
     EXPECT_EQ(grid()->cell(batchcol::Kouku, 1), "第1工区");
-    const QList<BatchSheet> stored = TDateAll::GetDate(kJob);
+    const QList<HeadListRow> stored = StoredHeadList(kJob, HeadListOrder::WorkType);
     EXPECT_EQ(grid()->cell(batchcol::ID, 1), QString::number(stored[0].id));
     EXPECT_EQ(grid()->cell(batchcol::No, 1), "1");
     EXPECT_EQ(grid()->cell(batchcol::No, 199), "199");

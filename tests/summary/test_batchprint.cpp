@@ -4,6 +4,7 @@
 // and the run into one PDF file.
 #include "batch_fixture.h"
 
+#include "SheetList.h"
 #include "uIkatuprinter.h"
 #include "uInsatuDateAll.h"
 
@@ -44,27 +45,27 @@ TEST_F(BatchRun, ListsTheJobsSheetsByWorkType)
 {
     // Another job's sheet is not listed.
     storeSheet({"0", 1, "00他工事", 3}, "別工事");
-    const QList<BatchSheet> sheets = TDateAll::GetDate(kJob);
+    const QList<HeadListRow> sheets = StoredHeadList(kJob, HeadListOrder::WorkType);
     ASSERT_EQ(sheets.size(), fixtureSheets().size());
     for (int i = 0; i < sheets.size(); ++i) {
         const SheetSpec &s = fixtureSheets()[i];
-        EXPECT_EQ(sheets[i].kousyu, s.kousyu);
+        EXPECT_EQ(sheets[i].kousyumei, s.kousyu);
         EXPECT_EQ(sheets[i].koumoku, s.points == 1 ? "厚さ" : "高さ");
-        EXPECT_EQ(sheets[i].kouku, "第1工区");
-        EXPECT_EQ(sheets[i].saimoku, "");
+        EXPECT_EQ(sheets[i].koukumei, "第1工区");
+        EXPECT_EQ(sheets[i].saimokumei, "");
         EXPECT_GT(sheets[i].id, 0);
     }
-    EXPECT_TRUE(TDateAll::GetDate("無い工事").isEmpty());
+    EXPECT_TRUE(StoredHeadList("無い工事", HeadListOrder::WorkType).isEmpty());
 }
 
 TEST_F(BatchRun, NullKeyColumnsListAsEmptyAndStillPrint)
 {
     testsupport::execSql("update DEKIGATAHAED set KOUKUMEI=NULL, SAIMOKUMEI=NULL where KOUSYUMEI='04土現厚さ'");
-    const QList<BatchSheet> sheets = TDateAll::GetDate(kJob);
+    const QList<HeadListRow> sheets = StoredHeadList(kJob, HeadListOrder::WorkType);
     ASSERT_EQ(sheets.size(), fixtureSheets().size());
-    EXPECT_EQ(sheets[3].kousyu, "04土現厚さ");
-    EXPECT_EQ(sheets[3].kouku, "");
-    EXPECT_EQ(sheets[3].saimoku, "");
+    EXPECT_EQ(sheets[3].kousyumei, "04土現厚さ");
+    EXPECT_EQ(sheets[3].koukumei, "");
+    EXPECT_EQ(sheets[3].saimokumei, "");
 
     BatchRow row = rowOf(4, "04土現厚さ");
     row.kouku.clear();
@@ -205,7 +206,7 @@ TEST_F(BatchRun, EightyAndFiftyPercentLinesFollowEachRow)
 
 TEST_F(BatchRun, SheetDeletedAfterListingIsSkippedNotPrintedFromThePreviousOne)
 {
-    const QList<BatchSheet> sheets = TDateAll::GetDate(kJob);
+    const QList<HeadListRow> sheets = StoredHeadList(kJob, HeadListOrder::WorkType);
     const QList<BatchRow> rows = {rowOf(1, "01開発厚さ"), rowOf(2, "02開発高さ3"), rowOf(3, "03開発高さ5")};
     // The second sheet goes after the listing.
     testsupport::execSql(QString("delete from DEKIGATALINE where ID=%1").arg(sheets[1].id));
