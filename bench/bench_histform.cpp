@@ -2,6 +2,7 @@
 // of a five-point sheet) recorded and written to PDF, against a plain
 // QPdfWriter program drawing the same lines, boxes and texts. Ratios printed
 // at the end.
+#include "Dosuhyou.h"
 #include "HistForm.h"
 #include "HyoujyunStore.h"
 #include "LineDate.h"

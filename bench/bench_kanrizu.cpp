@@ -4,6 +4,7 @@
 #include "HyoujyunStore.h"
 #include "MessageService.h"
 #include "Registry.h"
+#include "Sicyokanrizu.h"
 #include "Tdeki.h"
 #include "TestSettings.h"
 #include "Xkanrizu.h"

@@ -1,7 +1,7 @@
-// Arithmetic and texts of the frequency table (度数表, 支庁); the page
-// itself is Dosuhyou() in HistForm.h.
+// The frequency table (度数表, 支庁): its page, and its arithmetic and texts.
 #pragma once
 
+#include "ChartInputs.h"
 #include "plPrev.h"
 
 #include <QDate>
@@ -11,6 +11,10 @@
 
 class Tdeki;
 class THyoujyunStore;
+
+// The frequency table of the loaded record, A4 landscape. Draws nothing when
+// rec.Bunpu is not a positive number (see CheckHistBunpu in HistForm.h).
+void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set);
 
 struct DosuCounts {
     std::array<int, 37> c{};   // class k (-18 … 18) at k + 18

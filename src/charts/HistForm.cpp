@@ -3,6 +3,7 @@
 #include "AceLib.h"
 #include "AceUtil.h"
 #include "ChartCommon.h"
+#include "Dosuhyou.h"
 #include "HyoujyunStore.h"
 #include "MessageService.h"
 #include "Print.h"

@@ -1,5 +1,5 @@
-// Histogram sheet (開発局, 土木現業所) and frequency table (支庁), and the
-// recording of the histogram print job.
+// Histogram sheet (開発局, 土木現業所) and the recording of the histogram
+// print job, which prints it or the frequency table of 支庁 (Dosuhyou.h).
 #pragma once
 
 #include "ChartInputs.h"
@@ -13,8 +13,6 @@
 // The histogram sheet of the loaded record on the page being recorded.
 // Draws nothing when rec.Bunpu is not a positive number (see CheckHistBunpu).
 void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set);
-// The frequency table (支庁), A4 landscape; the same guard.
-void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set);
 
 // The class width check every histogram caller makes before BeginDoc: true
 // when Bunpu reads (NumericStrToFloat) as a positive finite number; else

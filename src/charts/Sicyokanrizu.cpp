@@ -1,5 +1,5 @@
 // 出来形管理図表 (支庁): scale page, form and point plot.
-#include "Xkanrizu.h"
+#include "Sicyokanrizu.h"
 
 #include "AceLib.h"
 #include "ChartCommon.h"

@@ -8,6 +8,7 @@
 #include "MessageService.h"
 #include "Print.h"
 #include "PrintStyle.h"
+#include "Sicyokanrizu.h"
 #include "Tdeki.h"
 #include "UEditkoji.h"
 #include "uEditkousyu.h"

@@ -1,5 +1,5 @@
-// Control charts: Ｘ管理図 (開発局, 土木現業所) and 出来形管理図表 (支庁), and
-// the recording of the control-chart print job.
+// Ｘ管理図 (開発局, 土木現業所) and the recording of the control-chart print
+// job, which prints it or the 支庁 chart (Sicyokanrizu.h).
 #pragma once
 
 #include "ChartInputs.h"
@@ -13,10 +13,6 @@ XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, con
 void XkanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set);
 // Point plot, 20 points a page; starts further pages itself.
 void XkanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set);
-// The same pair for 支庁.
-SicyoScale sicyokanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set);
-void sicyokanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set);
-void sicyokanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set);
 
 // Records one control-chart job on PL: A4 landscape, the chart settings
 // read once, the stored sheet reloaded, an empty class width or step taken from Edit4 / Edit5 ("1" when

@@ -2,10 +2,12 @@
 
 #include "ChartCommon.h"
 #include "DekiKikaku.h"
+#include "Dosuhyou.h"
 #include "HistForm.h"
 #include "KanrizuScale.h"
 #include "Registry.h"
 #include "SheetDispatch.h"
+#include "Sicyokanrizu.h"
 #include "Tdeki.h"
 #include "Torimatome.h"
 #include "UEditkoji.h"

@@ -7,6 +7,7 @@
 #include "GridModel.h"
 #include "Print.h"
 #include "Registry.h"
+#include "SummaryPrint2.h"
 #include "SummaryPrintText.h"
 
 #include <cmath>
@@ -430,6 +431,29 @@ void MakePrevDate(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o)
             }
         }
     });
+}
+
+int RecordSummary(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o, SummaryLayout layout)
+{
+    PL.plSetPrinter.PaperNumber = 9;
+    PL.plSetPrinter.Orientation = poPortrait;
+    PL.BeginDoc();
+    switch (layout) {
+    case SummaryLayout::Standard:
+        MakePrevForm(PL, o);
+        MakePrevDate(PL, g, o);
+        break;
+    case SummaryLayout::Form5:
+        MakePrevForm2(PL, o);
+        MakePrevDate2(PL, g, o);
+        break;
+    case SummaryLayout::Maker:
+        VerdanoForm(PL, o);
+        VerdanoDate(PL, g, o);
+        break;
+    }
+    PL.EndDoc();
+    return PL.PageCount();
 }
 
 }  // namespace summary

@@ -1,7 +1,8 @@
 // Printed forms of the summary window's grid: 出来形管理総括表 in the
-// standard layout (with the remarks graph) and the 様式±５ layout, and the
-// maker list 出来形測定結果一覧表. The page arithmetic is pure; the page
-// methods draw through the centimetre drawing layer.
+// standard layout (with the remarks graph), the options and paging every
+// form shares; the 様式±５ layout and the maker list 出来形測定結果一覧表
+// are in SummaryPrint2.h. The page arithmetic is pure; the page methods draw
+// through the centimetre drawing layer.
 #pragma once
 
 #include "plPrev.h"
@@ -39,14 +40,6 @@ struct RowPlace {
 // for a row when a row at or after it still draws. *pages >= 1.
 QVector<RowPlace> PlaceRows(const QVector<bool> &draws, int linesPerPage, int *pages);
 
-// Lines per page and pitch of the 様式±５ layout by band setting.
-struct Form2Geometry {
-    double top;    // yTop
-    double pitch;  // p
-    int lines;     // R
-};
-Form2Geometry Form2GeometryOf(bool kouku, bool saimoku);
-
 // ---- remarks graph arithmetic ------------------------------------------------
 // Fills a missing bound: U = 2L (L >= 0) or |L|; L = -U (U >= 0) or 2U.
 void CompleteBounds(QString &L, QString &U);
@@ -60,14 +53,10 @@ double SlotBaseline(int slot, double yT);
 // ---- page methods ------------------------------------------------------------
 void MakePrevForm(TplPrev &PL, const SummaryPrintOptions &o);
 void MakePrevDate(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o);
-void MakePrevForm2(TplPrev &PL, const SummaryPrintOptions &o);
-void MakePrevDate2(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o);
-void VerdanoForm(TplPrev &PL, const SummaryPrintOptions &o);
-void VerdanoDate(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o);
 
 enum class SummaryLayout { Standard, Form5, Maker };
-// A4 portrait, BeginDoc, frame and rows of the layout, EndDoc. Returns the
-// page count.
+// A4 portrait, BeginDoc, frame and rows of the layout (this header's, or
+// SummaryPrint2.h's), EndDoc. Returns the page count.
 int RecordSummary(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o, SummaryLayout layout);
 
 }  // namespace summary

@@ -1,6 +1,7 @@
 // 様式±５ layout of 出来形管理総括表 and the maker list 出来形測定結果一覧表.
+#include "SummaryPrint2.h"
+
 #include "GridModel.h"
-#include "SummaryPrint.h"
 #include "SummaryPrintText.h"
 
 namespace summary {
@@ -199,29 +200,6 @@ void VerdanoDate(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o)
                          at.text(t, 1, kX0 + kMakerEdges[c - 1], y1, kX0 + kMakerEdges[c], y2);
                  }
              });
-}
-
-int RecordSummary(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o, SummaryLayout layout)
-{
-    PL.plSetPrinter.PaperNumber = 9;
-    PL.plSetPrinter.Orientation = poPortrait;
-    PL.BeginDoc();
-    switch (layout) {
-    case SummaryLayout::Standard:
-        MakePrevForm(PL, o);
-        MakePrevDate(PL, g, o);
-        break;
-    case SummaryLayout::Form5:
-        MakePrevForm2(PL, o);
-        MakePrevDate2(PL, g, o);
-        break;
-    case SummaryLayout::Maker:
-        VerdanoForm(PL, o);
-        VerdanoDate(PL, g, o);
-        break;
-    }
-    PL.EndDoc();
-    return PL.PageCount();
 }
 
 }  // namespace summary

@@ -4,7 +4,9 @@
 #include "chart_fixture.h"
 
 #include "ChartCommon.h"
+#include "Dosuhyou.h"
 #include "HistForm.h"
+#include "Sicyokanrizu.h"
 #include "TestMain.h"
 #include "Xkanrizu.h"
 

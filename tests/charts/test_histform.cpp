@@ -3,6 +3,7 @@
 #include "chart_fixture.h"
 
 #include "ChartJobs.h"
+#include "Dosuhyou.h"
 #include "HistForm.h"
 #include "Xkanrizu.h"
 

@@ -7,6 +7,7 @@
 #include "ChartCommon.h"
 #include "KanrizuDraw.h"
 #include "KanrizuScale.h"
+#include "Sicyokanrizu.h"
 #include "Xkanrizu.h"
 
 #include <QApplication>

@@ -8,10 +8,12 @@
 
 #include "DateAll.h"
 #include "DekiKikaku.h"
+#include "Dosuhyou.h"
 #include "HistForm.h"
 #include "NkPrinters.h"
 #include "plOutput.h"
 #include "SheetDispatch.h"
+#include "Sicyokanrizu.h"
 #include "Xkanrizu.h"
 #include "uDekiPrinter.h"
 

@@ -1,0 +1,15 @@
+// 出来形管理図表: the control chart of 支庁 (recorded by the control-chart job
+// of Xkanrizu.h).
+#pragma once
+
+#include "ChartInputs.h"
+#include "KanrizuScale.h"
+#include "plPrev.h"
+
+// First page: scale, graph paper, lines, frame. Returns the scale, which the
+// point plot computes the same way.
+SicyoScale sicyokanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set);
+// Its form: border, header boxes and values, the rows under the chart.
+void sicyokanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set);
+// Point plot, 20 points a page; starts further pages itself.
+void sicyokanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set);
