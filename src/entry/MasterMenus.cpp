@@ -24,12 +24,12 @@ void ConnectMasterDialogs(Tfdekigata &w)
     useraction::connect(w.K1, &QAction::triggered, &w, [] { FEditKoji()->exec(); });
     useraction::connect(w.S1, &QAction::triggered, &w, [] { fEditKousyu()->exec(); });
     useraction::connect(w.M1, &QAction::triggered, &w, detail);
-    useraction::connect(w.Button12, &QPushButton::clicked, &w, detail);
+    useraction::connect(w.saimokuButton(), &QPushButton::clicked, &w, detail);
     useraction::connect(w.C1, &QAction::triggered, &w, kouku);
-    useraction::connect(w.Button3, &QPushButton::clicked, &w, kouku);
+    useraction::connect(w.koukuButton(), &QPushButton::clicked, &w, kouku);
     useraction::connect(w.T1, &QAction::triggered, &w, simei);
-    useraction::connect(w.Button10, &QPushButton::clicked, &w, simei);
+    useraction::connect(w.sokuteisyaButton(), &QPushButton::clicked, &w, simei);
     useraction::connect(w.J1, &QAction::triggered, &w, touroku);
-    useraction::connect(w.Button2, &QPushButton::clicked, &w, touroku);
-    useraction::connect(w.Button15, &QPushButton::clicked, &w, touroku);
+    useraction::connect(w.kousyuButton(), &QPushButton::clicked, &w, touroku);
+    useraction::connect(w.kikakuButton(), &QPushButton::clicked, &w, touroku);
 }

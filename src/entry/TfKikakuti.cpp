@@ -1,6 +1,7 @@
 #include "TfKikakuti.h"
 
 #include "KikakuList.h"
+#include "RunLong.h"
 #include "TfEditKousyu.h"
 #include "uKikakuti.h"
 #include "udekigata.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -290,16 +290,7 @@ void TfKikakuti::Button5Click()
 
 void TfKikakuti::Button1Click() { PrintKikakuList(this, ComboBox1->currentText()); }
 
-namespace {
-QPointer<TfKikakuti> g_kikakuti;
-void deleteKikakuti() { delete g_kikakuti.data(); }
-}  // namespace
-
 TfKikakuti *fKikakuti()
 {
-    if (!g_kikakuti) {
-        g_kikakuti = new TfKikakuti;
-        qAddPostRoutine(deleteKikakuti);
-    }
-    return g_kikakuti.data();
+    return RunLong<TfKikakuti>::get([] { return new TfKikakuti; });
 }

@@ -1,5 +1,6 @@
 #include "TfTourokuKousyu.h"
 
+#include "RunLong.h"
 #include "TfKikakuti.h"
 #include "udekigata.h"
 #include "UserAction.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -178,16 +178,7 @@ bool LoadRegisteredKey(Tfdekigata &w, const QString &kousyu, const QString &koum
     return true;
 }
 
-namespace {
-QPointer<TfTourokuKousyu> g_touroku;
-void deleteTouroku() { delete g_touroku.data(); }
-}  // namespace
-
 TfTourokuKousyu *fTourokuKousyu()
 {
-    if (!g_touroku) {
-        g_touroku = new TfTourokuKousyu;
-        qAddPostRoutine(deleteTouroku);
-    }
-    return g_touroku.data();
+    return RunLong<TfTourokuKousyu>::get([] { return new TfTourokuKousyu; });
 }

@@ -6,6 +6,7 @@
 #include "EntryGridView.h"
 #include "MessageService.h"
 #include "Registry.h"
+#include "RunLong.h"
 #include "UnitFactor.h"
 #include "udekigata.h"
 #include "UserAction.h"
@@ -150,12 +151,7 @@ TfDekiSim::TfDekiSim(QWidget *parent)
 
 TfDekiSim *fDekiSim()
 {
-    static TfDekiSim *dlg = nullptr;
-    if (!dlg) {
-        dlg = new TfDekiSim;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dlg, &QObject::deleteLater);
-    }
-    return dlg;
+    return RunLong<TfDekiSim>::get([] { return new TfDekiSim; });
 }
 
 TfDekiSimulation::TfDekiSimulation(QWidget *parent)
@@ -191,12 +187,7 @@ void TfOSKanrisyayou::BitBtn2Click()
 
 TfOSKanrisyayou *fOSKanrisyayou()
 {
-    static TfOSKanrisyayou *dlg = nullptr;
-    if (!dlg) {
-        dlg = new TfOSKanrisyayou;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dlg, &QObject::deleteLater);
-    }
-    return dlg;
+    return RunLong<TfOSKanrisyayou>::get([] { return new TfOSKanrisyayou; });
 }
 
 // ---- main window handlers -----------------------------------------------------
@@ -248,7 +239,7 @@ void SimButton19Click(Tfdekigata &w)
 void SimButton20Click(Tfdekigata &w)
 {
     fOSKanrisyayou()->exec();
-    w.Button19->setVisible(SimModeEnabled());
+    w.simButton()->setVisible(SimModeEnabled());
 }
 
 void SimSimulation1Click(Tfdekigata &w)
@@ -259,8 +250,8 @@ void SimSimulation1Click(Tfdekigata &w)
 
 void ConnectSimulation(Tfdekigata &w)
 {
-    useraction::connect(w.Button19, &QPushButton::clicked, &w, [&w] { SimButton19Click(w); });
-    useraction::connect(w.Button20, &QPushButton::clicked, &w, [&w] { SimButton20Click(w); });
+    useraction::connect(w.simButton(), &QPushButton::clicked, &w, [&w] { SimButton19Click(w); });
+    useraction::connect(w.osButton(), &QPushButton::clicked, &w, [&w] { SimButton20Click(w); });
     useraction::connect(w.Simulation1, &QAction::triggered, &w, [&w] { SimSimulation1Click(w); });
     if (QWidget *panel7 = w.findChild<QWidget *>(QStringLiteral("Panel7")))
         panel7->installEventFilter(new PanelShiftClick(w, panel7));

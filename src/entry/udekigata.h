@@ -99,10 +99,21 @@ public:
     entry::EntrySettings entrySettings() const;
     entry::EntryGrid *entryGrid() const { return m_entry; }
 
+    // The buttons other code connects to or presses.
+    QPushButton *kousyuButton() const { return Button2; }      // 工種名
+    QPushButton *koukuButton() const { return Button3; }       // 工区名
+    QPushButton *saveButton() const { return Button5; }        // 登録
+    QPushButton *recalcButton() const { return Button8; }      // 再計算
+    QPushButton *sokuteisyaButton() const { return Button10; } // 測定者
+    QPushButton *dataListButton() const { return Button11; }   // データ一覧
+    QPushButton *saimokuButton() const { return Button12; }    // 細目名
+    QPushButton *histogramButton() const { return Button13; }  // ヒストグラム
+    QPushButton *chartButton() const { return Button14; }      // 管理図
+    QPushButton *kikakuButton() const { return Button15; }     // 規格値
+    QPushButton *simButton() const { return Button19; }        // SIM (hidden simulation)
+    QPushButton *osButton() const { return Button20; }         // OS (hidden simulation switch)
+
     // Controls (names as other code refers to them).
-    QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7, *Button8,
-        *Button9, *Button10, *Button11, *Button12, *Button13, *Button14, *Button15, *Button16,
-        *Button17, *Button18, *Button19, *Button20;
     QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7;
     TDropCombo *ComboBox1, *ComboBox2, *ComboBox3, *ComboBox4, *ComboBox5, *ComboBox6,
         *ComboBox7, *ComboBox8, *ComboBox9, *ComboBox10, *ComboBox11, *ComboBox12;
@@ -119,6 +130,10 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    QPushButton *Button1, *Button2, *Button3, *Button4, *Button5, *Button6, *Button7, *Button8,
+        *Button9, *Button10, *Button11, *Button12, *Button13, *Button14, *Button15, *Button16,
+        *Button17, *Button18, *Button19, *Button20;
+
     void buildControls();
     void buildMenus();
     void connectHandlers();

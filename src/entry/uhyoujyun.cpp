@@ -2,6 +2,7 @@
 
 #include "HyoujyunStore.h"
 #include "MessageService.h"
+#include "RunLong.h"
 #include "plPrev.h"  // TColorToQColor, QColorToTColor
 #include "UserAction.h"
 
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -554,18 +554,9 @@ QCheckBox *TfHyoujyun::checkBox(const QString &name) const
     return it == m_checks.end() ? nullptr : it->second;
 }
 
-namespace {
-QPointer<TfHyoujyun> g_dialog;
-void deleteDialog() { delete g_dialog.data(); }
-}  // namespace
-
 TfHyoujyun *fHyoujyun()
 {
-    if (!g_dialog) {
-        g_dialog = new TfHyoujyun(hyoujyunStore());
-        qAddPostRoutine(deleteDialog);
-    }
-    return g_dialog.data();
+    return RunLong<TfHyoujyun>::get([] { return new TfHyoujyun(hyoujyunStore()); });
 }
 
 void TfHyoujyun::install()

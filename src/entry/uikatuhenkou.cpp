@@ -6,6 +6,7 @@
 #include "DekiKikaku.h"
 #include "EntryGridView.h"
 #include "MessageService.h"
+#include "RunLong.h"
 #include "Tdeki.h"
 #include "TfComboKoujiList.h"
 #include "UEditkoji.h"
@@ -146,12 +147,7 @@ void Tfikatuhenkou::HenkouKoumokuList()
 
 Tfikatuhenkou *fikatuhenkou()
 {
-    static Tfikatuhenkou *dlg = nullptr;
-    if (!dlg) {
-        dlg = new Tfikatuhenkou;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, dlg, &QObject::deleteLater);
-    }
-    return dlg;
+    return RunLong<Tfikatuhenkou>::get([] { return new Tfikatuhenkou; });
 }
 
 void I1Click(Tfdekigata &w)

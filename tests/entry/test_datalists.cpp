@@ -247,8 +247,8 @@ TEST_F(DataLists, DataListButtonLoadsTheJobCodeAfterwards)
         chooseAll(b, {"2:工事B", "路盤工", "工区名無し", "細目名無し", "厚さ"});
         b.ReadButton()->click();
     });
-    ASSERT_TRUE(w->Button11->isEnabled());
-    w->Button11->click();
+    ASSERT_TRUE(w->dataListButton()->isEnabled());
+    w->dataListButton()->click();
     EXPECT_EQ(w->Edit1->text(), "2");
     EXPECT_EQ(w->Ad1->cell(1, 1), "B-1");
 }

@@ -126,7 +126,7 @@ struct BatchChange : MainWindowTest {
         for (size_t r = 0; r < c.rows.size(); ++r)
             for (const auto &[col, text] : c.rows[r])
                 w->Ad1->setCell(col, int(r) + 1, QString::fromUtf8(text));
-        w->Button8->click();
+        w->recalcButton()->click();
         w->Button5Click();
         ASSERT_TRUE(SheetSaved);
         w->N1Click();  // another, empty sheet in the window

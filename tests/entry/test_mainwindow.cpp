@@ -152,7 +152,7 @@ struct MainWindow : wintest::Window {
             w->Ad1->setCell(4, r + 1, QString::fromUtf8(rows[r][2]));
             w->Ad1->setCell(12, r + 1, QString::fromUtf8(rows[r][3]));
         }
-        w->Button8->click();  // 再計算: the sheet is now unsaved
+        w->recalcButton()->click();  // 再計算: the sheet is now unsaved
     }
 };
 
@@ -305,8 +305,8 @@ TEST_F(MainWindow, DefaultSizeShowsTheFivePointGridAndNoControlOverlaps)
             dayLabel = l;
     ASSERT_NE(dayLabel, nullptr);
     const std::pair<const QWidget *, const QWidget *> apart[] = {
-        {dayLabel, w->ComboBox5}, {w->ComboBox5, w->Button10}, {w->Button10, w->ComboBox6},
-        {w->Edit1, w->ComboBox1}, {w->ComboBox1, w->Button11}, {w->ComboBox2, w->Button12},
+        {dayLabel, w->ComboBox5}, {w->ComboBox5, w->sokuteisyaButton()}, {w->sokuteisyaButton(), w->ComboBox6},
+        {w->Edit1, w->ComboBox1}, {w->ComboBox1, w->dataListButton()}, {w->ComboBox2, w->saimokuButton()},
         {w->Edit2, w->Edit3}, {w->Ad3, w->Label18}};
     for (const auto &[a, b] : apart)
         EXPECT_FALSE(globalRect(a).intersects(globalRect(b)))
@@ -450,7 +450,7 @@ TEST_F(MainWindow, SagariBoxAndToleranceEditsMarkTheSheetUnsaved)
     w->Ad1->setCell(1, 1, "No.1");
     w->Ad1->setCell(6, 1, "10");
     w->Ad1->setCell(7, 1, "9.8");
-    w->Button8->click();
+    w->recalcButton()->click();
     EXPECT_EQ(w->Ad1->cell(8, 1), "-0.2");
     SheetSaved = true;
     QTest::mouseClick(w->CheckBox2, Qt::LeftButton, {}, QPoint(4, w->CheckBox2->height() / 2));
@@ -522,7 +522,7 @@ TEST_F(MainWindow, SavedSheetReopensIdentical)
         for (int r = 0; r < c.rows.size(); ++r)
             for (int k = 0; k < c.rows[r].size(); ++k)
                 w->Ad1->setCell(k + 1, r + 1, c.rows[r][k]);
-        w->Button5->click();  // 登録 (recalculates first)
+        w->saveButton()->click();  // 登録 (recalculates first)
         ASSERT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
         EXPECT_TRUE(SheetSaved);
         const QStringList header = headerOf(*w);
@@ -666,7 +666,7 @@ TEST_F(MainWindow, EmptyJobNameIsRefusedButMasterNamesAreRegistered)
     w->Ad1->setCell(1, 1, "No.1");
     w->Ad1->setCell(3, 1, "10");
     SheetSaved = false;
-    w->Button5->click();
+    w->saveButton()->click();
     EXPECT_EQ(messages.texts(), QStringList({"工事名が空白です。入力してください。"}));
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 0);
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATALINE"), 0);
@@ -872,7 +872,7 @@ TEST_F(MainWindow, FileCloseYesWithARefusedSaveStaysOpen)
 TEST_F(MainWindow, BatchPrintMenuOpensTheDialogOnTheShownJob)
 {
     fillThreePointRows();
-    w->Button5->click();  // 登録
+    w->saveButton()->click();  // 登録
     ASSERT_TRUE(w->P1->isEnabled());
     QString title, job;
     QString firstRow;
@@ -917,12 +917,12 @@ struct PreviewOnce {
 TEST_F(MainWindow, ControlChartButtonPrintsTheSavedSheetWithTheWindowsSwitches)
 {
     fillThreePointRows();
-    w->Button5->click();  // 登録
+    w->saveButton()->click();  // 登録
     w->Edit4->setText("Edit1");
     w->CheckBox3->setChecked(true);  // 80%ライン
     PreviewOnce preview;
-    ASSERT_TRUE(w->Button14->isEnabled());
-    w->Button14->click();
+    ASSERT_TRUE(w->chartButton()->isEnabled());
+    w->chartButton()->click();
     EXPECT_EQ(preview.shown, 1);
     EXPECT_EQ(preview.title, "道路工事 管理図");
     EXPECT_EQ(w->Edit4->text(), "1");
@@ -934,11 +934,11 @@ TEST_F(MainWindow, ControlChartButtonPrintsTheSavedSheetWithTheWindowsSwitches)
 TEST_F(MainWindow, HistogramButtonAndDispersionPrintUseTheSavedSheet)
 {
     fillThreePointRows();
-    w->Button5->click();  // 登録
+    w->saveButton()->click();  // 登録
     w->Edit4->setText("Edit1");
     PreviewOnce preview;
-    ASSERT_TRUE(w->Button13->isEnabled());
-    w->Button13->click();
+    ASSERT_TRUE(w->histogramButton()->isEnabled());
+    w->histogramButton()->click();
     EXPECT_EQ(preview.shown, 1);
     EXPECT_EQ(preview.title, "道路工事 ヒストグラム");
     EXPECT_EQ(w->Edit4->text(), "1");
@@ -1115,7 +1115,7 @@ TEST_F(MainWindow, StoredDecimalsComeBackWhateverTheUnit)
         EXPECT_EQ(w->ComboBox10->currentText(), c.avg);
         EXPECT_EQ(w->ComboBox12->currentText(), c.diffDec);
         EXPECT_EQ(headerOf(*w), header);
-        w->Button8->click();  // 再計算 with the decimals shown
+        w->recalcButton()->click();  // 再計算 with the decimals shown
         EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
         EXPECT_EQ(gridOf(*w, 1), grid);
         EXPECT_EQ(headerOf(*w), header);

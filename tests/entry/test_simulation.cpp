@@ -362,19 +362,19 @@ TEST_F(Simulation, ShiftClickOnTheLeftPanelSwitchesTheHiddenMode)
 {
     QWidget *panel7 = w->findChild<QWidget *>(QStringLiteral("Panel7"));
     ASSERT_NE(panel7, nullptr);
-    EXPECT_FALSE(w->Button19->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->simButton()->isVisibleTo(w.get()));
     // A click without Shift does nothing.
     QTest::mouseClick(panel7, Qt::LeftButton, Qt::NoModifier, QPoint(2, panel7->height() - 2));
     EXPECT_FALSE(fOSKanrisyayou()->isVisible());
 
     QTimer::singleShot(0, [] { fOSKanrisyayou()->BitBtn1->click(); });
     QTest::mouseClick(panel7, Qt::LeftButton, Qt::ShiftModifier, QPoint(2, panel7->height() - 2));
-    EXPECT_TRUE(w->Button19->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->simButton()->isVisibleTo(w.get()));
     EXPECT_EQ(ReadSimModeFlag(), QStringLiteral("0482"));
 
     QTimer::singleShot(0, [] { fOSKanrisyayou()->BitBtn2->click(); });
     SimButton20Click(*w);
-    EXPECT_FALSE(w->Button19->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->simButton()->isVisibleTo(w.get()));
     EXPECT_NE(ReadSimModeFlag(), QStringLiteral("0482"));
 }
 

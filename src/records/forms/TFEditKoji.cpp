@@ -3,6 +3,7 @@
 #include "AdvStringGrid.h"
 #include "MasterLists.h"
 #include "MessageService.h"
+#include "RunLong.h"
 #include "TfSelectCode.h"
 #include "TfSimei.h"
 #include "UEditkoji.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -332,18 +332,9 @@ void TFEditKoji::sakujyo1Click()
     Ad1Cell();
 }
 
-namespace {
-QPointer<TFEditKoji> g_editKoji;
-void deleteEditKoji() { delete g_editKoji.data(); }
-}  // namespace
-
 TFEditKoji *FEditKoji()
 {
-    if (!g_editKoji) {
-        g_editKoji = new TFEditKoji;
-        qAddPostRoutine(deleteEditKoji);
-    }
-    return g_editKoji.data();
+    return RunLong<TFEditKoji>::get([] { return new TFEditKoji; });
 }
 
 // ---- 合材選択フォーム ------------------------------------------------------

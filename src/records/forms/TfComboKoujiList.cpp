@@ -1,6 +1,7 @@
 #include "TfComboKoujiList.h"
 
 #include "MessageService.h"
+#include "RunLong.h"
 #include "fbdb.h"
 #include "uComboKoujiList.h"
 #include "UserAction.h"
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -96,16 +96,7 @@ bool TfComboKoujiList::choose(QString &code, QString &name)
     return true;
 }
 
-namespace {
-QPointer<TfComboKoujiList> g_comboKouji;
-void deleteComboKouji() { delete g_comboKouji.data(); }
-}  // namespace
-
 TfComboKoujiList *fComboKoujiList()
 {
-    if (!g_comboKouji) {
-        g_comboKouji = new TfComboKoujiList;
-        qAddPostRoutine(deleteComboKouji);
-    }
-    return g_comboKouji.data();
+    return RunLong<TfComboKoujiList>::get([] { return new TfComboKoujiList; });
 }

@@ -2,6 +2,7 @@
 
 #include "MasterLists.h"
 #include "MessageService.h"
+#include "RunLong.h"
 #include "TfComboKoujiList.h"
 #include "uKouku.h"
 #include "UserAction.h"
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 bool PickJobInto(QComboBox *name, QLineEdit *code)
@@ -108,18 +108,9 @@ void TfEditKouku::Button3Click()
     list.exec();
 }
 
-namespace {
-QPointer<TfEditKouku> g_editKouku;
-void deleteEditKouku() { delete g_editKouku.data(); }
-}  // namespace
-
 TfEditKouku *fEditKouku()
 {
-    if (!g_editKouku) {
-        g_editKouku = new TfEditKouku;
-        qAddPostRoutine(deleteEditKouku);
-    }
-    return g_editKouku.data();
+    return RunLong<TfEditKouku>::get([] { return new TfEditKouku; });
 }
 
 // ---- 工区名リスト ----------------------------------------------------------

@@ -2,12 +2,12 @@
 
 #include "MasterLists.h"
 #include "MessageService.h"
+#include "RunLong.h"
 #include "uEditkousyu.h"
 #include "uSaimoku.h"
 #include "UserAction.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QPushButton>
 
 // ---- the shared name dialog -------------------------------------------------
@@ -89,18 +89,9 @@ void TfEditKousyu::Button3Click()
     list.exec();
 }
 
-namespace {
-QPointer<TfEditKousyu> g_editKousyu;
-void deleteEditKousyu() { delete g_editKousyu.data(); }
-}  // namespace
-
 TfEditKousyu *fEditKousyu()
 {
-    if (!g_editKousyu) {
-        g_editKousyu = new TfEditKousyu;
-        qAddPostRoutine(deleteEditKousyu);
-    }
-    return g_editKousyu.data();
+    return RunLong<TfEditKousyu>::get([] { return new TfEditKousyu; });
 }
 
 // ---- 工種名リスト ----------------------------------------------------------

@@ -1,8 +1,8 @@
+#include "RunLong.h"
 #include "TfSelectCode.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,16 +54,7 @@ bool TfSelectCode::chooseJob(const QList<KojiListItem> &jobs, QStringList &row)
     return choose(row);
 }
 
-namespace {
-QPointer<TfSelectCode> g_selectCode;
-void deleteSelectCode() { delete g_selectCode.data(); }
-}  // namespace
-
 TfSelectCode *fSelectCode()
 {
-    if (!g_selectCode) {
-        g_selectCode = new TfSelectCode;
-        qAddPostRoutine(deleteSelectCode);
-    }
-    return g_selectCode.data();
+    return RunLong<TfSelectCode>::get([] { return new TfSelectCode; });
 }

@@ -1,6 +1,7 @@
 #include "TfSimei.h"
 
 #include "MessageService.h"
+#include "RunLong.h"
 #include "uHacyusya.h"
 #include "uUkeoisya.h"
 #include "usimei.h"
@@ -9,7 +10,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 
@@ -62,18 +62,9 @@ void Tfsimei::N1Click()
     CopyToForm();
 }
 
-namespace {
-QPointer<Tfsimei> g_simei;
-void deleteSimei() { delete g_simei.data(); }
-}  // namespace
-
 Tfsimei *fsimei()
 {
-    if (!g_simei) {
-        g_simei = new Tfsimei;
-        qAddPostRoutine(deleteSimei);
-    }
-    return g_simei.data();
+    return RunLong<Tfsimei>::get([] { return new Tfsimei; });
 }
 
 // ---- 発注者 ----------------------------------------------------------------

@@ -1,26 +1,17 @@
 #include "Tfmeta.h"
 
 #include "MessageService.h"
+#include "RunLong.h"
 #include "UserAction.h"
 
 #include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
 #include <QGuiApplication>
 #include <cmath>
-
-namespace {
-QPointer<Tfmeta> g_notice;
-
-void deleteNotice()
-{
-    delete g_notice.data();
-}
-}  // namespace
 
 Tfmeta::Tfmeta(QWidget *parent) : QDialog(parent)
 {
@@ -72,15 +63,9 @@ void Tfmeta::Timer1Timer()
     }
 }
 
-Tfmeta *Tfmeta::instance() { return g_notice.data(); }
+Tfmeta *Tfmeta::instance() { return RunLong<Tfmeta>::existing(); }
 
 void Tfmeta::install()
 {
-    msg::setSavingNotice([] {
-        if (!g_notice) {
-            g_notice = new Tfmeta;
-            qAddPostRoutine(deleteNotice);
-        }
-        g_notice->exec();
-    });
+    msg::setSavingNotice([] { RunLong<Tfmeta>::get([] { return new Tfmeta; })->exec(); });
 }
