@@ -1,4 +1,4 @@
-// Recalculation after every Enter, and the station sort, on a full sheet.
+// Recalculation after every Enter, and the survey point sort, on a full sheet.
 #include "EntryGrid.h"
 #include "TestSettings.h"
 

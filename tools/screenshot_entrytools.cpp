@@ -1,5 +1,5 @@
 // Pictures of the simulation dialog, the main window after a simulation
-// fill of 40 stations, the batch-change dialog and the
+// fill of 40 survey points, the batch-change dialog and the
 // road-surface plan dialog, and the plan list printed to PDF.
 // Usage: screenshot_entrytools <out folder>   (settings and data folder
 // prepared by screenshot_entrytools.sh).
@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
     sim->Edit1->setText(QStringLiteral("1"));
     shoot(sim, QStringLiteral("simulation.png"));
 
-    // The fill itself: design values of 40 stations, OK in the dialog.
+    // The fill itself: design values of 40 survey points, OK in the dialog.
     for (int r = 1; r <= 40; ++r) {
         w.Ad1->setCell(1, r, QStringLiteral("No.%1").arg(r));
         for (int c : {3, 6, 9})

@@ -44,7 +44,7 @@ struct FillResult {
     int skipped = 0;   // values left without a difference (no class reachable)
 };
 
-// Draws for every station row 1..499 (in random order) and every numeric
+// Draws for every survey point row 1..499 (in random order) and every numeric
 // design cell of its positions a difference S, rounded to `decimals`, from
 // a class k (RoundDecimals(S / widthMm, 0) + 5) that still has a count, a
 // class taken with the chance of its remaining count; writes S in the

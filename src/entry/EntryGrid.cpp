@@ -110,7 +110,7 @@ int RemarkColumn(Layout l) { return ColumnCountOf(l) - 1; }
 Role ColumnRole(Layout l, int col)
 {
     if (col == 1)
-        return Role::Station;
+        return Role::SurveyPoint;
     if (col == 2)
         return Role::Position;
     if (col == RemarkColumn(l))
@@ -404,7 +404,7 @@ bool Ad3Make(const GridModel &ad1, GridModel &ad3, const EntrySettings &s)
 
 void SortSokuten(GridModel &ad1)
 {
-    // The exchange sort runs on the rows' station numbers and an index of
+    // The exchange sort runs on the rows' survey point numbers and an index of
     // the rows; the texts are moved once at the end.
     const int last = LastRow(ad1);
     const int lastCol = ad1.colCount() - 1;
@@ -480,10 +480,10 @@ void FillDownCell(GridModel &ad1, const EntrySettings &s, int col, int row)
         ad1.setCell(col, row, ad1.cell(col, row - 1));
         return;
     }
-    if (col != 1 || !IsFloat(s.stationInterval) || Empty(ad1, col, row - 1))
+    if (col != 1 || !IsFloat(s.surveyPointInterval) || Empty(ad1, col, row - 1))
         return;
     const QString above = ad1.cell(col, row - 1);
-    const double step = SafeStrToFloat(s.stationInterval);
+    const double step = SafeStrToFloat(s.surveyPointInterval);
     if (IsFloat(above))
         ad1.setCell(col, row, FormatGeneral(SafeStrToFloat(above) + step));
     else

@@ -1,6 +1,6 @@
 // The entry grid Ad1 of the main window: column layouts (Ad1make), cell entry
 // (Nyuryoku), the Enter/arrow moves and Down-key fill, recalculation
-// (Saikeisan), the totals grid Ad3 (Ad3Make), sorting by station
+// (Saikeisan), the totals grid Ad3 (Ad3Make), sorting by survey point
 // (SortSokuten) and the clipboard commands of its pop-up menu.
 //
 // The functions work on grid models plus the settings they read, so they run
@@ -26,11 +26,11 @@ struct EntrySettings {
     bool sagari = false;                           // CheckBox2 "下がり": design - measured
     int dataForm = 0;                              // RadioGroup2: 0 高さ, 1 厚さ, 2 幅
     int points = 0;                                // RadioGroup1: 0 3点, 1 5点
-    QString stationInterval;                       // Edit2 "測点距離"
+    QString surveyPointInterval;                   // Edit2 "測点距離"
 };
 
 enum class Layout { Height3, Height5, Single };
-enum class Role { None, Station, Position, Design, Measured, Difference, Remark };
+enum class Role { None, SurveyPoint, Position, Design, Measured, Difference, Remark };
 
 inline constexpr int kAd1Rows = 501;  // header row + survey points 1..500
 
@@ -80,7 +80,7 @@ bool Saikeisan(GridModel &ad1, GridModel &ad3, const EntrySettings &s);
 // Sum, count and average of the differences into column 1 of Ad3; emptied
 // when there is no difference.
 bool Ad3Make(const GridModel &ad1, GridModel &ad3, const EntrySettings &s);
-// Exchange sort of rows 1..last by station (column 1).
+// Exchange sort of rows 1..last by survey point (column 1).
 void SortSokuten(GridModel &ad1);
 
 // Where Enter moves from (col, row): right, or down when `down`.

@@ -80,7 +80,7 @@ void Saikeisan(GridModel &g)
     g.endUpdate();
 }
 
-bool StepStation(GridModel &g, int from, int to, const QString &interval)
+bool StepSurveyPoint(GridModel &g, int from, int to, const QString &interval)
 {
     if (interval.isEmpty() || from < g.fixedRows() || !Has(g, 2, from) || !g.valid(2, to))
         return false;
@@ -194,19 +194,19 @@ int Transfer(const GridModel &plan, GridModel &ad1, int dataForm, int points)
     const int first = points == 1 ? 6 : 3;  // left (1), centre, right (1) design columns
     int moved = 0;
     for (int r = 1; r < plan.rowCount(); ++r) {
-        const QString station = plan.cell(2, r);
-        if (!plan.checkBoxState(1, r) || station.isEmpty())
+        const QString surveyPoint = plan.cell(2, r);
+        if (!plan.checkBoxState(1, r) || surveyPoint.isEmpty())
             continue;
         int target = -1;
         for (int t = 1; t < ad1.rowCount(); ++t)
-            if (ad1.cell(1, t) == station)
+            if (ad1.cell(1, t) == surveyPoint)
                 target = t;
         for (int t = 1; target < 0 && t < ad1.rowCount(); ++t)
             if (ad1.cell(1, t).isEmpty())
                 target = t;
         if (target < 0)
             continue;  // no row for it
-        ad1.setCell(1, target, station);
+        ad1.setCell(1, target, surveyPoint);
         ad1.setCell(first, target, plan.cell(5, r));
         ad1.setCell(first + 3, target, plan.cell(8, r));
         ad1.setCell(first + 6, target, plan.cell(11, r));

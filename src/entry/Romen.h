@@ -27,7 +27,7 @@ void Saikeisan(GridModel &g);
 // plus the interval, in the general number form (a text that is no number
 // counts as 0). Nothing is written when the interval or that survey point is
 // empty, or when `from` is not a plan row. True when written.
-bool StepStation(GridModel &g, int from, int to, const QString &interval);
+bool StepSurveyPoint(GridModel &g, int from, int to, const QString &interval);
 
 // Pastes clipboard text with its upper-left corner at (col, row); the check
 // box column keeps no text.

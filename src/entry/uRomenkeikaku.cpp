@@ -182,13 +182,13 @@ void TfRomenkeikaku::Saikeisan() { romen::Saikeisan(*Ad1->grid()); }
 void TfRomenkeikaku::onEditDone(int col, int row)
 {
     GridModel &g = *Ad1->grid();
-    auto stepStation = [&](int from, int to) { romen::StepStation(g, from, to, Edit1->text()); };
+    auto stepSurveyPoint = [&](int from, int to) { romen::StepSurveyPoint(g, from, to, Edit1->text()); };
     const int last = Ad1->rowCount() - 1;
     if (!m_down) {
         if (col == romen::kCols - 1) {
             if (row < last) {
                 Ad1->setCurrentCell(2, row + 1);
-                stepStation(row, row + 1);
+                stepSurveyPoint(row, row + 1);
             }
         } else {
             Ad1->setCurrentCell(col + 1, row);
@@ -196,7 +196,7 @@ void TfRomenkeikaku::onEditDone(int col, int row)
     } else if (col == 2 && !Edit1->text().isEmpty()) {
         if (row < last) {
             Ad1->setCurrentCell(2, row + 1);
-            stepStation(row, row + 1);
+            stepSurveyPoint(row, row + 1);
         }
     } else if (row < last) {
         Ad1->setCurrentCell(col, row + 1);
@@ -230,7 +230,7 @@ void TfRomenkeikaku::Ad1KeyUp(int key, int col, int row)
     if (Edit1->text().isEmpty())
         return;
     if (col == 2 && moved)
-        romen::StepStation(*Ad1->grid(), row - 1, row, Edit1->text());
+        romen::StepSurveyPoint(*Ad1->grid(), row - 1, row, Edit1->text());
     Saikeisan();
 }
 

@@ -656,7 +656,7 @@ entry::EntrySettings Tfdekigata::entrySettings() const
     s.sagari = CheckBox2->isChecked();
     s.dataForm = std::max(0, RadioGroup2->itemIndex());
     s.points = std::max(0, RadioGroup1->itemIndex());
-    s.stationInterval = Edit2->text();
+    s.surveyPointInterval = Edit2->text();
     return s;
 }
 

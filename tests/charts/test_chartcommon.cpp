@@ -1,5 +1,5 @@
 // Chart inputs shared by every chart: difference cells, unit factor,
-// limits and their 80 % / 50 % lines, colours, station labels, page numbers,
+// limits and their 80 % / 50 % lines, colours, survey point labels, page numbers,
 // the remainder and the step check.
 #include "ChartCommon.h"
 #include "HyoujyunStore.h"
@@ -14,11 +14,11 @@
 #include <gtest/gtest.h>
 
 namespace {
-// One LineDate row: station, interval, then design, measured and difference
+// One LineDate row: survey point, interval, then design, measured and difference
 // per position; positions past diffs hold the filler.
-QString row(const QString &station, const QStringList &diffs)
+QString row(const QString &surveyPoint, const QStringList &diffs)
 {
-    QStringList cells{station, QString()};
+    QStringList cells{surveyPoint, QString()};
     for (const QString &d : diffs)
         cells << QStringLiteral("10") << QStringLiteral("10") << d;
     return linedate::MakeRow(1, cells, 1);

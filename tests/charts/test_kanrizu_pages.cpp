@@ -1,5 +1,5 @@
 // Control-chart pages on the operation log: the Ｘ管理図 (scale labels,
-// tolerance and 80 % lines, points 20 a page, station labels, page numbers)
+// tolerance and 80 % lines, points 20 a page, survey point labels, page numbers)
 // and the 支庁 出来形管理図表 (scale, reference lines, 3 and 5 series,
 // thickness, pages).
 #include "SheetFixture.h"

@@ -1,5 +1,5 @@
 // Entry grid logic on the grid models: layouts, cell entry, Enter moves,
-// Down-key fill, recalculation, totals and the station sort.
+// Down-key fill, recalculation, totals and the survey point sort.
 #include "EntryGrid.h"
 
 #include "AceUtil.h"
@@ -171,7 +171,7 @@ TEST_F(EntryFixture, EnterFormatsAndDerivesTheRow)
          {{6, "12.345"}}, 6, {{6, "12.345"}}},
         {"remark column 12 of three points keeps a number", 0, 0, "mm", "mm", "1", "0", false,
          {{12, "7"}, {3, "1"}}, 3, {{12, "7"}, {3, "1.0"}}},
-        {"station and position are not formatted", 1, 0, "mm", "mm", "2", "0", false,
+        {"survey point and position are not formatted", 1, 0, "mm", "mm", "2", "0", false,
          {{1, "12.5"}, {2, "L"}}, 1, {{1, "12.5"}, {2, "L"}}},
         {"decimals box outside 0-3: derived value whole, general form", 1, 0, "mm", "mm", "x", "0",
          false, {{3, "10.4"}, {5, "2"}}, 5, {{3, "10"}, {4, "12"}, {5, "2"}}},
@@ -233,7 +233,7 @@ TEST(EnterMove, ToleranceGridCycle)
 
 // ------------------------------------------------------------- Down fill
 
-TEST_F(EntryFixture, DownKeyFillsDesignAndStation)
+TEST_F(EntryFixture, DownKeyFillsDesignAndSurveyPoint)
 {
     struct Case {
         const char *name;
@@ -250,19 +250,19 @@ TEST_F(EntryFixture, DownKeyFillsDesignAndStation)
         {"measured not copied", 0, 1, "", 4, 2, {{4, "1.0"}}, {}, ""},
         {"filled cell kept", 0, 0, "", 3, 2, {{3, "1.0"}}, {{3, "2.0"}}, "2.0"},
         {"not into row 1", 0, 0, "20", 1, 1, {}, {}, ""},
-        {"station number", 0, 0, "20", 1, 2, {{1, "100"}}, {}, "120"},
-        {"station with unit", 0, 0, "20", 1, 2, {{1, "100m"}}, {}, "120m"},
-        {"station No.5", 0, 0, "20", 1, 2, {{1, "No.5"}}, {}, "20No"},
-        {"station 12+3.5", 0, 0, "20", 1, 2, {{1, "12+3.5"}}, {}, "143+"},
+        {"survey point number", 0, 0, "20", 1, 2, {{1, "100"}}, {}, "120"},
+        {"survey point with unit", 0, 0, "20", 1, 2, {{1, "100m"}}, {}, "120m"},
+        {"survey point No.5", 0, 0, "20", 1, 2, {{1, "No.5"}}, {}, "20No"},
+        {"survey point 12+3.5", 0, 0, "20", 1, 2, {{1, "12+3.5"}}, {}, "143+"},
         {"fractional interval", 0, 0, "0.1", 1, 2, {{1, "0.2"}}, {}, "0.3"},
         {"interval not a number", 0, 0, "2x", 1, 2, {{1, "100"}}, {}, ""},
-        {"empty station above", 0, 0, "20", 1, 2, {}, {}, ""},
+        {"empty survey point above", 0, 0, "20", 1, 2, {}, {}, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ClearAd1(ad1, s);
         layout(c.form, c.points);
-        s.stationInterval = c.interval;
+        s.surveyPointInterval = c.interval;
         fill(c.row - 1 > 0 ? c.row - 1 : 1, c.above);
         fill(c.row, c.current);
         FillDownCell(ad1, s, c.col, c.row);
@@ -383,12 +383,12 @@ TEST_F(EntryFixture, DecimalsBoxThatIsNoIntegerStopsWithAMessage)
 
 // ------------------------------------------------------------------- sort
 
-TEST_F(EntryFixture, SortByStationIsTheExchangeSort)
+TEST_F(EntryFixture, SortBySurveyPointIsTheExchangeSort)
 {
     layout(1, 0);
-    const QStringList stations = {"40", "", "20", "abc", "20"};
-    for (int i = 0; i < stations.size(); ++i)
-        fill(i + 1, {{1, stations[i]}, {2, QString("p%1").arg(i + 1)}, {6, QString("r%1").arg(i + 1)}});
+    const QStringList surveyPoints = {"40", "", "20", "abc", "20"};
+    for (int i = 0; i < surveyPoints.size(); ++i)
+        fill(i + 1, {{1, surveyPoints[i]}, {2, QString("p%1").arg(i + 1)}, {6, QString("r%1").arg(i + 1)}});
     ad1.setCellColor(1, 1, Qt::red);
     SortSokuten(ad1);
     const QStringList want = {"abc", "20", "20", "40", ""};
@@ -402,7 +402,7 @@ TEST_F(EntryFixture, SortByStationIsTheExchangeSort)
     EXPECT_EQ(ad1.cellColor(1, 1), QColor(Qt::red));  // colours do not travel
 }
 
-TEST_F(EntryFixture, SortReversesThreeEqualStations)
+TEST_F(EntryFixture, SortReversesThreeEqualSurveyPoints)
 {
     layout(1, 0);
     for (int i = 1; i <= 3; ++i)
@@ -414,7 +414,7 @@ TEST_F(EntryFixture, SortReversesThreeEqualStations)
 }
 
 // The exchange sort written out on the texts themselves, row swaps included.
-void ExchangeSortByStation(GridModel &g)
+void ExchangeSortBySurveyPoint(GridModel &g)
 {
     const int last = g.rowCount() - 1;
     for (int i = 1; i <= last; ++i)
@@ -442,7 +442,7 @@ TEST_F(EntryFixture, SortMatchesTheRowByRowExchangeSortOnAFullSheet)
     for (int r = 0; r < kAd1Rows; ++r)
         for (int c = 0; c < ad1.colCount(); ++c)
             reference.setCell(c, r, ad1.cell(c, r));
-    ExchangeSortByStation(reference);
+    ExchangeSortBySurveyPoint(reference);
     SortSokuten(ad1);
     for (int r = 1; r < kAd1Rows; ++r) {
         ASSERT_EQ(ad1.cell(1, r), reference.cell(1, r)) << "row " << r;

@@ -1,5 +1,5 @@
 // Keys on the real entry grid reach the entry logic: typing + Enter formats
-// and moves, Down continues stations and design values, the direction button,
+// and moves, Down continues survey points and design values, the direction button,
 // the tolerance grid's Enter cycle and the unsaved mark.
 #include "EntryGridView.h"
 
@@ -102,9 +102,9 @@ TEST_F(EntryWindow, DifferenceTypedDerivesMeasuredAndTotals)
     EXPECT_EQ(current(), QPoint(1, 2));
 }
 
-TEST_F(EntryWindow, DownArrowContinuesStationAndDesign)
+TEST_F(EntryWindow, DownArrowContinuesSurveyPointAndDesign)
 {
-    s.stationInterval = "20";
+    s.surveyPointInterval = "20";
     s.valueDecimals = "3";
     ad1->setCurrentCell(1, 1);
     type("100m");
@@ -161,7 +161,7 @@ TEST_F(EntryWindow, DataFormSwitchEmptiesTheGrid)
     EXPECT_EQ(ad1->cell(1, 0), "測点");
 }
 
-TEST_F(EntryWindow, SortButtonOrdersStations)
+TEST_F(EntryWindow, SortButtonOrdersSurveyPoints)
 {
     const QStringList st = {"40", "", "20", "abc", "20"};
     for (int i = 0; i < st.size(); ++i)

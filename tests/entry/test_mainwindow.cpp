@@ -402,19 +402,19 @@ TEST_F(MainWindow, TypingAndEnterFormatMoveAndTotal)
     }
 }
 
-struct StationCase {
+struct SurveyPointCase {
     const char *interval, *above, *below;
 };
 
-// Down from a station continues it by the interval of 測点距離; Down from
+// Down from a survey point continues it by the interval of 測点距離; Down from
 // a design or remark cell copies it into the empty cell below.
-TEST_F(MainWindow, DownKeyContinuesStationsAndCopiesDesignAndRemark)
+TEST_F(MainWindow, DownKeyContinuesSurveyPointsAndCopiesDesignAndRemark)
 {
-    const QList<StationCase> cases = {
+    const QList<SurveyPointCase> cases = {
         {"20", "No.5", "20No"}, {"20", "12+3.5", "143+"}, {"20", "100m", "120m"},
         {"2.5", "10", "12.5"},  {"", "100", ""},          {"x", "100", ""},
     };
-    for (const StationCase &c : cases) {
+    for (const SurveyPointCase &c : cases) {
         SCOPED_TRACE(c.above);
         w->N1Click();
         w->Edit2->setText(c.interval);
@@ -1005,11 +1005,11 @@ TEST_F(MainWindow, DeleteCommands)
 
 // ---- hand-over edge cases ------------------------------------------------------------
 
-TEST_F(MainWindow, LineGetDateSkipsRowsWithoutStationAndKeepsRowNumbers)
+TEST_F(MainWindow, LineGetDateSkipsRowsWithoutSurveyPointAndKeepsRowNumbers)
 {
     for (int r : {1, 2, 5})
         w->Ad1->setCell(1, r, QStringLiteral("No.%1").arg(r));
-    w->Ad1->setCell(3, 3, "99");  // row 3: values but no station
+    w->Ad1->setCell(3, 3, "99");  // row 3: values but no survey point
     w->Ad1->setCell(4, 3, "98");
     w->LineGetDate();
     const QStringList &rows = DekiRecord->LineDate;

@@ -76,7 +76,7 @@ TEST(RomenCalc, ElevationsSlopesAndDistances)
     }
 }
 
-TEST(RomenStation, AboveNextPlusTheInterval)
+TEST(RomenSurveyPoint, AboveNextPlusTheInterval)
 {
     struct Case {
         const char *name, *above, *interval;
@@ -99,13 +99,13 @@ TEST(RomenStation, AboveNextPlusTheInterval)
             g->setCell(2, c.from, QString::fromUtf8(c.above));
         else
             g->setCell(2, 0, QStringLiteral("測点"));
-        EXPECT_EQ(romen::StepStation(*g, c.from, c.from + 1, QString::fromUtf8(c.interval)),
+        EXPECT_EQ(romen::StepSurveyPoint(*g, c.from, c.from + 1, QString::fromUtf8(c.interval)),
                   QString::fromUtf8(c.expected) != QLatin1String("old"));
         EXPECT_EQ(g->cell(2, c.from + 1), QString::fromUtf8(c.expected));
     }
     // The last row has none below it.
     auto g = planGrid({{2, romen::kRows - 1, "40"}});
-    EXPECT_FALSE(romen::StepStation(*g, romen::kRows - 1, romen::kRows, QStringLiteral("20")));
+    EXPECT_FALSE(romen::StepSurveyPoint(*g, romen::kRows - 1, romen::kRows, QStringLiteral("20")));
 }
 
 TEST(RomenPaste, TheCheckBoxColumnTakesNoText)

@@ -103,7 +103,7 @@ entry::EntrySettings threePoints()
 
 int classOf(double diff, double width) { return int(RoundDecimals(diff / width, 0)) + 5; }
 
-// 30 station rows with three design values, a row without station and a
+// 30 survey point rows with three design values, a row without survey point and a
 // row whose numeric remark is counted and drawn but has no difference cell.
 TEST(SimFill, DifferencesFollowTheCountsAndDeriveTheMeasuredValues)
 {
@@ -118,7 +118,7 @@ TEST(SimFill, DifferencesFollowTheCountsAndDeriveTheMeasuredValues)
         for (int c : {3, 6, 9})
             g.setCell(c, r, FormatFixed(100 + r + c / 10.0, 1));
     }
-    g.setCell(3, 31, QStringLiteral("50.0"));          // no station
+    g.setCell(3, 31, QStringLiteral("50.0"));          // no survey point
     g.setCell(1, 32, QStringLiteral("No.32"));
     g.setCell(12, 32, QStringLiteral("7"));            // numeric remark
     g.setCell(1, 33, QStringLiteral("No.33"));
@@ -148,7 +148,7 @@ TEST(SimFill, DifferencesFollowTheCountsAndDeriveTheMeasuredValues)
         EXPECT_LE(tally[size_t(k)], counts[size_t(k)]) << "class " << k;
         left += counts[size_t(k)] - tally[size_t(k)];
     }
-    EXPECT_EQ(left, 2);  // the remark's draw and the value without station
+    EXPECT_EQ(left, 2);  // the remark's draw and the value without survey point
     EXPECT_EQ(g.cell(5, 31), QString());
     EXPECT_EQ(g.cell(4, 33), QString());
     EXPECT_EQ(g.cell(5, 33), QString());
