@@ -4,7 +4,7 @@
 #include "HyoujyunStore.h"
 #include "MessageService.h"
 #include "Registry.h"
-#include "Sicyokanrizu.h"
+#include "Sicyoukanrizu.h"
 #include "Tdeki.h"
 #include "TestSettings.h"
 #include "Xkanrizu.h"
@@ -46,8 +46,8 @@ void record(TplPrev &pl, Tdeki &rec, const QString &kubun)
     const ChartSettings set = ReadChartSettings();
     pl.BeginDoc();
     if (kubun == QLatin1String("2")) {
-        sicyokanrizu(pl, rec, in, set);
-        sicyokanrizuDate(pl, rec, in, set);
+        sicyoukanrizu(pl, rec, in, set);
+        sicyoukanrizuDate(pl, rec, in, set);
     } else {
         Xkanrizu(pl, rec, in, set);
         XkanrizuDate(pl, rec, in, set);

@@ -131,10 +131,10 @@ QString XkanrizuLabelText(const XkanrizuScale &s, int k, int f)
 
 // ---- 支庁 ----------------------------------------------------------------------
 
-SicyoScale MakeSicyoScale(const QStringList &cells, int f, const KanrizuLimits &lim,
+SicyouScale MakeSicyouScale(const QStringList &cells, int f, const KanrizuLimits &lim,
                           const QString &memori)
 {
-    SicyoScale s;
+    SicyouScale s;
     // Range, ratio, zero offset and tick spacing are single precision.
     float max = 0.0f, min = 0.0f;
     for (const QString &c : cells) {
@@ -196,17 +196,17 @@ SicyoScale MakeSicyoScale(const QStringList &cells, int f, const KanrizuLimits &
     return s;
 }
 
-double SicyoY(const SicyoScale &s, double display)
+double SicyouY(const SicyouScale &s, double display)
 {
     return static_cast<double>(static_cast<ext>(s.zero) - display / static_cast<ext>(s.step));
 }
 
-double SicyoTickValue(const SicyoScale &s, int k, int f)
+double SicyouTickValue(const SicyouScale &s, int k, int f)
 {
     return static_cast<double>(static_cast<ext>(k) * s.KM / f);
 }
 
-bool SicyoTickLabelled(const SicyoScale &s, int k, int f)
+bool SicyouTickLabelled(const SicyouScale &s, int k, int f)
 {
     // A whole multiple of the step, judged on the exact quotient so that no
     // label is lost to a remainder like 1.0000000149 / 1.

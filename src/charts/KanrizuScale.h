@@ -49,7 +49,7 @@ QString XkanrizuLabelText(const XkanrizuScale &s, int k, int f);
 
 // ---- 出来形管理図表 (支庁) -------------------------------------------------
 
-struct SicyoScale {
+struct SicyouScale {
     float max = 0, min = 0;   // value range after the margin (mm); single precision
     float r = 0;              // (max - min) / f, display unit
     float ratio = 0;          // r / 6.7
@@ -59,14 +59,14 @@ struct SicyoScale {
     int kLow = 0, kHigh = -1; // ticks k × KM; none when kHigh < kLow
 };
 
-SicyoScale MakeSicyoScale(const QStringList &cells, int f, const KanrizuLimits &lim,
+SicyouScale MakeSicyouScale(const QStringList &cells, int f, const KanrizuLimits &lim,
                           const QString &memori);
 // y (cm from the origin) of a value in the display unit.
-double SicyoY(const SicyoScale &s, double display);
+double SicyouY(const SicyouScale &s, double display);
 // Tick k: its value in the display unit, and whether it carries a label (a
 // whole multiple of the step).
-double SicyoTickValue(const SicyoScale &s, int k, int f);
-bool SicyoTickLabelled(const SicyoScale &s, int k, int f);
+double SicyouTickValue(const SicyouScale &s, int k, int f);
+bool SicyouTickLabelled(const SicyouScale &s, int k, int f);
 // Heavy-line width class of a graph-paper line: 0.25, 0.08 or 0.01 (mm) for
 // k a multiple of 10, of 5, or neither.
 float PaperWidth(int k);

@@ -8,7 +8,7 @@
 #include "MessageService.h"
 #include "Print.h"
 #include "PrintStyle.h"
-#include "Sicyokanrizu.h"
+#include "Sicyoukanrizu.h"
 #include "Tdeki.h"
 #include "UEditkoji.h"
 #include "uEditkousyu.h"
@@ -389,8 +389,8 @@ bool RecordKanrizuJob(TplPrev &PL, const ChartJobInput &in)
     const ChartSettings set = ReadChartSettings();
     PL.BeginDoc();
     if (in.kubun == 2) {
-        sicyokanrizu(PL, rec, in.chart, set);
-        sicyokanrizuDate(PL, rec, in.chart, set);
+        sicyoukanrizu(PL, rec, in.chart, set);
+        sicyoukanrizuDate(PL, rec, in.chart, set);
     } else {
         Xkanrizu(PL, rec, in.chart, set);
         XkanrizuDate(PL, rec, in.chart, set);

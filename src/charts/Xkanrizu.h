@@ -1,5 +1,5 @@
 // Ｘ管理図 (開発局, 土木現業所) and the recording of the control-chart print
-// job, which prints it or the 支庁 chart (Sicyokanrizu.h).
+// job, which prints it or the 支庁 chart (Sicyoukanrizu.h).
 #pragma once
 
 #include "ChartInputs.h"

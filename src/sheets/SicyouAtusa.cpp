@@ -150,7 +150,7 @@ void SicyouSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.text(hyoujyunStore().Edit1, 3, 12.0f, y1, 17.5f, y2);
 }
 
-void SicyouSafukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def)
+void SicyouSaFukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def)
 {
     const Tdeki &rec = ctx.rec;
     const THyoujyunStore &store = hyoujyunStore();
@@ -220,7 +220,7 @@ const SheetLayoutDef &SicyouSaFukasaLayout()
         d.remarkField = 0;
         d.remarkFormat = RemarkFormat::None;
         d.frame = SicyouSaFukasaForm;
-        d.rows = SicyouSafukasaRows;
+        d.rows = SicyouSaFukasaRows;
         return d;
     }();
     return def;

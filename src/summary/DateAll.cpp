@@ -7,7 +7,7 @@
 #include "KanrizuScale.h"
 #include "Registry.h"
 #include "SheetDispatch.h"
-#include "Sicyokanrizu.h"
+#include "Sicyoukanrizu.h"
 #include "Tdeki.h"
 #include "Torimatome.h"
 #include "UEditkoji.h"
@@ -173,8 +173,8 @@ int TDateAll::PrintControlChart(TplPrev &PL, const QString &jobName, const Chart
     LoadedTakasaMaxMin(rec);
     PL.BeginDoc();
     if (kubun == 2) {
-        sicyokanrizu(PL, rec, in, set);
-        sicyokanrizuDate(PL, rec, in, set);
+        sicyoukanrizu(PL, rec, in, set);
+        sicyoukanrizuDate(PL, rec, in, set);
     } else {
         Xkanrizu(PL, rec, in, set);
         XkanrizuDate(PL, rec, in, set);

@@ -6,7 +6,7 @@
 #include "ChartCommon.h"
 #include "Dosuhyou.h"
 #include "HistForm.h"
-#include "Sicyokanrizu.h"
+#include "Sicyoukanrizu.h"
 #include "TestMain.h"
 #include "Xkanrizu.h"
 
@@ -138,8 +138,8 @@ TEST_F(ChartFixture, PagesDrawFromTheSettingsTheJobGathered)
             } else if (c.kind == Kind::Histogram) {
                 HistForm(*pl, *rec, in.chart, set);
             } else if (c.kubun == 2) {
-                sicyokanrizu(*pl, *rec, in.chart, set);
-                sicyokanrizuDate(*pl, *rec, in.chart, set);
+                sicyoukanrizu(*pl, *rec, in.chart, set);
+                sicyoukanrizuDate(*pl, *rec, in.chart, set);
             } else {
                 Xkanrizu(*pl, *rec, in.chart, set);
                 XkanrizuDate(*pl, *rec, in.chart, set);

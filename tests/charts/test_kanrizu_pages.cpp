@@ -7,7 +7,7 @@
 #include "ChartCommon.h"
 #include "KanrizuDraw.h"
 #include "KanrizuScale.h"
-#include "Sicyokanrizu.h"
+#include "Sicyoukanrizu.h"
 #include "Xkanrizu.h"
 
 #include <QApplication>
@@ -87,19 +87,19 @@ protected:
         pl.EndDoc();
         return pl.PageCount();
     }
-    int recordSicyo(const ChartInputs &in = {})
+    int recordSicyou(const ChartInputs &in = {})
     {
         pl.BeginDoc();
         const ChartSettings set = ReadChartSettings();
-        sicyoScale = sicyokanrizu(pl, *rec, in, set);
-        sicyokanrizuDate(pl, *rec, in, set);
+        sicyouScale = sicyoukanrizu(pl, *rec, in, set);
+        sicyoukanrizuDate(pl, *rec, in, set);
         pl.EndDoc();
         return pl.PageCount();
     }
 
     TplPrev pl;
     XkanrizuScale xScale;    // the scale of the last recordX
-    SicyoScale sicyoScale;   // the scale of the last recordSicyo
+    SicyouScale sicyouScale;   // the scale of the last recordSicyou
 };
 
 // ---- Ｘ管理図 ------------------------------------------------------------------
@@ -258,7 +258,7 @@ TEST_F(KanrizuPageTest, LegendEntriesStandWhereTheFormPutsThem)
         ChartInputs in;
         in.line80 = c.l80, in.line50 = c.l50, in.company80 = c.c80, in.company50 = c.c50;
         if (QString(c.kubun) == "2")
-            recordSicyo(in);
+            recordSicyou(in);
         else
             recordX(in);
         for (const auto &[text, x] : c.entries) {
@@ -308,7 +308,7 @@ TEST_F(KanrizuPageTest, PeriodDatesByTheDateFormAndOnlyWhenSwitchedOn)
 
 // ---- 支庁 ------------------------------------------------------------------------
 
-TEST_F(KanrizuPageTest, SicyoScaleAndReferenceLines)
+TEST_F(KanrizuPageTest, SicyouScaleAndReferenceLines)
 {
     // 12, 35, -8 with limits 40 / -10: range 45 … -15 after the margin,
     // r 60 → step 10; zero (6.7 - 6)/2 + 6.8 + 4.5 = 11.65 → 11.7.
@@ -318,9 +318,9 @@ TEST_F(KanrizuPageTest, SicyoScaleAndReferenceLines)
     rec->kagen1 = "-10";
     ChartInputs in;
     in.line80 = true;
-    ASSERT_EQ(recordSicyo(in), 1);
-    EXPECT_EQ(sicyoScale.zero, 11.7f);
-    EXPECT_EQ(sicyoScale.step, 10.0);
+    ASSERT_EQ(recordSicyou(in), 1);
+    EXPECT_EQ(sicyouScale.zero, 11.7f);
+    EXPECT_EQ(sicyouScale.step, 10.0);
     const THyoujyunStore &store = hyoujyunStore();
     // Page y = 2.1 + 11.7 - v / 10; lines end at 3.0 + 24.9.
     EXPECT_EQ(horizontalLinesAt(pl, 1, 2790, 980, store.Ad4[kColKi1]), 1);   // 40
@@ -343,7 +343,7 @@ TEST_F(KanrizuPageTest, SicyoScaleAndReferenceLines)
     EXPECT_EQ(d[0].v[0], 800);
 }
 
-TEST_F(KanrizuPageTest, SicyoSeriesByDataForm)
+TEST_F(KanrizuPageTest, SicyouSeriesByDataForm)
 {
     const struct {
         int points;
@@ -353,7 +353,7 @@ TEST_F(KanrizuPageTest, SicyoSeriesByDataForm)
     for (const auto &c : cases) {
         fillSheet(*rec, "2", c.points, 2);
         rec->KanrizuMemori = "1";
-        recordSicyo();
+        recordSicyou();
         const std::vector<Op> d = dots(pl, 1);
         ASSERT_EQ(int(d.size()), 2 * c.points) << c.points;
         for (int k = 0; k < c.points; ++k) {
@@ -367,11 +367,11 @@ TEST_F(KanrizuPageTest, SicyoSeriesByDataForm)
     }
 }
 
-TEST_F(KanrizuPageTest, SicyoPagesLabelsAndSealRing)
+TEST_F(KanrizuPageTest, SicyouPagesLabelsAndSealRing)
 {
     fillSheet(*rec, "2", 1, 25);
     rec->KanrizuMemori = "1";
-    ASSERT_EQ(recordSicyo(), 2);
+    ASSERT_EQ(recordSicyou(), 2);
     for (int p = 1; p <= 2; ++p) {
         const QStringList texts = pageTexts(pl, p);
         EXPECT_EQ(texts.count(QStringLiteral("出来形管理図表")), 1) << p;

@@ -157,7 +157,7 @@ struct SCase {
     QList<int> labelled;  // ticks k with a label
 };
 
-TEST(SicyoScaleTest, SheetsGiveTheScaleWorkedOutByHand)
+TEST(SicyouScaleTest, SheetsGiveTheScaleWorkedOutByHand)
 {
     TempSettings settings;
     const SCase cases[] = {
@@ -179,7 +179,7 @@ TEST(SicyoScaleTest, SheetsGiveTheScaleWorkedOutByHand)
         {"spacing too fine", cellsOf({"300", "-100"}), 1, {}, "0.01", 340, -140, 140, 10.9f, 0, -1, {}},
     };
     for (const SCase &c : cases) {
-        const SicyoScale s = MakeSicyoScale(c.cells, c.f, c.lim, QString::fromUtf8(c.memori));
+        const SicyouScale s = MakeSicyouScale(c.cells, c.f, c.lim, QString::fromUtf8(c.memori));
         EXPECT_NEAR(s.max, c.max, 1e-5) << c.name;
         EXPECT_NEAR(s.min, c.min, 1e-5) << c.name;
         EXPECT_EQ(s.step, c.step) << c.name;
@@ -188,32 +188,32 @@ TEST(SicyoScaleTest, SheetsGiveTheScaleWorkedOutByHand)
         EXPECT_EQ(s.kHigh, c.kHigh) << c.name;
         QList<int> labelled;
         for (int k = s.kLow; k <= s.kHigh; ++k)
-            if (SicyoTickLabelled(s, k, c.f))
+            if (SicyouTickLabelled(s, k, c.f))
                 labelled << k;
         EXPECT_EQ(labelled, c.labelled) << c.name;
     }
 }
 
-TEST(SicyoScaleTest, ValuesLieAroundTheZeroLine)
+TEST(SicyouScaleTest, ValuesLieAroundTheZeroLine)
 {
     TempSettings settings;
-    const SicyoScale s = MakeSicyoScale(cellsOf({"12", "35", "-8"}), 1, {}, "1");
+    const SicyouScale s = MakeSicyouScale(cellsOf({"12", "35", "-8"}), 1, {}, "1");
     // Page y = 2.1 + offset: 0 at 13.6, 35 at 10.1, -8 at 14.4.
-    EXPECT_NEAR(2.1 + SicyoY(s, 0), 13.6, 1e-5);
-    EXPECT_NEAR(2.1 + SicyoY(s, 35), 10.1, 1e-5);
-    EXPECT_NEAR(2.1 + SicyoY(s, -8), 14.4, 1e-5);
+    EXPECT_NEAR(2.1 + SicyouY(s, 0), 13.6, 1e-5);
+    EXPECT_NEAR(2.1 + SicyouY(s, 35), 10.1, 1e-5);
+    EXPECT_NEAR(2.1 + SicyouY(s, -8), 14.4, 1e-5);
 }
 
-TEST(SicyoScaleTest, FractionalSpacingKeepsEveryLabel)
+TEST(SicyouScaleTest, FractionalSpacingKeepsEveryLabel)
 {
     TempSettings settings;
     // Spacing 0.1 mm (0.100000001 in single precision), step 0.5: every
     // fifth tick is a whole multiple of 0.5 and keeps its label.
-    const SicyoScale s = MakeSicyoScale(cellsOf({"1", "-1"}), 1, {}, "0.1");
+    const SicyouScale s = MakeSicyouScale(cellsOf({"1", "-1"}), 1, {}, "0.1");
     ASSERT_EQ(s.step, 0.5);
     QList<int> labelled;
     for (int k = s.kLow; k <= s.kHigh; ++k)
-        if (SicyoTickLabelled(s, k, 1))
+        if (SicyouTickLabelled(s, k, 1))
             labelled << k;
     EXPECT_EQ(labelled, (QList<int>{-10, -5, 0, 5, 10}));
 }

@@ -13,7 +13,7 @@
 #include "NkPrinters.h"
 #include "plOutput.h"
 #include "SheetDispatch.h"
-#include "Sicyokanrizu.h"
+#include "Sicyoukanrizu.h"
 #include "Xkanrizu.h"
 #include "uDekiPrinter.h"
 
@@ -147,8 +147,8 @@ protected:
             else
                 HistForm(pl, *r, in, set);
         } else if (kubun == 2) {
-            sicyokanrizu(pl, *r, in, set);
-            sicyokanrizuDate(pl, *r, in, set);
+            sicyoukanrizu(pl, *r, in, set);
+            sicyoukanrizuDate(pl, *r, in, set);
         } else {
             Xkanrizu(pl, *r, in, set);
             XkanrizuDate(pl, *r, in, set);

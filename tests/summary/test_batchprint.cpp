@@ -369,7 +369,7 @@ TEST_F(BatchRun, ChartWithAnUnusableStoredStepIsLeftOutAndReported)
 
 // The 支庁 chart takes any stored step: one that is not a positive number
 // draws the page without ticks, as the chart job does.
-TEST_F(BatchRun, SicyoChartWithAStepThatIsNoPositiveNumberPrintsWithoutTicks)
+TEST_F(BatchRun, SicyouChartWithAStepThatIsNoPositiveNumberPrintsWithoutTicks)
 {
     for (const QString memori : {"1", "0", "-5", "目盛"}) {
         SCOPED_TRACE(memori.toStdString());

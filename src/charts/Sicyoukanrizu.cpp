@@ -1,5 +1,5 @@
 // 出来形管理図表 (支庁): scale page, form and point plot.
-#include "Sicyokanrizu.h"
+#include "Sicyoukanrizu.h"
 
 #include "AceLib.h"
 #include "ChartCommon.h"
@@ -18,9 +18,9 @@
 
 namespace {
 
-SicyoScale sicyoScaleOf(const Tdeki &rec, const ChartInputs &in)
+SicyouScale sicyouScaleOf(const Tdeki &rec, const ChartInputs &in)
 {
-    return MakeSicyoScale(NumericCells(rec.LineDate, AllDifferenceFields()), int(UnitFactor(rec.nyuryoku2, in.omosa)),
+    return MakeSicyouScale(NumericCells(rec.LineDate, AllDifferenceFields()), int(UnitFactor(rec.nyuryoku2, in.omosa)),
                           KanrizuLimits{rec.jyougen1, rec.kagen1, rec.jyougen2, rec.kagen2}, rec.KanrizuMemori);
 }
 
@@ -29,7 +29,7 @@ constexpr double kX0 = 3.0, kY0 = 2.1;
 constexpr double kLegendX = kX0 + 0.3;
 
 // Legend row: series and standard 80 %/50 % entries, then the company ones.
-QList<LegendEntry> sicyoLegend(const Tdeki &rec, const ChartInputs &in, const ChartSettings &set, const ChartStyles &st)
+QList<LegendEntry> sicyouLegend(const Tdeki &rec, const ChartInputs &in, const ChartSettings &set, const ChartStyles &st)
 {
     const bool height = rec.yousiki == QLatin1String("0");
     const bool five = IsFivePoints(rec.koumokusu);
@@ -100,19 +100,19 @@ struct RefLine {
 };
 
 void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set,
-                    const SicyoScale &s, int f, const ChartStyles &st)
+                    const SicyouScale &s, int f, const ChartStyles &st)
 {
     TplPrev &PL = at.PL;
     const THyoujyunStore &store = hyoujyunStore();
     const RefLine ref{at};
-    auto yOfMm = [&](double mm) { return SicyoY(s, mm / f); };
+    auto yOfMm = [&](double mm) { return SicyouY(s, mm / f); };
     const bool up1 = !rec.jyougen1.isEmpty(), low1 = !rec.kagen1.isEmpty();
     const bool up2 = !rec.jyougen2.isEmpty();
     PL.SetPenWidth(1);
 
     if (!rec.heikinti.isEmpty()) {
         PL.SetFontSize(9);
-        const double y = SicyoY(s, NumericStrToFloat(rec.heikinti));
+        const double y = SicyouY(s, NumericStrToFloat(rec.heikinti));
         ref.draw(3.0, y, store.Ad4[kColHeikin], st.he);
         at.line(3.0, y, 3.0, 13.0);
         ref.caption(QStringLiteral("平均値"), 2.5, 3.5);
@@ -242,7 +242,7 @@ void detailBlock(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const Cha
 
 }  // namespace
 
-SicyoScale sicyokanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
+SicyouScale sicyoukanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
 {
     const PageAt at{PL, kX0, kY0};
     const THyoujyunStore &store = hyoujyunStore();
@@ -250,7 +250,7 @@ SicyoScale sicyokanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, co
     PL.SetFontColor(clBlack);
     const ChartStyles st;
     const int f = int(UnitFactor(rec.nyuryoku2, in.omosa));
-    const SicyoScale s = sicyoScaleOf(rec, in);
+    const SicyouScale s = sicyouScaleOf(rec, in);
 
     // Graph paper: heavy lines on whole centimetres from the zero line.
     PL.SetPenStyle(psSolid);
@@ -266,7 +266,7 @@ SicyoScale sicyokanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, co
     }
     PL.SetPenColor(clBlack);
 
-    sicyokanrizuForm(PL, rec, set);
+    sicyoukanrizuForm(PL, rec, set);
 
     // Ticks every KM, labels on whole steps.
     PL.SetFontSize(9);
@@ -274,10 +274,10 @@ SicyoScale sicyokanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, co
     PL.SetPenColor(clBlack);
     PL.SetPenWidth(1);
     for (int k = s.kLow; k <= s.kHigh; ++k) {
-        const double t = SicyoTickValue(s, k, f);
-        const double y = SicyoY(s, t);
+        const double t = SicyouTickValue(s, k, f);
+        const double y = SicyouY(s, t);
         at.line(3.9, y, 4.0, y);
-        if (SicyoTickLabelled(s, k, f))
+        if (SicyouTickLabelled(s, k, f))
             at.text(FormatFixed(std::nearbyint(t / s.step) * s.step, 1), 2, 3.0, y - 0.5, 3.9, y + 0.5);
     }
 
@@ -286,14 +286,14 @@ SicyoScale sicyokanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, co
     PL.SetFontColor(clBlack);
     PL.SetPenColor(clBlack);
     PL.SetPenStyle(psSolid);
-    DrawLegend(PageAt{PL, kLegendX, kY0}, sicyoLegend(rec, in, set, st), 14.0, 13.5, 14.5, 1, 9);
+    DrawLegend(PageAt{PL, kLegendX, kY0}, sicyouLegend(rec, in, set, st), 14.0, 13.5, 14.5, 1, 9);
 
     if (set.sicyouDetail)
         detailBlock(PL, rec, in, set);
     return s;
 }
 
-void sicyokanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
+void sicyoukanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
 {
     const PageAt at{PL, kX0, kY0};
     const double D = set.sicyouDetail ? 0.7 : 0.0;
@@ -386,9 +386,9 @@ void sicyokanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
     at.text(rec.Shimei->sokuteisya, 4, 20.0, 3.5, 23.5, 4.0);
 }
 
-void sicyokanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
+void sicyoukanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
 {
-    const SicyoScale s = sicyoScaleOf(rec, in);
+    const SicyouScale s = sicyouScaleOf(rec, in);
     const double DCY = s.zero, DYPW = s.step;
     KanrizuPlotLayout layout;
     layout.x0 = kX0;
@@ -398,6 +398,6 @@ void sicyokanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, cons
     layout.labelY1 = 4.6;
     layout.labelY2 = 5.7;
     layout.dotY = [=](const QString &t) { return DCY - NumericStrToFloat(t) / DYPW; };
-    layout.redraw = [&] { sicyokanrizu(PL, rec, in, set); };
+    layout.redraw = [&] { sicyoukanrizu(PL, rec, in, set); };
     KanrizuPlotPass(PL, rec, set, layout);
 }
