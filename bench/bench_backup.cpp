@@ -1,9 +1,11 @@
 // Backup against cp of the same file, in the same run, on a database file of
 // about 120 MB (3,600 sheets of 250 rows) built once into the build folder:
 // (1) the consistent copy (the engine's freeze, the kernel copy, the thaw,
-//     the copy's header) / cp;
-// (2) the whole backup: the same and the engine's full validation of the
-//     copy / cp;
+//     the copy's header; its writing to the disk begun, not waited for,
+//     as cp does not wait either) / cp;
+// (2) the whole backup: the same, the engine's full validation of the copy
+//     and the wait until the copy is on the disk / cp, and / cp followed by
+//     a sync of its copy (`sync FILE`);
 // (3) 40 backups while a second process saves sheets without pause: copies
 //     saved, torn (a header whose rows are not all there, or a copy that
 //     fails validation) and refused as in use; the same with plain copies of
@@ -142,6 +144,22 @@ void BM_Cp(benchmark::State &state)
 }
 BENCHMARK(BM_Cp)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 
+void BM_CpSync(benchmark::State &state)
+{
+    const QString src = largeFile();
+    const QString dst = scratch(QStringLiteral("cp.FDB"));
+    const std::string cmd =
+        "cp '" + src.toStdString() + "' '" + dst.toStdString() + "' && sync '" + dst.toStdString() + "'";
+    for (auto _ : state) {
+        if (std::system(cmd.c_str()) != 0)
+            state.SkipWithError("cp failed");
+        state.PauseTiming();
+        QFile::remove(dst);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CpSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+
 // ------------------------------------------- (3) while another writes
 
 struct Outcome {
@@ -226,8 +244,9 @@ int main(int argc, char **argv)
         return testsupport::runSheetWriter(QString::fromLocal8Bit(argv[2]));
     TempSettings settings;
     benchmark::Initialize(&argc, argv);
-    RatioReporter ratios("BM_ConsistentCopy", "BM_Cp", "consistent copy / cp");
-    ratios.add("BM_BackupWithValidation", "BM_Cp", "backup with validation / cp");
+    RatioReporter ratios("BM_ConsistentCopy", "BM_Cp/", "consistent copy / cp");
+    ratios.add("BM_BackupWithValidation", "BM_Cp/", "backup with validation / cp");
+    ratios.add("BM_BackupWithValidation", "BM_CpSync", "backup with validation / cp + sync");
     benchmark::RunSpecifiedBenchmarks(&ratios);
     benchmark::Shutdown();
     return 0;

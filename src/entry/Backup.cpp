@@ -70,6 +70,12 @@ bool CopyFile(const QString &source, const QString &target, QString *error)
         return fail(e.message());
     }
     fb::releaseIdleAttachments(partPath);
+    // On the disk before it replaces an older backup of its name.
+    try {
+        fb::syncFile(partPath);
+    } catch (const fb::DbError &e) {
+        return fail(e.message());
+    }
     // Readable by others as a copied file is (the temporary one is private).
     QFile::setPermissions(partPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(target).constData()) != 0)

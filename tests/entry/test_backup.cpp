@@ -109,6 +109,29 @@ TEST_F(Backup, CopyAttachesAndHoldsTheSameSheets)
     EXPECT_EQ(leftovers(), QStringList({"data 1.FDB"}));
 }
 
+// A file an interrupted backup left frozen (its changes since in the delta
+// file beside it) is merged first: the copy holds those changes and passes
+// validation, and the file is an ordinary database again.
+TEST_F(Backup, FileLeftFrozenIsMergedFirst)
+{
+    testsupport::execSql("ALTER DATABASE BEGIN BACKUP", db());
+    storeSheet({"工事B", "舗装工", "", "幅", ""}, "2", "0", {{"No.1"}, {"No.2"}});
+    fb::releaseIdleAttachments();
+    const QString delta = db() + ".delta";
+    ASSERT_TRUE(QFileInfo::exists(delta));
+
+    ASSERT_TRUE(backup::SaveBackup(db(), target.path(), "frozen")) << messages.texts().join(" / ").toStdString();
+    const QString copy = target.filePath("frozen.FDB");
+    EXPECT_NO_THROW(fb::validateDatabase(copy));
+    EXPECT_EQ(sheetsIn(copy), 3);
+    EXPECT_EQ(testsupport::countOf("select count(*) as N from DEKIGATALINE", QString(), copy), 5);
+    fb::releaseIdleAttachments();
+    EXPECT_FALSE(QFileInfo::exists(delta));
+    EXPECT_EQ(testsupport::countOf("select count(*) as N from MON$DATABASE where MON$BACKUP_STATE = 0", QString(), db()),
+              1);
+    EXPECT_EQ(sheetsIn(db()), 3);
+}
+
 TEST_F(Backup, RefusalsAndFailuresCopyNothing)
 {
     const QString fileAsFolder = target.filePath("plain.txt");

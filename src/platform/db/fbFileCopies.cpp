@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace fb {
 
@@ -94,22 +95,38 @@ int copyBytes(int in, int out, bool *readSide)
 constexpr int kHeaderFlagsOffset = 42;
 constexpr quint16 kBackupStateMask = 0x0C00;
 
+// The flags of the header page of the file at fd; false when it cannot be
+// read or is not a header page this engine writes (errno 0 then).
+bool readHeaderFlags(int fd, quint16 *flags)
+{
+    unsigned char header[64];
+    errno = 0;
+    if (::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header))
+        return false;
+    quint16 ods;
+    std::memcpy(&ods, header + 18, sizeof ods);
+    std::memcpy(flags, header + kHeaderFlagsOffset, sizeof *flags);
+    return header[0] == 1 && (ods & 0x7FFF) == 12;
+}
+
 // Marks a copy taken under BEGIN BACKUP as an ordinary database: without
 // this the engine looks for the copy's delta file and refuses it.
 bool clearBackupState(int fd)
 {
-    unsigned char header[64];
-    if (::pread(fd, header, sizeof header, 0) != ssize_t(sizeof header))
+    quint16 flags;
+    if (!readHeaderFlags(fd, &flags))
         return false;
-    quint16 ods, flags;
-    std::memcpy(&ods, header + 18, sizeof ods);
-    std::memcpy(&flags, header + kHeaderFlagsOffset, sizeof flags);
-    if (header[0] != 1 || (ods & 0x7FFF) != 12)
-        return false;  // not a header page this engine writes
     if (!(flags & kBackupStateMask))
         return true;
     flags &= quint16(~kBackupStateMask);
     return ::pwrite(fd, &flags, sizeof flags, kHeaderFlagsOffset) == ssize_t(sizeof flags);
+}
+
+DbError notADatabase(const QString &path)
+{
+    return DbError(QDir::toNativeSeparators(path) + QLatin1Char('\n')
+                       + QStringLiteral("データベースのファイルではありません。"),
+                   ErrorKind::Damaged);
 }
 
 void runStatement(const QString &path, const QString &sql)
@@ -120,26 +137,32 @@ void runStatement(const QString &path, const QString &sql)
     op.close();
 }
 
-int backupState(const QString &path)
-{
-    DbOperation op(path, Access::ReadOnly);
-    op.query().setSql(QStringLiteral("select MON$BACKUP_STATE as S from MON$DATABASE"));
-    op.query().open();
-    const int state = int(op.query().integer(QStringLiteral("S")));
-    op.close();
-    return state;
-}
-
 }  // namespace
 
 void copyDatabase(const QString &source, const QString &target)
 {
+    const QByteArray in8 = QFile::encodeName(source);
+    const QByteArray out8 = QFile::encodeName(target);
     // Attached first: until the copy is done the kept attachment holds the
     // file, and the in-use question comes before anything is written.
+    auto op = std::make_unique<DbOperation>(source);
+    Fd in(::open(in8.constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        throw systemError(source, errno);
+    // The engine writes the backup state to the header at once, and no other
+    // program changes it while this one is attached.
+    quint16 flags;
+    if (!readHeaderFlags(in.get(), &flags))
+        throw errno ? systemError(source, errno) : notADatabase(source);
     // A file an interrupted backup left frozen is merged first.
-    if (backupState(source) != 0)
-        runStatement(source, QStringLiteral("ALTER DATABASE END BACKUP"));
-    runStatement(source, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+    const bool frozen = flags & kBackupStateMask;
+    op->query().setSql(frozen ? QStringLiteral("ALTER DATABASE END BACKUP")
+                              : QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+    op->query().exec();
+    op->close();
+    op.reset();
+    if (frozen)
+        runStatement(source, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
     struct Thaw {
         QString path;
         bool done = false;
@@ -160,11 +183,6 @@ void copyDatabase(const QString &source, const QString &target)
         }
     } thaw{source};
 
-    const QByteArray in8 = QFile::encodeName(source);
-    const QByteArray out8 = QFile::encodeName(target);
-    Fd in(::open(in8.constData(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0)
-        throw systemError(source, errno);
     Fd out(::open(out8.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (out.get() < 0)
         throw systemError(target, errno);
@@ -180,15 +198,11 @@ void copyDatabase(const QString &source, const QString &target)
     bool readSide = false;
     if (const int error = copyBytes(in.get(), out.get(), &readSide))
         throw fail(readSide ? source : target, error);
-    errno = 0;
     if (!clearBackupState(out.get())) {
-        const int error = errno;
-        if (error)
+        if (const int error = errno)
             throw fail(target, error);
         discard();
-        throw DbError(QDir::toNativeSeparators(source) + QLatin1Char('\n')
-                          + QStringLiteral("データベースのファイルではありません。"),
-                      ErrorKind::Damaged);
+        throw notADatabase(source);
     }
     try {
         thaw();
@@ -196,10 +210,18 @@ void copyDatabase(const QString &source, const QString &target)
         discard();
         throw;
     }
-    // On the disk (after the thaw, to keep the freeze short) before the copy
-    // replaces an older backup of its name.
-    if (::fsync(out.get()) != 0 || ::close(out.release()) != 0)
+    // The system starts writing the copy out now (after the thaw, to keep
+    // the freeze short), while the caller checks it; see syncFile.
+    (void)::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (::close(out.release()) != 0)
         throw fail(target, errno);
+}
+
+void syncFile(const QString &path)
+{
+    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0 || ::fsync(fd.get()) != 0)
+        throw systemError(path, errno);
 }
 
 void validateDatabase(const QString &path)

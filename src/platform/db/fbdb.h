@@ -142,8 +142,14 @@ QString systemErrorMessage(int error);
 // END BACKUP merges the delta back, and the copy's header is marked as an
 // ordinary database again (as nbackup -F does). target is written in place
 // (give a new temporary file) and removed on failure. Raises DbError (InUse,
-// the engine's error, or the system's error in Japanese).
+// the engine's error, or the system's error in Japanese). The system begins
+// writing the copy to the disk but is not waited for: syncFile(target)
+// before the copy takes the place of another file.
 void copyDatabase(const QString &source, const QString &target);
+
+// Waits until the file's data is on the disk (fsync). Raises DbError with
+// the system's error in Japanese.
+void syncFile(const QString &path);
 
 // The engine's full validation (pages, records, indexes; nothing repaired) of
 // a database file no one else uses. Raises DbError with the engine's summary
