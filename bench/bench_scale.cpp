@@ -257,8 +257,14 @@ QString masterFolder(int every)
 void buildMaster(int every)
 {
     const QString done = masterFolder(every);
-    if (QFileInfo::exists(done + QStringLiteral("/QX71.FDB")))
+    if (QFileInfo::exists(done + QStringLiteral("/QX71.FDB"))) {
+        // A file kept from an earlier run gets the lookup indexes added
+        // since, as the start check gives them.
+        WriteRegString("qx71passdata", done);
+        TdekiDm().CheckIndexAndMake();
+        fb::releaseIdleAttachments();
         return;
+    }
     const QString part = done + QStringLiteral(".part");
     QDir(part).removeRecursively();
     QDir().mkpath(part);

@@ -359,8 +359,10 @@ namespace {
 
 QStringList missingIndexes(const QString &path)
 {
-    // Tables present, the leading column of every active index, every name.
-    QSet<QString> tablesPresent, led, names;
+    // Tables present, the columns of every active index in order, every name.
+    QSet<QString> tablesPresent, names;
+    QHash<QString, QString> tableOf;
+    QHash<QString, QStringList> columnsOf;
     {
         fb::DbOperation op(path);
         fb::Query &q = op.query();
@@ -372,21 +374,31 @@ QStringList missingIndexes(const QString &path)
         q.setSql(QStringLiteral(
             "select i.rdb$index_name as N, i.rdb$relation_name as T, s.rdb$field_name as C,\n"
             "i.rdb$index_inactive as OFF, s.rdb$field_position as P\n"
-            "from rdb$indices i left join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name"));
+            "from rdb$indices i left join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name\n"
+            "order by i.rdb$index_name, s.rdb$field_position"));
         for (q.open(); !q.eof(); q.next()) {
-            names << q.text(QStringLiteral("N")).trimmed();
-            if (!q.isNull(QStringLiteral("C")) && q.integer(QStringLiteral("P")) == 0
-                && q.integer(QStringLiteral("OFF")) != 1)
-                led << q.text(QStringLiteral("T")).trimmed() + u'.' + q.text(QStringLiteral("C")).trimmed();
+            const QString name = q.text(QStringLiteral("N")).trimmed();
+            names << name;
+            if (q.isNull(QStringLiteral("C")) || q.integer(QStringLiteral("OFF")) == 1)
+                continue;
+            tableOf[name] = q.text(QStringLiteral("T")).trimmed();
+            columnsOf[name] << q.text(QStringLiteral("C")).trimmed();
         }
         q.closeCursor();
         op.close();
     }
+    // An active index whose leading columns are these serves the lookups.
+    auto served = [&](const QString &table, const QStringList &columns) {
+        for (auto it = columnsOf.cbegin(); it != columnsOf.cend(); ++it)
+            if (tableOf.value(it.key()) == table && it.value().mid(0, columns.size()) == columns)
+                return true;
+        return false;
+    };
     QStringList missing;
     for (int i = 0; i < dekidm::kMainIndexCount; ++i) {
         const dekidm::IndexDef &x = dekidm::kMainIndexes[i];
         const QString table = QString::fromLatin1(x.table);
-        if (tablesPresent.contains(table) && !led.contains(table + u'.' + QLatin1String(x.column))
+        if (tablesPresent.contains(table) && !served(table, QString::fromLatin1(x.columns).split(u','))
             && !names.contains(QLatin1String(x.name)))
             missing << QString::fromLatin1(x.name);
     }
@@ -409,7 +421,7 @@ int TdekiDm::CheckIndexAndMake()
             try {
                 fb::DbOperation op(path);
                 op.query().setSql(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                                      .arg(name, QLatin1String(x.table), QLatin1String(x.column)));
+                                      .arg(name, QLatin1String(x.table), QLatin1String(x.columns)));
                 op.query().exec();
                 op.close();
                 ++made;

@@ -307,6 +307,9 @@ const IndexDef kMainIndexes[] = {
     {"IX_DEKIGATALINE_ID", "DEKIGATALINE", "ID"},
     {"IX_DEKIGATAHAED_ID", "DEKIGATAHAED", "ID"},
     {"IX_DEKIGATAHAED_KOJIMEI", "DEKIGATAHAED", "KOJIMEI"},
+    // A sheet's header by its whole key: without it a lookup reads every
+    // header of the sheet's job.
+    {"IX_DEKIGATAHAED_KEY", "DEKIGATAHAED", "KOJIMEI,KOUSYUMEI,KOUKUMEI,SOKUTEIKOUMOKU,SAIMOKUMEI"},
 };
 const int kMainIndexCount = int(sizeof(kMainIndexes) / sizeof(kMainIndexes[0]));
 

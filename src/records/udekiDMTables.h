@@ -23,12 +23,12 @@ int VarcharChars(const char *table, const char *column);
 extern const TableDef kHaigouTables[];
 extern const int kHaigouTableCount;
 
-// An index the main file must have: on one column that the per-sheet and
-// per-job queries look rows up by.
+// An index the main file must have: on the columns (comma-separated, in
+// order) that the per-sheet and per-job queries look rows up by.
 struct IndexDef {
     const char *name;
     const char *table;
-    const char *column;
+    const char *columns;
 };
 
 extern const IndexDef kMainIndexes[];

@@ -273,21 +273,21 @@ TEST_F(Profile, StartAddsTheLookupIndexesToAnOlderFileOnce)
     a.install();
     QFile::copy(completeFile(), mainFile(folder()));
     QFile::setPermissions(mainFile(folder()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    for (const char *name : {"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI"})
+    for (const char *name : {"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI", "IX_DEKIGATAHAED_KEY"})
         execSql(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name)), mainFile(folder()));
     execSql(QStringLiteral("insert into DEKIGATALINE (ID, LINE1) values (3, 'x')"), mainFile(folder()));
     fb::releaseIdleAttachments();
     useFolder(folder());
-    ASSERT_EQ(TdekiDm::MissingIndexes().size(), 3);
+    ASSERT_EQ(TdekiDm::MissingIndexes().size(), 4);
 
     EXPECT_TRUE(CheckDataAtStart([] { return false; }));
     EXPECT_TRUE(TdekiDm::MissingIndexes().isEmpty());
     EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from rdb$indices where rdb$index_name starting with 'IX_'")),
-              3);
+              4);
     EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from DEKIGATALINE where ID=3")), 1);
     EXPECT_TRUE(CheckDataAtStart([] { return false; }));
     EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from rdb$indices where rdb$index_name starting with 'IX_'")),
-              3);
+              4);
     EXPECT_TRUE(a.all.isEmpty());
 }
 

@@ -502,7 +502,8 @@ QStringList indexesOf(const QString &path, const QString &table) {
 }
 
 const QStringList kLineIndexes = {"IX_DEKIGATALINE_ID:ID"};
-const QStringList kHaedIndexes = {"IX_DEKIGATAHAED_ID:ID", "IX_DEKIGATAHAED_KOJIMEI:KOJIMEI"};
+const QStringList kHaedIndexes = {"IX_DEKIGATAHAED_ID:ID", "IX_DEKIGATAHAED_KEY:KOJIMEI",
+                                  "IX_DEKIGATAHAED_KOJIMEI:KOJIMEI"};
 
 TEST_F(SchemaTest, NewMainFileHasTheLookupIndexes) {
     fullCheck();
@@ -516,13 +517,13 @@ TEST_F(SchemaTest, NewMainFileHasTheLookupIndexes) {
 TEST_F(SchemaTest, FullCheckAddsMissingIndexesOnceAndKeepsColumnsAndRows) {
     fullCheck();
     const QString p = mainPath();
-    for (const char *name : {"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI"})
+    for (const char *name : {"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI", "IX_DEKIGATAHAED_KEY"})
         testsupport::execSql(QString("DROP INDEX %1").arg(name), p);
     testsupport::execSql("insert into DEKIGATAHAED (ID, KOJIMEI) values (7, 'A')", p);
     testsupport::execSql("insert into DEKIGATALINE (ID, LINE1) values (7, '1')", p);
     const QStringList haed = columnsOf(p, "DEKIGATAHAED"), line = columnsOf(p, "DEKIGATALINE");
-    EXPECT_EQ(TdekiDm::MissingIndexes(),
-              QStringList({"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI"}));
+    EXPECT_EQ(TdekiDm::MissingIndexes(), QStringList({"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID",
+                                                      "IX_DEKIGATAHAED_KOJIMEI", "IX_DEKIGATAHAED_KEY"}));
 
     ddl.clear();
     fullCheck();
@@ -537,21 +538,51 @@ TEST_F(SchemaTest, FullCheckAddsMissingIndexesOnceAndKeepsColumnsAndRows) {
     EXPECT_EQ(indexesOf(p, "DEKIGATAHAED"), kHaedIndexes);
 }
 
-// A file from elsewhere with its own index on a key column keeps it and gets
-// no second one; an inactive index does not count.
-TEST_F(SchemaTest, IndexOfAnotherNameOnTheColumnCounts) {
-    fullCheck();
-    const QString p = mainPath();
-    for (const char *name : {"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI"})
-        testsupport::execSql(QString("DROP INDEX %1").arg(name), p);
-    testsupport::execSql("CREATE INDEX LINE_BY_ID ON DEKIGATALINE (ID, LINENO)", p);
-    testsupport::execSql("CREATE INDEX HAED_JOB ON DEKIGATAHAED (KOJIMEI)", p);
-    testsupport::execSql("ALTER INDEX HAED_JOB INACTIVE", p);
-    EXPECT_EQ(TdekiDm::MissingIndexes(), QStringList({"IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI"}));
-    EXPECT_EQ(dm.CheckIndexAndMake(), 2);
-    EXPECT_EQ(indexesOf(p, "DEKIGATALINE"), QStringList({"LINE_BY_ID:ID"}));
-    EXPECT_EQ(indexesOf(p, "DEKIGATAHAED"), QStringList({"HAED_JOB:KOJIMEI", "IX_DEKIGATAHAED_ID:ID",
-                                                         "IX_DEKIGATAHAED_KOJIMEI:KOJIMEI"}));
+// A file from elsewhere with its own index that leads with the key columns
+// keeps it and gets no second one; an inactive index, or one with the
+// columns in another order, does not count.
+TEST_F(SchemaTest, IndexOfAnotherNameOnTheColumnsCounts) {
+    struct Case {
+        const char *name;
+        QStringList own;  // CREATE INDEX statements, then ALTER INDEX ones
+        QStringList missing;
+        QStringList haed;  // the header table's indexes afterwards
+    };
+    const Case cases[] = {
+        {"OwnIndexes",
+         {"CREATE INDEX LINE_BY_ID ON DEKIGATALINE (ID, LINENO)",
+          "CREATE INDEX HAED_BY_KEY ON DEKIGATAHAED (KOJIMEI, KOUSYUMEI, KOUKUMEI, SOKUTEIKOUMOKU, SAIMOKUMEI, ID)"},
+         {"IX_DEKIGATAHAED_ID"},  // the key's index serves the job's lookups too
+         {"HAED_BY_KEY:KOJIMEI", "IX_DEKIGATAHAED_ID:ID"}},
+        {"InactiveOrOtherOrder",
+         {"CREATE INDEX LINE_BY_ID ON DEKIGATALINE (ID, LINENO)", "CREATE INDEX HAED_JOB ON DEKIGATAHAED (KOJIMEI)",
+          "CREATE INDEX HAED_BY_KEY ON DEKIGATAHAED (KOUSYUMEI, KOJIMEI, KOUKUMEI, SOKUTEIKOUMOKU, SAIMOKUMEI)",
+          "ALTER INDEX HAED_JOB INACTIVE"},
+         {"IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI", "IX_DEKIGATAHAED_KEY"},
+         {"HAED_BY_KEY:KOUSYUMEI", "HAED_JOB:KOJIMEI", "IX_DEKIGATAHAED_ID:ID", "IX_DEKIGATAHAED_KEY:KOJIMEI",
+          "IX_DEKIGATAHAED_KOJIMEI:KOJIMEI"}},
+        {"PartOfTheKey",
+         {"CREATE INDEX LINE_BY_ID ON DEKIGATALINE (ID, LINENO)",
+          "CREATE INDEX HAED_JOB_KIND ON DEKIGATAHAED (KOJIMEI, KOUSYUMEI)"},
+         {"IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KEY"},  // the job is served
+         {"HAED_JOB_KIND:KOJIMEI", "IX_DEKIGATAHAED_ID:ID", "IX_DEKIGATAHAED_KEY:KOJIMEI"}},
+    };
+    for (const Case &c : cases) {
+        fullCheck();
+        const QString p = mainPath();
+        for (const char *name : {"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI",
+                                 "IX_DEKIGATAHAED_KEY"})
+            testsupport::execSql(QString("DROP INDEX %1").arg(name), p);
+        for (const QString &sql : c.own)
+            testsupport::execSql(sql, p);
+        EXPECT_EQ(TdekiDm::MissingIndexes(), c.missing) << c.name;
+        EXPECT_EQ(dm.CheckIndexAndMake(), c.missing.size()) << c.name;
+        EXPECT_EQ(indexesOf(p, "DEKIGATALINE"), QStringList({"LINE_BY_ID:ID"})) << c.name;
+        EXPECT_EQ(indexesOf(p, "DEKIGATAHAED"), c.haed) << c.name;
+        EXPECT_TRUE(TdekiDm::MissingIndexes().isEmpty()) << c.name;
+        fb::releaseIdleAttachments();
+        QFile::remove(p);
+    }
 }
 
 }  // namespace
