@@ -5,7 +5,7 @@
 #include "AdvStringGrid.h"
 #include "KikakuList.h"
 #include "MessageService.h"
-#include "TFEditKoji.h"
+#include "TfEditKoji.h"
 #include "TfEditKouku.h"
 #include "TfEditKousyu.h"
 #include "TfKikakuti.h"
@@ -123,7 +123,7 @@ int main(int argc, char *argv[])
     msg::setSavingNotice({});
     sampleData();
 
-    TFEditKoji koji;
+    TfEditKoji koji;
     shoot(koji, QStringLiteral("koji"), [&] {
         koji.record().SetCode(QStringLiteral("R08-001"));
         koji.CopyToForm();

@@ -1,6 +1,6 @@
 #include "MasterMenus.h"
 
-#include "TFEditKoji.h"
+#include "TfEditKoji.h"
 #include "TfEditKouku.h"
 #include "TfEditKousyu.h"
 #include "TfSimei.h"
@@ -21,7 +21,7 @@ void ConnectMasterDialogs(Tfdekigata &w)
     auto simei = [] { fsimei()->exec(); };
     auto touroku = [] { fTourokuKousyu()->exec(); };
 
-    useraction::connect(w.K1, &QAction::triggered, &w, [] { FEditKoji()->exec(); });
+    useraction::connect(w.K1, &QAction::triggered, &w, [] { fEditKoji()->exec(); });
     useraction::connect(w.S1, &QAction::triggered, &w, [] { fEditKousyu()->exec(); });
     useraction::connect(w.M1, &QAction::triggered, &w, detail);
     useraction::connect(w.saimokuButton(), &QPushButton::clicked, &w, detail);

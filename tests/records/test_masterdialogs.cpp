@@ -6,11 +6,11 @@
 #include "MessageService.h"
 #include "RecordTools.h"
 #include "Registry.h"
-#include "TFEditKoji.h"
 #include "TestMessages.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
 #include "TfCalender.h"
+#include "TfEditKoji.h"
 #include "TfEditKouku.h"
 #include "TfEditKousyu.h"
 #include "TfSelectCode.h"
@@ -273,7 +273,7 @@ TEST_F(MasterDialogs, JobSaveRefusalsWriteNothing)
 
 TEST_F(MasterDialogs, JobSaveRefusesMixtureNamesByRow)
 {
-    TFEditKoji dlg;
+    TfEditKoji dlg;
     dlg.Edit1->setText("K8");
     dlg.Edit2->setText("舗装工事");
     dlg.Ad1->setCell(1, 1, "密粒度As");
@@ -313,7 +313,7 @@ TEST_F(MasterDialogs, JobSaveRefusesMixtureNamesByRow)
 
 TEST_F(MasterDialogs, JobDialogShowsAllMixtureRowsWithoutScrolling)
 {
-    TFEditKoji dlg;
+    TfEditKoji dlg;
     dlg.show();
     QApplication::processEvents();
     EXPECT_EQ(dlg.Ad1->verticalScrollBar()->maximum(), 0);
@@ -334,7 +334,7 @@ TEST_F(MasterDialogs, JobDialogSearchLoadNewAndDelete)
         koji.SetGouzaiName(k, QStringLiteral("合材%1").arg(k));
     ASSERT_TRUE(koji.PutData());
 
-    TFEditKoji dlg;
+    TfEditKoji dlg;
     // 閉じる of the picker leaves the dialog as it was.
     QTimer::singleShot(0, [] { fSelectCode()->CancelButton()->click(); });
     dlg.Button1Click();
@@ -395,7 +395,7 @@ TEST_F(MasterDialogs, MixtureChoiceAddsTheTickedNamesOnce)
 {
     for (const char *name : {"As1", "As2", "As3"})
         execSql(QStringLiteral("insert into GOUZAITOUROKU (GOUZAIMEI) values ('%1')").arg(name));
-    TFEditKoji dlg;
+    TfEditKoji dlg;
     QStringList rows(15, QString());
     rows[0] = "As2";
     for (int r = 2; r < 14; ++r)

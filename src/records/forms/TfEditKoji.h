@@ -15,11 +15,11 @@ class QMenu;
 class QPushButton;
 class TKoji;
 
-class TFEditKoji : public QDialog {
+class TfEditKoji : public QDialog {
     Q_OBJECT
 public:
-    explicit TFEditKoji(QWidget *parent = nullptr);
-    ~TFEditKoji() override;
+    explicit TfEditKoji(QWidget *parent = nullptr);
+    ~TfEditKoji() override;
 
     void CopyToForm();
     // False (after a message) when a mixture name cannot be stored.
@@ -64,7 +64,7 @@ private:
     std::unique_ptr<TKoji> m_rec;
 };
 
-TFEditKoji *FEditKoji();
+TfEditKoji *fEditKoji();
 
 class TfKojiGozaiSentakuForm : public QDialog {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "TFEditKoji.h"
+#include "TfEditKoji.h"
 
 #include "AdvStringGrid.h"
 #include "MasterLists.h"
@@ -45,7 +45,7 @@ void fitAllRows(AdvStringGrid *grid)
 }
 }  // namespace
 
-TFEditKoji::TFEditKoji(QWidget *parent) : QDialog(parent), m_rec(std::make_unique<TKoji>())
+TfEditKoji::TfEditKoji(QWidget *parent) : QDialog(parent), m_rec(std::make_unique<TKoji>())
 {
     setWindowTitle(QStringLiteral("工事登録"));
 
@@ -119,17 +119,17 @@ TFEditKoji::TFEditKoji(QWidget *parent) : QDialog(parent), m_rec(std::make_uniqu
     layout->addLayout(buttons);
     resize(470, 640);
 
-    useraction::connect(Button1, &QPushButton::clicked, this, &TFEditKoji::Button1Click);
-    useraction::connect(Button2, &QPushButton::clicked, this, &TFEditKoji::Button2Click);
+    useraction::connect(Button1, &QPushButton::clicked, this, &TfEditKoji::Button1Click);
+    useraction::connect(Button2, &QPushButton::clicked, this, &TfEditKoji::Button2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
-    useraction::connect(Button4, &QPushButton::clicked, this, &TFEditKoji::Button4Click);
-    useraction::connect(N2, &QAction::triggered, this, &TFEditKoji::N2Click);
-    useraction::connect(N3, &QAction::triggered, this, &TFEditKoji::N3Click);
+    useraction::connect(Button4, &QPushButton::clicked, this, &TfEditKoji::Button4Click);
+    useraction::connect(N2, &QAction::triggered, this, &TfEditKoji::N2Click);
+    useraction::connect(N3, &QAction::triggered, this, &TfEditKoji::N3Click);
     connect(N4, &QAction::triggered, this, &QDialog::close);
-    useraction::connect(U1, &QAction::triggered, this, &TFEditKoji::U1Click);
-    useraction::connect(C1, &QAction::triggered, this, &TFEditKoji::C1Click);
-    useraction::connect(N5, &QAction::triggered, this, &TFEditKoji::N5Click);
-    useraction::connect(sakujyo1, &QAction::triggered, this, &TFEditKoji::sakujyo1Click);
+    useraction::connect(U1, &QAction::triggered, this, &TfEditKoji::U1Click);
+    useraction::connect(C1, &QAction::triggered, this, &TfEditKoji::C1Click);
+    useraction::connect(N5, &QAction::triggered, this, &TfEditKoji::N5Click);
+    useraction::connect(sakujyo1, &QAction::triggered, this, &TfEditKoji::sakujyo1Click);
     ComboBox1->onDropDown = [this] { ComboBox1DropDown(); };
     ComboBox2->onDropDown = [this] { ComboBox2DropDown(); };
     ComboBox3->onDropDown = [this] { ComboBox3DropDown(); };
@@ -145,9 +145,9 @@ TFEditKoji::TFEditKoji(QWidget *parent) : QDialog(parent), m_rec(std::make_uniqu
     CopyToForm();
 }
 
-TFEditKoji::~TFEditKoji() = default;
+TfEditKoji::~TfEditKoji() = default;
 
-void TFEditKoji::CopyToForm()
+void TfEditKoji::CopyToForm()
 {
     Edit1->setText(m_rec->Code());
     Edit2->setText(m_rec->kojimei);
@@ -161,7 +161,7 @@ void TFEditKoji::CopyToForm()
     setGouzaiRows(rows);
 }
 
-bool TFEditKoji::CopyFromForm()
+bool TfEditKoji::CopyFromForm()
 {
     m_rec->fCode = Edit1->text();
     m_rec->kojimei = Edit2->text();
@@ -172,7 +172,7 @@ bool TFEditKoji::CopyFromForm()
     return m_rec->SetGouzaiNames(gouzaiRows());
 }
 
-QStringList TFEditKoji::gouzaiRows() const
+QStringList TfEditKoji::gouzaiRows() const
 {
     QStringList rows;
     for (int r = 1; r <= kRows; ++r)
@@ -180,27 +180,27 @@ QStringList TFEditKoji::gouzaiRows() const
     return rows;
 }
 
-void TFEditKoji::setGouzaiRows(const QStringList &rows)
+void TfEditKoji::setGouzaiRows(const QStringList &rows)
 {
     for (int r = 1; r <= kRows; ++r)
         Ad1->setCell(1, r, rows.value(r - 1));
 }
 
-void TFEditKoji::FormShow() { MakeAd1(); }
+void TfEditKoji::FormShow() { MakeAd1(); }
 
-void TFEditKoji::showEvent(QShowEvent *e)
+void TfEditKoji::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     FormShow();
 }
 
-void TFEditKoji::MakeAd1()
+void TfEditKoji::MakeAd1()
 {
     Ad1Cell();
     fitAllRows(Ad1);
 }
 
-void TFEditKoji::Ad1Cell()
+void TfEditKoji::Ad1Cell()
 {
     GridModel *g = Ad1->grid();
     g->setColWidth(0, 35);
@@ -213,7 +213,7 @@ void TFEditKoji::Ad1Cell()
     }
 }
 
-void TFEditKoji::Button1Click()
+void TfEditKoji::Button1Click()
 {
     QList<KojiListItem> jobs;
     m_rec->MakeList(jobs);
@@ -224,14 +224,14 @@ void TFEditKoji::Button1Click()
     CopyToForm();
 }
 
-void TFEditKoji::Button2Click()
+void TfEditKoji::Button2Click()
 {
     if (!CopyFromForm())
         return;
     SaveKojiData(*m_rec, ComboBox2->currentText(), ComboBox3->currentText());
 }
 
-void TFEditKoji::N2Click()
+void TfEditKoji::N2Click()
 {
     Ad1->grid()->clearNormalCells();
     m_rec->KojiClear();
@@ -239,7 +239,7 @@ void TFEditKoji::N2Click()
     Ad1Cell();
 }
 
-void TFEditKoji::N3Click()
+void TfEditKoji::N3Click()
 {
     m_rec->SetCode(Edit1->text());
     m_rec->KojiDeleteData();
@@ -247,28 +247,28 @@ void TFEditKoji::N3Click()
     CopyToForm();
 }
 
-void TFEditKoji::U1Click()
+void TfEditKoji::U1Click()
 {
     TfUkeoisyaForm dialog(this);
     dialog.exec();
 }
 
-void TFEditKoji::C1Click()
+void TfEditKoji::C1Click()
 {
     TfHacyusya dialog(this);
     dialog.exec();
 }
 
-void TFEditKoji::N5Click() { fsimei()->exec(); }
+void TfEditKoji::N5Click() { fsimei()->exec(); }
 
-void TFEditKoji::ComboBox1DropDown()
+void TfEditKoji::ComboBox1DropDown()
 {
     QStringList items;
     m_rec->MakeTantousyaList(items);
     RefillCombo(ComboBox1, items);
 }
 
-void TFEditKoji::ComboBox2DropDown()
+void TfEditKoji::ComboBox2DropDown()
 {
     THacyu hacyu;
     QStringList items;
@@ -276,7 +276,7 @@ void TFEditKoji::ComboBox2DropDown()
     RefillCombo(ComboBox2, items);
 }
 
-void TFEditKoji::ComboBox3DropDown()
+void TfEditKoji::ComboBox3DropDown()
 {
     TUkeoi ukeoi;
     QStringList items;
@@ -284,7 +284,7 @@ void TFEditKoji::ComboBox3DropDown()
     RefillCombo(ComboBox3, items);
 }
 
-void TFEditKoji::Button4Click()
+void TfEditKoji::Button4Click()
 {
     TfKojiGozaiSentakuForm choice(this);
     if (choice.exec() != QDialog::Accepted)
@@ -294,7 +294,7 @@ void TFEditKoji::Button4Click()
     setGouzaiRows(rows);
 }
 
-void TFEditKoji::Ad1DblClick()
+void TfEditKoji::Ad1DblClick()
 {
     const int row = Ad1->row();
     if (row < 1 || row > kRows)
@@ -313,7 +313,7 @@ void TFEditKoji::Ad1DblClick()
     }
 }
 
-void TFEditKoji::Ad1DeleteKey()
+void TfEditKoji::Ad1DeleteKey()
 {
     const int row = Ad1->row();
     if (row >= 1 && row <= kRows && Ad1->col() == 1)
@@ -321,7 +321,7 @@ void TFEditKoji::Ad1DeleteKey()
     Ad1->setEditing(false);
 }
 
-void TFEditKoji::sakujyo1Click()
+void TfEditKoji::sakujyo1Click()
 {
     QRect r = Ad1->selectionRect();
     r.setLeft(qMax(1, r.left()));
@@ -332,9 +332,9 @@ void TFEditKoji::sakujyo1Click()
     Ad1Cell();
 }
 
-TFEditKoji *FEditKoji()
+TfEditKoji *fEditKoji()
 {
-    return RunLong<TFEditKoji>::get([] { return new TFEditKoji; });
+    return RunLong<TfEditKoji>::get([] { return new TfEditKoji; });
 }
 
 // ---- 合材選択フォーム ------------------------------------------------------
