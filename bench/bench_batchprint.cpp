@@ -7,7 +7,7 @@
 #include "MessageService.h"
 #include "Registry.h"
 #include "Tdeki.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "uEditkousyu.h"
 #include "SampleSheets.h"
 #include "TestSettings.h"

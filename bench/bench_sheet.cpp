@@ -3,9 +3,10 @@
 // rows on an attachment kept open for the whole run.
 #include "MessageService.h"
 #include "Registry.h"
+#include "SheetStorage.h"
 #include "Tdeki.h"
 #include "TestSettings.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "fbdb.h"
 #include "uEditkousyu.h"
 #include "uKouku.h"

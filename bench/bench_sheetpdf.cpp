@@ -9,7 +9,7 @@
 #include "SheetDispatch.h"
 #include "Tdeki.h"
 #include "TestSettings.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "fbdb.h"
 #include "plPrev.h"
 #include "uDekiPrinter.h"

@@ -12,7 +12,7 @@
 #include "Registry.h"
 #include "SampleSheets.h"
 #include "Tdeki.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "fbdb.h"
 #include "uDekiPrinter.h"
 #include "uIkatuprinter.h"

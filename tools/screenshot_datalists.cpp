@@ -8,7 +8,7 @@
 #include "SampleSheets.h"
 #include "ToolStart.h"
 #include "Tfmeta.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "fbdb.h"
 #include "udekigata.h"
 

@@ -11,7 +11,7 @@
 #include "TfKikakuti.h"
 #include "TfSimei.h"
 #include "TfTourokuKousyu.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "Registry.h"
 #include "RecordTools.h"
 #include "fbdb.h"

@@ -8,6 +8,7 @@
 #include "Print.h"
 #include "PrintStyle.h"
 #include "Registry.h"
+#include "SheetStorage.h"
 #include "Tdeki.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "PrintStyle.h"
 #include "SheetCanvas.h"
 #include "Tdeki.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "usimei.h"
 
 #include <cmath>

@@ -5,8 +5,9 @@
 #include "ChartCommon.h"
 #include "DekiKikaku.h"
 #include "Print.h"
+#include "SheetStorage.h"
 #include "Tdeki.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "uEditkousyu.h"
 #include "uKouku.h"
 

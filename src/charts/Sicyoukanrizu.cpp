@@ -9,7 +9,7 @@
 #include "Print.h"
 #include "PrintStyle.h"
 #include "Tdeki.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "uEditkousyu.h"
 #include "uKouku.h"
 #include "usimei.h"

@@ -10,7 +10,7 @@
 #include "PrintStyle.h"
 #include "Sicyoukanrizu.h"
 #include "Tdeki.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "uEditkousyu.h"
 #include "uKouku.h"
 #include "usimei.h"

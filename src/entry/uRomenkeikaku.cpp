@@ -8,7 +8,7 @@
 #include "MessageService.h"
 #include "TfComboKoujiList.h"
 #include "TfSelectCode.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "fbdb.h"
 #include "plPrev.h"
 #include "uDekiPrinter.h"

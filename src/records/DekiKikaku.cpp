@@ -5,7 +5,7 @@
 #include "MessageService.h"
 #include "Registry.h"
 #include "Tdeki.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "fbdb.h"
 #include "uEditkousyu.h"
 #include "uKikakuti.h"

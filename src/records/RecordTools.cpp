@@ -120,4 +120,31 @@ bool CheckColumnTexts(std::initializer_list<ColumnText> texts, const QString &wh
     return CheckColumnTexts(QList<ColumnText>(texts), where);
 }
 
+namespace {
+
+int openedMax(fb::Query &q)
+{
+    q.open();
+    const int mm = q.eof() ? 0 : int(q.integer(QStringLiteral("MM")));
+    q.closeCursor();
+    return mm;
+}
+
+}  // namespace
+
+int QueryMax(fb::Query &q, const QString &sql)
+{
+    q.clear();
+    q.setSql(sql);
+    return openedMax(q);
+}
+
+int QueryMax(fb::Query &q, const QString &sql, const QString &a)
+{
+    q.clear();
+    q.setSql(sql);
+    q.setText(QStringLiteral("A"), a);
+    return openedMax(q);
+}
+
 }  // namespace records

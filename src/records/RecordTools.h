@@ -63,4 +63,10 @@ QString ColumnProblem(const ColumnText &c);
 bool CheckColumnTexts(std::initializer_list<ColumnText> texts, const QString &where = QString());
 bool CheckColumnTexts(const QList<ColumnText> &texts, const QString &where = QString());
 
+// The integer of a one-value query such as "select Max(ID) as MM from T"
+// (its column named MM): 0 when it gives no row or NULL; the second form
+// binds :A to a.
+int QueryMax(fb::Query &q, const QString &sql);
+int QueryMax(fb::Query &q, const QString &sql, const QString &a);
+
 }  // namespace records

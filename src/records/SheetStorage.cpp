@@ -1,11 +1,12 @@
 // Storage of the sheet record: header rows in DEKIGATAHAED, survey-point
 // rows in DEKIGATALINE, joined by the header's ID.
+#include "SheetStorage.h"
 #include "Tdeki.h"
 
 #include "MessageService.h"
 #include "RecordTools.h"
 #include "Registry.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "fbdb.h"
 #include "udekiDMTables.h"
 #include "uEditkousyu.h"
@@ -132,12 +133,7 @@ QStringList headTexts(const Tdeki &rec)
 
 int maxHeadId(fb::Query &q)
 {
-    q.clear();
-    q.setSql(QStringLiteral("select Max(ID) as MM from DEKIGATAHAED"));
-    q.open();
-    const int mm = q.eof() ? 0 : int(q.integer(QStringLiteral("MM")));
-    q.closeCursor();
-    return mm;
+    return records::QueryMax(q, QStringLiteral("select Max(ID) as MM from DEKIGATAHAED"));
 }
 
 QString pointName(const QString &row, int index)

@@ -1,7 +1,7 @@
 #include "Tdeki.h"
 
 #include "RecordTools.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "uEditkousyu.h"
 #include "uKikakuti.h"
 #include "uKouku.h"

@@ -1,7 +1,7 @@
 // Read-only job list for the job picker: no table check at construction.
 #pragma once
 
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 
 class TKoji2 : public TKoji {
 public:

@@ -8,12 +8,7 @@ namespace {
 
 int maxSortId(fb::Query &q)
 {
-    q.clear();
-    q.setSql(QStringLiteral("select Max(SORTID) as MM from KOUSYUMEI"));
-    q.open();
-    const int mm = q.eof() ? 0 : int(q.integer(QStringLiteral("MM")));
-    q.closeCursor();
-    return mm;
+    return records::QueryMax(q, QStringLiteral("select Max(SORTID) as MM from KOUSYUMEI"));
 }
 
 }  // namespace

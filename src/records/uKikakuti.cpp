@@ -76,13 +76,9 @@ TKikaku::~TKikaku() = default;
 int TKikaku::NewID()
 {
     fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select Max(ID) as MM from DEKIGATAKIKAKU"));
-    q.open();
-    const qint64 mm = q.eof() ? 0 : q.integer("MM");
-    q.closeCursor();
+    const int mm = records::QueryMax(op.query(), QStringLiteral("select Max(ID) as MM from DEKIGATAKIKAKU"));
     op.close();
-    return int(mm) + 1;
+    return mm + 1;
 }
 
 bool TKikaku::GetGouhiCheck(const QString &KS, const QString &KM, const QString &SM)

@@ -8,13 +8,8 @@ namespace {
 
 int maxSortIdOfJob(fb::Query &q, const QString &koujimei)
 {
-    q.clear();
-    q.setSql(QStringLiteral("select Max(SORTID) as MM from KOUKUMEI where coalesce(Kojimei,'')=:A"));
-    q.setText(QStringLiteral("A"), koujimei);
-    q.open();
-    const int mm = q.eof() ? 0 : int(q.integer(QStringLiteral("MM")));
-    q.closeCursor();
-    return mm;
+    return records::QueryMax(q, QStringLiteral("select Max(SORTID) as MM from KOUKUMEI where coalesce(Kojimei,'')=:A"),
+                             koujimei);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "DataSheetJob.h"
 
 #include "DekiKikaku.h"
+#include "SheetStorage.h"
 #include "Tdeki.h"
 #include "uKikakuti.h"
 

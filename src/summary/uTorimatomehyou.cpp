@@ -6,7 +6,7 @@
 #include "Registry.h"
 #include "TfSelectCode.h"
 #include "Torimatome.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "WaitCursor.h"
 #include "fbdb.h"
 #include "uDekiPrinter.h"

@@ -10,7 +10,7 @@
 #include "TfComboKoujiList.h"
 #include "TfSelectCode.h"
 #include "Tfmeta.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "fbdb.h"
 
 #include <QApplication>

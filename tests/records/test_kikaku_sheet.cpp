@@ -6,7 +6,7 @@
 #include "Tdeki.h"
 #include "TestMessages.h"
 #include "TestSupport.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "fbdb.h"
 #include "uEditkousyu.h"
 #include "uKikakuti.h"

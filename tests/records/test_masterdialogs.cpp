@@ -15,7 +15,7 @@
 #include "TfEditKousyu.h"
 #include "TfSelectCode.h"
 #include "TfSimei.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "fbdb.h"
 #include "uEditkousyu.h"
 #include "uHacyusya.h"

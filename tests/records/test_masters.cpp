@@ -5,7 +5,7 @@
 #include "TestMessages.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "fbdb.h"
 #include "uComboKoujiList.h"
 #include "uEditkousyu.h"

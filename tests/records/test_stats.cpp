@@ -3,6 +3,7 @@
 #include "LineDate.h"
 #include "MessageService.h"
 #include "Registry.h"
+#include "SheetStorage.h"
 #include "Tdeki.h"
 #include "TestMessages.h"
 #include "fbdb.h"

@@ -1,11 +1,12 @@
 // Sheet storage against real embedded Firebird files in temporary folders.
 #include "MessageService.h"
 #include "Registry.h"
+#include "SheetStorage.h"
 #include "Tdeki.h"
 #include "TestMessages.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "UserAction.h"
 #include "fbdb.h"
 #include "uEditkousyu.h"

@@ -1,9 +1,10 @@
 // The sheet record itself: construction and the names of its LINE columns.
 #include "Registry.h"
+#include "SheetStorage.h"
 #include "Tdeki.h"
 #include "TestSettings.h"
 #include "TestSupport.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "UnitFactor.h"
 #include "fbdb.h"
 #include "uKouku.h"

@@ -16,6 +16,7 @@
 #include "Sicyoukanrizu.h"
 #include "Xkanrizu.h"
 #include "uDekiPrinter.h"
+#include "SheetStorage.h"
 
 #include <QProcess>
 #include <QStandardPaths>

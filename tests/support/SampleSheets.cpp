@@ -1,8 +1,9 @@
 #include "SampleSheets.h"
 
 #include "LineDate.h"
+#include "SheetStorage.h"
 #include "Tdeki.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "uEditkousyu.h"
 #include "uKouku.h"
 #include "usimei.h"

@@ -6,7 +6,7 @@
 #include "RunLong.h"
 #include "TfSelectCode.h"
 #include "TfSimei.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 #include "uComboKoujiList.h"
 #include "uHacyusya.h"
 #include "uUkeoisya.h"

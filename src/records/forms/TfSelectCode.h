@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ListSort.h"
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "UEditkoji.h"
+#include "uEditkoji.h"
 
 #include "MessageService.h"
 #include "RecordTools.h"
