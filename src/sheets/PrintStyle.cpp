@@ -109,8 +109,3 @@ TColor SheetSaColor(const THyoujyunStore &store, const QString &SSS, bool minusC
         return SafeStrToFloat(SSS) >= 0 ? 0 : store.Ad8[2];
     return store.Ad8[2];
 }
-
-TColor SheetSaColor(const QString &SSS)
-{
-    return SheetSaColor(hyoujyunStore(), SSS, ReadSheetSettings().minusColour);
-}

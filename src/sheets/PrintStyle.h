@@ -47,5 +47,3 @@ QString DekiKikakuKeisan(double DDD, const QString &how);
 // SheetSamainasuColor), black for a value >= 0 and the store's 差 colour
 // (Ad8[2]) below 0; otherwise the 差 colour for every value.
 TColor SheetSaColor(const THyoujyunStore &store, const QString &SSS, bool minusColour);
-// The same from the run's store and the settings file as it is now.
-TColor SheetSaColor(const QString &SSS);

@@ -123,9 +123,10 @@ TEST(PrintStyle, SheetSaColorReadsTheRunTimeStore)
     TempSettings settings;
     WriteRegString("SheetSamainasuColor", "False");
     hyoujyunStore().Ad8[2] = 4242;
-    EXPECT_EQ(SheetSaColor(QStringLiteral("1")), 4242);
+    const bool minusColour = ReadSheetSettings().minusColour;
+    EXPECT_EQ(SheetSaColor(hyoujyunStore(), QStringLiteral("1"), minusColour), 4242);
     MakeHyoujyun();  // nothing stored: black
-    EXPECT_EQ(SheetSaColor(QStringLiteral("1")), 0);
+    EXPECT_EQ(SheetSaColor(hyoujyunStore(), QStringLiteral("1"), minusColour), 0);
 }
 
 static const testsupport::TestProgram program(testsupport::AppKind::Core);
