@@ -8,20 +8,20 @@
 class TKikaku;
 
 struct KikakuFields {
-    QString kousyu;    // ComboBox1 work type
-    QString koumoku;   // ComboBox2 measured item
-    QString saimoku;   // ComboBox3 detail
-    int kubun = -1;    // RadioGroup1, -1 none chosen
-    QString ue;        // Edit1 upper limit
-    QString shita;     // Edit2 lower limit
-    bool gouhi = false;  // CheckBox1 合格判定値
-    QString jyouken;   // Edit3 condition
-    QString jisyamei = QStringLiteral("自社規格");  // Edit4
-    QString jisyaue;   // Edit5
-    QString jisyashita;  // Edit6
-    QString tekiou;    // Edit7 remark
-    QString jyougenMoji;  // Edit8
-    QString kagenMoji;    // Edit9
+    QString kousyu;    // 工種名
+    QString koumoku;   // 項目名 (measured item)
+    QString saimoku;   // 細目名
+    int kubun = -1;    // 区分 (authority), -1 none chosen
+    QString ue;        // 規格値 上限値
+    QString shita;     // 規格値 下限値
+    bool gouhi = false;  // 合格判定値
+    QString jyouken;   // 条件
+    QString jisyamei = QStringLiteral("自社規格");  // title of the in-house limits
+    QString jisyaue;   // 自社規格値 上限値
+    QString jisyashita;  // 自社規格値 下限値
+    QString tekiou;    // 摘要 (remark)
+    QString jyougenMoji;  // 文字追加(上限): text printed after the upper limit
+    QString kagenMoji;    // 文字追加(下限): text printed after the lower limit
 
     bool operator==(const KikakuFields &) const = default;
 };

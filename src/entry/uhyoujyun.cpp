@@ -93,9 +93,6 @@ TfHyoujyun::TfHyoujyun(THyoujyunStore &store, QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("標準値の登録"));
     m_pages = new QTabWidget(this);
 
-    m_ad[1] = new QTableWidget(4, 8, this);
-    m_ad[1]->verticalHeader()->setVisible(false);
-    m_ad[1]->horizontalHeader()->setVisible(false);
     for (int n = 2; n <= 8; ++n)
         m_ad[n] = newGrid(n == 2 ? kHistClasses : (n == 3 || n == 6 || n == 7) ? 5 : 3);
 
@@ -114,17 +111,6 @@ TfHyoujyun::TfHyoujyun(THyoujyunStore &store, QWidget *parent) : QDialog(parent)
     companyRow->addWidget(new QLabel(QStringLiteral("会社名"), page1));
     m_edit1 = new QLineEdit(page1);
     companyRow->addWidget(m_edit1);
-    auto *unitBox = new QGroupBox(QStringLiteral("標準単位の設定"), page1);
-    auto *unitLayout = new QVBoxLayout(unitBox);
-    unitLayout->addWidget(m_ad[1]);
-    unitLayout->addWidget(resetButton(unitBox));
-    unitLayout->addWidget(new QLabel(QStringLiteral("※様式を変更した際に標準単位を読み込みます"), unitBox));
-    unitBox->setVisible(false);  // carried unchanged, not edited
-    unitBox->setEnabled(false);
-    auto *hidden4 = new QCheckBox(
-        QStringLiteral("リスト変更時、保存データを開く(工種・細目・工区・項目のリスト)"), page1);
-    hidden4->setVisible(false);
-    hidden4->setEnabled(false);
 
     // Page 2: histogram and chart colours and line kinds.
     auto *page2 = new QWidget;
@@ -210,7 +196,6 @@ TfHyoujyun::TfHyoujyun(THyoujyunStore &store, QWidget *parent) : QDialog(parent)
     }
     p1->addWidget(rg3Box);
     p1->addLayout(companyRow);
-    p1->addWidget(unitBox);
     p1->addStretch();
     p2->addStretch();
     p3->addStretch();
@@ -263,9 +248,8 @@ TfHyoujyun::TfHyoujyun(THyoujyunStore &store, QWidget *parent) : QDialog(parent)
     m_ad[2]->setContextMenuPolicy(Qt::CustomContextMenu);
     useraction::connect(m_ad[2], &QWidget::customContextMenuRequested, this, &TfHyoujyun::Ad2Popup);
 
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 2; n <= 8; ++n) {
         switch (n) {
-        case 1: MakeAd1(); break;
         case 2: MakeAd2(); break;
         case 3: MakeAd3(); break;
         case 4: MakeAd4(); break;
@@ -290,26 +274,6 @@ void TfHyoujyun::setupGrid(QTableWidget *grid, const QStringList &heads, int wid
         if (QTableWidgetItem *h = grid->horizontalHeaderItem(c))
             h->setTextAlignment(Qt::AlignCenter);
     }
-}
-
-void TfHyoujyun::MakeAd1()
-{
-    QTableWidget *g = m_ad[1];
-    const QStringList rows{QString(), QStringLiteral("高さ"), QStringLiteral("厚さ"), QStringLiteral("幅")};
-    const QStringList heads{QString(), QStringLiteral("入力単位"), QStringLiteral("差の単位"),
-                            QStringLiteral("出力の桁"), QStringLiteral("平均の桁"), QStringLiteral("差の桁"),
-                            QStringLiteral("分布範囲"), QStringLiteral("測点間隔")};
-    QFont f = g->font();
-    f.setPointSize(9);
-    g->setFont(f);
-    for (int c = 0; c < 8; ++c) {
-        g->setColumnWidth(c, c == 0 ? 35 : 65);
-        auto *item = new QTableWidgetItem(heads.at(c));
-        item->setTextAlignment(Qt::AlignCenter);
-        g->setItem(0, c, item);
-    }
-    for (int r = 1; r < 4; ++r)
-        g->setItem(r, 0, new QTableWidgetItem(rows.at(r)));
 }
 
 void TfHyoujyun::MakeAd2()
@@ -424,9 +388,6 @@ void TfHyoujyun::showKindCells(QTableWidget *grid)
 void TfHyoujyun::showStore()
 {
     m_filling = true;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 7; ++c)
-            m_ad[1]->setItem(r + 1, c + 1, new QTableWidgetItem(m_store.Ad1[r][c]));
     for (int n : {2, 3, 4, 5, 8})
         showColorCells(m_ad[n]);
     m_edit1->setText(m_store.Edit1);
@@ -449,7 +410,6 @@ void TfHyoujyun::showStore()
 
 void TfHyoujyun::FormShow()
 {
-    MakeAd1();
     MakeAd2();
     MakeAd3();
     MakeAd4();

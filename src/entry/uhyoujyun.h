@@ -32,7 +32,6 @@ public:
     static void setColorChooser(ColorChooser chooser);
 
     // Grid set-up (header row, widths, font size).
-    void MakeAd1();
     void MakeAd2();
     void MakeAd3();
     void MakeAd4();
@@ -48,7 +47,7 @@ public:
     void ChooseEditColor(QLineEdit *edit);
     void ResetGrid(QTableWidget *grid);  // its 初期設定 button
 
-    QTableWidget *grid(int n) const { return m_ad[n]; }  // Ad1 … Ad8
+    QTableWidget *grid(int n) const { return m_ad[n]; }  // Ad2 … Ad8
     QCheckBox *checkBox(const QString &name) const;       // "CheckBox1" …
     QLineEdit *Edit1() const { return m_edit1; }
     QLineEdit *Edit2() const { return m_edit2; }
@@ -76,7 +75,7 @@ private:
     void Ad2Popup(const QPoint &pos);
 
     THyoujyunStore &m_store;
-    std::array<QTableWidget *, 9> m_ad{};  // 1 … 8
+    std::array<QTableWidget *, 9> m_ad{};  // 2 … 8 (index as the grid's name)
     std::map<QString, QCheckBox *> m_checks;
     QTabWidget *m_pages;
     QLineEdit *m_edit1, *m_edit2, *m_edit3;

@@ -266,9 +266,6 @@ TfRomenPrintSet::TfRomenPrintSet(QWidget *parent) : QDialog(parent)
     ComboBox1->setMinimumWidth(300);
     Button3 = new QPushButton(QStringLiteral("OK"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
-    Button1 = new QPushButton(QStringLiteral("プリンタ"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(ComboBox1);

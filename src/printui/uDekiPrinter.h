@@ -20,7 +20,7 @@ class QPushButton;
 inline constexpr const char *kPrinterNameValue = "DekigataPrintNameNo";
 
 struct DataSheetPrintResult {
-    QString edit4;    // Edit4 text afterwards
+    QString edit4;    // class width text afterwards ("1" when it was empty)
     int jobs = 0;     // jobs run (previews and the print)
     bool printed = false;
 };
@@ -63,8 +63,8 @@ void ShowOrPrint(TplPrev &PL, int N, QWidget *parent);
 DataSheetPrintResult PrintDataSheet(const DataSheetPrintInput &in);
 
 // One data-sheet job on PL (N = 0 preview, 1 print): RecordDataSheetJob,
-// then the preview or the print. Edit4 ("1" when empty) is returned through
-// edit4. Returns the page count recorded (0: nothing shown or printed).
+// then the preview or the print. The class width ("1" when empty) is returned
+// through edit4. Returns the page count recorded (0: nothing shown or printed).
 int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QString *edit4 = nullptr);
 
 // Printer library Index := index, then ApplySettings.
@@ -116,7 +116,6 @@ public:
 
     TPrinterCombo *ComboBox1;
     QPushButton *Button3;
-    QPushButton *Button1;    // プリンタ (hidden, unused)
 };
 extern TfRomenPrintSet *fRomenPrintSet;
 

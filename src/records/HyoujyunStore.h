@@ -56,7 +56,7 @@ public:
     THyoujyunStore();
 
     // Holders (row 1 of each grid of the dialog, column 0 first).
-    std::array<std::array<QString, 7>, 3> Ad1;  // rows 高さ/厚さ/幅 × columns 1-7, carried unchanged
+    std::array<std::array<QString, 7>, 3> Ad1;  // standard units 高さ/厚さ/幅 × columns 1-7: written back as read, no screen edits them
     std::array<int, hyoujyun::kHistClasses> Ad2; // histogram class colours "-20" … "20"
     std::array<int, 5> Ad3;      // series colours L線2, L線1, C線, R線1, R線2
     std::array<int, 3> Ad4;      // 規1, 規2, 平均

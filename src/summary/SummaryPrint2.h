@@ -8,9 +8,9 @@ namespace summary {
 
 // Lines per page and pitch of the 様式±５ layout by band setting.
 struct Form2Geometry {
-    double top;    // yTop
-    double pitch;  // p
-    int lines;     // R
+    double top;    // y of the first line (cm)
+    double pitch;  // line pitch (cm)
+    int lines;     // lines per page
 };
 Form2Geometry Form2GeometryOf(bool kouku, bool saimoku);
 

@@ -22,8 +22,8 @@ class TfRomenPrintSet;
 
 // What the dialog reads from the main window when it opens.
 struct BatchMainState {
-    QString jobName;    // ComboBox1 (工事名)
-    QString jobCode;    // Edit1
+    QString jobName;    // 工事名 of the main window
+    QString jobCode;    // 工事コード of the main window
     ChartInputs chart;  // 重さ and the company 80 %/50 % switches
 };
 

@@ -363,7 +363,7 @@ TEST_F(PrinterDialog, BatchPrinterDialogStoresOnOk)
     WriteRegString(kPrinterNameValue, "P1");
     TfRomenPrintSet dlg;
     EXPECT_EQ(dlg.windowTitle(), "印刷設定");
-    EXPECT_TRUE(dlg.Button1->isHidden());
+    EXPECT_EQ(dlg.findChildren<QPushButton *>().size(), 1);  // OK only, no printer button
     dlg.ComboBox1->setCurrentIndex(1);
     dlg.ComboBox1Choose(1);
     EXPECT_EQ(ReadRegString(kPrinterNameValue), "P1");  // not before OK

@@ -1,6 +1,6 @@
-// The face the printed forms are set in, ＭＳ 明朝, under the two names the
-// forms have always given it: both find the same installed family, and each
-// form keeps its name (the operation logs record it).
+// The face the printed forms are set in, ＭＳ 明朝, under its two spellings
+// (an ASCII or an ideographic space): both find the same installed family,
+// and each form names it as below (the operation logs record it).
 #pragma once
 
 #include <QString>

@@ -1,5 +1,5 @@
-// "カレンダー": date picker. After OK, resultText() (the hidden Label4) holds
-// the chosen date as "yyyy/mm/dd".
+// "カレンダー": date picker. After OK, resultText() holds the chosen date as
+// "yyyy/mm/dd".
 #pragma once
 
 #include <QDate>
@@ -23,7 +23,7 @@ public:
     QPushButton *Button1() const { return m_set; }    // "設定"
     QPushButton *Button2() const { return m_clear; }  // "クリアー"
 
-    QString resultText() const;  // Label4
+    QString resultText() const;
 
     // Year/month/day of the calendar after a change; today by default.
     void setToday(const QDate &today);

@@ -24,7 +24,7 @@ public:
     void CopyToForm();
     // False (after a message) when a mixture name cannot be stored.
     bool CopyFromForm();
-    void FormShow();          // MakeAd1
+    void FormShow();          // lays out and fills the mixture grid
     void MakeAd1();
     void Ad1Cell();           // the layout without emptying
     void Button1Click();      // 検索
