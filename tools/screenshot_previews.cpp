@@ -6,6 +6,7 @@
 // prepared by screenshot_previews.sh).
 #include "AdvStringGrid.h"
 #include "KikakuList.h"
+#include "TfKikakuti.h"
 #include "ToolStart.h"
 #include "Torimatome.h"
 #include "uRomenkeikaku.h"

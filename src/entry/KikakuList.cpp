@@ -1,7 +1,6 @@
 #include "KikakuList.h"
 
 #include "Print.h"
-#include "uDekiPrinter.h"
 #include "uKikakuti.h"
 
 namespace {
@@ -122,19 +121,13 @@ int RecordKikakuList(TplPrev &PL, const QStringList &rows, const QString &title)
     return PL.PageCount();
 }
 
-int PrintKikakuList(QWidget *parent, const QString &kousyu)
+QStringList StoredKikakuListRows()
 {
     TKikaku own;
     TKikaku &rec = KikakuRecord ? *KikakuRecord : own;
     rec.PrevDate.clear();
     rec.MakePrevDateList(rec);
-    const QStringList rows = rec.PrevDate;
-    const QString title = kousyu + QStringLiteral(" 規格値登録一覧");
-    return RunPrintCycle(parent, [&](TplPrev &PL, int N) {
-               const int pages = RecordKikakuList(PL, rows, title);
-               ShowOrPrint(PL, N, parent);
-               return pages;
-           }, PrintCycleStart::Preview).jobs;
+    return rec.PrevDate;
 }
 
 int KubunIndex(const QString &kubun)

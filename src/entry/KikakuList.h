@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
 class TplPrev;
 
 inline constexpr int kKikakuListBands = 25;
@@ -18,10 +17,8 @@ void MakeKikakuListRows(TplPrev &PL, const QStringList &rows);
 // The whole document on PL: A4 portrait, title, BeginDoc … EndDoc.
 // Returns the page count.
 int RecordKikakuList(TplPrev &PL, const QStringList &rows, const QString &title);
-// 一覧印刷: the rows of every stored rule through the print cycle (preview,
-// printer or PDF). title is the work type shown followed by " 規格値登録一覧".
-// Returns the jobs run.
-int PrintKikakuList(QWidget *parent, const QString &kousyu);
+// The rows of every stored rule, as MakeKikakuListRows takes them.
+QStringList StoredKikakuListRows();
 
 // Authority index of a stored 区分 text: a whole number as it stands,
 // anything else (empty included) -1, no authority chosen.

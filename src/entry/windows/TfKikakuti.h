@@ -64,3 +64,8 @@ private:
 };
 
 TfKikakuti *fKikakuti();
+
+// 一覧印刷: the rows of every stored rule through the print cycle (preview,
+// printer or PDF). title is the work type shown followed by " 規格値登録一覧".
+// Returns the jobs run.
+int PrintKikakuList(QWidget *parent, const QString &kousyu);

@@ -8,6 +8,7 @@
 #include "uEditkousyu.h"
 #include "uSaimoku.h"
 #include "UserAction.h"
+#include "uDekiPrinter.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -289,6 +290,17 @@ void TfKikakuti::Button5Click()
 }
 
 void TfKikakuti::Button1Click() { PrintKikakuList(this, ComboBox1->currentText()); }
+
+int PrintKikakuList(QWidget *parent, const QString &kousyu)
+{
+    const QStringList rows = StoredKikakuListRows();
+    const QString title = kousyu + QStringLiteral(" 規格値登録一覧");
+    return RunPrintCycle(parent, [&](TplPrev &PL, int N) {
+               const int pages = RecordKikakuList(PL, rows, title);
+               ShowOrPrint(PL, N, parent);
+               return pages;
+           }, PrintCycleStart::Preview).jobs;
+}
 
 TfKikakuti *fKikakuti()
 {
