@@ -1,6 +1,7 @@
 // Text <-> Windows-31J bytes: the encoding of a text is that of its
 // characters one by one; encoded bytes decode and encode again to the same
-// bytes; widths and cuts agree with the encoding.
+// bytes; bytes that read as characters write back as the same bytes, but for
+// the second codes of a character; widths and cuts agree with the encoding.
 #include "FuzzInput.h"
 #include "RecordTools.h"
 #include "fbdb.h"
@@ -97,8 +98,18 @@ void checkText(const QString &t, int cutAt)
         FUZZ_CHECK(used + fb::toCp932(kept.mid(i, fb::charLengthAt(kept, i))).size() > cutAt, at);
 }
 
+// A double byte that Windows writes back as another code of its character:
+// NEC row 13 signs also in row 2, the NEC-selected IBM extension, and IBM
+// signs also in NEC row 13 or row 2.
+bool secondCode(unsigned char lead, unsigned char trail)
+{
+    const int code = lead << 8 | trail;
+    return (code >= 0x8790 && code <= 0x879C) || (code >= 0xED40 && code <= 0xEEFC) ||
+           (code >= 0xFA4A && code <= 0xFA5B);
+}
+
 // Any bytes decode; the text they give encodes to bytes that decode to it
-// again.
+// again; bytes read as characters (no U+FFFD) write back the same.
 void checkBytes(const QByteArray &bytes)
 {
     const QString where = fuzz::show(bytes);
@@ -112,6 +123,21 @@ void checkBytes(const QByteArray &bytes)
     const QByteArray again = fb::toCp932(t, &ok);
     if (ok)
         FUZZ_CHECK(fb::fromCp932(again) == t, where + u' ' + fuzz::show(t));
+    if (t.contains(QChar::ReplacementCharacter))
+        return;
+    FUZZ_CHECK(ok && again.size() == bytes.size(), where + u' ' + fuzz::show(t));
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        const bool pair = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+        if (pair) {
+            const auto trail = static_cast<unsigned char>(bytes.at(i + 1));
+            if (!secondCode(b, trail))
+                FUZZ_CHECK(again.mid(i, 2) == bytes.mid(i, 2), where + u' ' + fuzz::show(again));
+            ++i;
+        } else {
+            FUZZ_CHECK(again.at(i) == bytes.at(i), where + u' ' + fuzz::show(again));
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "TestMain.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -187,6 +189,52 @@ TEST_F(FbFile, TextsStoreTheirCp932BytesAndReadBackExactly)
     }
     EXPECT_EQ(i, texts.size());
     op.close();
+}
+
+// The single bytes beyond the system's table and the user-defined
+// characters: stored, read and stored again as the same bytes. (The engine
+// takes no 0x80 in a text column; the 合材 list, a blob, holds it.)
+TEST_F(FbFile, WindowsSingleBytesStayTheSameBytesThroughReadAndSave)
+{
+    run({QStringLiteral("create table T (ID integer, V varchar(16))")});
+    const QList<QByteArray> stored{"\xa0", "\xa0\xfd\xfe\xff", "\x8d\x48\xfd\x8e\x96\xa0", "\xf0\x40\xf9\xfc",
+                                   "No\xfd" "1\x87\x82"};
+    auto raw = [&](int id) {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("select V, cast(V as varchar(32) character set octets) as RAW from T where ID = ")
+                          + QString::number(id));
+        op.query().open();
+        const std::pair<QString, QByteArray> r{op.query().text(QStringLiteral("V")), op.query().blob(QStringLiteral("RAW"))};
+        op.close();
+        return r;
+    };
+    auto save = [&](int id, const QString &text) {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("update or insert into T (ID, V) values (:A, :B) matching (ID)"));
+        op.query().setInt(QStringLiteral("A"), id);
+        op.query().setText(QStringLiteral("B"), text);
+        op.query().exec();
+        op.close();
+    };
+    for (int i = 0; i < stored.size(); ++i) {
+        save(i, fb::fromCp932(stored[i]));
+        const auto [text, bytes] = raw(i);
+        EXPECT_EQ(bytes.toHex(), stored[i].toHex()) << i;
+        save(i, text);  // the sheet saved again
+        EXPECT_EQ(raw(i).second.toHex(), stored[i].toHex()) << i;
+        EXPECT_EQ(raw(i).first, fb::fromCp932(stored[i])) << i;
+    }
+    EXPECT_EQ(raw(0).first, QStringLiteral("\uF8F0"));
+    EXPECT_EQ(raw(1).first, QStringLiteral("\uF8F0\uF8F1\uF8F2\uF8F3"));
+
+    // A character Windows cannot store is refused by name, nothing written.
+    try {
+        save(0, QStringLiteral("No\uF86F1"));
+        ADD_FAILURE() << "U+F86F stored";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("に保存できない文字があります: \uF86F"))) << e.what();
+    }
+    EXPECT_EQ(raw(0).second, QByteArray("\xa0"));
 }
 
 TEST_F(FbFile, BlobKeepsEveryByte)
@@ -760,6 +808,168 @@ TEST(Cp932, AsciiIsTheSameBytesWhateverTheRestOfTheText)
     }
     // Second bytes in the ASCII range stay part of their character.
     EXPECT_EQ(fb::fromCp932(fb::toCp932(QStringLiteral("ソ表\x7f能"))), QStringLiteral("ソ表\x7f能"));
+}
+
+namespace {
+
+// The double bytes of Windows' table, row by row (a first byte and its 188
+// second bytes 40–7E, 80–FC), each read as one character, U+FFFD where the
+// table has none.
+const struct {
+    unsigned char lead;
+    const char *sha256;  // first 16 hex digits of the row's UTF-16 text
+} kWindowsRows[] = {
+    {0x81, "c6a7ed76da87b877"}, {0x82, "fa22bd6f09a8c4bf"}, {0x83, "f68fc5548f0fd47a"}, {0x84, "e69bcb6e1a7619f9"},
+    {0x87, "896802d5a26bdd13"}, {0x88, "04bbaf86cbe50dfd"}, {0x89, "deb349f1432ffe8c"}, {0x8A, "c730a9c779943671"},
+    {0x8B, "edbc7dd04467634a"}, {0x8C, "6afdf20b9058f754"}, {0x8D, "6bf8f948ce5e29ca"}, {0x8E, "f346571fce97c472"},
+    {0x8F, "188e2dfd90a47c10"}, {0x90, "f4be8a7c12164219"}, {0x91, "a17c07149128f78c"}, {0x92, "acaf0c9eb5c757a1"},
+    {0x93, "0c67270d80a134c5"}, {0x94, "d4ea9b18d942124c"}, {0x95, "e6cba31da49e144d"}, {0x96, "b3570a8ca8f261bc"},
+    {0x97, "431c9cb1a301051c"}, {0x98, "cdbe6d2148cea9a0"}, {0x99, "80ce81c1d31a3bb1"}, {0x9A, "7b45368723cf2c3a"},
+    {0x9B, "511d9e697bbe588c"}, {0x9C, "fdce85f2e8204e89"}, {0x9D, "1bf217af514cfc8f"}, {0x9E, "1917de7637e0bfc5"},
+    {0x9F, "e897aa2ca9ad38c4"}, {0xE0, "bc5d2cf3118f355f"}, {0xE1, "e88180d3cef3efa8"}, {0xE2, "7b35e6542692841a"},
+    {0xE3, "dddfa871ebd9c7ff"}, {0xE4, "c72aaf321e24750e"}, {0xE5, "d310df79c7505f05"}, {0xE6, "baf84e764ee00cf0"},
+    {0xE7, "7f4ccebdb0b9c0f1"}, {0xE8, "d206d168b4e2d0e2"}, {0xE9, "58397f03da8c649b"}, {0xEA, "df31831421dfd977"},
+    {0xED, "a40e4956c0882e45"}, {0xEE, "21e7a28425c83b10"}, {0xFA, "f8e45a9d0425c0e5"}, {0xFB, "5adeee9de15e8f2a"},
+    {0xFC, "9f4c9a887180440b"},
+};
+// Rows without a character; F0–F9 are the user-defined characters U+E000–U+E757 in order.
+constexpr unsigned char kEmptyRows[] = {0x85, 0x86, 0xEB, 0xEC, 0xEF};
+
+QList<unsigned char> secondBytes()
+{
+    QList<unsigned char> trails;
+    for (int t = 0x40; t <= 0xFC; ++t)
+        if (t != 0x7F)
+            trails << static_cast<unsigned char>(t);
+    return trails;
+}
+
+QByteArray pair(unsigned char lead, unsigned char trail)
+{
+    return QByteArray{} + char(lead) + char(trail);
+}
+
+}  // namespace
+
+TEST(Cp932, EverySingleByteReadsAndWritesAsWindowsDoes)
+{
+    // The bytes outside the ASCII and half-width katakana ranges.
+    const std::pair<unsigned char, char16_t> windows[] = {
+        {0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3},
+    };
+    for (int b = 0; b < 0x100; ++b) {
+        char16_t c = 0;
+        if (b < 0x80)
+            c = char16_t(b);
+        else if (b >= 0xA1 && b <= 0xDF)
+            c = char16_t(0xFF61 + b - 0xA1);
+        for (const auto &[byte, ch] : windows)
+            if (b == byte)
+                c = ch;
+        if (c == 0 && b != 0)
+            continue;  // a first byte of two
+        const QByteArray one(1, char(b));
+        const QString text{QChar(c)};
+        EXPECT_EQ(fb::fromCp932(one), text) << b;
+        EXPECT_EQ(fb::fromCp932("\x8d\x48" + one + "\x8e\x96"), u8("工") + text + u8("事")) << b;
+        bool ok = false;
+        EXPECT_EQ(fb::toCp932(text, &ok), one) << b;
+        EXPECT_TRUE(ok) << b;
+        EXPECT_EQ(fb::toCp932(u8("工") + text, &ok), "\x8d\x48" + one) << b;
+        EXPECT_TRUE(ok) << b;
+    }
+    // A first byte with no second is no character: read as U+FFFD, which no
+    // save takes; the byte after it is read as itself.
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } lone[] = {
+        {"\x96", QStringLiteral("\uFFFD")},
+        {"A\x92\x7f", QStringLiteral("A\uFFFD\x7f")},
+        {"\x81\xfd\xe0", QStringLiteral("\uFFFD\uF8F1\uFFFD")},
+    };
+    for (const auto &l : lone) {
+        EXPECT_EQ(fb::fromCp932(l.bytes), l.text) << l.bytes.toHex().constData();
+        bool ok = true;
+        fb::toCp932(l.text, &ok);
+        EXPECT_FALSE(ok) << l.bytes.toHex().constData();
+    }
+}
+
+TEST(Cp932, EveryDoubleByteReadsAndWritesAsWindowsTableDoes)
+{
+    const QList<unsigned char> trails = secondBytes();
+    ASSERT_EQ(trails.size(), 188);
+    auto row = [&](unsigned char lead) {
+        QString text;
+        for (unsigned char t : trails) {
+            const QString c = fb::fromCp932(pair(lead, t));
+            EXPECT_EQ(c.size(), 1) << std::hex << int(lead) << int(t);
+            text += c;
+        }
+        return text;
+    };
+    QMap<char16_t, QList<QByteArray>> codes;  // each character and its codes, in order
+    for (const auto &r : kWindowsRows) {
+        const QString text = row(r.lead);
+        const QByteArray digest = QCryptographicHash::hash(
+            QByteArrayView(reinterpret_cast<const char *>(text.utf16()), text.size() * 2), QCryptographicHash::Sha256);
+        EXPECT_EQ(digest.toHex().left(16), r.sha256) << "row " << std::hex << int(r.lead);
+        for (int i = 0; i < trails.size(); ++i)
+            if (text.at(i) != QChar::ReplacementCharacter)
+                codes[text.at(i).unicode()] << pair(r.lead, trails[i]);
+    }
+    for (unsigned char lead : kEmptyRows)
+        EXPECT_EQ(row(lead), QString(188, QChar::ReplacementCharacter)) << std::hex << int(lead);
+    for (unsigned char lead = 0xF0; lead <= 0xF9; ++lead) {
+        const QString text = row(lead);
+        for (int i = 0; i < trails.size(); ++i) {
+            const auto c = char16_t(0xE000 + (lead - 0xF0) * 188 + i);
+            EXPECT_EQ(text.at(i), QChar(c)) << std::hex << int(lead) << int(trails[i]);
+            codes[c] << pair(lead, trails[i]);
+        }
+    }
+    EXPECT_EQ(codes.size(), 9206);  // 9604 double bytes, 398 of them second codes
+
+    // Written back, a character takes its lowest code, but the NEC-selected
+    // IBM extension (ED40–EEFC) gives way to the IBM extension (FA40–FC4B).
+    auto nec = [](const QByteArray &b) { return b >= QByteArray("\xed\x40") && b <= QByteArray("\xee\xfc"); };
+    int changed = 0;
+    for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
+        QList<QByteArray> order = it.value();
+        std::stable_partition(order.begin(), order.end(), [&](const QByteArray &b) { return !nec(b); });
+        bool ok = false;
+        const QByteArray written = fb::toCp932(QString(QChar(it.key())), &ok);
+        EXPECT_TRUE(ok) << std::hex << int(it.key());
+        EXPECT_EQ(written.toHex(), order.first().toHex()) << std::hex << int(it.key());
+        changed += int(it.value().size()) - 1;
+    }
+    EXPECT_EQ(changed, 398);
+    const struct {
+        const char *read, *written;
+    } duplicates[] = {
+        {"eeef", "fa40"},  // ⅰ
+        {"ed40", "fa5c"},  // 纊
+        {"8790", "81e0"},  // ≒
+        {"fa4a", "8754"},  // Ⅰ
+        {"fa54", "81ca"},  // ￢
+        {"fa59", "8782"},  // №
+        {"fbfc", "fbfc"},  // 髙
+    };
+    for (const auto &d : duplicates)
+        EXPECT_EQ(fb::toCp932(fb::fromCp932(QByteArray::fromHex(d.read))).toHex(), d.written) << d.read;
+}
+
+TEST(Cp932, CharactersWindowsCannotStoreAreRefused)
+{
+    // U+F86F is no Windows-31J character (№ is U+2116), and U+FFFD stands
+    // for bytes that were none.
+    for (const QString &bad : {QStringLiteral("\uF86F"), QStringLiteral("No\uF86F1"), QStringLiteral("\uFFFD"),
+                               QStringLiteral("\u00A5"), QStringLiteral("\uE758")}) {
+        bool ok = true;
+        fb::toCp932(bad, &ok);
+        EXPECT_FALSE(ok) << qPrintable(bad);
+    }
 }
 
 // "--attach-once FILE": one attachment and a query, as a child process.

@@ -11,6 +11,82 @@ namespace fb {
 
 // ------------------------------------------------------------------ text
 
+namespace {
+
+// Single bytes outside the system's table, as Windows' converter reads and
+// writes them.
+constexpr std::pair<unsigned char, char16_t> kWindowsSingleBytes[] = {
+    {0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3},
+};
+
+// A character the system's table stores though Windows' has no form for it.
+constexpr char16_t kNoWindowsForm = 0xF86F;
+
+bool isLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+bool isTrailByte(unsigned char b)
+{
+    return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+
+// The system's table keeps the IBM order of three control characters
+// (U+001A, U+001C, U+007F); these put them back to their ASCII bytes. None
+// of these bytes is ever the second byte of a double-byte character.
+void asciiControlBytes(QByteArray &bytes)
+{
+    for (char &b : bytes) {
+        switch (b) {
+        case 0x7F: b = 0x1A; break;
+        case 0x1A: b = 0x1C; break;
+        case 0x1C: b = 0x7F; break;
+        default: break;
+        }
+    }
+}
+
+void asciiControlChars(QString &text)
+{
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case 0x1C: c = QChar(0x1A); break;
+        case 0x7F: c = QChar(0x1C); break;
+        case 0x1A: c = QChar(0x7F); break;
+        default: break;
+        }
+    }
+}
+
+QByteArray encodeBySystemTable(QStringView text, bool &ok)
+{
+    if (text.isEmpty())
+        return QByteArray();
+    // Qt's ICU-backed encoder keeps its error flag through resetState() (and
+    // a moved-to encoder reports none), so one that has seen an error is
+    // built anew in place.
+    thread_local std::optional<QStringEncoder> encoder;
+    if (!encoder || encoder->hasError())
+        encoder.emplace("windows-31j", QStringConverter::Flag::Stateless);
+    QByteArray bytes = encoder->encode(text);
+    ok = ok && !encoder->hasError();
+    asciiControlBytes(bytes);
+    return bytes;
+}
+
+QString decodeBySystemTable(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return QString();
+    thread_local QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    asciiControlChars(text);
+    return text;
+}
+
+}  // namespace
+
 QByteArray toCp932(const QString &text, bool *canEncode)
 {
     // ASCII is the same in Windows-31J; most values take this path.
@@ -26,9 +102,6 @@ QByteArray toCp932(const QString &text, bool *canEncode)
             *canEncode = true;
         return text.toLatin1();
     }
-    // Qt's ICU-backed encoder keeps its error flag through resetState() (and
-    // a moved-to encoder reports none), so one that has seen an error is
-    // built anew in place.
     // Input methods outside Windows type the JIS forms of a few signs that
     // Windows-31J holds only in their Windows forms: store those bytes.
     static const std::pair<char16_t, char16_t> kWindowsForms[] = {
@@ -46,23 +119,27 @@ QByteArray toCp932(const QString &text, bool *canEncode)
         for (const auto &[jis, windows] : kWindowsForms)
             if (c.unicode() == jis)
                 c = QChar(windows);
-    thread_local std::optional<QStringEncoder> encoder;
-    if (!encoder || encoder->hasError())
-        encoder.emplace("windows-31j", QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder->encode(mapped);
-    if (canEncode)
-        *canEncode = !encoder->hasError();
-    // The system's table swaps three control characters (U+001A, U+001C,
-    // U+007F); put them back to their ASCII bytes. None of these bytes is
-    // ever the second byte of a double-byte character.
-    for (char &b : bytes) {
-        switch (b) {
-        case 0x7F: b = 0x1A; break;
-        case 0x1A: b = 0x1C; break;
-        case 0x1C: b = 0x7F; break;
-        default: break;
+    // The table does the rest, between the characters it maps otherwise.
+    QByteArray bytes;
+    bool ok = true;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < mapped.size(); ++i) {
+        const char16_t c = mapped.at(i).unicode();
+        if (c != kNoWindowsForm && c != 0x0080 && (c < 0xF8F0 || c > 0xF8F3))
+            continue;
+        bytes += encodeBySystemTable(QStringView(mapped).sliced(from, i - from), ok);
+        from = i + 1;
+        if (c == kNoWindowsForm) {
+            ok = false;
+            continue;
         }
+        for (const auto &[byte, windows] : kWindowsSingleBytes)
+            if (c == windows)
+                bytes += char(byte);
     }
+    bytes += encodeBySystemTable(QStringView(mapped).sliced(from), ok);
+    if (canEncode)
+        *canEncode = ok;
     return bytes;
 }
 
@@ -84,17 +161,29 @@ QString fromCp932(const QByteArray &bytes)
     }
     if (ascii)
         return QString::fromLatin1(bytes);
-    thread_local QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    // The same three control characters as in toCp932, back to ASCII.
-    for (QChar &c : text) {
-        switch (c.unicode()) {
-        case 0x1C: c = QChar(0x1A); break;
-        case 0x7F: c = QChar(0x1C); break;
-        case 0x1A: c = QChar(0x7F); break;
-        default: break;
+    // The table reads the rest, between the single bytes it lacks and the
+    // first bytes with no second (no character: U+FFFD, which no save takes).
+    QString text;
+    qsizetype from = 0;
+    auto put = [&](qsizetype i, char16_t c) {
+        text += decodeBySystemTable(QByteArrayView(bytes).sliced(from, i - from));
+        text += QChar(c);
+        from = i + 1;
+    };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        if (isLeadByte(b)) {
+            if (i + 1 < bytes.size() && isTrailByte(static_cast<unsigned char>(bytes.at(i + 1))))
+                ++i;
+            else
+                put(i, QChar::ReplacementCharacter);
+            continue;
         }
+        for (const auto &[byte, windows] : kWindowsSingleBytes)
+            if (b == byte)
+                put(i, windows);
     }
+    text += decodeBySystemTable(QByteArrayView(bytes).sliced(from));
     return text;
 }
 
