@@ -188,10 +188,22 @@ SicyouScale MakeSicyouScale(const QStringList &cells, int f, const KanrizuLimits
         static_cast<double>((6.7L - s.r / step) / 2 + 6.8L + (static_cast<ext>(max) / f) / step), 1));
 
     s.KM = stepOf(memori);
-    // No ticks for a spacing that is not positive or too fine to tell two apart.
+    // No ticks for a spacing that is not positive; ticks too close to tell
+    // apart give way to ticks on the labelled steps (1 cm apart).
     if (positiveFinite(s.KM) && static_cast<ext>(s.KM) / f / step >= kMinTickSpacing) {
         s.kLow = static_cast<int>(std::trunc(min / s.KM));
         s.kHigh = static_cast<int>(std::trunc(max / s.KM));
+    } else if (positiveFinite(s.KM)) {
+        s.stepTicks = true;
+        // min <= 0 <= max; a quotient a hair off a whole number counts as it.
+        auto steps = [&](float v) {
+            const ext q = static_cast<ext>(v) / f / step;
+            const ext whole = std::nearbyintl(q);
+            return static_cast<int>(std::fabs(q - whole) <= 1e-6L * std::max<ext>(1.0L, std::fabs(q)) ? whole
+                                                                                                    : std::trunc(q));
+        };
+        s.kLow = steps(min);
+        s.kHigh = steps(max);
     }
     return s;
 }
@@ -203,11 +215,15 @@ double SicyouY(const SicyouScale &s, double display)
 
 double SicyouTickValue(const SicyouScale &s, int k, int f)
 {
+    if (s.stepTicks)
+        return static_cast<double>(static_cast<ext>(k) * s.step);
     return static_cast<double>(static_cast<ext>(k) * s.KM / f);
 }
 
 bool SicyouTickLabelled(const SicyouScale &s, int k, int f)
 {
+    if (s.stepTicks)
+        return true;
     // A whole multiple of the step, judged on the exact quotient so that no
     // label is lost to a remainder like 1.0000000149 / 1.
     const ext q = static_cast<ext>(k) * s.KM / f / s.step;

@@ -56,7 +56,8 @@ struct SicyouScale {
     double step = 1;          // display unit per cm
     float zero = 0;           // cm from the origin down to the value 0
     float KM = 0;             // tick spacing (mm)
-    int kLow = 0, kHigh = -1; // ticks k × KM; none when kHigh < kLow
+    bool stepTicks = false;   // KM too fine to draw: the ticks are the labelled steps
+    int kLow = 0, kHigh = -1; // ticks k × KM (k × step when stepTicks); none when kHigh < kLow
 };
 
 SicyouScale MakeSicyouScale(const QStringList &cells, int f, const KanrizuLimits &lim,
@@ -64,7 +65,7 @@ SicyouScale MakeSicyouScale(const QStringList &cells, int f, const KanrizuLimits
 // y (cm from the origin) of a value in the display unit.
 double SicyouY(const SicyouScale &s, double display);
 // Tick k: its value in the display unit, and whether it carries a label (a
-// whole multiple of the step).
+// whole multiple of the step; every tick when stepTicks).
 double SicyouTickValue(const SicyouScale &s, int k, int f);
 bool SicyouTickLabelled(const SicyouScale &s, int k, int f);
 // Heavy-line width class of a graph-paper line: 0.25, 0.08 or 0.01 (mm) for

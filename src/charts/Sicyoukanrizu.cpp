@@ -268,7 +268,7 @@ SicyouScale sicyoukanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, 
 
     sicyoukanrizuForm(PL, rec, set);
 
-    // Ticks every KM, labels on whole steps.
+    // Ticks every KM (on the steps alone when KM is too fine), labels on whole steps.
     PL.SetFontSize(9);
     PL.SetFontColor(clBlack);
     PL.SetPenColor(clBlack);

@@ -343,6 +343,48 @@ TEST_F(KanrizuPageTest, SicyouScaleAndReferenceLines)
     EXPECT_EQ(d[0].v[0], 800);
 }
 
+// The scale: labels (right-aligned up to x 6.9, centred on y) and ticks
+// (x 6.9 … 7.0) in page units of 0.01 cm; no limits.
+TEST_F(KanrizuPageTest, SicyouScaleLabelsStandWhereverTicksCannot)
+{
+    const struct {
+        const char *name;
+        QStringList diffs;
+        const char *memori;
+        QList<std::pair<const char *, int>> labels;  // text, page y
+        int ticks;
+    } cases[] = {
+        // KM / step 1 / 110 cm: ticks on the four steps alone.
+        {"span 330, spacing 1", {"300", "0"}, "1", {{"0.0", 1360}, {"110.0", 1260}, {"220.0", 1160}, {"330.0", 1060}}, 4},
+        {"span 420, spacing 0.5", {"250", "-100"}, "0.5",
+         {{"-130.0", 1380}, {"0.0", 1280}, {"130.0", 1180}, {"260.0", 1080}}, 4},
+        // Drawable (0.1 cm): a tick every mm from -12 to 39, labels every 10.
+        {"span 51.6, spacing 1", {"12", "35", "-8"}, "1",
+         {{"-10.0", 1460}, {"0.0", 1360}, {"10.0", 1260}, {"20.0", 1160}, {"30.0", 1060}}, 52},
+        {"spacing 0", {"300", "0"}, "0", {}, 0},
+    };
+    for (const auto &c : cases) {
+        sheetWith(c.diffs, "2");
+        rec->KanrizuMemori = c.memori;
+        rec->jyougen1.clear();
+        rec->kagen1.clear();
+        ASSERT_EQ(recordSicyou(), 1) << c.name;
+        QList<std::pair<QString, int>> labels;
+        for (const Op &op : pl.Pages()[0].ops)
+            if (!op.text.isEmpty() && op.v[1] == 690)  // x1 x2 y1 y2; a wide label fills its box
+                labels << std::make_pair(op.text, (op.v[2] + op.v[3]) / 2);
+        QList<std::pair<QString, int>> want;
+        for (const auto &[text, y] : c.labels)
+            want << std::make_pair(QString::fromUtf8(text), y);
+        EXPECT_EQ(labels, want) << c.name;
+        int ticks = 0;
+        for (const Op &op : opsOf(pl, 1, Kind::LineTo))
+            if (op.v[0] == 690 && op.v[2] == 700 && op.v[1] == op.v[3])
+                ++ticks;
+        EXPECT_EQ(ticks, c.ticks) << c.name;
+    }
+}
+
 TEST_F(KanrizuPageTest, SicyouSeriesByDataForm)
 {
     const struct {

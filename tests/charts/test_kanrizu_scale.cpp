@@ -173,10 +173,15 @@ TEST(SicyouScaleTest, SheetsGiveTheScaleWorkedOutByHand)
          {-10, -5, 0, 5, 10}},
         // Large range: r 480, ratio 71.6 → RoundDecimals(14.3)·10 = 140.
         {"large range", cellsOf({"300", "-100"}), 1, {}, "10", 340, -140, 140, 10.9f, -14, 34, {-14, 0, 14, 28}},
-        // Spacing 0 or negative, and too fine: no ticks.
+        // Spacing 0 or negative: no ticks.
         {"zero spacing", cellsOf({"2"}), 1, {}, "0", 2.2f, -0.2f, 0.5, 12.2f, 0, -1, {}},
         {"negative spacing", cellsOf({"2"}), 1, {}, "-1", 2.2f, -0.2f, 0.5, 12.2f, 0, -1, {}},
-        {"spacing too fine", cellsOf({"300", "-100"}), 1, {}, "0.01", 340, -140, 140, 10.9f, 0, -1, {}},
+        // Too fine to draw (0.01 / 140 cm): ticks on the steps, each labelled.
+        {"spacing too fine", cellsOf({"300", "-100"}), 1, {}, "0.01", 340, -140, 140, 10.9f, -1, 2, {-1, 0, 1, 2}},
+        // 1 / 110 cm: r 360, step 110; 330 / 110 is the top step exactly.
+        {"default spacing, span 330", cellsOf({"300", "0"}), 1, {}, "1", 330, -30, 110, 11.5f, 0, 3, {0, 1, 2, 3}},
+        {"spacing 0.5, span 420", cellsOf({"250", "-100"}), 1, {}, "0.5", 285, -135, 130, 10.7f, -1, 2,
+         {-1, 0, 1, 2}},
     };
     for (const SCase &c : cases) {
         const SicyouScale s = MakeSicyouScale(c.cells, c.f, c.lim, QString::fromUtf8(c.memori));
