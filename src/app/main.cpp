@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     quitsignals::install();  // before anything can take long
     TApplication app(argc, argv);
     InstallQuitOnSignals();
-    QCoreApplication::setApplicationName(QStringLiteral("verdano"));
+    NameTheProgram();
     QCoreApplication::setApplicationVersion(QStringLiteral(VERDANO_VERSION));
     installJapaneseTranslations();
     msg::installMessageBoxes();

@@ -215,6 +215,23 @@ TEST(MainWindowStart, FirstRunAnnouncesFoldersAndCreatesTheDatabase)
     msg::setHandler({});
 }
 
+// Message boxes and the saving notice (no title of its own) carry the name
+// the main window shows.
+TEST(MainWindowStart, BoxesAndNoticesAreTitledWithTheProgramsName)
+{
+    const QString name = QCoreApplication::applicationName(), shown = QGuiApplication::applicationDisplayName();
+    NameTheProgram();
+    EXPECT_EQ(QCoreApplication::applicationName(), "verdano");  // the settings folder
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "ソルベナ");
+    for (const msg::Kind kind : {msg::Kind::Information, msg::Kind::Warning, msg::Kind::Error, msg::Kind::Question}) {
+        const msg::Message m{kind, msg::Buttons::Ok, QString(), QStringLiteral("x")};
+        EXPECT_EQ(msg::makeMessageBox(m)->windowTitle(), "ソルベナ");
+    }
+    EXPECT_TRUE(Tfmeta().windowTitle().isEmpty());
+    QCoreApplication::setApplicationName(name);
+    QGuiApplication::setApplicationDisplayName(shown);
+}
+
 TEST(MainWindowStart, VersionChangeChecksTheDatabaseAndStoresTheVersion)
 {
     TempSettings settings;

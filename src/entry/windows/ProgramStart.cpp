@@ -45,6 +45,12 @@ QPointer<Tfdekigata> gQuitWindow;  // closed by a quit signal
 
 bool QuitSignalReceived() { return quitsignals::received(); }
 
+void NameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("verdano"));
+    QGuiApplication::setApplicationDisplayName(ProductName());
+}
+
 bool StartProgram(Tfdekigata &window)
 {
     SetQuitWindow(&window);

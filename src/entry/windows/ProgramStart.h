@@ -15,6 +15,10 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
+// The program's names: "verdano" for its settings, its Japanese name as the
+// title of every message box and window without a title of its own.
+void NameTheProgram();
+
 // The settings file, the data folder and the database file are checked
 // (Japanese messages, the storage-location dialog offered), then the main
 // window's creation handler, the data root folder, the dialogs that live for

@@ -70,9 +70,9 @@ Tdeki *DekiRecord = nullptr;
 bool SheetSaved = true;
 Tfdekigata *fdekigata = nullptr;
 
-namespace {
+QString ProductName() { return QStringLiteral("ソルベナ"); }
 
-const QString kProduct = QStringLiteral("ソルベナ");
+namespace {
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")); }
 
@@ -147,7 +147,7 @@ TfSaveCheck::TfSaveCheck(QWidget *parent) : QDialog(parent)
 Tfdekigata::Tfdekigata(QWidget *parent) : QMainWindow(parent)
 {
     fdekigata = this;
-    setWindowTitle(kProduct);
+    setWindowTitle(ProductName());
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(9);
     setFont(f);
@@ -739,7 +739,7 @@ void Tfdekigata::showEvent(QShowEvent *e)
 
 void Tfdekigata::FormShow()
 {
-    setWindowTitle(kProduct + QChar(0x3000) + FileVersionValue(QString(), QStringLiteral("FileVerSion")));
+    setWindowTitle(ProductName() + QChar(0x3000) + FileVersionValue(QString(), QStringLiteral("FileVerSion")));
     MakeHyoujyun();
     SheetSaved = true;
     CheckBox3->setChecked(ReadRegString(QStringLiteral("deki80LineCheck")) == QLatin1String("Checked"));

@@ -31,6 +31,9 @@ namespace entry { class EntryGrid; struct EntrySettings; }
 extern Tdeki *DekiRecord;
 extern bool SheetSaved;
 
+// The program's name, the main window's title.
+QString ProductName();
+
 // "保存確認": はい (6), いいえ (7), キャンセル (2).
 class TfSaveCheck : public QDialog {
     Q_OBJECT
