@@ -374,7 +374,7 @@ bool RecordKanrizuJob(TplPrev &PL, const ChartJobInput &in)
     if (!LoadChartSheet(in))
         return nothing();
     Tdeki &rec = *in.record;
-    PL.SetFileName(SheetKeyName(rec) + QStringLiteral(" 管理図"));
+    PL.SetFileName(SheetKeyName(rec) + (in.kubun == 2 ? QStringLiteral(" 出来形管理図表") : QStringLiteral(" 管理図")));
     auto orOne = [](const QString &t) { return t.isEmpty() ? QStringLiteral("1") : t; };
     if (rec.Bunpu.isEmpty())
         rec.Bunpu = orOne(in.edit4);

@@ -29,6 +29,7 @@ protected:
             shownTitle = pl.Title();
             shownLandscape = pl.PageCount() > 0 && pl.PageLandscape(1);
             shownTexts = pageTexts(pl, 1);
+            shownFileName = pl.FileName();
         };
         SetPrintCycleHooks(hooks);
     }
@@ -62,6 +63,7 @@ protected:
     int previews = 0;
     int shownPages = 0;
     QString shownTitle;
+    QString shownFileName;  // the name a PDF is proposed under
     bool shownLandscape = false;
     QStringList shownTexts;
 };
@@ -71,7 +73,8 @@ TEST_F(KanrizuJobTest, ChartOfTheAuthorityOnLandscapePages)
     const struct {
         int kubun;
         const char *title;
-    } cases[] = {{0, "Ｘ管理図"}, {1, "Ｘ管理図"}, {2, "出来形管理図表"}};
+        const char *pdf;  // the proposed PDF name after the sheet's key
+    } cases[] = {{0, "Ｘ管理図", " 管理図"}, {1, "Ｘ管理図", " 管理図"}, {2, "出来形管理図表", " 出来形管理図表"}};
     for (const auto &c : cases) {
         storedSheet(QString::number(c.kubun), 21, "5");
         TplPrev pl;
@@ -80,6 +83,7 @@ TEST_F(KanrizuJobTest, ChartOfTheAuthorityOnLandscapePages)
         EXPECT_TRUE(shownLandscape) << c.kubun;
         EXPECT_EQ(shownTitle, QStringLiteral("国道改良工事 管理図")) << c.kubun;
         EXPECT_TRUE(shownTexts.contains(QString::fromUtf8(c.title))) << c.kubun;
+        EXPECT_EQ(shownFileName, SheetKeyName(*rec) + QString::fromUtf8(c.pdf)) << c.kubun;
         EXPECT_EQ(rec->LineDate.size(), 21) << c.kubun;
     }
     EXPECT_EQ(previews, 3);

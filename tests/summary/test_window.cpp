@@ -28,6 +28,7 @@ protected:
         hooks.runPrinterDialog = [this](TfDekiPrinter &) { return dialogRuns++ == 0 ? int(TfDekiPrinter::ResultPreview) : 0; };
         hooks.showPreview = [this](TplPrev &pl) {
             previews << pl.PageCount();
+            pdfName = pl.FileName();
             if (pl.PageCount() > 0)
                 firstPageTexts = pl.PageLog(1).join('\n');
         };
@@ -52,6 +53,7 @@ protected:
     int dialogRuns = 0;
     QList<int> previews;
     QString firstPageTexts;
+    QString pdfName;  // the name a PDF is proposed under
 };
 
 TEST_F(WindowTest, OpeningExtractsFirstThenShowsTheSavedTable)
@@ -229,6 +231,7 @@ TEST_F(WindowTest, MakerListBehindShiftAndF1)
     ASSERT_EQ(previews, QList<int>{1});
     EXPECT_EQ(dialogRuns, 0);
     EXPECT_TRUE(firstPageTexts.contains("出来形管理総括表"));
+    EXPECT_EQ(pdfName, kJob + " 出来形管理総括表");
     w->CheckBox3->setChecked(true);
     preview();
     EXPECT_TRUE(firstPageTexts.contains("様式±５"));

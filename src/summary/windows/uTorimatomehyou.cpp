@@ -453,6 +453,8 @@ void TfTorimatomehyou::Button3Click()
     RunPrintCycle(this, [this, layout](TplPrev &PL, int N) {
         PL.SetTitle(layout == summary::SummaryLayout::Maker ? QStringLiteral("出来形測定結果一覧表")
                                                             : QStringLiteral("出来形管理総括表"));
+        const QString job = Edit2->text().trimmed();
+        PL.SetFileName(job.isEmpty() ? PL.Title() : job + u' ' + PL.Title());
         const int pages = summary::RecordSummary(PL, *Ad1->grid(), printOptions(), layout);
         ShowOrPrint(PL, N, this);
         return pages;
