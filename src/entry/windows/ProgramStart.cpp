@@ -48,6 +48,8 @@ bool QuitSignalReceived() { return quitsignals::received(); }
 bool StartProgram(Tfdekigata &window)
 {
     SetQuitWindow(&window);
+    // A freeze a backup could not end is tried again as the program ends.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { fb::endPendingBackups(); });
     if (!CheckSettingsAtStart())
         return false;
     for (;;) {
