@@ -6,6 +6,9 @@
 // (2) the whole backup: the same, the engine's full validation of the copy
 //     and the wait until the copy is on the disk / cp, and / cp followed by
 //     a sync of its copy (`sync FILE`);
+// (2b) the engine's own tools doing the same job on the same file, as
+//     baseline of (2): `nbackup -B 0` (freeze, copy, thaw), the restore of
+//     its file as a database (`nbackup -R`), and `gfix -v -full` of that;
 // (3) 40 backups while a second process saves sheets without pause: copies
 //     saved, torn (a header whose rows are not all there, or a copy that
 //     fails validation) and refused as in use; the same with plain copies of
@@ -129,6 +132,49 @@ void BM_BackupWithValidation(benchmark::State &state)
 }
 BENCHMARK(BM_BackupWithValidation)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly();
 
+// A tool of the engine's, found where its package puts it.
+QString engineTool(const char *name)
+{
+    for (const char *dir : {"/usr/bin", "/usr/sbin", "/usr/lib/x86_64-linux-gnu/firebird/3.0/bin", "/opt/firebird/bin"}) {
+        const QString path = QString::fromLatin1(dir) + QLatin1Char('/') + QLatin1String(name);
+        if (QFileInfo(path).isExecutable())
+            return path;
+    }
+    return QString();
+}
+
+std::string quoted(const QString &s) { return "'" + s.toStdString() + "'"; }
+
+void BM_EngineToolsBackup(benchmark::State &state)
+{
+    const QString src = largeFile();
+    const QString nbackup = engineTool("nbackup");
+    const QString gfix = engineTool("gfix");
+    if (nbackup.isEmpty() || gfix.isEmpty()) {
+        state.SkipWithError("nbackup or gfix not installed (firebird3.0-utils)");
+        return;
+    }
+    fb::releaseIdleAttachments();
+    const QString level0 = scratch(QStringLiteral("level0.nbk"));
+    const QString restored = scratch(QStringLiteral("restored.FDB"));
+    // The tools attach through the same embedded engine and lock folder
+    // (FIREBIRD_LOCK, set by this program's first attachment).
+    const std::string cmd = quoted(nbackup) + " -U SYSDBA -B 0 " + quoted(src) + " " + quoted(level0) + " >/dev/null && "
+                            + quoted(nbackup) + " -R " + quoted(restored) + " " + quoted(level0) + " && "
+                            + quoted(gfix) + " -user SYSDBA -v -full " + quoted(restored);
+    for (auto _ : state) {
+        if (std::system(cmd.c_str()) != 0) {
+            state.SkipWithError("nbackup or gfix failed");
+            break;
+        }
+        state.PauseTiming();
+        QFile::remove(level0);
+        QFile::remove(restored);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EngineToolsBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly();
+
 void BM_Cp(benchmark::State &state)
 {
     const QString src = largeFile();
@@ -247,6 +293,8 @@ int main(int argc, char **argv)
     RatioReporter ratios("BM_ConsistentCopy", "BM_Cp/", "consistent copy / cp");
     ratios.add("BM_BackupWithValidation", "BM_Cp/", "backup with validation / cp");
     ratios.add("BM_BackupWithValidation", "BM_CpSync", "backup with validation / cp + sync");
+    ratios.add("BM_BackupWithValidation", "BM_EngineToolsBackup", "backup with validation / nbackup -B 0, -R, gfix -v -full");
+    ratios.add("BM_EngineToolsBackup", "BM_Cp/", "nbackup -B 0, -R, gfix -v -full / cp");
     benchmark::RunSpecifiedBenchmarks(&ratios);
     benchmark::Shutdown();
     return 0;

@@ -3,12 +3,15 @@
 #include "MessageService.h"
 #include "fbdb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 namespace backup {
@@ -38,6 +41,30 @@ bool SameFile(const QString &a, const QString &b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
+namespace {
+
+// The temporary copy: ".verdano-backup-PID-XXXXXX" in the backup folder.
+const QString kPartPrefix = QStringLiteral(".verdano-backup-");
+
+// Copies an interrupted backup left (its process gone, or this one, which
+// runs one backup at a time); a copy another program is writing stays.
+void removeStaleParts(const QDir &folder)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.verdano-backup-(\\d+)-[A-Za-z0-9]{6}$"));
+    const QStringList names =
+        folder.entryList({kPartPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        const QRegularExpressionMatch m = pattern.match(name);
+        if (!m.hasMatch())
+            continue;
+        const qint64 pid = m.captured(1).toLongLong();
+        if (pid == QCoreApplication::applicationPid() || (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+}  // namespace
+
 bool CopyFile(const QString &source, const QString &target, QString *error)
 {
     auto fail = [error](const QString &why) {
@@ -51,7 +78,9 @@ bool CopyFile(const QString &source, const QString &target, QString *error)
         return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n')
                     + fb::systemErrorMessage(QFileInfo::exists(folder) ? ENOTDIR : ENOENT));
     // A name of its own in the target's folder until the copy has passed.
-    QTemporaryFile part(QDir(folder).filePath(targetInfo.fileName() + QStringLiteral(".XXXXXX")));
+    removeStaleParts(QDir(folder));
+    QTemporaryFile part(QDir(folder).filePath(
+        kPartPrefix + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX")));
     if (!part.open())
         return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n') + fb::systemErrorMessage(errno));
     part.close();

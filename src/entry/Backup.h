@@ -25,10 +25,12 @@ bool SameFile(const QString &a, const QString &b);
 
 // Copies the database file source to target as one consistent state, even
 // while another program saves (fb::copyDatabase), into a temporary file in
-// target's folder that the engine's validation must pass before it is renamed
-// to target: a failed or damaged copy leaves target as it was and no file
-// behind. Returns false with the reason in Japanese in error (empty when the
-// user declined the in-use question and was told already).
+// target's folder (".verdano-backup-PID-XXXXXX"; those that interrupted
+// backups left are removed first) that the engine's validation must pass
+// before it is renamed to target: a failed or damaged copy leaves target as
+// it was and no file behind. Returns false with the reason in Japanese in
+// error (empty when the user declined the in-use question and was told
+// already).
 bool CopyFile(const QString &source, const QString &target, QString *error = nullptr);
 
 // The folder offered as backup folder when none is set:

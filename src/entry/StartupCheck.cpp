@@ -79,6 +79,22 @@ void addMissingIndexes()
     }
 }
 
+// A file an interrupted backup left frozen is merged before anything else
+// reads it; a file another program holds is left to the in-use check.
+void mergeFrozenFile()
+{
+    const QString file = GetDbFileName();
+    if (!QFileInfo(file).isFile())
+        return;
+    try {
+        fb::endFrozenBackup(file);
+    } catch (const fb::DbError &e) {
+        fb::releaseIdleAttachments(file);
+        if (e.kind() != fb::ErrorKind::InUse)
+            msg::warning(e.message());
+    }
+}
+
 QString causeOf(const fb::DbError &e)
 {
     switch (e.kind()) {
@@ -126,6 +142,7 @@ bool CheckDataAtStart(const StorageDialogFn &storageDialog)
         const QString folder = dataFolder();
         if (folder.isEmpty())
             return true;
+        mergeFrozenFile();
         const dbfiles::Finding f = dbfiles::CheckDataFolder(folder);
         if (f.problem == dbfiles::Problem::None) {
             addMissingIndexes();

@@ -21,6 +21,8 @@ bool CheckSettingsAtStart();
 
 // The stored data folder and its QX71.FDB until they can be used (true) or
 // the user ends the program (false). Nothing to check on the first run.
+// First of all a file an interrupted backup left frozen is merged (said
+// when it cannot be).
 bool CheckDataAtStart(const StorageDialogFn &storageDialog);
 
 // A database error that cut the start short: said with the file and the

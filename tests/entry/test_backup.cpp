@@ -5,6 +5,7 @@
 #include "BackupForm.h"
 #include "DataLists.h"
 #include "SheetWriter.h"
+#include "StartupCheck.h"
 #include "WindowFixture.h"
 
 #include <QDateTime>
@@ -18,8 +19,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <functional>
+#include <new>
 
 using namespace wintest;
 
@@ -27,6 +30,33 @@ namespace {
 
 const QString kForbidden = QStringLiteral("ファイル名には \\/:,;*?\"<>|. の文字は使用できません。");
 const QString kFailed = QStringLiteral("バックアップを保存できませんでした。\n");
+const QString kNotThawed = QStringLiteral(" をバックアップ中の状態から戻せませんでした。ファイルのデータは失われていません");
+const char *const kKilledBackupArg = "--backup-killed-while-frozen";
+
+// The backup state in the header page of a file (bits 0x0C00 of the flags
+// at 42; 0: an ordinary database).
+int headerBackupState(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray h = f.read(64);
+    return h.size() < 64 ? -1 : (uchar(h[42]) | uchar(h[43]) << 8) & 0x0C00;
+}
+
+// Child: a backup of file into folder that saves a sheet once the file is
+// frozen and is killed there.
+int runKilledBackup(const QString &file, const QString &folder)
+{
+    fb::setCopyFaultHook([file](fb::CopyStep step) {
+        if (step != fb::CopyStep::Copy)
+            return;
+        testsupport::execSql(QStringLiteral("insert into DEKIGATAHAED (ID, KOJIMEI) values (99, 'while frozen')"), file);
+        ::raise(SIGKILL);
+    });
+    backup::CopyFile(file, QDir(folder).filePath(QStringLiteral("killed.FDB")));
+    return 3;
+}
 
 TEST(BackupName, ForbiddenCharactersAndDefaultName)
 {
@@ -130,6 +160,170 @@ TEST_F(Backup, FileLeftFrozenIsMergedFirst)
     EXPECT_EQ(testsupport::countOf("select count(*) as N from MON$DATABASE where MON$BACKUP_STATE = 0", QString(), db()),
               1);
     EXPECT_EQ(sheetsIn(db()), 3);
+}
+
+// Whatever fails once the file is frozen ends the freeze: the file is an
+// ordinary database again, no copy is left, and the failure is said (a
+// failing END BACKUP too, after it).
+TEST_F(Backup, FailureWhileFrozenLeavesTheFileOrdinary)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> fail;  // at the copy step
+        bool thawFails;
+        QString says;  // in the message; empty: the exception goes on
+    } cases[] = {
+        {"disk full", [] { throw fb::DbError(fb::systemErrorMessage(ENOSPC), fb::ErrorKind::DiskFull); }, false,
+         fb::systemErrorMessage(ENOSPC)},
+        {"no memory", [] { throw std::bad_alloc(); }, false, QString()},
+        {"disk full, END BACKUP failing", [] { throw fb::DbError(fb::systemErrorMessage(ENOSPC), fb::ErrorKind::DiskFull); },
+         true, fb::systemErrorMessage(ENOSPC)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool thawFails = c.thawFails;
+        fb::setCopyFaultHook([&](fb::CopyStep step) {
+            if (step == fb::CopyStep::Copy)
+                c.fail();
+            else if (thawFails)
+                throw fb::DbError(QStringLiteral("I/O error"), fb::ErrorKind::Other);
+        });
+        messages.all.clear();
+        if (c.says.isEmpty()) {
+            EXPECT_THROW(backup::SaveBackup(db(), target.path(), "b"), std::bad_alloc);
+            EXPECT_TRUE(messages.all.isEmpty());
+        } else {
+            EXPECT_FALSE(backup::SaveBackup(db(), target.path(), "b"));
+            ASSERT_EQ(messages.all.size(), 1);
+            const QString text = messages.all[0].text;
+            EXPECT_EQ(messages.all[0].kind, msg::Kind::Error);
+            EXPECT_TRUE(text.startsWith(kFailed + c.says)) << text.toStdString();
+            EXPECT_EQ(text.contains(QDir::toNativeSeparators(db()) + kNotThawed), c.thawFails) << text.toStdString();
+        }
+        EXPECT_EQ(leftovers(), QStringList());
+        fb::setCopyFaultHook({});
+        if (c.thawFails) {
+            // Still frozen; the start merges it.
+            fb::releaseIdleAttachments();
+            EXPECT_NE(headerBackupState(db()), 0);
+            EXPECT_TRUE(CheckDataAtStart([] { return false; }));
+            EXPECT_EQ(messages.all.size(), 1);
+        }
+        fb::releaseIdleAttachments();
+        EXPECT_EQ(headerBackupState(db()), 0);
+        EXPECT_FALSE(QFileInfo::exists(db() + ".delta"));
+        EXPECT_EQ(sheetsIn(db()), 2);
+    }
+}
+
+// END BACKUP failing after a whole copy: said, no copy kept; the file works
+// meanwhile (a sheet saved goes into the delta file), and the merge is
+// tried again when the program quits or at the next start, which says when
+// it still cannot. The file is then ordinary, whole and valid.
+TEST_F(Backup, EndBackupFailingIsSaidAndTheFileMergedAtQuitOrNextStart)
+{
+    for (const bool atStart : {false, true}) {
+        SCOPED_TRACE(atStart ? "at the next start" : "at quit");
+        bool thawFails = true;
+        fb::setCopyFaultHook([&](fb::CopyStep step) {
+            if (step == fb::CopyStep::Thaw && thawFails)
+                throw fb::DbError(QStringLiteral("I/O error"), fb::ErrorKind::Other);
+        });
+        messages.all.clear();
+        EXPECT_FALSE(backup::SaveBackup(db(), target.path(), "b"));
+        ASSERT_EQ(messages.all.size(), 1);
+        EXPECT_TRUE(messages.all[0].text.startsWith(kFailed + "データベースのファイル " + QDir::toNativeSeparators(db()) + kNotThawed))
+            << messages.all[0].text.toStdString();
+        EXPECT_EQ(leftovers(), QStringList());
+        const int sheets = sheetsIn(db()) + 1;
+        storeSheet({atStart ? "工事S" : "工事Q", "舗装工", "", "幅", ""}, "2", "0", {{"No.1"}});
+        fb::releaseIdleAttachments();
+        EXPECT_NE(headerBackupState(db()), 0);
+        EXPECT_TRUE(QFileInfo::exists(db() + ".delta"));
+
+        messages.all.clear();
+        if (atStart) {
+            EXPECT_TRUE(CheckDataAtStart([] { return false; }));
+            ASSERT_EQ(messages.all.size(), 1);
+            EXPECT_EQ(messages.all[0].kind, msg::Kind::Warning);
+            EXPECT_TRUE(messages.all[0].text.contains(kNotThawed)) << messages.all[0].text.toStdString();
+            fb::releaseIdleAttachments();
+            EXPECT_NE(headerBackupState(db()), 0);
+            thawFails = false;
+            messages.all.clear();
+            EXPECT_TRUE(CheckDataAtStart([] { return false; }));
+        } else {
+            thawFails = false;
+            fb::endPendingBackups();
+        }
+        EXPECT_EQ(messages.texts(), QStringList());
+        fb::setCopyFaultHook({});
+        fb::releaseIdleAttachments();
+        EXPECT_EQ(headerBackupState(db()), 0);
+        EXPECT_FALSE(QFileInfo::exists(db() + ".delta"));
+        EXPECT_EQ(sheetsIn(db()), sheets);
+        fb::releaseIdleAttachments();
+        EXPECT_NO_THROW(fb::validateDatabase(db()));
+    }
+}
+
+// A backup killed while the file is frozen, after a sheet went into the
+// delta file: the start merges the file (whole and valid, nothing said);
+// the next backup removes the killed one's temporary copy.
+TEST_F(Backup, BackupKilledWhileFrozenIsMergedAtStartAndItsCopyRemoved)
+{
+    fb::releaseIdleAttachments();
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {kKilledBackupArg, db(), target.path()});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    const qint64 pid = child.processId();
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    EXPECT_NE(headerBackupState(db()), 0);
+    EXPECT_TRUE(QFileInfo::exists(db() + ".delta"));
+    const QStringList left = leftovers();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left[0].startsWith(QStringLiteral(".verdano-backup-%1-").arg(pid))) << left[0].toStdString();
+
+    EXPECT_TRUE(CheckDataAtStart([] { return false; }));
+    EXPECT_EQ(messages.texts(), QStringList());
+    fb::releaseIdleAttachments();
+    EXPECT_EQ(headerBackupState(db()), 0);
+    EXPECT_FALSE(QFileInfo::exists(db() + ".delta"));
+    EXPECT_EQ(sheetsIn(db()), 3);
+    EXPECT_EQ(testsupport::countOf("select count(*) as N from DEKIGATAHAED where KOJIMEI = 'while frozen'", QString(), db()), 1);
+    fb::releaseIdleAttachments();
+    EXPECT_NO_THROW(fb::validateDatabase(db()));
+
+    ASSERT_TRUE(backup::SaveBackup(db(), target.path(), "next")) << messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(leftovers(), QStringList({"next.FDB"}));
+}
+
+// Before a backup the temporary copies interrupted backups left go: those
+// of this program and of programs no longer running. Everything else in the
+// folder stays, a copy another running program writes included.
+TEST_F(Backup, LeftoverCopiesOfInterruptedBackupsGoAndNothingElse)
+{
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    const QStringList gone = {".verdano-backup-999999999-a1B2c3", ".verdano-backup-" + own + "-Zz9Yy8"};
+    const QStringList kept = {".verdano-backup-1-abcdef",  // pid 1 runs
+                              ".verdano-backup-999999999-a1B2c3.FDB",
+                              ".verdano-backup-999999999-abc",
+                              "verdano-backup-999999999-a1B2c3",
+                              "data 1.FDB.Ab12Cd",
+                              "notes.txt"};
+    for (const QString &name : gone + kept) {
+        QFile f(target.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        f.write("x");
+    }
+    ASSERT_TRUE(QDir(target.path()).mkdir(".verdano-backup-999999999-qwerty"));
+    ASSERT_TRUE(backup::SaveBackup(db(), target.path(), "b")) << messages.texts().join(" / ").toStdString();
+    QStringList expected = kept + QStringList{".verdano-backup-999999999-qwerty", "b.FDB"};
+    expected.sort();
+    QStringList now = leftovers();
+    now.sort();
+    EXPECT_EQ(now, expected);
 }
 
 TEST_F(Backup, RefusalsAndFailuresCopyNothing)
@@ -318,6 +512,10 @@ static testsupport::TestStart backupTestStart()
         if (argc == 3 && std::strcmp(argv[1], testsupport::kSheetWriterArg) == 0) {
             QCoreApplication app(argc, argv);
             return testsupport::runSheetWriter(QString::fromLocal8Bit(argv[2]));
+        }
+        if (argc == 4 && std::strcmp(argv[1], kKilledBackupArg) == 0) {
+            QCoreApplication app(argc, argv);
+            return runKilledBackup(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
         }
         return std::nullopt;
     };

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -602,6 +603,43 @@ TEST_F(FbFile, ReplacedFileIsNotReachedThroughAKeptAttachment)
     ASSERT_TRUE(QFile::remove(file));
     ASSERT_TRUE(QFile::rename(other, file));
     EXPECT_THROW(count(QStringLiteral("T")), DbError);  // the new file has no table T
+}
+
+// A file is merged when the engine says it is frozen: after BEGIN BACKUP
+// (rows written since come back from the delta file), not when it is
+// ordinary, nor for a stray delta file beside an ordinary one, which the
+// engine ignores and replaces at its next freeze.
+TEST_F(FbFile, EndFrozenBackupMergesOnlyAFrozenFile)
+{
+    run({QStringLiteral("create table T (ID integer)")});
+    const QString delta = file + QStringLiteral(".delta");
+    struct Case {
+        const char *name;
+        bool freeze, strayDelta;
+    } cases[] = {{"ordinary", false, false}, {"frozen", true, false}, {"stray delta file", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.freeze)
+            run({QStringLiteral("ALTER DATABASE BEGIN BACKUP")});
+        run({QStringLiteral("insert into T (ID) values (1)")});
+        fb::releaseIdleAttachments();
+        if (c.strayDelta) {
+            QFile f(delta);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'x'));
+        }
+        const qint64 rows = count(QStringLiteral("T"));
+        EXPECT_EQ(fb::endFrozenBackup(file), c.freeze);
+        EXPECT_EQ(QFileInfo::exists(delta), c.strayDelta);
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("select MON$BACKUP_STATE as S from MON$DATABASE"));
+        op.query().open();
+        EXPECT_EQ(op.query().integer(QStringLiteral("S")), 0);
+        op.close();
+        EXPECT_EQ(count(QStringLiteral("T")), rows);
+        fb::releaseIdleAttachments();
+        QFile::remove(delta);
+    }
 }
 
 // ------------------------------------------------------------- files

@@ -54,6 +54,8 @@ void NameTheProgram()
 bool StartProgram(Tfdekigata &window)
 {
     SetQuitWindow(&window);
+    // A freeze a backup could not end is tried again as the program ends.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { fb::endPendingBackups(); });
     if (!CheckSettingsAtStart())
         return false;
     for (;;) {

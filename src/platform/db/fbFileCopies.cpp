@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace fb {
 
@@ -47,6 +50,12 @@ public:
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
     int get() const { return m_fd; }
+    void reset(int fd)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
     int release()
     {
         const int fd = m_fd;
@@ -137,7 +146,86 @@ void runStatement(const QString &path, const QString &sql)
     op.close();
 }
 
+std::function<void(CopyStep)> &copyFaultHook()
+{
+    static std::function<void(CopyStep)> hook;
+    return hook;
+}
+
+void copyStep(CopyStep step)
+{
+    if (copyFaultHook())
+        copyFaultHook()(step);
+}
+
+// Files whose freeze could not be ended in this run.
+QStringList &pendingThaws()
+{
+    static QStringList paths;
+    return paths;
+}
+
+QString deltaPath(const QString &path) { return path + QStringLiteral(".delta"); }
+
+bool headerFrozen(const QString &path)
+{
+    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    quint16 flags = 0;
+    return fd.get() >= 0 && readHeaderFlags(fd.get(), &flags) && (flags & kBackupStateMask);
+}
+
 }  // namespace
+
+void setCopyFaultHook(std::function<void(CopyStep)> hook) { copyFaultHook() = std::move(hook); }
+
+bool endFrozenBackup(const QString &path)
+{
+    // The header or a delta file beside it hints; the engine says.
+    if (!headerFrozen(path) && !QFileInfo::exists(deltaPath(path))) {
+        pendingThaws().removeAll(path);
+        return false;
+    }
+    try {
+        copyStep(CopyStep::Thaw);
+        DbOperation op(path);
+        Query &q = op.query();
+        q.setSql(QStringLiteral("select MON$BACKUP_STATE as S from MON$DATABASE"));
+        q.open();
+        const bool frozen = !q.eof() && q.integer(QStringLiteral("S")) != 0;
+        q.closeCursor();
+        if (frozen) {
+            q.setSql(QStringLiteral("ALTER DATABASE END BACKUP"));
+            q.exec();
+        }
+        op.close();
+        pendingThaws().removeAll(path);
+        return frozen;
+    } catch (const DbError &e) {
+        if (!pendingThaws().contains(path))
+            pendingThaws().append(path);
+        throw DbError(QStringLiteral("データベースのファイル %1 をバックアップ中の状態から戻せませんでした。"
+                                     "ファイルのデータは失われていません（その間の変更は %2 にあります）。"
+                                     "プログラムの終了時と次の起動時に、この変更をファイルへ戻します。\n")
+                              .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(deltaPath(path)))
+                          + e.message(),
+                      e.kind());
+    }
+}
+
+void endPendingBackups()
+{
+    // Nobody is asked now: a file another program holds waits for the next start.
+    InUseHandler ask;
+    std::swap(ask, inUseHandler());
+    const QStringList paths = pendingThaws();
+    for (const QString &path : paths) {
+        try {
+            endFrozenBackup(path);
+        } catch (const DbError &) {
+        }
+    }
+    std::swap(ask, inUseHandler());
+}
 
 void copyDatabase(const QString &source, const QString &target)
 {
@@ -145,7 +233,7 @@ void copyDatabase(const QString &source, const QString &target)
     const QByteArray out8 = QFile::encodeName(target);
     // Attached first: until the copy is done the kept attachment holds the
     // file, and the in-use question comes before anything is written.
-    auto op = std::make_unique<DbOperation>(source);
+    DbOperation(source).close();
     Fd in(::open(in8.constData(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
         throw systemError(source, errno);
@@ -155,57 +243,51 @@ void copyDatabase(const QString &source, const QString &target)
     if (!readHeaderFlags(in.get(), &flags))
         throw errno ? systemError(source, errno) : notADatabase(source);
     // A file an interrupted backup left frozen is merged first.
-    const bool frozen = flags & kBackupStateMask;
-    op->query().setSql(frozen ? QStringLiteral("ALTER DATABASE END BACKUP")
-                              : QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
-    op->query().exec();
-    op->close();
-    op.reset();
-    if (frozen)
-        runStatement(source, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
-    struct Thaw {
-        QString path;
-        bool done = false;
-        void operator()()
-        {
-            done = true;
-            runStatement(path, QStringLiteral("ALTER DATABASE END BACKUP"));
-        }
-        ~Thaw()
-        {
-            if (done)
-                return;
-            try {
-                (*this)();
-            } catch (const DbError &) {
-                // The next backup merges it (see above); the file's data is whole.
-            }
-        }
-    } thaw{source};
+    if (flags & kBackupStateMask)
+        endFrozenBackup(source);
 
-    Fd out(::open(out8.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (out.get() < 0)
-        throw systemError(target, errno);
-    // A copy that is not whole goes.
+    // From BEGIN BACKUP on (it takes effect at once, whatever becomes of its
+    // transaction) every way out ends the freeze; a half copy goes.
+    Fd out(-1);
     auto discard = [&] {
+        if (out.get() < 0)
+            return;
         ::close(out.release());
         ::unlink(out8.constData());
     };
-    auto fail = [&](const QString &path, int error) {
+    try {
+        runStatement(source, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+        copyStep(CopyStep::Copy);
+        out.reset(::open(out8.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        if (out.get() < 0)
+            throw systemError(target, errno);
+        bool readSide = false;
+        if (const int error = copyBytes(in.get(), out.get(), &readSide))
+            throw systemError(readSide ? source : target, error);
+        if (!clearBackupState(out.get())) {
+            if (const int error = errno)
+                throw systemError(target, error);
+            throw notADatabase(source);
+        }
+    } catch (const DbError &e) {
         discard();
-        return systemError(path, error);
-    };
-    bool readSide = false;
-    if (const int error = copyBytes(in.get(), out.get(), &readSide))
-        throw fail(readSide ? source : target, error);
-    if (!clearBackupState(out.get())) {
-        if (const int error = errno)
-            throw fail(target, error);
+        try {
+            endFrozenBackup(source);
+        } catch (const DbError &thaw) {
+            throw DbError(e.message() + QStringLiteral("\n\n") + thaw.message(), e.kind());
+        }
+        throw;
+    } catch (...) {
         discard();
-        throw notADatabase(source);
+        try {
+            endFrozenBackup(source);
+        } catch (const DbError &) {
+            // Listed for endPendingBackups; the first error is the one to say.
+        }
+        throw;
     }
     try {
-        thaw();
+        endFrozenBackup(source);
     } catch (...) {
         discard();
         throw;
@@ -213,8 +295,11 @@ void copyDatabase(const QString &source, const QString &target)
     // The system starts writing the copy out now (after the thaw, to keep
     // the freeze short), while the caller checks it; see syncFile.
     (void)::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    if (::close(out.release()) != 0)
-        throw fail(target, errno);
+    if (::close(out.release()) != 0) {
+        const int error = errno;
+        ::unlink(out8.constData());
+        throw systemError(target, error);
+    }
 }
 
 void syncFile(const QString &path)

@@ -145,7 +145,28 @@ QString systemErrorMessage(int error);
 // the engine's error, or the system's error in Japanese). The system begins
 // writing the copy to the disk but is not waited for: syncFile(target)
 // before the copy takes the place of another file.
+// From the freeze on, every failure ends it again; one that cannot be ended
+// is said in the error (see endFrozenBackup).
 void copyDatabase(const QString &source, const QString &target);
+
+// Ends the freeze of a file that a backup left frozen (ALTER DATABASE END
+// BACKUP: the engine merges the changes kept in the delta file beside it
+// back into the file). True when it was frozen. Raises DbError (of the
+// kind of the engine's error) saying that the file's data are whole and the
+// merge is tried again; the file is then listed for endPendingBackups.
+bool endFrozenBackup(const QString &path);
+
+// endFrozenBackup again for the files listed, without the in-use question
+// (when the program quits); a file still frozen waits for the next start.
+void endPendingBackups();
+
+// For tests: runs before each step of copyDatabase and endFrozenBackup; an
+// exception it raises stands for that step failing.
+enum class CopyStep {
+    Copy,  // the file is frozen; the copy is to be written
+    Thaw,  // END BACKUP is to be sent
+};
+void setCopyFaultHook(std::function<void(CopyStep)> hook);
 
 // Waits until the file's data is on the disk (fsync). Raises DbError with
 // the system's error in Japanese.
