@@ -1,6 +1,7 @@
 #include "DbFiles.h"
 
 #include "fbdb.h"
+#include "udekiDM.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -44,6 +45,16 @@ void syncPath(const QString &path, int flags)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// A database file is whole pages, and holds every page its inventory marks
+// as used; a file cut short (a copy broken off) is neither.
+bool lostItsEnd(const fb::PageCounts &pages, qint64 size)
+{
+    if (pages.pageSize <= 0)
+        return false;
+    return size % pages.pageSize != 0 || pages.allocated * pages.pageSize > size
+           || (pages.allocated >= 0 && pages.used > pages.allocated);
 }
 
 Finding found(Problem p, const QString &path, const QString &detail = QString())
@@ -90,9 +101,14 @@ Finding CheckMainFile(const QString &folder)
         q.open();
         const qint64 n = q.eof() ? 0 : q.integer(QStringLiteral("N"));
         q.closeCursor();
+        const fb::PageCounts pages = op.pageCounts();
         op.close();
-        if (n == 0)
+        if (lostItsEnd(pages, info.size()))
+            result = found(Problem::FileNotDatabase, file);
+        else if (n == 0)
             result = found(Problem::FileWithoutTables, file);
+        else if (const QString why = TdekiDm::ForeignReason(file); !why.isEmpty())
+            result = found(Problem::FileNotOurs, file, why);
     } catch (const fb::DbError &e) {
         switch (e.kind()) {
         case fb::ErrorKind::InUse: result = found(Problem::FileInUse, file); break;
@@ -145,6 +161,8 @@ QString Describe(const Finding &f)
         return QStringLiteral("データベースのファイル %1 は壊れているか、データベースのファイルではありません。").arg(p);
     case Problem::FileWithoutTables:
         return QStringLiteral("データベースのファイル %1 には出来形データの表がありません。").arg(p);
+    case Problem::FileNotOurs:
+        return TdekiDm::NotOursMessage(f.path, f.detail);
     case Problem::FileInUse:
         return fb::inUseMessage(f.path);
     case Problem::FileOther:

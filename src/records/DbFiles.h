@@ -18,6 +18,7 @@ enum class Problem {
     FileEmpty,
     FileNotDatabase,   // not a database, or cut short
     FileWithoutTables, // a database without the sheet tables
+    FileNotOurs,       // tables of ours with columns we never define (detail: which)
     FileInUse,
     FileOther,
 };
@@ -32,8 +33,9 @@ struct Finding {
 Finding CheckFolder(const QString &folder);
 
 // The main database file in folder: None also when it does not exist yet
-// (it is then created). An existing file is attached and must hold the sheet
-// tables.
+// (it is then created). An existing file is attached; it must be as long
+// as the pages the engine has allocated and hold the sheet tables, and every
+// table of ours in it must be ours (TdekiDm::ForeignReason).
 Finding CheckMainFile(const QString &folder);
 
 // Both, the folder first.

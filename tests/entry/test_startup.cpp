@@ -138,6 +138,34 @@ std::vector<BadCase> badCases()
         {"database without the sheet tables",
          [](const QString &f) { return testsupport::makeEmptyDatabase(mainFile(f)); },
          "出来形データの表がありません", true, false, true},
+        {"cut to 90 %",
+         [](const QString &f) {
+             const QByteArray whole = fileBytes(completeFile());
+             writeBytes(mainFile(f), whole.left(whole.size() * 9 / 10));
+             return mainFile(f);
+         },
+         "壊れているか、データベースのファイルではありません", true, false, true},
+        {"cut to 90 % at a page boundary",
+         [](const QString &f) {
+             const QByteArray whole = fileBytes(completeFile());
+             writeBytes(mainFile(f), whole.left(whole.size() * 9 / 10 / 4096 * 4096));
+             return mainFile(f);
+         },
+         "壊れているか、データベースのファイルではありません", true, false, true},
+        {"another program's table of our name",
+         [](const QString &f) {
+             testsupport::makeEmptyDatabase(mainFile(f));
+             execSql(QStringLiteral("create table DEKIGATAHAED (X integer)"), mainFile(f));
+             return mainFile(f);
+         },
+         "表 DEKIGATAHAED に、このプログラムにない列 X があります", false, false, true},
+        {"a column of another kind",
+         [](const QString &f) {
+             testsupport::makeEmptyDatabase(mainFile(f));
+             execSql(QStringLiteral("create table DEKIGATAHAED (ID integer, KOJIMEI timestamp)"), mainFile(f));
+             return mainFile(f);
+         },
+         "表 DEKIGATAHAED の列 KOJIMEI が日付の列です（このプログラムでは文字）", false, false, true},
         {"read-only file",
          [](const QString &f) {
              QFile::copy(completeFile(), mainFile(f));
