@@ -185,7 +185,11 @@ QString SetAside(const QString &path)
 
 QString CreationPath(const QString &path)
 {
-    return path + QLatin1String(kCreating) + QString::number(QCoreApplication::applicationPid());
+    // A name of its own for every attempt: an engine that still knows the
+    // name of a failed one cannot stand in the way of the next.
+    static int attempt = 0;
+    return path + QLatin1String(kCreating) + QString::number(QCoreApplication::applicationPid())
+           + QLatin1Char('-') + QString::number(++attempt);
 }
 
 void RemoveStaleCreations(const QString &path)
@@ -195,7 +199,7 @@ void RemoveStaleCreations(const QString &path)
     const QDir dir = info.dir();
     for (const QString &name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
         bool ok = false;
-        const qint64 pid = name.mid(prefix.size()).toLongLong(&ok);
+        const qint64 pid = name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
         if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid())
             continue;
         if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)

@@ -53,7 +53,7 @@ QString Describe(const Finding &f);
 QString SetAside(const QString &path);
 
 // The temporary name of a new file being made for path (unique to this
-// process), the removal of temporary files left by creations whose process
+// process and to each attempt), the removal of temporary files left by creations whose process
 // is gone, and the final rename, which never replaces an existing file.
 QString CreationPath(const QString &path);
 void RemoveStaleCreations(const QString &path);

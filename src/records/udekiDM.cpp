@@ -240,7 +240,12 @@ namespace {
 // While a new file is set up under its temporary name, the schema
 // operations work on that name.
 QString gPathOverride[2];
+std::function<void(const QString &)> gCreationFault;
 }  // namespace
+
+void TdekiDm::SetCreationFault(std::function<void(const QString &temp)> fault) {
+    gCreationFault = std::move(fault);
+}
 
 QString TdekiDm::pathOf(Db db) {
     const QString &over = gPathOverride[db == Db::Main ? 0 : 1];
@@ -260,8 +265,9 @@ void TdekiDm::createFile(Db db) {
     dbfiles::RemoveStaleCreations(path);
     const QString temp = dbfiles::CreationPath(path);
     QFile::remove(temp);
-    fb::createDatabase(temp, false);
     try {
+        fb::createDatabase(temp, false);
+        if (gCreationFault) gCreationFault(temp);
         QString &over = gPathOverride[db == Db::Main ? 0 : 1];
         over = temp;
         struct Reset {

@@ -98,6 +98,11 @@ public:
     static QString ForeignReason(const QString &path, bool haigou = false);
     static QString NotOursMessage(const QString &path, const QString &reason);
 
+    // Runs right after a new file was made under its temporary name (tests:
+    // a fault there, as a full disk, raises out of the creation). Pass {}
+    // to remove.
+    static void SetCreationFault(std::function<void(const QString &temp)> fault);
+
     // Called with (file path, statement) for every CREATE/ALTER just before
     // it runs. Pass {} to remove.
     using DdlObserver = std::function<void(const QString &path, const QString &sql)>;

@@ -319,6 +319,35 @@ TEST_F(Profile, StartAddsTheLookupIndexesToAnOlderFileOnce)
     EXPECT_TRUE(a.all.isEmpty());
 }
 
+// The first creation fails part way (the file may grow no further, as on a
+// full disk); a retry in the same process, once there is room, makes the
+// file as a fresh start does.
+TEST_F(Profile, CreationThatFailedOnceSucceedsOnTheRetryInTheSameRun)
+{
+    useFolder(folder());
+    int faults = 0;
+    TdekiDm::SetCreationFault([&](const QString &temp) {
+        if (faults++ == 0) {
+            // The engine holds the half-made file when the disk fills.
+            fb::DbOperation op(temp);
+            op.close();
+            throw fb::DbError(fb::causeText(fb::ErrorKind::DiskFull), fb::ErrorKind::DiskFull);
+        }
+    });
+    EXPECT_THROW(TdekiDm().CheckAll(), fb::DbError);
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(folder()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+
+    TdekiDm().CheckAll();
+    TdekiDm::SetCreationFault({});
+    EXPECT_EQ(faults, 2);
+    EXPECT_EQ(userTables(mainFile(folder())).size(), 99);
+    execSql(QStringLiteral("insert into DEKIGATAHAED (ID, KOJIMEI) values (1, 'job')"), mainFile(folder()));
+    EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from DEKIGATAHAED")), 1);
+    // Nothing of the failed attempt is left beside the file.
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("QX71.FDB")});
+}
+
 // ---------------------------------------------------------------- settings
 
 TEST_F(Profile, UnreadableSettingsFileIsReportedAndNeverReplacedSilently)

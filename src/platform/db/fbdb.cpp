@@ -1350,8 +1350,12 @@ void createDatabase(const QString &path, bool forcedWrites)
     EngineStartGuard guard;
     isc_create_database(status, 0, file.constData(), &db, dpb.size(), dpb.data(), 0);
     engineStarted();
-    if (failed(status))
-        throw engineError(status);
+    if (failed(status)) {
+        const DbError error = engineError(status);
+        if (db)
+            detach(db);  // a half-made file is never left attached
+        throw error;
+    }
     detach(db);
 }
 
