@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dbfiles {
@@ -66,6 +67,14 @@ Finding found(Problem p, const QString &path, const QString &detail = QString())
 
 Finding CheckFolder(const QString &folder)
 {
+    for (const QChar c : folder)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return found(Problem::FolderBadName, folder);
+    if (!QDir::isAbsolutePath(folder))
+        return found(Problem::FolderRelative, folder);
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 && errno == ENAMETOOLONG)
+        return found(Problem::FolderNameTooLong, folder);
     const QFileInfo info(folder);
     if (!info.exists())
         return found(Problem::FolderMissing, folder);
@@ -79,6 +88,9 @@ Finding CheckFolder(const QString &folder)
 Finding CheckMainFile(const QString &folder)
 {
     const QString file = mainFileIn(folder);
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0 && errno == ENAMETOOLONG)
+        return found(Problem::FolderNameTooLong, folder);
     const QFileInfo info(file);
     if (!info.exists()) {
         if (!canCreateIn(folder))
@@ -137,20 +149,43 @@ bool IsReplaceable(Problem p)
     return p == Problem::FileEmpty || p == Problem::FileNotDatabase || p == Problem::FileWithoutTables;
 }
 
+QString DescribeFolder(const Finding &f, const QString &subject)
+{
+    const QString p = native(f.path);
+    switch (f.problem) {
+    case Problem::FolderRelative:
+        return QStringLiteral("%2 %1 は / から始まるフォルダの指定ではありません（起動したフォルダによって場所が変わります）。").arg(p, subject);
+    case Problem::FolderBadName:
+        return QStringLiteral("%2 %1 には改行などの制御文字が含まれています。").arg(p, subject);
+    case Problem::FolderNameTooLong:
+        return QStringLiteral("%2フォルダ %1 はパスが長すぎるため使えません。").arg(p, subject);
+    case Problem::FolderMissing:
+        return QStringLiteral("%2フォルダ %1 がありません。").arg(p, subject);
+    case Problem::NotAFolder:
+        return QStringLiteral("%2 %1 はフォルダではありません（同じ名前のファイルがあります）。").arg(p, subject);
+    case Problem::FolderNoPermission:
+        return QStringLiteral("%2フォルダ %1 を開く権限がありません。").arg(p, subject);
+    case Problem::FolderReadOnly:
+        return QStringLiteral("%2フォルダ %1 に書き込めません（読み取り専用か、書き込む権限がありません）。").arg(p, subject);
+    default:
+        return Describe(f);
+    }
+}
+
 QString Describe(const Finding &f)
 {
     const QString p = native(f.path);
     switch (f.problem) {
     case Problem::None:
         return QString();
+    case Problem::FolderRelative:
+    case Problem::FolderBadName:
+    case Problem::FolderNameTooLong:
     case Problem::FolderMissing:
-        return QStringLiteral("データの保存先フォルダ %1 がありません。").arg(p);
     case Problem::NotAFolder:
-        return QStringLiteral("データの保存先 %1 はフォルダではありません（同じ名前のファイルがあります）。").arg(p);
     case Problem::FolderNoPermission:
-        return QStringLiteral("データの保存先フォルダ %1 を開く権限がありません。").arg(p);
     case Problem::FolderReadOnly:
-        return QStringLiteral("データの保存先フォルダ %1 に書き込めません（読み取り専用か、書き込む権限がありません）。").arg(p);
+        return DescribeFolder(f, QStringLiteral("データの保存先"));
     case Problem::FileNoPermission:
         return QStringLiteral("データベースのファイル %1 を開く権限がありません。").arg(p);
     case Problem::FileReadOnly:

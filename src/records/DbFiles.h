@@ -9,6 +9,9 @@ namespace dbfiles {
 
 enum class Problem {
     None,
+    FolderBadName,      // a control character (a line break) in it
+    FolderRelative,     // not an absolute path
+    FolderNameTooLong,  // longer than the system takes
     FolderMissing,
     NotAFolder,
     FolderNoPermission,
@@ -29,7 +32,9 @@ struct Finding {
     QString detail;  // the engine's text, when it said more
 };
 
-// The data folder: exists, is a folder, can be listed and written.
+// A folder read from the settings or typed in the storage dialog: no
+// control character, an absolute path, not too long, an existing folder
+// that can be listed.
 Finding CheckFolder(const QString &folder);
 
 // The main database file in folder: None also when it does not exist yet
@@ -47,6 +52,9 @@ bool IsReplaceable(Problem p);
 
 // What is wrong, in Japanese, naming the path and the cause.
 QString Describe(const Finding &f);
+// The same for a folder's problem, said of subject ("データの保存先",
+// "バックアップの保存先").
+QString DescribeFolder(const Finding &f, const QString &subject);
 
 // Renames path to "<path>.<yyyyMMdd-HHmmss>.broken" (a number is added when
 // that exists). Returns the new path; empty when it could not be renamed.
