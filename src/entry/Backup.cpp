@@ -1,5 +1,6 @@
 #include "Backup.h"
 
+#include "DbFiles.h"
 #include "MessageService.h"
 #include "fbdb.h"
 
@@ -125,6 +126,13 @@ bool SaveBackup(const QString &databaseFile, const QString &backupFolder, const 
     }
     if (backupFolder.isEmpty()) {
         msg::warning(QStringLiteral("バックアップの保存場所が設定されていません。環境設定で保存場所を設定してください。"));
+        return false;
+    }
+    const dbfiles::Finding folder = dbfiles::CheckFolder(backupFolder);
+    if (folder.problem != dbfiles::Problem::None) {
+        msg::error(QStringLiteral("バックアップを保存できませんでした。\n")
+                   + dbfiles::DescribeFolder(folder, QStringLiteral("バックアップの保存先"))
+                   + QStringLiteral("\n環境設定で保存場所を設定してください。"));
         return false;
     }
     const QString target = TargetPath(backupFolder, name);

@@ -39,7 +39,8 @@ QString DefaultBackupFolder(const QString &documentsFolder);
 
 // The save command of the backup dialog for the typed name, with its
 // messages: the forbidden-character warning, the empty-name message, no
-// backup folder, a target that is the live database file, the overwrite
+// backup folder, a backup folder that fails dbfiles::CheckFolder (named with
+// the reason), a target that is the live database file, the overwrite
 // question, then the consistent, validated copy of databaseFile and its
 // result. Returns whether a copy was written.
 bool SaveBackup(const QString &databaseFile, const QString &backupFolder, const QString &name);

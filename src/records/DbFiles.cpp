@@ -1,6 +1,7 @@
 #include "DbFiles.h"
 
 #include "fbdb.h"
+#include "udekiDM.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dbfiles {
@@ -46,6 +48,16 @@ void syncPath(const QString &path, int flags)
     }
 }
 
+// A database file is whole pages, and holds every page its inventory marks
+// as used; a file cut short (a copy broken off) is neither.
+bool lostItsEnd(const fb::PageCounts &pages, qint64 size)
+{
+    if (pages.pageSize <= 0)
+        return false;
+    return size % pages.pageSize != 0 || pages.allocated * pages.pageSize > size
+           || (pages.allocated >= 0 && pages.used > pages.allocated);
+}
+
 Finding found(Problem p, const QString &path, const QString &detail = QString())
 {
     return Finding{p, path, detail};
@@ -55,6 +67,14 @@ Finding found(Problem p, const QString &path, const QString &detail = QString())
 
 Finding CheckFolder(const QString &folder)
 {
+    for (const QChar c : folder)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return found(Problem::FolderBadName, folder);
+    if (!QDir::isAbsolutePath(folder))
+        return found(Problem::FolderRelative, folder);
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 && errno == ENAMETOOLONG)
+        return found(Problem::FolderNameTooLong, folder);
     const QFileInfo info(folder);
     if (!info.exists())
         return found(Problem::FolderMissing, folder);
@@ -68,6 +88,9 @@ Finding CheckFolder(const QString &folder)
 Finding CheckMainFile(const QString &folder)
 {
     const QString file = mainFileIn(folder);
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0 && errno == ENAMETOOLONG)
+        return found(Problem::FolderNameTooLong, folder);
     const QFileInfo info(file);
     if (!info.exists()) {
         if (!canCreateIn(folder))
@@ -90,9 +113,14 @@ Finding CheckMainFile(const QString &folder)
         q.open();
         const qint64 n = q.eof() ? 0 : q.integer(QStringLiteral("N"));
         q.closeCursor();
+        const fb::PageCounts pages = op.pageCounts();
         op.close();
-        if (n == 0)
+        if (lostItsEnd(pages, info.size()))
+            result = found(Problem::FileNotDatabase, file);
+        else if (n == 0)
             result = found(Problem::FileWithoutTables, file);
+        else if (const QString why = TdekiDm::ForeignReason(file); !why.isEmpty())
+            result = found(Problem::FileNotOurs, file, why);
     } catch (const fb::DbError &e) {
         switch (e.kind()) {
         case fb::ErrorKind::InUse: result = found(Problem::FileInUse, file); break;
@@ -121,20 +149,43 @@ bool IsReplaceable(Problem p)
     return p == Problem::FileEmpty || p == Problem::FileNotDatabase || p == Problem::FileWithoutTables;
 }
 
+QString DescribeFolder(const Finding &f, const QString &subject)
+{
+    const QString p = native(f.path);
+    switch (f.problem) {
+    case Problem::FolderRelative:
+        return QStringLiteral("%2 %1 は / から始まるフォルダの指定ではありません（起動したフォルダによって場所が変わります）。").arg(p, subject);
+    case Problem::FolderBadName:
+        return QStringLiteral("%2 %1 には改行などの制御文字が含まれています。").arg(p, subject);
+    case Problem::FolderNameTooLong:
+        return QStringLiteral("%2フォルダ %1 はパスが長すぎるため使えません。").arg(p, subject);
+    case Problem::FolderMissing:
+        return QStringLiteral("%2フォルダ %1 がありません。").arg(p, subject);
+    case Problem::NotAFolder:
+        return QStringLiteral("%2 %1 はフォルダではありません（同じ名前のファイルがあります）。").arg(p, subject);
+    case Problem::FolderNoPermission:
+        return QStringLiteral("%2フォルダ %1 を開く権限がありません。").arg(p, subject);
+    case Problem::FolderReadOnly:
+        return QStringLiteral("%2フォルダ %1 に書き込めません（読み取り専用か、書き込む権限がありません）。").arg(p, subject);
+    default:
+        return Describe(f);
+    }
+}
+
 QString Describe(const Finding &f)
 {
     const QString p = native(f.path);
     switch (f.problem) {
     case Problem::None:
         return QString();
+    case Problem::FolderRelative:
+    case Problem::FolderBadName:
+    case Problem::FolderNameTooLong:
     case Problem::FolderMissing:
-        return QStringLiteral("データの保存先フォルダ %1 がありません。").arg(p);
     case Problem::NotAFolder:
-        return QStringLiteral("データの保存先 %1 はフォルダではありません（同じ名前のファイルがあります）。").arg(p);
     case Problem::FolderNoPermission:
-        return QStringLiteral("データの保存先フォルダ %1 を開く権限がありません。").arg(p);
     case Problem::FolderReadOnly:
-        return QStringLiteral("データの保存先フォルダ %1 に書き込めません（読み取り専用か、書き込む権限がありません）。").arg(p);
+        return DescribeFolder(f, QStringLiteral("データの保存先"));
     case Problem::FileNoPermission:
         return QStringLiteral("データベースのファイル %1 を開く権限がありません。").arg(p);
     case Problem::FileReadOnly:
@@ -145,6 +196,8 @@ QString Describe(const Finding &f)
         return QStringLiteral("データベースのファイル %1 は壊れているか、データベースのファイルではありません。").arg(p);
     case Problem::FileWithoutTables:
         return QStringLiteral("データベースのファイル %1 には出来形データの表がありません。").arg(p);
+    case Problem::FileNotOurs:
+        return TdekiDm::NotOursMessage(f.path, f.detail);
     case Problem::FileInUse:
         return fb::inUseMessage(f.path);
     case Problem::FileOther:
@@ -167,7 +220,11 @@ QString SetAside(const QString &path)
 
 QString CreationPath(const QString &path)
 {
-    return path + QLatin1String(kCreating) + QString::number(QCoreApplication::applicationPid());
+    // A name of its own for every attempt: an engine that still knows the
+    // name of a failed one cannot stand in the way of the next.
+    static int attempt = 0;
+    return path + QLatin1String(kCreating) + QString::number(QCoreApplication::applicationPid())
+           + QLatin1Char('-') + QString::number(++attempt);
 }
 
 void RemoveStaleCreations(const QString &path)
@@ -177,7 +234,7 @@ void RemoveStaleCreations(const QString &path)
     const QDir dir = info.dir();
     for (const QString &name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
         bool ok = false;
-        const qint64 pid = name.mid(prefix.size()).toLongLong(&ok);
+        const qint64 pid = name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
         if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid())
             continue;
         if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)

@@ -9,6 +9,9 @@ namespace dbfiles {
 
 enum class Problem {
     None,
+    FolderBadName,      // a control character (a line break) in it
+    FolderRelative,     // not an absolute path
+    FolderNameTooLong,  // longer than the system takes
     FolderMissing,
     NotAFolder,
     FolderNoPermission,
@@ -18,6 +21,7 @@ enum class Problem {
     FileEmpty,
     FileNotDatabase,   // not a database, or cut short
     FileWithoutTables, // a database without the sheet tables
+    FileNotOurs,       // tables of ours with columns we never define (detail: which)
     FileInUse,
     FileOther,
 };
@@ -28,12 +32,15 @@ struct Finding {
     QString detail;  // the engine's text, when it said more
 };
 
-// The data folder: exists, is a folder, can be listed and written.
+// A folder read from the settings or typed in the storage dialog: no
+// control character, an absolute path, not too long, an existing folder
+// that can be listed.
 Finding CheckFolder(const QString &folder);
 
 // The main database file in folder: None also when it does not exist yet
-// (it is then created). An existing file is attached and must hold the sheet
-// tables.
+// (it is then created). An existing file is attached; it must be as long
+// as the pages the engine has allocated and hold the sheet tables, and every
+// table of ours in it must be ours (TdekiDm::ForeignReason).
 Finding CheckMainFile(const QString &folder);
 
 // Both, the folder first.
@@ -45,13 +52,16 @@ bool IsReplaceable(Problem p);
 
 // What is wrong, in Japanese, naming the path and the cause.
 QString Describe(const Finding &f);
+// The same for a folder's problem, said of subject ("データの保存先",
+// "バックアップの保存先").
+QString DescribeFolder(const Finding &f, const QString &subject);
 
 // Renames path to "<path>.<yyyyMMdd-HHmmss>.broken" (a number is added when
 // that exists). Returns the new path; empty when it could not be renamed.
 QString SetAside(const QString &path);
 
 // The temporary name of a new file being made for path (unique to this
-// process), the removal of temporary files left by creations whose process
+// process and to each attempt), the removal of temporary files left by creations whose process
 // is gone, and the final rename, which never replaces an existing file.
 QString CreationPath(const QString &path);
 void RemoveStaleCreations(const QString &path);

@@ -5,6 +5,7 @@
 #include "fbdb.h"
 #include "udekiDMTables.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -88,6 +89,119 @@ const Table *findTable(bool haigou, const QString &name) {
     return nullptr;
 }
 
+// Kinds of stored values; a column of ours may take more than one where its
+// definition and its upkeep slot differ (KOJI.YOUSIKI).
+enum ValueKind : unsigned { kText = 1, kNumber = 2, kDate = 4, kBinary = 8 };
+
+unsigned kindOfType(const QString &type) {
+    const QString t = type.toUpper();
+    if (t.startsWith(QLatin1String("VARCHAR")) || t.startsWith(QLatin1String("CHAR"))) return kText;
+    if (t == QLatin1String("INTEGER") || t == QLatin1String("FLOAT")) return kNumber;
+    if (t == QLatin1String("TIMESTAMP")) return kDate;
+    if (t.startsWith(QLatin1String("BLOB"))) return kBinary;
+    return 0;
+}
+
+// rdb$fields.rdb$field_type to its kind; 0 for a kind we never store.
+unsigned kindOfStored(int fieldType) {
+    switch (fieldType) {
+    case 14: case 37: case 40: return kText;
+    case 7: case 8: case 9: case 10: case 11: case 16: case 27: return kNumber;
+    case 12: case 13: case 35: return kDate;
+    case 261: return kBinary;
+    default: return 0;
+    }
+}
+
+QString kindName(unsigned kind) {
+    if (kind & kText) return QStringLiteral("文字");
+    if (kind & kNumber) return QStringLiteral("数値");
+    if (kind & kDate) return QStringLiteral("日付");
+    if (kind & kBinary) return QStringLiteral("バイナリ");
+    return QStringLiteral("その他");
+}
+
+// The kinds column C of t may have; 0 when t never defines it.
+unsigned kindsOf(const Table &t, const QString &column) {
+    unsigned kinds = kindOfType(t.typeOf(column));
+    for (const Slot &slot : t.upkeep) {
+        if (slot.column != column) continue;
+        QString Y;
+        TdekiDm::SqlTypeOfCode(slot.code, Y);
+        kinds |= kindOfType(Y.isEmpty() ? t.typeOf(column) : Y);
+    }
+    return kinds;
+}
+
+struct StoredColumn {
+    QString name;
+    int type = 0;
+};
+using StoredColumns = QHash<QString, QList<StoredColumn>>;
+
+// The columns of every user table with their types, in one query; or of
+// the named tables only, one query each.
+StoredColumns storedColumns(fb::Query &q, const QStringList *only = nullptr) {
+    StoredColumns columns;
+    const QString select = QStringLiteral(
+        "select rf.rdb$relation_name as RNAME, rf.rdb$field_name as FNAME, f.rdb$field_type as FTYPE\n"
+        "from rdb$relation_fields rf\n"
+        "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name\n"
+        "left join rdb$fields f on f.rdb$field_name = rf.rdb$field_source\n"
+        "where r.rdb$system_flag = 0 and r.rdb$view_blr is null\n");
+    const QString order = QStringLiteral("order by rf.rdb$relation_name, rf.rdb$field_position");
+    auto read = [&] {
+        for (q.open(); !q.eof(); q.next())
+            columns[q.text(QStringLiteral("RNAME")).trimmed()].append(
+                {q.text(QStringLiteral("FNAME")).trimmed(), int(q.integer(QStringLiteral("FTYPE")))});
+        q.closeCursor();
+    };
+    if (!only) {
+        q.setSql(select + order);
+        read();
+        return columns;
+    }
+    q.setSql(select + QStringLiteral("and rf.rdb$relation_name = :A\n") + order);
+    for (const QString &name : *only) {
+        q.setText(QStringLiteral("A"), name);
+        read();
+    }
+    return columns;
+}
+
+StoredColumns storedColumns(const QString &path) {
+    fb::DbOperation op(path, fb::Access::ReadOnly);
+    StoredColumns columns = storedColumns(op.query());
+    op.close();
+    return columns;
+}
+
+// Why tables of ours in a file are not ours: a column we never define, or
+// one of another kind; empty when every defined table there is ours.
+QString foreignReason(bool haigou, const StoredColumns &columns) {
+    for (const Table &t : tables(haigou)) {
+        if (!t.defined) continue;
+        const auto it = columns.constFind(t.name);
+        if (it == columns.cend()) continue;
+        for (const StoredColumn &c : *it) {
+            const unsigned ours = kindsOf(t, c.name);
+            if (ours == 0)
+                return QStringLiteral("表 %1 に、このプログラムにない列 %2 があります").arg(t.name, c.name);
+            const unsigned stored = kindOfStored(c.type);
+            if (!(ours & stored))
+                return QStringLiteral("表 %1 の列 %2 が%3の列です（このプログラムでは%4）")
+                    .arg(t.name, c.name, kindName(stored), kindName(ours));
+        }
+    }
+    return {};
+}
+
+// Raises before anything is changed in a file that is not ours.
+void refuseForeign(const QString &path, bool haigou, const StoredColumns &columns) {
+    const QString why = foreignReason(haigou, columns);
+    if (!why.isEmpty()) throw fb::DbError(TdekiDm::NotOursMessage(path, why));
+}
+
 QStringList gTableList;
 QStringList gFieldList;
 TdekiDm::DdlObserver gObserver;
@@ -126,7 +240,12 @@ namespace {
 // While a new file is set up under its temporary name, the schema
 // operations work on that name.
 QString gPathOverride[2];
+std::function<void(const QString &)> gCreationFault;
 }  // namespace
+
+void TdekiDm::SetCreationFault(std::function<void(const QString &temp)> fault) {
+    gCreationFault = std::move(fault);
+}
 
 QString TdekiDm::pathOf(Db db) {
     const QString &over = gPathOverride[db == Db::Main ? 0 : 1];
@@ -146,8 +265,9 @@ void TdekiDm::createFile(Db db) {
     dbfiles::RemoveStaleCreations(path);
     const QString temp = dbfiles::CreationPath(path);
     QFile::remove(temp);
-    fb::createDatabase(temp, false);
     try {
+        fb::createDatabase(temp, false);
+        if (gCreationFault) gCreationFault(temp);
         QString &over = gPathOverride[db == Db::Main ? 0 : 1];
         over = temp;
         struct Reset {
@@ -253,6 +373,7 @@ void TdekiDm::CheckTableAndOneMake(const QString &S) {
 
 void TdekiDm::checkTableAndMake(Db db) {
     const bool haigou = db == Db::Haigou;
+    refuseForeign(pathOf(db), haigou, storedColumns(pathOf(db)));
     for (const Table &t : tables(haigou))
         if (!t.name.isEmpty() && !gTableList.contains(t.name)) makeTable(db, t.name);
 }
@@ -326,25 +447,12 @@ void TdekiDm::checkFieldAndMake(Db db) {
     // All columns of all user tables in one query, then the upkeep table by
     // table; an upkeep touches only its own table, so the one listing stands
     // in for a listing before each table.
-    QHash<QString, QStringList> columns;
-    {
-        fb::DbOperation op(pathOf(db));
-        fb::Query &q = op.query();
-        q.setSql(QStringLiteral(
-            "select rf.rdb$relation_name as RNAME, rf.rdb$field_name as FNAME\n"
-            "from rdb$relation_fields rf\n"
-            "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name\n"
-            "where r.rdb$system_flag = 0 and r.rdb$view_blr is null\n"
-            "order by rf.rdb$relation_name, rf.rdb$field_position"));
-        for (q.open(); !q.eof(); q.next())
-            columns[q.text(QStringLiteral("RNAME")).trimmed()]
-                << q.text(QStringLiteral("FNAME")).trimmed();
-        q.closeCursor();
-        op.close();
-    }
+    const StoredColumns columns = storedColumns(pathOf(db));
+    refuseForeign(pathOf(db), db == Db::Haigou, columns);
     for (const Table &t : tables(db == Db::Haigou)) {
         if (t.name.isEmpty()) continue;
-        gFieldList = columns.value(t.name);
+        gFieldList.clear();
+        for (const StoredColumn &c : columns.value(t.name)) gFieldList << c.name;
         fieldAnyMake(db, t.name, gFieldList);
     }
     if (db == Db::Main)
@@ -444,7 +552,7 @@ void TdekiDm::EnsureTables(const QStringList &names) {
     CheckFileDB();
     // The table list and the columns of every named table in one operation;
     // a table made here is listed again after it is made.
-    QHash<QString, QStringList> columns;
+    StoredColumns columns;
     {
         fb::DbOperation op(GetDbFileName());
         fb::Query &q = op.query();
@@ -454,21 +562,17 @@ void TdekiDm::EnsureTables(const QStringList &names) {
         for (q.open(); !q.eof(); q.next())
             gTableList << q.text(QStringLiteral("rdb$relation_name")).trimmed();
         q.closeCursor();
-        for (const QString &name : names) {
-            if (!gTableList.contains(name))
-                continue;
-            q.setSql(QStringLiteral("SELECT RDB$FIELD_NAME From RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME=:A"));
-            q.setText(QStringLiteral("A"), name);
-            QStringList &list = columns[name];
-            for (q.open(); !q.eof(); q.next())
-                list << q.text(QStringLiteral("RDB$FIELD_NAME")).trimmed();
-            q.closeCursor();
-        }
+        QStringList present;
+        for (const QString &name : names)
+            if (gTableList.contains(name)) present << name;
+        columns = storedColumns(q, &present);
         op.close();
     }
+    refuseForeign(GetDbFileName(), false, columns);
     for (const QString &name : names) {
         if (gTableList.contains(name)) {
-            gFieldList = columns.value(name);
+            gFieldList.clear();
+            for (const StoredColumn &c : columns.value(name)) gFieldList << c.name;
         } else {
             MakeTable(name);
             GetFiledList(name);
@@ -494,3 +598,13 @@ bool TdekiDm::CheckAllHaigou() {
 }
 
 void TdekiDm::SetDdlObserver(DdlObserver observer) { gObserver = std::move(observer); }
+
+QString TdekiDm::ForeignReason(const QString &path, bool haigou) {
+    return foreignReason(haigou, storedColumns(path));
+}
+
+QString TdekiDm::NotOursMessage(const QString &path, const QString &reason) {
+    return QStringLiteral("データベースのファイル %1 はこのプログラムのデータベースではありません（%2）。"
+                          "ファイルには何も変更していません。")
+        .arg(QDir::toNativeSeparators(path), reason);
+}

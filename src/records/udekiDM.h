@@ -88,6 +88,21 @@ public:
     static const QStringList &TableList();
     static const QStringList &FieldList();
 
+    // A file of another program: a table of ours in it holds a column we
+    // never define, or a column of another kind (text, number, date,
+    // binary) than ours. The reason in Japanese naming the table and the
+    // column; empty when the file is ours (an older file of ours, missing
+    // tables or columns, is ours). The full check, the upkeep steps and
+    // EnsureTables raise fb::DbError with NotOursMessage before they change
+    // anything in such a file.
+    static QString ForeignReason(const QString &path, bool haigou = false);
+    static QString NotOursMessage(const QString &path, const QString &reason);
+
+    // Runs right after a new file was made under its temporary name (tests:
+    // a fault there, as a full disk, raises out of the creation). Pass {}
+    // to remove.
+    static void SetCreationFault(std::function<void(const QString &temp)> fault);
+
     // Called with (file path, statement) for every CREATE/ALTER just before
     // it runs. Pass {} to remove.
     using DdlObserver = std::function<void(const QString &path, const QString &sql)>;

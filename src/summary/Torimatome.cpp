@@ -8,6 +8,7 @@
 #include "UnitFactor.h"
 #include "Registry.h"
 #include "fbdb.h"
+#include "udekiDM.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -237,6 +238,8 @@ bool ExtractSummaryRows2(const QString &folder, const QString &job, QList<Summar
             throw fb::DbError(QStringLiteral("一時フォルダーを作成できません。"));
         fb::releaseIdleAttachments(path);  // this program's own, if the file is its main one
         fb::snapshotDatabase(path, copy);
+        if (const QString why = TdekiDm::ForeignReason(copy); !why.isEmpty())
+            throw fb::DbError(TdekiDm::NotOursMessage(path, why));
         rows = ExtractSummaryRows(copy, job);
     } catch (const fb::DbError &e) {
         rows.clear();

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -351,6 +352,15 @@ TEST_F(Backup, RefusalsAndFailuresCopyNothing)
         {"FolderIsAFile", db(), fileAsFolder, "b", kFailed},
         {"FolderMissing", db(), target.filePath("gone/deeper"), "b", kFailed},
         {"SourceMissing", target.filePath("none.FDB"), target.path(), "b", kFailed},
+        {"FolderRelative", db(), "backups", "b", kFailed},
+        {"FolderADevice", db(), "/dev/null", "b", kFailed},
+    };
+    // The folder's reason follows.
+    const QMap<QString, QString> reasons = {
+        {"FolderIsAFile", "フォルダではありません"},
+        {"FolderMissing", "がありません"},
+        {"FolderRelative", "/ から始まるフォルダの指定ではありません"},
+        {"FolderADevice", "フォルダではありません"},
     };
     const qint64 liveSize = QFileInfo(db()).size();
     for (const Case &c : cases) {
@@ -360,6 +370,9 @@ TEST_F(Backup, RefusalsAndFailuresCopyNothing)
         EXPECT_TRUE(messages.all[0].text.startsWith(c.message)) << c.name << ": " << messages.all[0].text.toStdString();
         if (c.message == kFailed) {
             EXPECT_EQ(messages.all[0].kind, msg::Kind::Error) << c.name;
+        }
+        if (reasons.contains(c.name)) {
+            EXPECT_TRUE(messages.all[0].text.contains(reasons.value(c.name))) << messages.all[0].text.toStdString();
         }
         EXPECT_EQ(leftovers(), QStringList({"plain.txt"})) << c.name;
     }

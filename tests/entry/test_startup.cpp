@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using testsupport::countOf;
@@ -138,6 +141,34 @@ std::vector<BadCase> badCases()
         {"database without the sheet tables",
          [](const QString &f) { return testsupport::makeEmptyDatabase(mainFile(f)); },
          "出来形データの表がありません", true, false, true},
+        {"cut to 90 %",
+         [](const QString &f) {
+             const QByteArray whole = fileBytes(completeFile());
+             writeBytes(mainFile(f), whole.left(whole.size() * 9 / 10));
+             return mainFile(f);
+         },
+         "壊れているか、データベースのファイルではありません", true, false, true},
+        {"cut to 90 % at a page boundary",
+         [](const QString &f) {
+             const QByteArray whole = fileBytes(completeFile());
+             writeBytes(mainFile(f), whole.left(whole.size() * 9 / 10 / 4096 * 4096));
+             return mainFile(f);
+         },
+         "壊れているか、データベースのファイルではありません", true, false, true},
+        {"another program's table of our name",
+         [](const QString &f) {
+             testsupport::makeEmptyDatabase(mainFile(f));
+             execSql(QStringLiteral("create table DEKIGATAHAED (X integer)"), mainFile(f));
+             return mainFile(f);
+         },
+         "表 DEKIGATAHAED に、このプログラムにない列 X があります", false, false, true},
+        {"a column of another kind",
+         [](const QString &f) {
+             testsupport::makeEmptyDatabase(mainFile(f));
+             execSql(QStringLiteral("create table DEKIGATAHAED (ID integer, KOJIMEI timestamp)"), mainFile(f));
+             return mainFile(f);
+         },
+         "表 DEKIGATAHAED の列 KOJIMEI が日付の列です（このプログラムでは文字）", false, false, true},
         {"read-only file",
          [](const QString &f) {
              QFile::copy(completeFile(), mainFile(f));
@@ -289,6 +320,109 @@ TEST_F(Profile, StartAddsTheLookupIndexesToAnOlderFileOnce)
     EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from rdb$indices where rdb$index_name starting with 'IX_'")),
               4);
     EXPECT_TRUE(a.all.isEmpty());
+}
+
+// The first creation fails part way (the file may grow no further, as on a
+// full disk); a retry in the same process, once there is room, makes the
+// file as a fresh start does.
+TEST_F(Profile, CreationThatFailedOnceSucceedsOnTheRetryInTheSameRun)
+{
+    useFolder(folder());
+    int faults = 0;
+    TdekiDm::SetCreationFault([&](const QString &temp) {
+        if (faults++ == 0) {
+            // The engine holds the half-made file when the disk fills.
+            fb::DbOperation op(temp);
+            op.close();
+            throw fb::DbError(fb::causeText(fb::ErrorKind::DiskFull), fb::ErrorKind::DiskFull);
+        }
+    });
+    EXPECT_THROW(TdekiDm().CheckAll(), fb::DbError);
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(folder()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+
+    TdekiDm().CheckAll();
+    TdekiDm::SetCreationFault({});
+    EXPECT_EQ(faults, 2);
+    EXPECT_EQ(userTables(mainFile(folder())).size(), 99);
+    execSql(QStringLiteral("insert into DEKIGATAHAED (ID, KOJIMEI) values (1, 'job')"), mainFile(folder()));
+    EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from DEKIGATAHAED")), 1);
+    // Nothing of the failed attempt is left beside the file.
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("QX71.FDB")});
+}
+
+// A path longer than the system takes, made folder by folder below base.
+QString makeOverlongFolder(const QString &base)
+{
+    int fd = ::open(QFile::encodeName(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QString path = base;
+    const QByteArray name(200, 'd');
+    while (fd >= 0 && path.size() < 4200) {
+        ::mkdirat(fd, name.constData(), 0700);
+        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+        path += QLatin1Char('/') + QString::fromLatin1(name);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return path;
+}
+
+// Data folders read from the settings pass the storage dialog's check: each
+// refused one is said with its reason and leads to the storage dialog (or
+// the end), and no file is made anywhere.
+TEST_F(Profile, FoldersFromTheSettingsAreCheckedAsTheStorageDialogChecksThem)
+{
+    QTemporaryDir base;
+    const QString withBreak = base.filePath(QStringLiteral("a\nb"));
+    ASSERT_TRUE(QDir().mkpath(withBreak));
+    const QString overlong = makeOverlongFolder(base.path());
+    const struct {
+        const char *name;
+        QString value;
+        const char *reason;
+    } cases[] = {
+        {"relative", QStringLiteral("reldata"), "/ から始まるフォルダの指定ではありません"},
+        {"relative upwards", QStringLiteral("../x"), "/ から始まるフォルダの指定ではありません"},
+        {"very long, existing", overlong, "パスが長すぎるため使えません"},
+        {"line break inside, existing", withBreak, "改行などの制御文字が含まれています"},
+        {"a device", QStringLiteral("/dev/null"), "フォルダではありません"},
+    };
+    const QString cwd = QDir::currentPath();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().mkpath(base.filePath(QStringLiteral("run")));
+        QDir::setCurrent(base.filePath(QStringLiteral("run")));
+        if (QString::fromLatin1(c.name).startsWith(QLatin1String("relative")))
+            QDir().mkpath(c.value);  // it exists where the program happens to start
+        useFolder(c.value);
+        testsupport::Messages a;
+        a.otherwise = msg::Answer::Cancel;
+        a.install();
+        bool dialogShown = false;
+        EXPECT_FALSE(CheckDataAtStart([&] { return dialogShown = true; }));
+        ASSERT_EQ(a.all.size(), 1);
+        EXPECT_TRUE(a.all[0].text.contains(QString::fromUtf8(c.reason))) << a.all[0].text.toStdString();
+        EXPECT_TRUE(a.all[0].text.contains(QStringLiteral("OK：保存場所の設定を開きます。")));
+        EXPECT_EQ(a.all[0].buttons, msg::Buttons::OkCancel);
+
+        testsupport::Messages b;
+        b.otherwise = msg::Answer::Ok;
+        b.install();
+        EXPECT_TRUE(CheckDataAtStart([&] {
+            dialogShown = true;
+            useFolder(folder());
+            return true;
+        }));
+        EXPECT_TRUE(dialogShown);
+        QDir::setCurrent(cwd);
+        QDirIterator it(base.path(), {QStringLiteral("QX71.FDB*")}, QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        EXPECT_FALSE(it.hasNext()) << it.next().toStdString();
+    }
+    // The removal of the temporary folder does not walk paths that long.
+    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), base.filePath(QString(200, u'd'))});
 }
 
 // ---------------------------------------------------------------- settings

@@ -9,9 +9,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -314,6 +317,75 @@ TEST_F(SchemaTest, UpkeepInFolderWithApostrophe) {
               (QStringList{"CODE", "KOJIMEI", "TANTOUSYA", "HACYU", "UKEOI", "YOUSIKI", "GOZAILIST"}));
 }
 
+// A file of another program that has a table of one of our names: every
+// upkeep path refuses it, naming the file, the table and the column, before
+// any statement changes it. A column that our definition and our upkeep give
+// two kinds (KOJI.YOUSIKI) is ours in either.
+TEST_F(SchemaTest, FileOfAnotherProgramIsRefusedBeforeAnyChange) {
+    const struct {
+        const char *name;
+        const char *table;  // the one table in the file
+        const char *reason; // empty: the file is ours
+    } cases[] = {
+        {"column we never define", "DEKIGATAHAED (X INTEGER)", "表 DEKIGATAHAED に、このプログラムにない列 X があります"},
+        {"text column holding numbers", "KOJI (CODE INTEGER, KOJIMEI VARCHAR(128))",
+         "表 KOJI の列 CODE が数値の列です（このプログラムでは文字）"},
+        {"number column holding dates", "DEKIGATALINE (ID TIMESTAMP)",
+         "表 DEKIGATALINE の列 ID が日付の列です（このプログラムでは数値）"},
+        {"binary column holding text", "KOJI (CODE VARCHAR(16), GOZAILIST VARCHAR(64))",
+         "表 KOJI の列 GOZAILIST が文字の列です（このプログラムではバイナリ）"},
+        {"upkeep kind of KOJI.YOUSIKI", "KOJI (CODE VARCHAR(16), YOUSIKI VARCHAR(128))", ""},
+        {"definition kind of KOJI.YOUSIKI", "KOJI (CODE CHAR(16), YOUSIKI INTEGER)", ""},
+        {"a table of another name", "OTHERPROGRAM (X BLOB)", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(mainPath());
+        testsupport::makeEmptyDatabase(mainPath());
+        testsupport::execSql(QStringLiteral("create table %1").arg(QLatin1String(c.table)), mainPath());
+        const QString table = QString::fromLatin1(c.table).section(' ', 0, 0);
+        const QStringList columns = columnsOf(mainPath(), table);
+        const QStringList tables = userTables(mainPath());
+        EXPECT_EQ(TdekiDm::ForeignReason(mainPath()), QString::fromUtf8(c.reason));
+        if (*c.reason == 0)
+            continue;
+        ddl.clear();
+        const std::function<void()> paths[] = {
+            [&] { dm.CheckAll(); },
+            [&] { dm.EnsureTables({table, "SIMEI"}); },
+            [&] { fullCheck(); },
+            [&] { dm.CheckFieldAndMake(); },
+        };
+        for (const auto &run : paths) {
+            try {
+                run();
+                ADD_FAILURE() << "not refused";
+            } catch (const fb::DbError &e) {
+                EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(mainPath()))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.message().toStdString();
+            }
+        }
+        EXPECT_EQ(ddl.count(), 0) << ddl.alters.join(";").toStdString() << ddl.creates.join(";").toStdString();
+        EXPECT_EQ(columnsOf(mainPath(), table), columns);
+        EXPECT_EQ(userTables(mainPath()), tables);
+        fb::releaseIdleAttachments();
+    }
+}
+
+// An older file of ours: a table missing two of its columns is ours and
+// gains them from the full check.
+TEST_F(SchemaTest, OlderFileMissingTwoColumnsIsOursAndUpgraded) {
+    fullCheck();
+    testsupport::execSql("alter table DEKIGATAHAED drop HIDUKE1, drop HIDUKE2", mainPath());
+    fb::releaseIdleAttachments();
+    ASSERT_EQ(columnsOf(mainPath(), "DEKIGATAHAED").size(), kHaedColumns.size() - 2);
+    EXPECT_EQ(TdekiDm::ForeignReason(mainPath()), QString());
+    ddl.clear();
+    dm.CheckAll();
+    EXPECT_EQ(ddl.alters.size(), 2);
+    EXPECT_EQ(columnsOf(mainPath(), "DEKIGATAHAED"), kHaedColumns);
+}
+
 TEST_F(SchemaTest, NewMixDesignFileHoldsItsTablesAndUpgradesOldOnes) {
     QTemporaryDir mixDir;
     WriteRegString("HaigoDataPath09", mixDir.path());
@@ -397,7 +469,8 @@ TEST_F(SchemaTest, ListingsGrowPastTheOldCapacities) {
     const QString p = mainPath();
     {
         // 60 extra tables (99 + 60 > 151) and a table wider than 33 columns
-        // whose extra columns come first.
+        // whose extra columns come first (under a name of its own: in a
+        // table of ours they would make the file another program's).
         fb::DbOperation op(p);
         for (int i = 0; i < 60; ++i) {
             op.query().setSql(QString("create table XTRA%1 (A INTEGER)").arg(i));
@@ -406,7 +479,7 @@ TEST_F(SchemaTest, ListingsGrowPastTheOldCapacities) {
         QStringList haed = TdekiDm::CreateTableSql("DEKIGATAHAED").split('\n');
         haed = haed.mid(2, haed.size() - 3);
         for (int i = 9; i >= 0; --i) haed.prepend(QString("X%1 INTEGER,").arg(i));
-        op.query().setSql("create table DEKIGATAHAED (" + haed.join(' ') + ")");
+        op.query().setSql("create table XWIDE (" + haed.join(' ') + ")");
         op.query().exec();
         op.close();
     }
@@ -414,9 +487,11 @@ TEST_F(SchemaTest, ListingsGrowPastTheOldCapacities) {
     ddl.clear();
     fullCheck();
     EXPECT_EQ(ddl.count(), 0);
-    EXPECT_EQ(TdekiDm::TableList().size(), 99 + 60);
-    dm.GetFiledList("DEKIGATAHAED");
+    EXPECT_EQ(TdekiDm::TableList().size(), 99 + 60 + 1);
+    dm.GetFiledList("XWIDE");
     EXPECT_EQ(TdekiDm::FieldList().size(), 43);
+    dm.GetFiledList("DEKIGATAHAED");
+    EXPECT_EQ(TdekiDm::FieldList(), kHaedColumns);
     dm.CheckFieldAndOneMake("DEKIGATAHAED");
     EXPECT_EQ(ddl.count(), 0);
 }

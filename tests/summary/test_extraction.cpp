@@ -322,4 +322,35 @@ TEST_F(ExtractionTest, MissingOrBrokenSecondFileIsNeverCreated)
     EXPECT_TRUE(testsupport::userTables(bare.filePath("QX71.FDB")).isEmpty());
 }
 
+// A file of another program with tables of our names: refused with the
+// file and the column named, its bytes as they were.
+TEST_F(ExtractionTest, SecondFileOfAnotherProgramIsRefusedUnread)
+{
+    const struct {
+        const char *table;
+        const char *reason;
+    } cases[] = {
+        {"DEKIGATAHAED (X INTEGER)", "表 DEKIGATAHAED に、このプログラムにない列 X があります"},
+        {"DEKIGATAHAED (ID INTEGER, KOJIMEI TIMESTAMP)", "表 DEKIGATAHAED の列 KOJIMEI が日付の列です"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        testsupport::TempDataDir other;
+        const QString file = other.filePath("QX71.FDB");
+        testsupport::makeEmptyDatabase(file);
+        testsupport::execSql(QStringLiteral("create table %1").arg(QLatin1String(c.table)), file);
+        fb::releaseIdleAttachments();
+        const FileState before = stateOf(file);
+        QList<SummaryRow> rows{{"x"}};
+        QString problem;
+        EXPECT_FALSE(summary::ExtractSummaryRows2(other.path(), kJob, rows, &problem));
+        EXPECT_TRUE(problem.startsWith("検索2のファイルを読み込めませんでした。")) << problem.toStdString();
+        EXPECT_TRUE(problem.contains(QDir::toNativeSeparators(file) + " はこのプログラムのデータベースではありません"))
+            << problem.toStdString();
+        EXPECT_TRUE(problem.contains(QString::fromUtf8(c.reason))) << problem.toStdString();
+        EXPECT_TRUE(rows.isEmpty());
+        EXPECT_TRUE(stateOf(file) == before);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Ukankyouset.h"
 
 #include "AceLib.h"
+#include "DbFiles.h"
 #include "MessageService.h"
 #include "Registry.h"
 #include "fbdb.h"
@@ -65,8 +66,7 @@ private:
 
 bool AcceptableFolder(const QString &folder)
 {
-    const QFileInfo fi(folder);
-    return !folder.isEmpty() && QDir::isAbsolutePath(folder) && fi.isDir();
+    return !folder.isEmpty() && dbfiles::CheckFolder(folder).problem == dbfiles::Problem::None;
 }
 
 void MakeDataRootFolder()

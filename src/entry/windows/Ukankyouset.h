@@ -61,5 +61,6 @@ Tfkankyouset *fkankyouset();
 // Makes the data root folder (documents folder + "/VERDANO").
 void MakeDataRootFolder();
 
-// A folder the storage dialog accepts: absolute and existing.
+// A folder the storage dialog accepts: not empty and passing
+// dbfiles::CheckFolder (absolute, existing, listable, no control character).
 bool AcceptableFolder(const QString &folder);

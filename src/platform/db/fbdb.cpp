@@ -1133,6 +1133,32 @@ DbOperation::~DbOperation()
 
 Query &DbOperation::query() { return d->query; }
 
+PageCounts DbOperation::pageCounts()
+{
+    d->checkUsable();
+    const char items[] = {isc_info_page_size, isc_info_allocation, fb_info_pages_used, isc_info_end};
+    char buffer[64] = {};
+    ISC_STATUS_ARRAY status;
+    isc_database_info(status, &d->db, short(sizeof items), items, short(sizeof buffer), buffer);
+    if (failed(status))
+        throw engineError(status);
+    PageCounts counts;
+    for (const char *p = buffer; p + 3 <= buffer + sizeof buffer && *p != isc_info_end;) {
+        const short len = short(isc_vax_integer(p + 1, 2));
+        if (len < 0 || p + 3 + len > buffer + sizeof buffer)
+            break;
+        const qint64 value = isc_vax_integer(p + 3, len);
+        if (*p == isc_info_page_size)
+            counts.pageSize = value;
+        else if (*p == isc_info_allocation)
+            counts.allocated = value;
+        else if (*p == fb_info_pages_used)
+            counts.used = value;
+        p += 3 + len;
+    }
+    return counts;
+}
+
 bool DbOperation::hasFailed() const { return !d->failure.isEmpty(); }
 
 void DbOperation::close()
@@ -1324,8 +1350,12 @@ void createDatabase(const QString &path, bool forcedWrites)
     EngineStartGuard guard;
     isc_create_database(status, 0, file.constData(), &db, dpb.size(), dpb.data(), 0);
     engineStarted();
-    if (failed(status))
-        throw engineError(status);
+    if (failed(status)) {
+        const DbError error = engineError(status);
+        if (db)
+            detach(db);  // a half-made file is never left attached
+        throw error;
+    }
     detach(db);
 }
 

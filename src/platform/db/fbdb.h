@@ -192,6 +192,14 @@ enum class Access {
     ReadOnly,  // SELECT only; a consistent view of one moment
 };
 
+// A file's page size, the pages the engine finds in it (isc_info_allocation)
+// and the pages its page inventory marks as used (fb_info_pages_used).
+struct PageCounts {
+    qint64 pageSize = -1;
+    qint64 allocated = -1;
+    qint64 used = -1;
+};
+
 class DbOperation {
 public:
     explicit DbOperation(const QString &path, Access access = Access::ReadWrite);  // raises DbError
@@ -200,6 +208,8 @@ public:
     DbOperation &operator=(const DbOperation &) = delete;
 
     Query &query();
+    // The engine's page counts of the file (-1 where it does not say).
+    PageCounts pageCounts();
     void close();  // commits and releases; raises DbError when the commit fails
     bool hasFailed() const;  // an engine error rolled this operation back
 
