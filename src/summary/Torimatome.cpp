@@ -82,7 +82,7 @@ struct SheetCells {
 // cells are held at a time. A doubled ID reads its lines by the data form of
 // its last header.
 template <typename Fn>
-void forEachSheet(const QString &dbFile, const QString &job, Fn fn)
+void forEachSheet(const QString &dbFile, const QString &job, const progress::Report &report, Fn fn)
 {
     fb::DbOperation op(dbFile, fb::Access::ReadOnly);
     fb::Query &q = op.query();
@@ -97,7 +97,11 @@ void forEachSheet(const QString &dbFile, const QString &job, Fn fn)
         QStringLiteral("LINE12"), QStringLiteral("LINE13"), QStringLiteral("LINE14"),
         QStringLiteral("LINE15"), QStringLiteral("LINE16"), QStringLiteral("LINE17")};
     q.setSql(QString::fromLatin1(kLineSql));
+    const qint64 total = heads.size();
+    qint64 done = 0;
     for (const SheetHead &h : heads) {
+        if (!progress::goOn(report, done++, total))
+            return;
         const SheetHead &f = *form.value(h.id);
         QList<int> lines[3];
         for (int k = 0; k < 3; ++k)
@@ -115,6 +119,7 @@ void forEachSheet(const QString &dbFile, const QString &job, Fn fn)
         q.closeCursor();
         fn(h, c);
     }
+    progress::goOn(report, total, total);
     // Nothing was written: the operation ends without a commit.
 }
 
@@ -192,12 +197,12 @@ QString SecondDbFilePath(const QString &folder)
     return QDir::cleanPath(QDir(folder.trimmed()).filePath(QStringLiteral("QX71.FDB")));
 }
 
-QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job)
+QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job, const progress::Report &report)
 {
     QList<SummaryRow> rows;
     // An unknown unit keeps the divisor of the sheet before it.
     double div = 1000;
-    forEachSheet(dbFile, job, [&](const SheetHead &h, const SheetCells &c) {
+    forEachSheet(dbFile, job, report, [&](const SheetHead &h, const SheetCells &c) {
         div = UnitFactor(h.tani2, false, div);
         const MaxMin diff = TextMaxMin(c.kind[2]);
         rows << SummaryRow{h.kousyu,
@@ -218,7 +223,7 @@ QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job)
 }
 
 bool ExtractSummaryRows2(const QString &folder, const QString &job, QList<SummaryRow> &rows,
-                           QString *problem)
+                           QString *problem, const progress::Report &report)
 {
     rows.clear();
     const QString path = SecondDbFilePath(folder);
@@ -237,7 +242,7 @@ bool ExtractSummaryRows2(const QString &folder, const QString &job, QList<Summar
             throw fb::DbError(QStringLiteral("一時フォルダーを作成できません。"));
         fb::releaseIdleAttachments(path);  // this program's own, if the file is its main one
         fb::snapshotDatabase(path, copy);
-        rows = ExtractSummaryRows(copy, job);
+        rows = ExtractSummaryRows(copy, job, report);
     } catch (const fb::DbError &e) {
         rows.clear();
         *problem = QStringLiteral("検索2のファイルを読み込めませんでした。\n%1\n%2")
@@ -285,11 +290,11 @@ MakerValues ComputeMakerValues(const QStringList &design, const QStringList &mea
     return v;
 }
 
-QList<MakerRow> ExtractVerdanoRows(const QString &dbFile, const QString &job)
+QList<MakerRow> ExtractVerdanoRows(const QString &dbFile, const QString &job, const progress::Report &report)
 {
     QList<MakerRow> rows;
     int format = -1;
-    forEachSheet(dbFile, job, [&](const SheetHead &h, const SheetCells &c) {
+    forEachSheet(dbFile, job, report, [&](const SheetHead &h, const SheetCells &c) {
         bool ok = false;
         const int n = h.points.trimmed().toInt(&ok);
         const MakerValues v = ComputeMakerValues(c.kind[0], c.kind[1], ok ? n : 0, h.keta, &format);
