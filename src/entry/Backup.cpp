@@ -38,7 +38,7 @@ bool SameFile(const QString &a, const QString &b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-bool CopyFile(const QString &source, const QString &target, QString *error)
+bool CopyFile(const QString &source, const QString &target, QString *error, const progress::Report &report)
 {
     auto fail = [error](const QString &why) {
         if (error)
@@ -57,7 +57,8 @@ bool CopyFile(const QString &source, const QString &target, QString *error)
     part.close();
     const QString partPath = part.fileName();
     try {
-        fb::copyDatabase(source, partPath);
+        if (!fb::copyDatabase(source, partPath, report))
+            return fail(QString());
     } catch (const fb::DbError &e) {
         return fail(e.reported() ? QString() : e.message());
     }
@@ -84,7 +85,8 @@ bool CopyFile(const QString &source, const QString &target, QString *error)
     return true;
 }
 
-bool SaveBackup(const QString &databaseFile, const QString &backupFolder, const QString &name)
+bool SaveBackup(const QString &databaseFile, const QString &backupFolder, const QString &name,
+                const progress::Report &report)
 {
     if (NameHasForbiddenChars(name)) {
         msg::warning(QStringLiteral("ファイル名には \\/:,;*?\"<>|. の文字は使用できません。"));
@@ -106,8 +108,15 @@ bool SaveBackup(const QString &databaseFile, const QString &backupFolder, const 
     if (QFileInfo::exists(target) && !msg::confirmOverwrite())
         return false;
     QString why;
-    if (!CopyFile(databaseFile, target, &why)) {
-        if (!why.isEmpty())  // empty: the in-use question was declined
+    bool stopped = false;
+    const progress::Report watch = [&](qint64 done, qint64 total) {
+        stopped = !progress::goOn(report, done, total);
+        return !stopped;
+    };
+    if (!CopyFile(databaseFile, target, &why, watch)) {
+        if (stopped)
+            msg::information(QStringLiteral("バックアップを中止しました。ファイルは保存していません。"));
+        else if (!why.isEmpty())  // empty: the in-use question was declined
             msg::error(QStringLiteral("バックアップを保存できませんでした。\n") + why);
         return false;
     }

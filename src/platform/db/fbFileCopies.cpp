@@ -8,10 +8,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace fb {
@@ -60,21 +63,30 @@ private:
 
 // Copies the whole of in to out, in the kernel where it can (no bytes pass
 // through this process); 0 or the errno of the failure and which side had it.
-int copyBytes(int in, int out, bool *readSide)
+// With step, the bytes go in chunks (about 1/256 of total, at least 64 KiB)
+// and step(bytes so far) comes before each; its false ends the copy with
+// ECANCELED.
+int copyBytes(int in, int out, bool *readSide, const std::function<bool(qint64)> &step = {}, qint64 total = 0)
 {
     *readSide = false;
     bool kernelCopy = true;
+    const size_t chunk = step ? size_t(std::max<qint64>(qint64(64) << 10, total / 256)) : size_t(1) << 30;
+    qint64 copied = 0;
     for (;;) {
+        if (step && !step(copied))
+            return ECANCELED;
         ssize_t n;
         if (kernelCopy) {
-            n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+            n = ::copy_file_range(in, nullptr, out, nullptr, chunk, 0);
             if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
                 kernelCopy = false;  // not between these two files: sendfile does the rest
                 continue;
             }
         } else {
-            n = ::sendfile(out, in, nullptr, size_t(1) << 30);
+            n = ::sendfile(out, in, nullptr, chunk);
         }
+        if (n > 0)
+            copied += n;
         if (n == 0)
             return 0;
         if (n < 0) {
@@ -139,7 +151,7 @@ void runStatement(const QString &path, const QString &sql)
 
 }  // namespace
 
-void copyDatabase(const QString &source, const QString &target)
+bool copyDatabase(const QString &source, const QString &target, const std::function<bool(qint64, qint64)> &progress)
 {
     const QByteArray in8 = QFile::encodeName(source);
     const QByteArray out8 = QFile::encodeName(target);
@@ -196,8 +208,21 @@ void copyDatabase(const QString &source, const QString &target)
         return systemError(path, error);
     };
     bool readSide = false;
-    if (const int error = copyBytes(in.get(), out.get(), &readSide))
+    std::function<bool(qint64)> step;
+    struct stat sourceStat {};
+    if (progress && ::fstat(in.get(), &sourceStat) == 0) {
+        const qint64 total = sourceStat.st_size;
+        step = [&progress, total](qint64 done) { return progress(std::min(done, total), total); };
+        if (const int error = copyBytes(in.get(), out.get(), &readSide, step, total)) {
+            if (error != ECANCELED)
+                throw fail(readSide ? source : target, error);
+            discard();
+            thaw();
+            return false;
+        }
+    } else if (const int error = copyBytes(in.get(), out.get(), &readSide)) {
         throw fail(readSide ? source : target, error);
+    }
     if (!clearBackupState(out.get())) {
         if (const int error = errno)
             throw fail(target, error);
@@ -215,6 +240,7 @@ void copyDatabase(const QString &source, const QString &target)
     (void)::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::close(out.release()) != 0)
         throw fail(target, errno);
+    return true;
 }
 
 void syncFile(const QString &path)

@@ -144,8 +144,11 @@ QString systemErrorMessage(int error);
 // (give a new temporary file) and removed on failure. Raises DbError (InUse,
 // the engine's error, or the system's error in Japanese). The system begins
 // writing the copy to the disk but is not waited for: syncFile(target)
-// before the copy takes the place of another file.
-void copyDatabase(const QString &source, const QString &target);
+// before the copy takes the place of another file. With progress, the bytes
+// go in chunks and progress(bytes copied, file size) comes before each: its
+// false stops the copy, which is removed, the file thawed, and false returned.
+bool copyDatabase(const QString &source, const QString &target,
+                  const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
 // Waits until the file's data is on the disk (fsync). Raises DbError with
 // the system's error in Japanese.
