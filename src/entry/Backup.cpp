@@ -66,7 +66,7 @@ void removeStaleParts(const QDir &folder)
 
 }  // namespace
 
-bool CopyFile(const QString &source, const QString &target, QString *error)
+bool CopyFile(const QString &source, const QString &target, QString *error, const progress::Report &report)
 {
     auto fail = [error](const QString &why) {
         if (error)
@@ -87,7 +87,8 @@ bool CopyFile(const QString &source, const QString &target, QString *error)
     part.close();
     const QString partPath = part.fileName();
     try {
-        fb::copyDatabase(source, partPath);
+        if (!fb::copyDatabase(source, partPath, report))
+            return fail(QString());
     } catch (const fb::DbError &e) {
         return fail(e.reported() ? QString() : e.message());
     }
@@ -114,7 +115,8 @@ bool CopyFile(const QString &source, const QString &target, QString *error)
     return true;
 }
 
-bool SaveBackup(const QString &databaseFile, const QString &backupFolder, const QString &name)
+bool SaveBackup(const QString &databaseFile, const QString &backupFolder, const QString &name,
+                const progress::Report &report)
 {
     if (NameHasForbiddenChars(name)) {
         msg::warning(QStringLiteral("ファイル名には \\/:,;*?\"<>|. の文字は使用できません。"));
@@ -143,8 +145,15 @@ bool SaveBackup(const QString &databaseFile, const QString &backupFolder, const 
     if (QFileInfo::exists(target) && !msg::confirmOverwrite())
         return false;
     QString why;
-    if (!CopyFile(databaseFile, target, &why)) {
-        if (!why.isEmpty())  // empty: the in-use question was declined
+    bool stopped = false;
+    const progress::Report watch = [&](qint64 done, qint64 total) {
+        stopped = !progress::goOn(report, done, total);
+        return !stopped;
+    };
+    if (!CopyFile(databaseFile, target, &why, watch)) {
+        if (stopped)
+            msg::information(QStringLiteral("バックアップを中止しました。ファイルは保存していません。"));
+        else if (!why.isEmpty())  // empty: the in-use question was declined
             msg::error(QStringLiteral("バックアップを保存できませんでした。\n") + why);
         return false;
     }

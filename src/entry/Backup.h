@@ -3,6 +3,8 @@
 // copy itself only takes paths. No widgets here.
 #pragma once
 
+#include "Progress.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -30,8 +32,10 @@ bool SameFile(const QString &a, const QString &b);
 // before it is renamed to target: a failed or damaged copy leaves target as
 // it was and no file behind. Returns false with the reason in Japanese in
 // error (empty when the user declined the in-use question and was told
-// already).
-bool CopyFile(const QString &source, const QString &target, QString *error = nullptr);
+// already, or report stopped the copy: then nothing is left behind and the
+// file is thawed). report hears of the bytes copied, before each chunk.
+bool CopyFile(const QString &source, const QString &target, QString *error = nullptr,
+              const progress::Report &report = {});
 
 // The folder offered as backup folder when none is set:
 // documentsFolder/VERDANO_BACKUP, created. Empty when it cannot be made.
@@ -42,7 +46,10 @@ QString DefaultBackupFolder(const QString &documentsFolder);
 // backup folder, a backup folder that fails dbfiles::CheckFolder (named with
 // the reason), a target that is the live database file, the overwrite
 // question, then the consistent, validated copy of databaseFile and its
-// result. Returns whether a copy was written.
-bool SaveBackup(const QString &databaseFile, const QString &backupFolder, const QString &name);
+// result. Returns whether a copy was written. report hears of the copy's
+// progress in bytes; when it answers stop, no copy is left and the stop is
+// said.
+bool SaveBackup(const QString &databaseFile, const QString &backupFolder, const QString &name,
+                const progress::Report &report = {});
 
 }  // namespace backup

@@ -70,12 +70,17 @@ void DeleteListedSheet(const HeadListRow &row)
     DeleteSheetData(rec);
 }
 
-bool ExportSheets(const QList<HeadListRow> &sheets, const QString &folder, QStringList *written, QString *error)
+bool ExportSheets(const QList<HeadListRow> &sheets, const QString &folder, QStringList *written, QString *error,
+                  const progress::Report &report)
 {
     if (folder.isEmpty())
         return true;
     Tdeki rec;
+    const qint64 total = sheets.size();
+    qint64 done = 0;
     for (const HeadListRow &row : sheets) {
+        if (!progress::goOn(report, done, total))
+            return true;
         setKey(rec, row);
         rec.LineDate.clear();
         LoadSheetData(rec);
@@ -90,7 +95,9 @@ bool ExportSheets(const QList<HeadListRow> &sheets, const QString &folder, QStri
         }
         if (written)
             *written << path;
+        ++done;
     }
+    progress::goOn(report, done, total);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // record in the main window is never touched). No widgets here.
 #pragma once
 
+#include "Progress.h"
 #include "SheetList.h"
 
 #include <QList>
@@ -16,9 +17,10 @@ void DeleteListedSheet(const HeadListRow &row);
 // Writes the rows of each listed sheet into folder as an exchange file named
 // after its key (made safe; " (2)" … when the name is taken). Stops at the
 // first file that cannot be written; written holds the paths written so far,
-// error the reason. Nothing is written when folder is empty.
+// error the reason. Nothing is written when folder is empty. report hears of
+// each file written; when it answers stop, the export ends there (true).
 bool ExportSheets(const QList<HeadListRow> &sheets, const QString &folder, QStringList *written,
-                  QString *error);
+                  QString *error, const progress::Report &report = {});
 
 // One entry of a browser list: the text shown and the values behind it.
 struct ItiranItem {

@@ -463,7 +463,7 @@ void DeleteSheetData(Tdeki &rec)
     op.close();
 }
 
-void DeleteKojiSheets(Tdeki &rec)
+void DeleteKojiSheets(Tdeki &rec, const progress::Report &report)
 {
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
@@ -474,7 +474,12 @@ void DeleteKojiSheets(Tdeki &rec)
     for (; !q.eof(); q.next())
         ids.append(q.integer(QStringLiteral("ID")));
     q.closeCursor();
-    for (qint64 id : ids) {
+    const qint64 total = ids.size();
+    qint64 done = 0;
+    for (; done < total; ++done) {
+        if (!progress::goOn(report, done, total))
+            break;
+        const qint64 id = ids[done];
         q.clear();
         q.setSql(QStringLiteral("delete from DEKIGATAHAED where ID=:A"));
         q.setInt(QStringLiteral("A"), id);
@@ -485,6 +490,8 @@ void DeleteKojiSheets(Tdeki &rec)
         q.exec();
     }
     op.close();
+    if (done == total)
+        progress::goOn(report, total, total);
 }
 
 void LoadKojiByName(Tdeki &rec)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "Progress.h"
 #include "Tdeki.h"
 
 namespace fb { class Query; }
@@ -60,8 +61,10 @@ bool ReplaceLineData(Tdeki &rec);
 // Deletes the sheet of the record's key (rows and header, one transaction).
 void DeleteSheetData(Tdeki &rec);
 
-// Deletes every sheet of the record's job name (headers and rows).
-void DeleteKojiSheets(Tdeki &rec);
+// Deletes every sheet of the record's job name (headers and rows), sheet by
+// sheet; report hears of each sheet deleted, and when it answers stop the
+// sheets deleted so far stay deleted and the others stay whole.
+void DeleteKojiSheets(Tdeki &rec, const progress::Report &report = {});
 
 // Loads the job record by the record's job name (cleared when unknown).
 void LoadKojiByName(Tdeki &rec);

@@ -83,7 +83,7 @@ struct SheetCells {
 // cells are held at a time. A doubled ID reads its lines by the data form of
 // its last header.
 template <typename Fn>
-void forEachSheet(const QString &dbFile, const QString &job, Fn fn)
+void forEachSheet(const QString &dbFile, const QString &job, const progress::Report &report, Fn fn)
 {
     fb::DbOperation op(dbFile, fb::Access::ReadOnly);
     fb::Query &q = op.query();
@@ -98,7 +98,11 @@ void forEachSheet(const QString &dbFile, const QString &job, Fn fn)
         QStringLiteral("LINE12"), QStringLiteral("LINE13"), QStringLiteral("LINE14"),
         QStringLiteral("LINE15"), QStringLiteral("LINE16"), QStringLiteral("LINE17")};
     q.setSql(QString::fromLatin1(kLineSql));
+    const qint64 total = heads.size();
+    qint64 done = 0;
     for (const SheetHead &h : heads) {
+        if (!progress::goOn(report, done++, total))
+            return;
         const SheetHead &f = *form.value(h.id);
         QList<int> lines[3];
         for (int k = 0; k < 3; ++k)
@@ -116,6 +120,7 @@ void forEachSheet(const QString &dbFile, const QString &job, Fn fn)
         q.closeCursor();
         fn(h, c);
     }
+    progress::goOn(report, total, total);
     // Nothing was written: the operation ends without a commit.
 }
 
@@ -193,12 +198,12 @@ QString SecondDbFilePath(const QString &folder)
     return QDir::cleanPath(QDir(folder.trimmed()).filePath(QStringLiteral("QX71.FDB")));
 }
 
-QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job)
+QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job, const progress::Report &report)
 {
     QList<SummaryRow> rows;
     // An unknown unit keeps the divisor of the sheet before it.
     double div = 1000;
-    forEachSheet(dbFile, job, [&](const SheetHead &h, const SheetCells &c) {
+    forEachSheet(dbFile, job, report, [&](const SheetHead &h, const SheetCells &c) {
         div = UnitFactor(h.tani2, false, div);
         const MaxMin diff = TextMaxMin(c.kind[2]);
         rows << SummaryRow{h.kousyu,
@@ -219,7 +224,7 @@ QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job)
 }
 
 bool ExtractSummaryRows2(const QString &folder, const QString &job, QList<SummaryRow> &rows,
-                           QString *problem)
+                           QString *problem, const progress::Report &report)
 {
     rows.clear();
     const QString path = SecondDbFilePath(folder);
@@ -240,7 +245,7 @@ bool ExtractSummaryRows2(const QString &folder, const QString &job, QList<Summar
         fb::snapshotDatabase(path, copy);
         if (const QString why = TdekiDm::ForeignReason(copy); !why.isEmpty())
             throw fb::DbError(TdekiDm::NotOursMessage(path, why));
-        rows = ExtractSummaryRows(copy, job);
+        rows = ExtractSummaryRows(copy, job, report);
     } catch (const fb::DbError &e) {
         rows.clear();
         *problem = QStringLiteral("検索2のファイルを読み込めませんでした。\n%1\n%2")
@@ -288,11 +293,11 @@ MakerValues ComputeMakerValues(const QStringList &design, const QStringList &mea
     return v;
 }
 
-QList<MakerRow> ExtractVerdanoRows(const QString &dbFile, const QString &job)
+QList<MakerRow> ExtractVerdanoRows(const QString &dbFile, const QString &job, const progress::Report &report)
 {
     QList<MakerRow> rows;
     int format = -1;
-    forEachSheet(dbFile, job, [&](const SheetHead &h, const SheetCells &c) {
+    forEachSheet(dbFile, job, report, [&](const SheetHead &h, const SheetCells &c) {
         bool ok = false;
         const int n = h.points.trimmed().toInt(&ok);
         const MakerValues v = ComputeMakerValues(c.kind[0], c.kind[1], ok ? n : 0, h.keta, &format);

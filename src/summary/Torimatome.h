@@ -5,6 +5,8 @@
 // TAB-joined texts, so a TAB typed in a cell stays in its cell.
 #pragma once
 
+#include "Progress.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -59,14 +61,18 @@ QString SecondDbFilePath(const QString &folder);
 // The summary rows of a job from a database file, in work-type order (the
 // smallest SORTID of the work-type master, sheets without a master row
 // last), then by names. Only SELECT statements run; raises fb::DbError.
-QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job);
+// report hears of each sheet read; when it answers stop, the extraction ends
+// there with the rows so far (the extractions below alike).
+QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job,
+                                     const progress::Report &report = {});
 // 検索2: the rows of the job from the file QX71.FDB in a folder, read only
 // (never created or changed). A missing or unreadable file gives false and
 // its message in *problem.
 bool ExtractSummaryRows2(const QString &folder, const QString &job, QList<SummaryRow> &rows,
-                           QString *problem);
+                           QString *problem, const progress::Report &report = {});
 // The maker rows of a job, in the same order.
-QList<MakerRow> ExtractVerdanoRows(const QString &dbFile, const QString &job);
+QList<MakerRow> ExtractVerdanoRows(const QString &dbFile, const QString &job,
+                                   const progress::Report &report = {});
 
 // Maker values of one sheet: averages of the design and measured texts over
 // n points, extremes of the measured texts, rounded (RoundDecimals) to the

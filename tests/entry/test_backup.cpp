@@ -5,6 +5,7 @@
 #include "BackupForm.h"
 #include "DataLists.h"
 #include "SheetWriter.h"
+#include "ProgressWatch.h"
 #include "StartupCheck.h"
 #include "WindowFixture.h"
 
@@ -489,6 +490,58 @@ TEST(BackupMessages, SystemErrorsInJapanese)
     EXPECT_TRUE(fb::systemErrorMessage(ENOSPC).startsWith("ディスクの空き容量が足りません。（"));
     EXPECT_TRUE(fb::systemErrorMessage(EROFS).startsWith("読み取り専用の場所には書き込めません。（"));
     EXPECT_EQ(fb::systemErrorMessage(9999), "ファイルの読み書きに失敗しました。（エラー番号 9999）");
+}
+
+// The copy goes in chunks with its progress; a stop between two chunks
+// leaves no copy, the file thawed (no delta, no backup state) and says so.
+TEST_F(Backup, StopLeavesNoCopyAndTheFileThawed)
+{
+    const QString delta = db() + ".delta";
+    auto thawed = [&] {
+        return !QFileInfo::exists(delta)
+               && testsupport::countOf("select count(*) as N from MON$DATABASE where MON$BACKUP_STATE = 0", QString(),
+                                       db()) == 1;
+    };
+    const qint64 size = QFileInfo(db()).size();
+    QList<qint64> seen;
+    const progress::Report stopAfterThree = [&](qint64 done, qint64 total) {
+        EXPECT_EQ(total, size);
+        seen << done;
+        return seen.size() <= 3;
+    };
+    EXPECT_FALSE(backup::SaveBackup(db(), target.path(), "stopped", stopAfterThree));
+    ASSERT_EQ(seen.size(), 4);
+    for (int i = 1; i < seen.size(); ++i)
+        EXPECT_GT(seen[i], seen[i - 1]) << i;
+    EXPECT_LT(seen.last(), size);
+    EXPECT_EQ(messages.texts(), QStringList({"バックアップを中止しました。ファイルは保存していません。"}));
+    EXPECT_EQ(leftovers(), QStringList());
+    fb::releaseIdleAttachments();
+    EXPECT_TRUE(thawed());
+
+    // 中止 in the window: the same, and the next backup is whole.
+    messages.all.clear();
+    WriteRegString(QStringLiteral("qx71backpassdata"), target.path());
+    testsupport::ProgressWatch watch;
+    watch.stopAt = 0;
+    const qint64 megabytes = (QFileInfo(db()).size() + (1 << 20) - 1) >> 20;
+    onModal<TfBackupSaveForm>([](TfBackupSaveForm &d) {
+        d.Edit2()->setText("中止");
+        d.Button2()->click();
+        d.reject();
+    });
+    w->N14->trigger();
+    EXPECT_EQ(watch.captions, QStringList({"バックアップ保存"}));
+    EXPECT_EQ(watch.counts, QStringList({QStringLiteral("0 / %1 MB").arg(megabytes)}));
+    EXPECT_EQ(messages.texts(), QStringList({"バックアップを中止しました。ファイルは保存していません。"}));
+    EXPECT_EQ(leftovers(), QStringList());
+    fb::releaseIdleAttachments();
+    EXPECT_TRUE(thawed());
+
+    messages.all.clear();
+    watch.stopAt = -1;
+    ASSERT_TRUE(backup::SaveBackup(db(), target.path(), "whole")) << messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(sheetsIn(target.filePath("whole.FDB")), 2);
 }
 
 TEST_F(Backup, DialogShowsFoldersAndDefaultName)

@@ -4,6 +4,7 @@
 #include "DataListForms.h"
 #include "DataLists.h"
 #include "TabRow.h"
+#include "ProgressWatch.h"
 #include "WindowFixture.h"
 
 #include <QLineEdit>
@@ -239,6 +240,62 @@ TEST_F(DataLists, DeleteFromListLeavesTheWindowAndItsRecord)
     EXPECT_EQ(DekiRecord->Koumoku, "厚さ");
     EXPECT_EQ(DekiRecord->ID, id);
     EXPECT_EQ(DekiRecord->LineDate.size(), 1);
+}
+
+// 選択した工事名データ全て削除 goes sheet by sheet with its progress; 中止
+// after the 2nd sheet keeps the other sheets of the job whole and says so.
+TEST_F(DataLists, JobDeleteShowsProgressAndStopsBetweenSheets)
+{
+    const int jobSheets = 3;  // the fixture's sheets of 工事:A
+    for (int i = 1; i <= 2; ++i)
+        storeSheet({"工事:A", QStringLiteral("路盤工%1").arg(i), "", "厚さ", ""}, "1", "0", {{"No.1"}, {"No.2"}}, "K:1");
+    auto sheetsOf = [](const char *job) {
+        return testsupport::countOf(QStringLiteral("select count(*) as N from DEKIGATAHAED where KOJIMEI='%1'")
+                                        .arg(QString::fromUtf8(job)));
+    };
+    auto orphanLines = [] {
+        return testsupport::countOf(
+            "select count(*) as N from DEKIGATALINE L where not exists (select 1 from DEKIGATAHAED H where H.ID = L.ID)");
+    };
+    ASSERT_EQ(sheetsOf("工事:A"), jobSheets + 2);
+    QList<std::pair<SheetKey, QStringList>> before;
+    for (const HeadListRow &r : StoredHeadList("工事:A")) {
+        const SheetKey k{r.kojimei, r.kousyumei, r.koukumei, r.koumoku, r.saimokumei};
+        before.append({k, storedRows(k)});
+    }
+    testsupport::ProgressWatch watch;
+    watch.stopAt = 2;
+    w->ComboBox1->setEditText("工事:A");
+    messages.answers = {msg::Answer::Yes};
+    w->N5->trigger();
+    EXPECT_EQ(watch.counts, QStringList({"0 / 5", "1 / 5", "2 / 5"}));
+    EXPECT_EQ(messages.texts(),
+              QStringList({"データを削除しますか？", "削除を中止しました。\n5 件のうち 2 件のデータを削除しました。"}));
+    EXPECT_EQ(sheetsOf("工事:A"), 3);
+    EXPECT_EQ(orphanLines(), 0);
+    // Each sheet is gone whole or kept whole.
+    int gone = 0;
+    for (const auto &[key, rows] : before) {
+        const QStringList now = storedRows(key);
+        if (now == QStringList({"<no sheet>"}))
+            ++gone;
+        else
+            EXPECT_EQ(now, rows) << key.kousyu.toStdString();
+    }
+    EXPECT_EQ(gone, 2);
+
+    // Again without 中止: the rest goes, the other job stays.
+    messages.all.clear();
+    watch.stopAt = -1;
+    watch.counts.clear();
+    w->ComboBox1->setEditText("工事:A");
+    messages.answers = {msg::Answer::Yes};
+    w->N5->trigger();
+    EXPECT_EQ(watch.counts, QStringList({"0 / 3", "1 / 3", "2 / 3", "3 / 3"}));
+    EXPECT_EQ(messages.texts(), QStringList({"データを削除しますか？"}));
+    EXPECT_EQ(sheetsOf("工事:A"), 0);
+    EXPECT_EQ(sheetsOf("工事B"), 1);
+    EXPECT_EQ(orphanLines(), 0);
 }
 
 TEST_F(DataLists, DataListButtonLoadsTheJobCodeAfterwards)

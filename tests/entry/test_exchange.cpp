@@ -4,6 +4,7 @@
 #include "DataListForms.h"
 #include "DataLists.h"
 #include "ExchangeFile.h"
+#include "ProgressWatch.h"
 #include "WindowFixture.h"
 
 #include "AdvStringGrid.h"
@@ -540,6 +541,53 @@ TEST_F(Exchange, ExportDialogTicksEveryStoredSheetAndWritesSafeNames)
     EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join('/').toStdString();
     // The shared sheet record was not touched.
     EXPECT_TRUE(DekiRecord->LineDate.isEmpty());
+}
+
+// An export of many sheets shows "N / M" as it goes; 中止 after the 10th file
+// keeps those 10 files whole, writes no other and says so.
+TEST_F(Exchange, ExportShowsProgressAndStopsBetweenFiles)
+{
+    auto kousyu = [](int i) { return QStringLiteral("工種%1").arg(i, 2, 10, QLatin1Char('0')); };
+    for (int i = 1; i <= 30; ++i)
+        storeSheet({"工事A", kousyu(i), "", "厚さ", ""}, "1", "0", {{QStringLiteral("No.%1").arg(i), "1", "2", "1", "", ""}});
+    testsupport::ProgressWatch watch;
+    watch.stopAt = 10;
+    onModal<TfDekigataEX2>([this](TfDekigataEX2 &d) {
+        d.Edit1()->setText(out.path());
+        d.Button3()->click();
+        d.SaveButton()->click();
+    });
+    w->N20->trigger();
+    QStringList counts;
+    for (int i = 0; i <= 10; ++i)
+        counts << QStringLiteral("%1 / 30").arg(i);
+    EXPECT_EQ(watch.counts, counts);
+    EXPECT_EQ(watch.captions, QStringList({"データエクスポート"}));
+    const QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_EQ(files.size(), 10) << files.join(" / ").toStdString();
+    for (int i = 1; i <= 10; ++i) {
+        const QString name = QStringLiteral("工事A-%1--厚さ-.dtx").arg(kousyu(i));
+        const dtx::ReadResult back = dtx::ReadFile(out.filePath(name));
+        ASSERT_TRUE(back.ok) << name.toStdString() << " " << back.error.toStdString();
+        EXPECT_EQ(back.rows, storedRows({"工事A", kousyu(i), "", "厚さ", ""})) << i;
+    }
+    EXPECT_EQ(messages.texts(), QStringList({"エクスポートを中止しました。\n30 件のうち 10 件のファイルを保存しました。"}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Without 中止 every file is written and nothing is said.
+    messages.all.clear();
+    QTemporaryDir all;
+    watch.stopAt = -1;
+    watch.counts.clear();
+    onModal<TfDekigataEX2>([&all](TfDekigataEX2 &d) {
+        d.Edit1()->setText(all.path());
+        d.Button3()->click();
+        d.SaveButton()->click();
+    });
+    w->N20->trigger();
+    EXPECT_EQ(watch.counts.value(30), "30 / 30");
+    EXPECT_EQ(QDir(all.path()).entryList(QDir::Files | QDir::Hidden).size(), 30);
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join('/').toStdString();
 }
 
 }  // namespace

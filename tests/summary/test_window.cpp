@@ -3,6 +3,7 @@
 #include "summary_fixture.h"
 
 #include "KeyState.h"
+#include "ProgressWatch.h"
 #include "uDekiPrinter.h"
 #include "uTorimatomehyou.h"
 
@@ -151,6 +152,52 @@ TEST_F(WindowTest, SearchTwoUsesTheJobBoxAndKeepsTheGridOnAMissingFile)
     EXPECT_EQ(cell(3, 6), "平坦性");
     EXPECT_EQ(cell(6, 6), "～3");
     EXPECT_EQ(cell(1, 5), "側溝工");
+}
+
+// The extractions show their progress per sheet; 中止 leaves the grid as it
+// was and says so; without it the rows come in.
+TEST_F(WindowTest, ExtractionStoppedLeavesTheGridAsItWas)
+{
+    w->FormShow(kJob, "K-1");
+    testsupport::TempDataDir second;
+    const QString file = makeSecondFile(second.path());
+    for (int id = 1; id <= 3; ++id)
+        addSheet(file, id, head("舗装工", "", QStringLiteral("平坦性%1").arg(id), "", "mm", "", "3", "", "", "9", "1", "1", "0"), {});
+    w->Edit3->setText(second.path());
+    w->Ad1->setCell(13, 1, "手入力");
+    auto grid = [this] {
+        QStringList cells;
+        for (int r = 0; r <= summary::kRows; ++r)
+            for (int c = 0; c < summary::kCols; ++c)
+                cells << cell(c, r);
+        return cells;
+    };
+    const QStringList before = grid();
+    const struct {
+        const char *name;
+        void (TfTorimatomehyou::*action)();
+        QStringList counts;
+    } cases[] = {
+        {"再抽出", &TfTorimatomehyou::Button2Click, {"0 / 5", "1 / 5", "2 / 5"}},
+        {"検索2", &TfTorimatomehyou::BitBtn3Click, {"0 / 3", "1 / 3", "2 / 3"}},
+    };
+    for (const auto &c : cases) {
+        testsupport::ProgressWatch watch;
+        watch.stopAt = 2;
+        messages.clear();
+        (w.get()->*c.action)();
+        EXPECT_EQ(watch.counts, c.counts) << c.name;
+        EXPECT_EQ(watch.captions, QStringList({"出来形とりまとめ表"})) << c.name;
+        EXPECT_EQ(messages.texts(), QStringList({"抽出を中止しました。表は元のままです。"})) << c.name;
+        EXPECT_EQ(grid(), before) << c.name;
+    }
+    testsupport::ProgressWatch watch;
+    messages.clear();
+    w->BitBtn3Click();
+    EXPECT_EQ(watch.counts.value(3), "3 / 3");
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(cell(3, 6), "平坦性1");
+    EXPECT_EQ(cell(3, 8), "平坦性3");
 }
 
 TEST_F(WindowTest, SearchChoosesSavedTableOrExtraction)

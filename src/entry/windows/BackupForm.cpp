@@ -1,6 +1,7 @@
 #include "BackupForm.h"
 
 #include "Backup.h"
+#include "ProgressWindow.h"
 #include "Registry.h"
 #include "WaitCursor.h"
 #include "udekigata.h"
@@ -61,7 +62,14 @@ bool TfBackupSaveForm::Button2Click()
         QApplication::beep();
     // Both folders as stored now, not as the edits show them.
     const WaitCursor wait;
-    return backup::SaveBackup(GetDbFileName(), GetBackupFolder(), name);
+    ProgressWindow progress(this, QStringLiteral("バックアップ保存"), QStringLiteral("バックアップを保存しています。"),
+                            QStringLiteral("MB"));
+    // Whole megabytes: done rounded down, the size up.
+    const progress::Report inMegabytes = [&progress](qint64 done, qint64 total) {
+        constexpr qint64 mb = qint64(1) << 20;
+        return progress.step(done / mb, (total + mb - 1) / mb);
+    };
+    return backup::SaveBackup(GetDbFileName(), GetBackupFolder(), name, inMegabytes);
 }
 
 void Tfdekigata::N14Click()

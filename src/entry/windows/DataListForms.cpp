@@ -9,6 +9,7 @@
 #include "Tdeki.h"
 #include "uEditkoji.h"
 #include "EntryGridView.h"
+#include "ProgressWindow.h"
 #include "WaitCursor.h"
 #include "udekigata.h"
 #include "UserAction.h"
@@ -394,14 +395,23 @@ void Tfdekigata::N20Click()
     dlg.SetSheets(StoredHeadList());
     if (dlg.exec() != QDialog::Accepted)
         return;
+    const QList<HeadListRow> sheets = dlg.CheckedSheets();
     QString error;
+    QStringList written;
     bool exported = false;
+    bool stopped = false;
     {
         const WaitCursor wait;
-        exported = ExportSheets(dlg.CheckedSheets(), dlg.Edit1()->text(), nullptr, &error);
+        ProgressWindow progress(this, QStringLiteral("データエクスポート"), QStringLiteral("ファイルを保存しています。"));
+        exported = ExportSheets(sheets, dlg.Edit1()->text(), &written, &error, progress.report());
+        stopped = progress.stopped();
     }
     if (!exported)
         msg::error(QStringLiteral("ファイルを保存できませんでした。\n") + error);
+    else if (stopped)
+        msg::information(QStringLiteral("エクスポートを中止しました。\n%1 件のうち %2 件のファイルを保存しました。")
+                             .arg(sheets.size())
+                             .arg(written.size()));
 }
 
 void Tfdekigata::N21Click()

@@ -13,6 +13,7 @@
 #include "MessageService.h"
 #include "Registry.h"
 #include "HelpPage.h"
+#include "ProgressWindow.h"
 #include "SheetStorage.h"
 #include "Tdeki.h"
 #include "TfCalender.h"
@@ -1010,10 +1011,20 @@ void Tfdekigata::N5Click()
     if (msg::show(msg::Kind::Information, QStringLiteral("データを削除しますか？"), msg::Buttons::YesNo) != msg::Answer::Yes)
         return;
     FormToDb();
-    const WaitCursor wait;
-    DeleteKojiSheets(*DekiRecord);
+    bool stopped = false;
+    qint64 deleted = 0, total = 0;
+    {
+        const WaitCursor wait;
+        ProgressWindow progress(this, QStringLiteral("データ削除"), QStringLiteral("データを削除しています。"));
+        DeleteKojiSheets(*DekiRecord, progress.report());
+        stopped = progress.stopped();
+        deleted = progress.done();
+        total = progress.total();
+    }
     FormClear();
     ClearDekiData(*DekiRecord);
+    if (stopped)
+        msg::information(QStringLiteral("削除を中止しました。\n%1 件のうち %2 件のデータを削除しました。").arg(total).arg(deleted));
 }
 
 void Tfdekigata::N6Click()

@@ -10,10 +10,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -69,21 +72,27 @@ private:
 
 // Copies the whole of in to out, in the kernel where it can (no bytes pass
 // through this process); 0 or the errno of the failure and which side had it.
-int copyBytes(int in, int out, bool *readSide)
+int copyBytes(int in, int out, bool *readSide, const std::function<bool(qint64)> &step = {}, qint64 total = 0)
 {
     *readSide = false;
     bool kernelCopy = true;
+    const size_t chunk = step ? size_t(std::max<qint64>(qint64(64) << 10, total / 256)) : size_t(1) << 30;
+    qint64 copied = 0;
     for (;;) {
+        if (step && !step(copied))
+            return ECANCELED;
         ssize_t n;
         if (kernelCopy) {
-            n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+            n = ::copy_file_range(in, nullptr, out, nullptr, chunk, 0);
             if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
                 kernelCopy = false;  // not between these two files: sendfile does the rest
                 continue;
             }
         } else {
-            n = ::sendfile(out, in, nullptr, size_t(1) << 30);
+            n = ::sendfile(out, in, nullptr, chunk);
         }
+        if (n > 0)
+            copied += n;
         if (n == 0)
             return 0;
         if (n < 0) {
@@ -227,7 +236,7 @@ void endPendingBackups()
     std::swap(ask, inUseHandler());
 }
 
-void copyDatabase(const QString &source, const QString &target)
+bool copyDatabase(const QString &source, const QString &target, const std::function<bool(qint64, qint64)> &progress)
 {
     const QByteArray in8 = QFile::encodeName(source);
     const QByteArray out8 = QFile::encodeName(target);
@@ -249,6 +258,7 @@ void copyDatabase(const QString &source, const QString &target)
     // From BEGIN BACKUP on (it takes effect at once, whatever becomes of its
     // transaction) every way out ends the freeze; a half copy goes.
     Fd out(-1);
+    bool stopped = false;  // progress answered stop: no copy, the file thawed
     auto discard = [&] {
         if (out.get() < 0)
             return;
@@ -262,9 +272,19 @@ void copyDatabase(const QString &source, const QString &target)
         if (out.get() < 0)
             throw systemError(target, errno);
         bool readSide = false;
-        if (const int error = copyBytes(in.get(), out.get(), &readSide))
-            throw systemError(readSide ? source : target, error);
-        if (!clearBackupState(out.get())) {
+        std::function<bool(qint64)> step;
+        qint64 total = 0;
+        struct stat sourceStat {};
+        if (progress && ::fstat(in.get(), &sourceStat) == 0) {
+            total = sourceStat.st_size;
+            step = [&progress, total](qint64 done) { return progress(std::min(done, total), total); };
+        }
+        if (const int error = copyBytes(in.get(), out.get(), &readSide, step, total)) {
+            if (error != ECANCELED)
+                throw systemError(readSide ? source : target, error);
+            stopped = true;
+        }
+        if (!stopped && !clearBackupState(out.get())) {
             if (const int error = errno)
                 throw systemError(target, error);
             throw notADatabase(source);
@@ -286,12 +306,16 @@ void copyDatabase(const QString &source, const QString &target)
         }
         throw;
     }
+    if (stopped)
+        discard();
     try {
         endFrozenBackup(source);
     } catch (...) {
         discard();
         throw;
     }
+    if (stopped)
+        return false;
     // The system starts writing the copy out now (after the thaw, to keep
     // the freeze short), while the caller checks it; see syncFile.
     (void)::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
@@ -300,6 +324,7 @@ void copyDatabase(const QString &source, const QString &target)
         ::unlink(out8.constData());
         throw systemError(target, error);
     }
+    return true;
 }
 
 void syncFile(const QString &path)

@@ -146,8 +146,11 @@ QString systemErrorMessage(int error);
 // writing the copy to the disk but is not waited for: syncFile(target)
 // before the copy takes the place of another file.
 // From the freeze on, every failure ends it again; one that cannot be ended
-// is said in the error (see endFrozenBackup).
-void copyDatabase(const QString &source, const QString &target);
+// is said in the error (see endFrozenBackup). With progress, the bytes go in
+// chunks and progress(bytes copied, file size) comes before each: its false
+// stops the copy, which is removed, the file thawed, and false returned.
+bool copyDatabase(const QString &source, const QString &target,
+                  const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
 // Ends the freeze of a file that a backup left frozen (ALTER DATABASE END
 // BACKUP: the engine merges the changes kept in the delta file beside it

@@ -2,6 +2,7 @@
 
 #include "KeyState.h"
 #include "MessageService.h"
+#include "ProgressWindow.h"
 #include "RecordTools.h"
 #include "Registry.h"
 #include "TfSelectCode.h"
@@ -36,6 +37,23 @@ QLabel *redLabel(const QString &text, QWidget *parent)
 
 // Runs a database step of the window's actions; an error is shown and ends it.
 bool guarded(const std::function<void()> &fn) { return useraction::run(QString(), fn); }
+
+// Runs an extraction with the wait cursor and a progress window. False when
+// it failed (the error shown) or was stopped (said so); the grid is the
+// caller's to change only after true.
+bool extractWithProgress(QWidget *window, const std::function<void(const progress::Report &)> &fn)
+{
+    bool stopped = false;
+    const bool ran = guarded([&] {
+        const WaitCursor wait;
+        ProgressWindow progress(window, QStringLiteral("出来形とりまとめ表"), QStringLiteral("データを抽出しています。"));
+        fn(progress.report());
+        stopped = progress.stopped();
+    });
+    if (stopped)
+        msg::information(QStringLiteral("抽出を中止しました。表は元のままです。"));
+    return ran && !stopped;
+}
 
 }  // namespace
 
@@ -338,9 +356,8 @@ void TfTorimatomehyou::Button2Click()
     if (!jobNameGiven())
         return;
     QList<summary::SummaryRow> rows;
-    if (!guarded([&] {
-            const WaitCursor wait;
-            rows = summary::ExtractSummaryRows(GetDbFileName(), koujimei);
+    if (!extractWithProgress(this, [&](const progress::Report &report) {
+            rows = summary::ExtractSummaryRows(GetDbFileName(), koujimei, report);
         }))
         return;
     showLayout(false);
@@ -358,10 +375,10 @@ void TfTorimatomehyou::BitBtn3Click()
     QList<summary::SummaryRow> rows;
     QString problem;
     bool extracted = false;
-    {
-        const WaitCursor wait;
-        extracted = summary::ExtractSummaryRows2(Edit3->text(), koujimei, rows, &problem);
-    }
+    if (!extractWithProgress(this, [&](const progress::Report &report) {
+            extracted = summary::ExtractSummaryRows2(Edit3->text(), koujimei, rows, &problem, report);
+        }))
+        return;
     if (!extracted) {
         msg::warning(problem);
         return;
@@ -421,9 +438,8 @@ void TfTorimatomehyou::makerPreviewRows()
     }
     msg::information(QStringLiteral("ヴェルダノ用データを読み込みます。（ソルベナデータ）"));
     QList<summary::MakerRow> rows;
-    if (!guarded([&] {
-            const WaitCursor wait;
-            rows = summary::ExtractVerdanoRows(GetDbFileName(), koujimei);
+    if (!extractWithProgress(this, [&](const progress::Report &report) {
+            rows = summary::ExtractVerdanoRows(GetDbFileName(), koujimei, report);
         }))
         return;
     if (rows.isEmpty())

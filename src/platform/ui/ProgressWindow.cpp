@@ -1,0 +1,121 @@
+#include "ProgressWindow.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+ProgressWindow::Watcher g_progressWatcher;
+// Windows repaint at most this often while the action runs.
+constexpr qint64 kPaintEveryMs = 40;
+}
+
+ProgressDialog::ProgressDialog(QWidget *parent, const QString &caption, const QString &text) : QDialog(parent)
+{
+    setWindowTitle(caption);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    TextLabel = new QLabel(text, this);
+    CountLabel = new QLabel(this);
+    CountLabel->setAlignment(Qt::AlignCenter);
+    Bar = new QProgressBar(this);
+    Bar->setTextVisible(false);
+    StopButton = new QPushButton(QStringLiteral("中止"), this);
+    StopButton->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(StopButton);
+    buttons->addStretch();
+    auto *lay = new QVBoxLayout(this);
+    lay->addWidget(TextLabel);
+    lay->addWidget(CountLabel);
+    lay->addWidget(Bar);
+    lay->addLayout(buttons);
+    setMinimumWidth(360);
+    connect(StopButton, &QPushButton::clicked, this, &ProgressDialog::reject);
+}
+
+void ProgressDialog::reject()
+{
+    // The window stays until the action has stopped.
+    m_stopAsked = true;
+    StopButton->setEnabled(false);
+}
+
+ProgressWindow::ProgressWindow(QWidget *parent, const QString &caption, const QString &text, const QString &unit)
+    : m_parent(parent), m_caption(caption), m_text(text), m_unit(unit)
+{
+}
+
+ProgressWindow::~ProgressWindow() { close(); }
+
+progress::Report ProgressWindow::report()
+{
+    return [this](qint64 done, qint64 total) { return step(done, total); };
+}
+
+void ProgressWindow::setWatcher(Watcher watcher) { g_progressWatcher = std::move(watcher); }
+
+bool ProgressWindow::step(qint64 done, qint64 total)
+{
+    m_done = done;
+    m_total = total;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return true;
+    if (!m_clock.isValid()) {
+        m_clock.start();
+        m_sincePaint.start();
+    }
+    bool painted = false;
+    if (!m_dialog && m_clock.elapsed() >= progress::delay()) {
+        m_dialog = new ProgressDialog(m_parent, m_caption, m_text);
+        m_dialog->show();
+        m_dialog->raise();
+        // The arrow with the busy sign over 中止 while a wait cursor is on.
+        if (QGuiApplication::overrideCursor()) {
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+            m_cursorSet = true;
+        }
+        painted = true;
+    }
+    if (m_dialog) {
+        const qint64 shown = std::clamp<qint64>(done, 0, std::max<qint64>(total, 0));
+        QString count = QStringLiteral("%1 / %2").arg(shown).arg(total);
+        if (!m_unit.isEmpty())
+            count += QLatin1Char(' ') + m_unit;
+        m_dialog->CountLabel->setText(count);
+        // The bar counts in thousandths so that byte counts fit its int range.
+        m_dialog->Bar->setRange(0, 1000);
+        m_dialog->Bar->setValue(total > 0 ? int(shown * 1000 / total) : 0);
+    }
+    if (painted || m_sincePaint.elapsed() >= kPaintEveryMs || done >= total) {
+        // With the modal window up, input reaches 中止 and nothing else; before
+        // it, input waits until the action is over.
+        QCoreApplication::processEvents(m_dialog ? QEventLoop::ExcludeSocketNotifiers
+                                                 : QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        m_sincePaint.restart();
+    }
+    if (m_dialog && g_progressWatcher)
+        g_progressWatcher(*m_dialog, done, total);
+    if (m_dialog && m_dialog->stopAsked() && done < total)
+        m_stopped = true;
+    // No more to show: the action has stopped or is through; what it says
+    // next is not hidden behind the window.
+    if (m_stopped || done >= total)
+        close();
+    return !m_stopped;
+}
+
+void ProgressWindow::close()
+{
+    delete m_dialog.data();
+    if (m_cursorSet)
+        QGuiApplication::restoreOverrideCursor();
+    m_cursorSet = false;
+}

@@ -1,0 +1,68 @@
+// The progress window of a long action: a text, "N / M", a bar and 中止.
+// It shows once the action has run for progress::delay() (counted from its
+// first report), modal over the program; while the action runs the windows
+// repaint. 中止, Esc or the close box ask the action to stop before its next
+// whole unit; the caller then says what was done.
+#pragma once
+
+#include "Progress.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class ProgressDialog : public QDialog {
+public:
+    ProgressDialog(QWidget *parent, const QString &caption, const QString &text);
+    QLabel *TextLabel;
+    QLabel *CountLabel;  // "N / M"
+    QProgressBar *Bar;
+    QPushButton *StopButton;  // 中止
+    bool stopAsked() const { return m_stopAsked; }
+    void reject() override;  // Esc and the close box: as 中止
+
+private:
+    bool m_stopAsked = false;
+};
+
+class ProgressWindow {
+public:
+    // unit follows the count when not empty ("10 / 300 MB").
+    ProgressWindow(QWidget *parent, const QString &caption, const QString &text, const QString &unit = QString());
+    ~ProgressWindow();
+    ProgressWindow(const ProgressWindow &) = delete;
+    ProgressWindow &operator=(const ProgressWindow &) = delete;
+
+    // The report to hand to the logic; valid while this object lives.
+    progress::Report report();
+    // One report: shows or updates the window, lets the windows repaint and
+    // answers whether to go on. done >= total always goes on. The window
+    // goes when it answers stop or done reaches total.
+    bool step(qint64 done, qint64 total);
+    // True once a report answered "stop".
+    bool stopped() const { return m_stopped; }
+    // The last report's counts (0 before any).
+    qint64 done() const { return m_done; }
+    qint64 total() const { return m_total; }
+
+    // Tests: runs after every report while the window is shown.
+    using Watcher = std::function<void(ProgressDialog &window, qint64 done, qint64 total)>;
+    static void setWatcher(Watcher watcher);
+
+private:
+    void close();
+
+    QPointer<QWidget> m_parent;
+    QString m_caption, m_text, m_unit;
+    QPointer<ProgressDialog> m_dialog;
+    QElapsedTimer m_clock, m_sincePaint;
+    qint64 m_done = 0, m_total = 0;
+    bool m_stopped = false;
+    bool m_cursorSet = false;
+};

@@ -1,0 +1,43 @@
+// The progress windows of a test: shown at once (a zero delay), every "N / M"
+// they show recorded, and 中止 clicked once the count reaches stopAt.
+// Installed for the life of the object.
+#pragma once
+
+#include "Progress.h"
+#include "ProgressWindow.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+
+namespace testsupport {
+
+struct ProgressWatch {
+    QStringList counts;   // the counts shown, in order
+    QStringList captions; // the caption of each window shown
+    qint64 stopAt = -1;   // 中止 when done reaches it (-1: never)
+
+    ProgressWatch() : m_delay(progress::delay())
+    {
+        progress::setDelay(0);
+        ProgressWindow::setWatcher([this](ProgressDialog &d, qint64 done, qint64) {
+            counts << d.CountLabel->text();
+            if (captions.isEmpty() || captions.last() != d.windowTitle())
+                captions << d.windowTitle();
+            if (done == stopAt)
+                d.StopButton->click();
+        });
+    }
+    ~ProgressWatch()
+    {
+        ProgressWindow::setWatcher({});
+        progress::setDelay(m_delay);
+    }
+    ProgressWatch(const ProgressWatch &) = delete;
+    ProgressWatch &operator=(const ProgressWatch &) = delete;
+
+private:
+    int m_delay;
+};
+
+}  // namespace testsupport
