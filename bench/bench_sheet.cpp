@@ -1,6 +1,8 @@
 // Saving (header + 500 line rows) and reloading one sheet through the sheet
-// record's storage, next to raw fbclient calls that write and read the same
-// rows on an attachment kept open for the whole run.
+// record's storage, next to raw fbclient calls that run the same statements
+// (SheetStatements) on the same rows, on an attachment kept open for the
+// whole run with the statements prepared once.
+#include "FbSql.h"
 #include "MessageService.h"
 #include "Registry.h"
 #include "SheetStorage.h"
@@ -305,32 +307,17 @@ public:
     std::vector<isc_stmt_handle> stmts;
 };
 
+// The program's own statements (SheetStatements), prepared once.
 void BM_RawSaveReload(benchmark::State &state)
 {
     setUp();
     RawDb raw(GetDbFileName());
     raw.begin();
-    const char *keySql = "select ID from DEKIGATAHAED where coalesce(KOJIMEI,'')=? and coalesce(KOUSYUMEI,'')=? "
-                         "and coalesce(KOUKUMEI,'')=? and coalesce(SOKUTEIKOUMOKU,'')=? "
-                         "and coalesce(SAIMOKUMEI,'')=?";
-    isc_stmt_handle sKey = raw.prepare(keySql);
-    isc_stmt_handle sUpd = raw.prepare(
-        "update DEKIGATAHAED set ID=?,KOJIMEI=?,KOUSYUMEI=?,KOUKUMEI=?,SOKUTEIKOUMOKU=?,SOKUTEIBI=?,"
-        "SOKUTEISYA=?,KOUMOKUSU=?,YOUSHIKI=?,SOKUTENMEI=?,SOKUTENKYORI=?,NYURYOKUTANI1=?,NYURYOKUTANI2=?,"
-        "SYUTURYOKUTANI1=?,SYUTURYOKUTANI2=?,UEKIKAKU=?,SHITAKIKAKU=?,KIKAKUTI1=?,KIKAKUTI2=?,GOUKEI=?,"
-        "SOKUTENSYU=?,HEIKINTI=?,OMOSA=?,SAGARI=?,KUBUN=?,TEKIYOU=?,BUNPU=?,SAIMOKUMEI=?,KOJIID=?,"
-        "SANOKETASU=?,KANRIZUMEMORI=?,HIDUKE1=?,HIDUKE2=? where ID=?");
-    isc_stmt_handle sDel = raw.prepare("delete from DEKIGATALINE where ID=?");
-    isc_stmt_handle sIns = raw.prepare(
-        "insert into DEKIGATALINE (ID,LINE1,LINE2,LINE3,LINE4,LINE5,LINE6,LINE7,LINE8,LINE9,LINE10,"
-        "LINE11,LINE12,LINE13,LINE14,LINE15,LINE16,LINE17,LINE18,LINENO) "
-        "values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    isc_stmt_handle sHead = raw.prepare(
-        QByteArray(QByteArray("select * from DEKIGATAHAED where coalesce(KOJIMEI,'')=? and coalesce(KOUSYUMEI,'')=? "
-                              "and coalesce(KOUKUMEI,'')=? and coalesce(SOKUTEIKOUMOKU,'')=? "
-                              "and coalesce(SAIMOKUMEI,'')=?"))
-            .constData());
-    isc_stmt_handle sLines = raw.prepare("select * from DEKIGATALINE where ID=? order by LINENO");
+    std::vector<isc_stmt_handle> prepared;
+    for (const QString &sql : SheetStatements(*gRec))
+        prepared.push_back(raw.prepare(fb::detail::parseNamedParameters(sql).positional.toLatin1().constData()));
+    const isc_stmt_handle sKey = prepared[0], sUpd = prepared[1], sDel = prepared[2], sIns = prepared[3],
+                          sLines = prepared[4];
     raw.commit();
 
     Tdeki &r = *gRec;
@@ -342,14 +329,16 @@ void BM_RawSaveReload(benchmark::State &state)
     for (auto _ : state) {
         raw.begin();
         // Header: look the key up, rewrite the row.
-        Sqlda kin(5), kout(1);
+        Sqlda kin(5), kout(40);
         std::vector<char> buf;
         std::vector<short> ind;
         raw.bind(sKey, kin, key, keep);
         raw.open(sKey, kin, kout, buf, ind);
         int id = 0;
         if (raw.fetch(sKey, kout))
-            id = RawDb::text(kout.da->sqlvar[0]).toInt();
+            for (int i = 0; i < kout.da->sqld; ++i)
+                if (QByteArray(kout.da->sqlvar[i].sqlname, kout.da->sqlvar[i].sqlname_length) == "ID")
+                    id = RawDb::text(kout.da->sqlvar[i]).toInt();
         raw.closeCursor(sKey);
 
         ISC_TIMESTAMP ts;
@@ -389,13 +378,13 @@ void BM_RawSaveReload(benchmark::State &state)
         // Reload: header fields and the rows as LineDate texts.
         raw.begin();
         Sqlda hout(40);
-        raw.bind(sHead, kin, key, keep);
-        raw.open(sHead, kin, hout, buf, ind);
+        raw.bind(sKey, kin, key, keep);
+        raw.open(sKey, kin, hout, buf, ind);
         QStringList header;
-        if (raw.fetch(sHead, hout))
+        if (raw.fetch(sKey, hout))
             for (int i = 0; i < hout.da->sqld; ++i)
                 header << RawDb::text(hout.da->sqlvar[i]);
-        raw.closeCursor(sHead);
+        raw.closeCursor(sKey);
         Sqlda lout(20);
         Sqlda idin(1);
         raw.bind(sLines, idin, {id}, keep);

@@ -1,9 +1,10 @@
 // Summary table: (1) extraction of a job of 200 stored sheets of 100 rows
-// each, against raw client selects of the same header and line rows on an
-// attachment that is already open; (2) 200 summary rows recorded and
+// each, against the raw client API running the extraction's own statements
+// on an attachment that is already open; (2) 200 summary rows recorded and
 // written to PDF, against a plain QPdfWriter program drawing the same lines
 // and texts. Both ratios are printed at the end.
 #include "AdvStringGrid.h"
+#include "FbSql.h"
 #include "MessageService.h"
 #include "RecordTools.h"
 #include "Registry.h"
@@ -102,23 +103,27 @@ void BM_SummaryExtraction(benchmark::State &state)
     }
 }
 
-// The same header and line rows through the client API alone.
+// The extraction's statements (its named parameter as '?').
+QByteArray positional(const char *sql)
+{
+    return fb::detail::parseNamedParameters(QString::fromLatin1(sql)).positional.toLatin1();
+}
+
+// The same statements through the client API alone.
 void BM_RawSelectsOpenAttachment(benchmark::State &state)
 {
     setUp();
     Raw raw(GetDbFileName());
     ISC_STATUS_ARRAY st;
     const QByteArray job = fb::toCp932(kJob);
+    const QByteArray sheetSql = positional(summary::kExtractSheetSql);
+    const QByteArray lineSql = positional(summary::kExtractLineSql);
     for (auto _ : state) {
         isc_tr_handle tr = 0;
         isc_start_transaction(st, &tr, 1, &raw.db, 0, nullptr);
         check(st);
         Sqlda hout(20), hin(1);
-        isc_stmt_handle head = prepareStatement(
-            raw.db, tr,
-            "select ID, KOUSYUMEI, SAIMOKUMEI, SOKUTEIKOUMOKU, KOUKUMEI, NYURYOKUTANI2, KIKAKUTI1, UEKIKAKU, "
-            "KIKAKUTI2, SHITAKIKAKU, SOKUTENSYU, HEIKINTI, YOUSHIKI, KOUMOKUSU from DEKIGATAHAED where KOJIMEI = ?",
-            hout, hin);
+        isc_stmt_handle head = prepareStatement(raw.db, tr, sheetSql.constData(), hout, hin);
         short ind = 0;
         hin.da->sqlvar[0].sqltype = SQL_TEXT | 1;
         hin.da->sqlvar[0].sqllen = short(job.size());
@@ -137,11 +142,7 @@ void BM_RawSelectsOpenAttachment(benchmark::State &state)
         isc_dsql_free_statement(st, &head, DSQL_drop);
 
         Sqlda lout(20), lin(1);
-        isc_stmt_handle lines = prepareStatement(
-            raw.db, tr,
-            "select LINE3, LINE4, LINE5, LINE6, LINE7, LINE8, LINE9, LINE10, LINE11, LINE12, LINE13, LINE14, "
-            "LINE15, LINE16, LINE17 from DEKIGATALINE where ID = ? order by LINENO",
-            lout, lin);
+        isc_stmt_handle lines = prepareStatement(raw.db, tr, lineSql.constData(), lout, lin);
         ISC_LONG value = 0;
         bindLong(lin, 0, &value, &ind);
         int rows = 0;

@@ -103,6 +103,18 @@ QString ColumnProblem(const ColumnText &c)
     return QString();
 }
 
+bool FitsColumn(const QString &value, int chars)
+{
+    for (QChar c : value) {
+        if (c.unicode() >= 0x80) {
+            bool good = true;
+            const int width = Cp932Width(value, &good);
+            return good && width <= ColumnBytes(chars);
+        }
+    }
+    return value.size() <= ColumnBytes(chars);
+}
+
 bool CheckColumnTexts(const QList<ColumnText> &texts, const QString &where)
 {
     for (const ColumnText &c : texts) {

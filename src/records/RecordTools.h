@@ -57,6 +57,9 @@ ColumnText SchemaText(const QString &label, const QString &value, const char *ta
 
 // Empty when the text can be stored in its column, else the user message.
 QString ColumnProblem(const ColumnText &c);
+// True when ColumnProblem finds none (without building a message; an ASCII
+// text is only measured).
+bool FitsColumn(const QString &value, int chars);
 
 // Checks every text; at the first one that cannot be stored shows a warning
 // naming it (prefixed by where, when given) and returns false.

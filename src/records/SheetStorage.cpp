@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QTime>
 #include <array>
+#include <vector>
 
 const HeadColumn kHeadColumns[33] = {
     {"ID", "ID"},
@@ -98,9 +99,11 @@ const std::array<QString, 18> &lineColumnNames()
     return names;
 }
 
-// The headers of a sheet key, in ID order.
-void openKey(fb::Query &q, const QString &kojimei, const QString &kousyumei, const QString &koukumei,
-             const QString &koumoku, const QString &saimokumei)
+const QString kLineDelete = QStringLiteral("delete from DEKIGATALINE where ID=:A");
+const QString kLineSelect = QStringLiteral("select * from DEKIGATALINE where ID=:A ORDER BY LINENO");
+
+records::KeyFilter sheetKey(const QString &kojimei, const QString &kousyumei, const QString &koukumei,
+                            const QString &koumoku, const QString &saimokumei)
 {
     records::KeyFilter key;
     key.add("KOJIMEI", QStringLiteral("A"), kojimei)
@@ -108,8 +111,21 @@ void openKey(fb::Query &q, const QString &kojimei, const QString &kousyumei, con
         .add("KOUKUMEI", QStringLiteral("C"), koukumei)
         .add("SOKUTEIKOUMOKU", QStringLiteral("D"), koumoku)
         .add("SAIMOKUMEI", QStringLiteral("E"), saimokumei);
+    return key;
+}
+
+QString keySql(const records::KeyFilter &key)
+{
+    return QStringLiteral("select * from DEKIGATAHAED where ") + key.sql() + QStringLiteral(" order by ID");
+}
+
+// The headers of a sheet key, in ID order.
+void openKey(fb::Query &q, const QString &kojimei, const QString &kousyumei, const QString &koukumei,
+             const QString &koumoku, const QString &saimokumei)
+{
+    const records::KeyFilter key = sheetKey(kojimei, kousyumei, koukumei, koumoku, saimokumei);
     q.clear();
-    q.setSql(QStringLiteral("select * from DEKIGATAHAED where ") + key.sql() + QStringLiteral(" order by ID"));
+    q.setSql(keySql(key));
     key.bind(q);
     q.open();
 }
@@ -136,35 +152,50 @@ int maxHeadId(fb::Query &q)
     return records::QueryMax(q, QStringLiteral("select Max(ID) as MM from DEKIGATAHAED"));
 }
 
-QString pointName(const QString &row, int index)
+QString pointName(const QStringList &fields, int index)
 {
-    const QString sp = linedate::Field(row, 2).trimmed();
+    const QString sp = linedate::CellText(fields.at(1)).trimmed();  // LINE1
     if (!sp.isEmpty())
         return QStringLiteral("測点「%1」").arg(sp);
     return QStringLiteral("%1行目").arg(index + 1);
 }
 
-// Checks every stored field of every row; shows the first problem.
-bool checkRows(const Tdeki &rec)
+// The rows' stored fields, split once for the check and the write.
+std::vector<QStringList> splitRows(const Tdeki &rec)
 {
-    for (int i = 0; i < rec.LineDate.size(); ++i) {
-        const QString &row = rec.LineDate.at(i);
-        const QStringList f = linedate::SplitRow(row);
-        for (int n = 1; n <= 18; ++n) {
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(rec.LineDate.size()));
+    for (const QString &row : rec.LineDate)
+        rows.push_back(linedate::SplitRow(row));
+    return rows;
+}
+
+// VARCHAR widths of DEKIGATALINE by field (1..18 LINE1..LINE18, 19 LINENO).
+const std::array<int, linedate::kFieldCount> &lineWidths()
+{
+    static const std::array<int, linedate::kFieldCount> widths = [] {
+        std::array<int, linedate::kFieldCount> w{};
+        for (int n = 1; n <= linedate::kLineCount; ++n)
+            w[size_t(n)] = dekidm::VarcharChars("DEKIGATALINE", ("LINE" + QByteArray::number(n)).constData());
+        w[linedate::kFieldCount - 1] = dekidm::VarcharChars("DEKIGATALINE", "LINENO");
+        return w;
+    }();
+    return widths;
+}
+
+// Checks every stored field of every row; shows the first problem.
+bool checkRows(const Tdeki &rec, const std::vector<QStringList> &rows)
+{
+    const auto &widths = lineWidths();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QStringList &f = rows[i];
+        for (int n = 1; n < linedate::kFieldCount; ++n) {
             const QString &cell = f.at(n);
-            if (cell == linedate::kFiller)
+            if (cell == linedate::kFiller || records::FitsColumn(cell, widths[size_t(n)]))
                 continue;
-            const QByteArray column = "LINE" + QByteArray::number(n);
-            const QString problem =
-                records::ColumnProblem(records::SchemaText(LineLabel(rec, n), cell, "DEKIGATALINE", column.constData()));
-            if (!problem.isEmpty()) {
-                msg::warning(QStringLiteral("%1の%2").arg(pointName(row, i), problem));
-                return false;
-            }
-        }
-        const QString problem = records::ColumnProblem(records::SchemaText(QStringLiteral("行番号"), f.at(19), "DEKIGATALINE", "LINENO"));
-        if (!problem.isEmpty()) {
-            msg::warning(QStringLiteral("%1の%2").arg(pointName(row, i), problem));
+            const QString label = n <= linedate::kLineCount ? LineLabel(rec, n) : QStringLiteral("行番号");
+            const QString problem = records::ColumnProblem({label, cell, widths[size_t(n)]});
+            msg::warning(QStringLiteral("%1の%2").arg(pointName(f, int(i)), problem));
             return false;
         }
     }
@@ -172,13 +203,12 @@ bool checkRows(const Tdeki &rec)
 }
 
 // Inserts the rows under id.
-void insertRows(fb::Query &q, const Tdeki &rec, int id)
+void insertRows(fb::Query &q, const std::vector<QStringList> &rows, int id)
 {
     const auto &p = paramNames();
     q.clear();
     q.setSql(kLineInsert);
-    for (const QString &row : rec.LineDate) {
-        const QStringList f = linedate::SplitRow(row);
+    for (const QStringList &f : rows) {
         q.setInt(p[0], id);
         for (int k = 1; k < linedate::kFieldCount; ++k)
             q.setText(p[k], f.at(k));
@@ -186,13 +216,13 @@ void insertRows(fb::Query &q, const Tdeki &rec, int id)
     }
 }
 
-void replaceRows(fb::Query &q, const Tdeki &rec, int id)
+void replaceRows(fb::Query &q, const std::vector<QStringList> &rows, int id)
 {
     q.clear();
-    q.setSql(QStringLiteral("delete from DEKIGATALINE where ID=:A"));
+    q.setSql(kLineDelete);
     q.setInt(QStringLiteral("A"), id);
     q.exec();
-    insertRows(q, rec, id);
+    insertRows(q, rows, id);
 }
 
 // Refuses a sheet without job name, measured item or work type, and header
@@ -208,12 +238,19 @@ bool checkHead(const Tdeki &rec, const QStringList &texts)
             msg::warning(QStringLiteral("工種項目が空白です。入力してください。"));
         return false;
     }
-    QList<records::ColumnText> checks;
+    // VARCHAR widths of the header's columns (0: no text column).
+    static const std::array<int, 33> widths = [] {
+        std::array<int, 33> w{};
+        for (int i = 0; i < 33; ++i)
+            w[size_t(i)] = dekidm::VarcharChars("DEKIGATAHAED", kHeadColumns[i].name);
+        return w;
+    }();
     for (int i = 0; i < 33; ++i) {
-        if (const int chars = dekidm::VarcharChars("DEKIGATAHAED", kHeadColumns[i].name))
-            checks.append({QString::fromUtf8(kHeadColumns[i].label), texts.at(i), chars});
+        const int chars = widths[size_t(i)];
+        if (chars && !records::FitsColumn(texts.at(i), chars))
+            return records::CheckColumnTexts({{QString::fromUtf8(kHeadColumns[i].label), texts.at(i), chars}});
     }
-    return records::CheckColumnTexts(checks);
+    return true;
 }
 
 // Inserts the header under a new ID, or updates the stored one after the
@@ -272,7 +309,10 @@ namespace {
 bool saveSheet(Tdeki &rec, bool withRows)
 {
     const QStringList texts = headTexts(rec);
-    if (!checkHead(rec, texts) || (withRows && !checkRows(rec)))
+    if (!checkHead(rec, texts))
+        return false;
+    const std::vector<QStringList> rows = withRows ? splitRows(rec) : std::vector<QStringList>();
+    if (withRows && !checkRows(rec, rows))
         return false;
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
@@ -280,7 +320,7 @@ bool saveSheet(Tdeki &rec, bool withRows)
     if (id == 0)
         return false;
     if (withRows)
-        replaceRows(q, rec, id);
+        replaceRows(q, rows, id);
     op.close();
     rec.ID = id;
     msg::showSavingNotice();
@@ -290,6 +330,12 @@ bool saveSheet(Tdeki &rec, bool withRows)
 }  // namespace
 
 bool SaveHeadData(Tdeki &rec) { return saveSheet(rec, false); }
+
+QStringList SheetStatements(const Tdeki &rec)
+{
+    const records::KeyFilter key = sheetKey(rec.KojiMei(), rec.KousyuMei(), rec.KoukuMei(), rec.Koumoku, rec.SaimokuMei);
+    return {keySql(key), kHeadUpdate, kLineDelete, kLineInsert, kLineSelect};
+}
 
 bool SaveSheetData(Tdeki &rec) { return saveSheet(rec, true); }
 
@@ -390,18 +436,23 @@ namespace {
 void appendRows(fb::Query &q, Tdeki &rec)
 {
     q.clear();
-    q.setSql(QStringLiteral("select * from DEKIGATALINE where ID=:A ORDER BY LINENO"));
+    q.setSql(kLineSelect);
     q.setInt(QStringLiteral("A"), rec.ID);
     q.open();
+    // The columns' positions, found once.
+    std::array<int, linedate::kFieldCount> at{};
+    at[0] = q.column(QStringLiteral("ID"));
     const auto &cols = lineColumnNames();
+    for (int n = 1; n <= linedate::kLineCount; ++n)
+        at[size_t(n)] = q.column(cols[size_t(n - 1)]);
+    at[linedate::kFieldCount - 1] = q.column(QStringLiteral("LINENO"));
     QStringList fields;
     fields.reserve(linedate::kFieldCount);
     for (; !q.eof(); q.next()) {
         fields.clear();
-        fields.append(QString::number(q.integer(QStringLiteral("ID"))));
-        for (const QString &c : cols)
-            fields.append(q.text(c));
-        fields.append(q.text(QStringLiteral("LINENO")));
+        fields.append(QString::number(q.integer(at[0])));
+        for (int k = 1; k < linedate::kFieldCount; ++k)
+            fields.append(q.text(at[size_t(k)]));
         rec.LineDate.append(linedate::JoinFields(fields));
     }
     q.closeCursor();
@@ -433,10 +484,11 @@ bool ReplaceLineData(Tdeki &rec)
 {
     if (rec.ID <= 0)
         return false;
-    if (!checkRows(rec))
+    const std::vector<QStringList> rows = splitRows(rec);
+    if (!checkRows(rec, rows))
         return false;
     fb::DbOperation op(GetDbFileName());
-    replaceRows(op.query(), rec, rec.ID);
+    replaceRows(op.query(), rows, rec.ID);
     op.close();
     return true;
 }

@@ -27,6 +27,12 @@ bool SaveHeadData(Tdeki &rec);
 // database error is raised (nothing written).
 bool SaveSheetData(Tdeki &rec);
 
+// The statements SaveSheetData and LoadSheetData run on the stored sheet of
+// the record's key, as they run them (named parameters :A …): the key's
+// header select, the header update, the rows' delete, the row insert, the
+// rows' select.
+QStringList SheetStatements(const Tdeki &rec);
+
 // LoadHeadData and, when the key is stored, LineDate := its stored rows, in
 // one transaction. Returns whether the key is stored (LineDate is left as it
 // was when it is not).

@@ -18,12 +18,10 @@
 
 namespace summary {
 
-namespace {
-
 // Sheets of a job with the header columns both lists read, in work-type
 // order; the work-type master joined through its smallest SORTID so a
 // missing or doubled master row neither loses nor doubles a sheet.
-const char *const kSheetSql =
+const char *const kExtractSheetSql =
     "select H.ID, H.KOUSYUMEI, H.SAIMOKUMEI, H.SOKUTEIKOUMOKU, H.KOUKUMEI, H.NYURYOKUTANI1, "
     "H.NYURYOKUTANI2, H.SYUTURYOKUTANI1, H.KIKAKUTI1, H.UEKIKAKU, H.KIKAKUTI2, H.SHITAKIKAKU, "
     "H.SOKUTENSYU, H.HEIKINTI, H.YOUSHIKI, H.KOUMOKUSU "
@@ -33,9 +31,11 @@ const char *const kSheetSql =
     "order by K.SORTID nulls last, H.KOUSYUMEI, H.SAIMOKUMEI, H.SOKUTEIKOUMOKU, H.KOUKUMEI, H.ID";
 
 // The value columns of one sheet's lines, by the ID index.
-const char *const kLineSql =
+const char *const kExtractLineSql =
     "select LINE3, LINE4, LINE5, LINE6, LINE7, LINE8, LINE9, LINE10, LINE11, LINE12, LINE13, LINE14, "
     "LINE15, LINE16, LINE17 from DEKIGATALINE where ID=:A order by LINENO";
+
+namespace {
 
 struct SheetHead {
     qint64 id = 0;
@@ -46,26 +46,28 @@ struct SheetHead {
 QList<SheetHead> readSheets(fb::Query &q, const QString &job)
 {
     QList<SheetHead> heads;
-    q.setSql(QString::fromLatin1(kSheetSql));
+    q.setSql(QString::fromLatin1(kExtractSheetSql));
     q.setText(QStringLiteral("A"), job);
-    for (q.open(); !q.eof(); q.next()) {
+    q.open();
+    // Positions in the select list, found once.
+    const int id = q.column(QStringLiteral("ID"));
+    QString SheetHead::*const texts[] = {&SheetHead::kousyu, &SheetHead::saimoku, &SheetHead::koumoku,
+                                         &SheetHead::kouku,  &SheetHead::tani1,   &SheetHead::tani2,
+                                         &SheetHead::keta,   &SheetHead::lower,   &SheetHead::upper,
+                                         &SheetHead::lower2, &SheetHead::upper2,  &SheetHead::points,
+                                         &SheetHead::average, &SheetHead::yousiki, &SheetHead::koumokusu};
+    const char *const names[] = {"KOUSYUMEI", "SAIMOKUMEI", "SOKUTEIKOUMOKU", "KOUKUMEI", "NYURYOKUTANI1",
+                                 "NYURYOKUTANI2", "SYUTURYOKUTANI1", "KIKAKUTI1", "UEKIKAKU", "KIKAKUTI2",
+                                 "SHITAKIKAKU", "SOKUTENSYU", "HEIKINTI", "YOUSHIKI", "KOUMOKUSU"};
+    constexpr int kTexts = int(sizeof names / sizeof names[0]);
+    int at[kTexts];
+    for (int k = 0; k < kTexts; ++k)
+        at[k] = q.column(QString::fromLatin1(names[k]));
+    for (; !q.eof(); q.next()) {
         SheetHead h;
-        h.id = q.integer(QStringLiteral("ID"));
-        h.kousyu = q.text(QStringLiteral("KOUSYUMEI"));
-        h.saimoku = q.text(QStringLiteral("SAIMOKUMEI"));
-        h.koumoku = q.text(QStringLiteral("SOKUTEIKOUMOKU"));
-        h.kouku = q.text(QStringLiteral("KOUKUMEI"));
-        h.tani1 = q.text(QStringLiteral("NYURYOKUTANI1"));
-        h.tani2 = q.text(QStringLiteral("NYURYOKUTANI2"));
-        h.keta = q.text(QStringLiteral("SYUTURYOKUTANI1"));
-        h.lower = q.text(QStringLiteral("KIKAKUTI1"));
-        h.upper = q.text(QStringLiteral("UEKIKAKU"));
-        h.lower2 = q.text(QStringLiteral("KIKAKUTI2"));
-        h.upper2 = q.text(QStringLiteral("SHITAKIKAKU"));
-        h.points = q.text(QStringLiteral("SOKUTENSYU"));
-        h.average = q.text(QStringLiteral("HEIKINTI"));
-        h.yousiki = q.text(QStringLiteral("YOUSHIKI"));
-        h.koumokusu = q.text(QStringLiteral("KOUMOKUSU"));
+        h.id = q.integer(id);
+        for (int k = 0; k < kTexts; ++k)
+            h.*texts[k] = q.text(at[k]);
         heads << h;
     }
     q.closeCursor();
@@ -91,13 +93,8 @@ void forEachSheet(const QString &dbFile, const QString &job, const progress::Rep
     QHash<qint64, const SheetHead *> form;
     for (const SheetHead &h : heads)
         form.insert(h.id, &h);
-    static const QString names[] = {
-        QStringLiteral("LINE3"),  QStringLiteral("LINE4"),  QStringLiteral("LINE5"),
-        QStringLiteral("LINE6"),  QStringLiteral("LINE7"),  QStringLiteral("LINE8"),
-        QStringLiteral("LINE9"),  QStringLiteral("LINE10"), QStringLiteral("LINE11"),
-        QStringLiteral("LINE12"), QStringLiteral("LINE13"), QStringLiteral("LINE14"),
-        QStringLiteral("LINE15"), QStringLiteral("LINE16"), QStringLiteral("LINE17")};
-    q.setSql(QString::fromLatin1(kLineSql));
+    q.setSql(QString::fromLatin1(kExtractLineSql));
+    // LINEn is at position n - 3 of the select list.
     const qint64 total = heads.size();
     qint64 done = 0;
     for (const SheetHead &h : heads) {
@@ -112,7 +109,7 @@ void forEachSheet(const QString &dbFile, const QString &job, const progress::Rep
         for (q.open(); !q.eof(); q.next()) {
             for (int k = 0; k < 3; ++k)
                 for (int n : lines[k]) {
-                    const QString t = q.text(names[n - 3]);
+                    const QString t = q.text(n - 3);
                     if (t != linedate::kFiller)
                         c.kind[k] << t;
                 }

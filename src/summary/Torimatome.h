@@ -65,6 +65,11 @@ QString SecondDbFilePath(const QString &folder);
 // there with the rows so far (the extractions below alike).
 QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job,
                                      const progress::Report &report = {});
+// Its two statements (the job's name and a sheet's ID as :A): the sheets of
+// the job with their header columns, and the value columns LINE3..LINE17 of
+// one sheet's lines.
+extern const char *const kExtractSheetSql;
+extern const char *const kExtractLineSql;
 // 検索2: the rows of the job from the file QX71.FDB in a folder, read only
 // (never created or changed). A missing or unreadable file gives false and
 // its message in *problem.

@@ -642,6 +642,138 @@ TEST_F(FbFile, EndFrozenBackupMergesOnlyAFrozenFile)
     }
 }
 
+// Statements stay prepared with their attachment: a text run again, in the
+// same operation or a later one, is not prepared again.
+TEST_F(FbFile, SameStatementRunTwicePreparesOnce)
+{
+    run({QStringLiteral("create table T (ID integer, NAME varchar(16))")});
+    const QString insert = QStringLiteral("insert into T (ID, NAME) values (:A, :B)");
+    const QString select = QStringLiteral("select NAME from T where ID = :A");
+    const quint64 before = fb::preparedStatementCount();
+    for (int round = 0; round < 3; ++round) {
+        DbOperation op(file);
+        fb::Query &q = op.query();
+        for (int i = 0; i < 2; ++i) {  // two texts taking turns
+            q.clear();
+            q.setSql(insert);
+            q.setInt(QStringLiteral("A"), round * 2 + i);
+            q.setText(QStringLiteral("B"), u8("名%1").arg(round * 2 + i));
+            q.exec();
+            q.clear();
+            q.setSql(select);
+            q.setInt(QStringLiteral("A"), round * 2 + i);
+            q.open();
+            EXPECT_EQ(q.text(QStringLiteral("NAME")), u8("名%1").arg(round * 2 + i));
+        }
+        op.close();
+    }
+    EXPECT_EQ(fb::preparedStatementCount() - before, 2u);
+
+    // A released attachment takes its statements along: prepared anew.
+    fb::releaseIdleAttachments(file);
+    DbOperation op(file);
+    op.query().setSql(select);
+    op.query().setInt(QStringLiteral("A"), 5);
+    op.query().open();
+    EXPECT_EQ(op.query().text(QStringLiteral("NAME")), u8("名5"));
+    op.close();
+    EXPECT_EQ(fb::preparedStatementCount() - before, 3u);
+}
+
+// A statement kept for one file is never run on another one at the same
+// path: after a release, and when the file was replaced on disk meanwhile.
+TEST_F(FbFile, StatementCacheDoesNotOutliveItsAttachment)
+{
+    const QString select = QStringLiteral("select * from T order by 1");
+    auto replaceWith = [&](const QString &table, const QString &row) {
+        const QString other = dir.filePath(QStringLiteral("other.FDB"));
+        testsupport::makeEmptyDatabase(other);
+        for (const QString &sql : {table, row}) {
+            DbOperation op(other);
+            op.query().setSql(sql);
+            op.query().exec();
+            op.close();
+        }
+        fb::releaseIdleAttachments(other);
+        EXPECT_TRUE(QFile::remove(file));
+        EXPECT_TRUE(QFile::rename(other, file));
+    };
+    auto read = [&] {
+        DbOperation op(file);
+        op.query().setSql(select);
+        QStringList rows;
+        for (op.query().open(); !op.query().eof(); op.query().next())
+            rows << op.query().columnNames().join(u',') + u'=' + op.query().text(0);
+        op.close();
+        return rows;
+    };
+    run({QStringLiteral("create table T (ID integer)"), QStringLiteral("insert into T (ID) values (1)")});
+    EXPECT_EQ(read(), QStringList{QStringLiteral("ID=1")});
+
+    fb::releaseIdleAttachments(file);
+    replaceWith(QStringLiteral("create table T (NAME varchar(8), ID integer)"),
+                QStringLiteral("insert into T (NAME, ID) values ('b', 2)"));
+    EXPECT_EQ(read(), QStringList{QStringLiteral("NAME,ID=b")});
+
+    // Replaced without a release: the kept attachment and its statements go.
+    replaceWith(QStringLiteral("create table T (CODE varchar(8))"),
+                QStringLiteral("insert into T (CODE) values ('c')"));
+    EXPECT_EQ(read(), QStringList{QStringLiteral("CODE=c")});
+}
+
+// A schema change leaves no statement prepared before it: a kept select
+// sees an added column, and a table a kept statement used can be dropped.
+TEST_F(FbFile, SchemaChangeDropsTheKeptStatements)
+{
+    run({QStringLiteral("create table T (ID integer)"), QStringLiteral("insert into T (ID) values (1)"),
+         QStringLiteral("create table U (ID integer)")});
+    const QString select = QStringLiteral("select * from T");
+    EXPECT_EQ(column(select, QStringLiteral("ID")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(count(QStringLiteral("U")), 0);
+    run({QStringLiteral("alter table T add NAME varchar(8)"), QStringLiteral("update T set NAME = 'x'")});
+    EXPECT_EQ(column(select, QStringLiteral("NAME")), QStringList{QStringLiteral("x")});
+    EXPECT_EQ(count(QStringLiteral("U")), 0);
+    fb::releaseIdleAttachments(file);
+    EXPECT_EQ(count(QStringLiteral("U")), 0);  // one attachment, keeping a statement on U
+    {
+        // Around the change an operation runs on that attachment, reading T.
+        DbOperation outer(file);
+        outer.query().setSql(select);
+        outer.query().open();
+        EXPECT_NO_THROW(run({QStringLiteral("drop table U")}));
+        EXPECT_EQ(outer.query().text(QStringLiteral("NAME")), QStringLiteral("x"));
+        outer.close();
+    }
+    EXPECT_THROW(count(QStringLiteral("U")), DbError);
+}
+
+// Columns by position: found once by name, read per row.
+TEST_F(FbFile, ColumnsReadByPosition)
+{
+    run({QStringLiteral("create table T (ID integer, NAME varchar(8), X double precision, W timestamp)"),
+         QStringLiteral("insert into T values (7, 'abc', 1.5, '2024-05-17 10:20:30')"),
+         QStringLiteral("insert into T (ID) values (8)")});
+    DbOperation op(file);
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select W, X, NAME, ID from T order by ID"));
+    q.open();
+    const int id = q.column(QStringLiteral("id")), name = q.column(QStringLiteral("NAME"));
+    EXPECT_EQ(id, 3);
+    EXPECT_EQ(name, 2);
+    EXPECT_EQ(q.integer(id), 7);
+    EXPECT_EQ(q.text(name), QStringLiteral("abc"));
+    EXPECT_EQ(q.number(1), 1.5);
+    EXPECT_EQ(q.timestamp(0), QDateTime(QDate(2024, 5, 17), QTime(10, 20, 30)));
+    q.next();
+    EXPECT_EQ(q.integer(id), 8);
+    EXPECT_TRUE(q.isNull(name));
+    EXPECT_EQ(q.text(name), QString());
+    EXPECT_THROW(q.column(QStringLiteral("NONE")), DbError);
+    EXPECT_THROW(q.text(4), DbError);
+    EXPECT_THROW(q.text(-1), DbError);
+    op.close();
+}
+
 // ------------------------------------------------------------- files
 
 TEST(FbCreate, NewFileInFoldersWithQuotesAndJapaneseNames)

@@ -234,6 +234,27 @@ TEST(Cp932Text, ALoneSurrogateIsACharacterOfItsOwn)
     }
 }
 
+// The quick check before a save says what the full one says.
+TEST(Cp932Text, FitsColumnAgreesWithTheColumnCheck)
+{
+    struct Case { QString text; bool fits; };
+    const std::vector<Case> cases = {
+        {"", true},
+        {QString(32, QChar(u'9')), true},
+        {QString(33, QChar(u'9')), false},         // ASCII: one byte each
+        {QString(16, QChar(u'髙')), true},
+        {QString(16, QChar(u'髙')) + "a", false},  // two bytes each
+        {QString(31, QChar(u'a')) + "ｱ", true},     // half-width kana: one byte
+        {"\t\n", true},
+        {"😀", false},                               // no CP932 form
+        {QString(QChar(0xD800)), false},             // a lone surrogate
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(records::FitsColumn(c.text, 16), c.fits) << c.text.toStdString();
+        EXPECT_EQ(records::ColumnProblem({"摘要", c.text, 16}).isEmpty(), c.fits) << c.text.toStdString();
+    }
+}
+
 TEST_F(MastersTest, JobTableWithTextStyleColumnStillSaves)
 {
     // Older files gained YOUSIKI as VARCHAR(128).

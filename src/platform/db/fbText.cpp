@@ -150,7 +150,7 @@ QString charForMessage(const QString &character)
     return character;
 }
 
-QString fromCp932(const QByteArray &bytes)
+QString fromCp932(QByteArrayView bytes)
 {
     bool ascii = true;
     for (char c : bytes) {

@@ -5,127 +5,27 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QStandardPaths>
-#include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
 
 #include <ibase.h>
-#include <csignal>
-#include <dirent.h>
-#include <dlfcn.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace fb {
 
 namespace {
-
-// ------------------------------------------------------------------ ICU
-
-// At its first attachment the engine looks for ICU by loading library names
-// one after the other ("libicuuc.so.5", "libicuuc.so.52", "libicuuc.so.4",
-// "libicuuc.so.419", ... up to "libicuuc.so.72" on Debian 12): some 470
-// failed searches of the library path, most of a start-up's system time.
-// Firebird 3 reads no setting for it (fbintl.conf's icu_versions serves the
-// collations only). So the engine's loads of bare ICU names go straight to
-// the folder of the client library, where the system keeps its ICU: the name
-// that is there loads from there, any other fails at one open, with the
-// loader's own error text. Without an ICU in that folder nothing changes.
-
-// The folder with a trailing slash; empty when it holds no libicuuc.
-const std::string &icuFolder()
-{
-    static const std::string folder = [] {
-        Dl_info info{};
-        if (!dladdr(reinterpret_cast<void *>(&isc_attach_database), &info) || !info.dli_fname)
-            return std::string();
-        std::string dir(info.dli_fname);
-        const size_t slash = dir.rfind('/');
-        if (slash == std::string::npos)
-            return std::string();
-        dir.resize(slash + 1);
-        bool found = false;
-        if (DIR *d = opendir(dir.c_str())) {
-            while (const dirent *e = readdir(d)) {
-                if (std::strncmp(e->d_name, "libicuuc.so.", 12) == 0) {
-                    found = true;
-                    break;
-                }
-            }
-            closedir(d);
-        }
-        return found ? dir : std::string();
-    }();
-    return folder;
-}
-
-bool isBareIcuName(const char *file)
-{
-    return file && !std::strchr(file, '/') &&
-           (std::strncmp(file, "libicuuc.so.", 12) == 0 || std::strncmp(file, "libicui18n.so.", 14) == 0);
-}
-
-// --------------------------------------------------------------- status
-
-QString decodeMessage(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    return utf8.hasError() ? fromCp932(bytes) : text;
-}
-
-QString statusMessage(const ISC_STATUS *status)
-{
-    QStringList parts;
-    const ISC_STATUS *p = status;
-    char buffer[1024];
-    while (fb_interpret(buffer, sizeof buffer, &p) > 0)
-        parts << decodeMessage(QByteArray(buffer));
-    return parts.join(u'\n');
-}
-
-
-// The error codes and the system's error number of a status vector.
-ErrorKind kindOf(const ISC_STATUS *status)
-{
-    QList<long> codes;
-    int sysErrno = 0;
-    for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
-        const ISC_STATUS arg = *p++;
-        const ISC_STATUS value = *p++;
-        if (arg == isc_arg_gds)
-            codes << long(value);
-        else if (arg == isc_arg_unix)
-            sysErrno = int(value);
-        else if (arg == isc_arg_cstring)
-            ++p;  // a counted string takes two slots
-    }
-    return errorKindOf(codes, sysErrno);
-}
-
-
-std::function<void()> &engineStartedHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
-std::atomic<bool> gEngineStarted{false};
-
-
-
 
 class ParameterBlock {
 public:
@@ -174,12 +74,102 @@ QString poolKey(const QString &path)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
+XSQLDA *allocSqlda(int count)
+{
+    const int n = qMax(count, 1);
+    auto *da = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(n)));
+    da->version = SQLDA_VERSION1;
+    da->sqln = short(n);
+    return da;
+}
+
+struct SqldaDeleter {
+    void operator()(XSQLDA *da) const { std::free(da); }
+};
+using SqldaPtr = std::unique_ptr<XSQLDA, SqldaDeleter>;
+
+// ------------------------------------------------------ statement cache
+
+std::atomic<quint64> gPrepared{0};
+
+// A statement prepared on an attachment, with its descriptor areas.
+struct Statement {
+    isc_stmt_handle handle = 0;
+    QString sql;
+    detail::ParsedSql parsed;
+    int type = 0;
+    SqldaPtr in;
+    SqldaPtr out;
+    std::vector<XSQLVAR> inDescribed;  // as described, before binding
+    QByteArray rowBuffer;
+    QHash<QString, int> columnIndex;
+    // The parameter slot of each '?' for the slot layout `layout` of a query.
+    std::vector<int> slotOf;
+    quint64 layout = 0;
+};
+
+void freeStatement(Statement &s)
+{
+    if (s.handle) {
+        ISC_STATUS_ARRAY status;
+        isc_dsql_free_statement(status, &s.handle, DSQL_drop);
+        s.handle = 0;
+    }
+}
+
+// The prepared statements of one attachment by SQL text, the most recently
+// used last. They live as long as the attachment: freed before it detaches.
+struct StatementCache {
+    static constexpr size_t kLimit = 48;
+    std::vector<std::unique_ptr<Statement>> entries;
+    bool ranDdl = false;  // an operation changed the schema: nothing is kept
+    const Statement *inUse = nullptr;  // by the operation's query
+    std::thread::id thread;            // of the operation using it
+
+    Statement *find(const QString &sql)
+    {
+        for (auto it = entries.end(); it != entries.begin();) {
+            --it;
+            if ((*it)->sql == sql) {
+                if (it + 1 != entries.end())
+                    std::rotate(it, it + 1, entries.end());
+                return entries.back().get();
+            }
+        }
+        return nullptr;
+    }
+    // Keeps a prepared statement; the least recently used one goes when full.
+    Statement *add(std::unique_ptr<Statement> statement)
+    {
+        if (entries.size() >= kLimit) {
+            freeStatement(*entries.front());
+            entries.erase(entries.begin());
+        }
+        entries.push_back(std::move(statement));
+        return entries.back().get();
+    }
+    // Frees every statement but keep (when given).
+    void dropAllBut(const Statement *keep)
+    {
+        for (auto it = entries.begin(); it != entries.end();) {
+            if (it->get() == keep) {
+                ++it;
+                continue;
+            }
+            freeStatement(**it);
+            it = entries.erase(it);
+        }
+    }
+    void clear() { dropAllBut(nullptr); }
+};
+using StatementsPtr = std::unique_ptr<StatementCache>;
+
 // ------------------------------------------------- idle attachment pool
 
 // Attaching to a file that no other attachment holds costs far more than
 // starting a transaction, so a closed operation leaves its attachment here
-// for the next operation on the same file.
-void detach(isc_db_handle handle);
+// for the next operation on the same file, with its prepared statements.
+void detach(isc_db_handle handle, StatementCache *statements = nullptr);
 
 // Which file a path names now (device and inode); {0, 0} when none.
 struct FileIdentity {
@@ -199,18 +189,20 @@ FileIdentity identityOf(const QString &path)
 struct IdleAttachment {
     isc_db_handle handle;
     FileIdentity file;
+    StatementsPtr statements;
 };
 
 struct AttachmentPool {
     std::mutex mutex;
     std::multimap<QString, IdleAttachment> idle;
+    std::multimap<QString, StatementCache *> active;  // of the running operations
     quint64 epoch = 0;  // bumped by every release; older attachments are not kept
     static constexpr size_t kPerFile = 2;  // an operation may run inside another
 
     ~AttachmentPool()
     {
         for (const auto &[key, entry] : idle)
-            detach(entry.handle);
+            detach(entry.handle, entry.statements.get());
     }
 };
 
@@ -220,18 +212,21 @@ AttachmentPool &pool()
     return instance;
 }
 
-void detach(isc_db_handle handle)
+void detach(isc_db_handle handle, StatementCache *statements)
 {
+    if (statements)
+        statements->clear();
     ISC_STATUS_ARRAY status;
     isc_detach_database(status, &handle);
 }
 
-// A kept attachment to the file now at the path. One whose file was
-// deleted or replaced meanwhile (without releaseIdleAttachments) is dropped,
-// so nothing is ever written to a file that is gone.
-isc_db_handle takeIdle(const QString &key, const FileIdentity &file, quint64 *epoch)
+// A kept attachment to the file now at the path, with its statements. One
+// whose file was deleted or replaced meanwhile (without
+// releaseIdleAttachments) is dropped, so nothing is ever written to a file
+// that is gone.
+isc_db_handle takeIdle(const QString &key, const FileIdentity &file, quint64 *epoch, StatementsPtr *statements)
 {
-    std::vector<isc_db_handle> stale;
+    std::vector<IdleAttachment> stale;
     isc_db_handle found = 0;
     {
         AttachmentPool &p = pool();
@@ -241,18 +236,55 @@ isc_db_handle takeIdle(const QString &key, const FileIdentity &file, quint64 *ep
         for (auto it = first; it != last;) {
             if (!found && it->second.file == file && !(file == FileIdentity{})) {
                 found = it->second.handle;
+                *statements = std::move(it->second.statements);
                 it = p.idle.erase(it);
             } else if (!(it->second.file == file)) {
-                stale.push_back(it->second.handle);
+                stale.push_back(std::move(it->second));
                 it = p.idle.erase(it);
             } else {
                 ++it;
             }
         }
     }
-    for (isc_db_handle h : stale)
-        detach(h);
+    for (IdleAttachment &a : stale)
+        detach(a.handle, a.statements.get());
     return found;
+}
+
+void setActive(const QString &key, StatementCache *statements, bool active)
+{
+    AttachmentPool &p = pool();
+    std::lock_guard lock(p.mutex);
+    if (active) {
+        statements->thread = std::this_thread::get_id();
+        p.active.emplace(key, statements);
+        return;
+    }
+    auto [first, last] = p.active.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == statements) {
+            p.active.erase(it);
+            return;
+        }
+    }
+}
+
+// Frees the statements the other attachments to a file keep: a schema change
+// must find no statement using a table. Those of the idle attachments, and
+// those of the operations this thread runs around the current one that their
+// queries are not using.
+void dropOtherStatements(const QString &key, const StatementCache *own)
+{
+    AttachmentPool &p = pool();
+    std::lock_guard lock(p.mutex);
+    auto [first, last] = p.idle.equal_range(key);
+    for (auto it = first; it != last; ++it)
+        if (it->second.statements)
+            it->second.statements->clear();
+    auto [from, to] = p.active.equal_range(key);
+    for (auto it = from; it != to; ++it)
+        if (it->second != own && it->second->thread == std::this_thread::get_id())
+            it->second->dropAllBut(it->second->inUse);
 }
 
 // While attached, the embedded engine keeps other processes out of the file,
@@ -299,18 +331,23 @@ void scheduleIdleRelease()
     timer->start(delay);
 }
 
-void giveBack(const QString &key, isc_db_handle handle, const FileIdentity &file, quint64 epoch)
+void giveBack(const QString &key, isc_db_handle handle, StatementsPtr statements, const FileIdentity &file,
+              quint64 epoch)
 {
+    if (statements && statements->ranDdl) {
+        statements->clear();
+        statements->ranDdl = false;
+    }
     AttachmentPool &p = pool();
     {
         std::lock_guard lock(p.mutex);
         if (epoch == p.epoch && p.idle.count(key) < AttachmentPool::kPerFile) {
-            p.idle.emplace(key, IdleAttachment{handle, file});
+            p.idle.emplace(key, IdleAttachment{handle, file, std::move(statements)});
             scheduleIdleRelease();
             return;
         }
     }
-    detach(handle);
+    detach(handle, statements.get());
 }
 
 // ---------------------------------------------------------- parameters
@@ -326,19 +363,45 @@ struct Value {
     QByteArray bytes;
 };
 
-XSQLDA *allocSqlda(int count)
+std::atomic<quint64> gLayouts{0};
+
+// A parameter or column name as given: upper case ASCII, no ':' or spaces.
+bool isUpperName(const QString &name)
 {
-    const int n = qMax(count, 1);
-    auto *da = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(n)));
-    da->version = SQLDA_VERSION1;
-    da->sqln = short(n);
-    return da;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || (u >= 'a' && u <= 'z') || u == ':' || u <= ' ')
+            return false;
+    }
+    return true;
 }
 
-struct SqldaDeleter {
-    void operator()(XSQLDA *da) const { std::free(da); }
-};
-using SqldaPtr = std::unique_ptr<XSQLDA, SqldaDeleter>;
+QString paramName(const QString &name)
+{
+    QString n = name.trimmed().toUpper();
+    if (n.startsWith(u':'))
+        n.remove(0, 1);
+    return n;
+}
+
+// The text's CP932 bytes into out, whose storage is reused; false when a
+// character has no CP932 form.
+bool encodeInto(QByteArray &out, const QString &text)
+{
+    const qsizetype n = text.size();
+    const QChar *from = text.constData();
+    out.resize(n);
+    char *to = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (from[i].unicode() >= 0x80) {
+            bool ok = true;
+            out = toCp932(text, &ok);
+            return ok;
+        }
+        to[i] = char(from[i].unicode());
+    }
+    return true;
+}
 
 ISC_TIMESTAMP encodeTimestamp(const QDateTime &value)
 {
@@ -391,80 +454,6 @@ double pow10(int n)
 
 }  // namespace
 
-// ----------------------------------------------- engine (fbEngine.h)
-
-// The engine's lock files go to FIREBIRD_LOCK (default /tmp/firebird, made
-// with mode 0770 by the first user to run any Firebird program; everyone else
-// then gets "operating system directive access failed"). Unless the caller
-// chose a folder, a per-user one is set before the first attachment; child
-// processes (isql-fb in tests) inherit it. Since the engine runs in Super
-// mode it holds a file exclusively while attached: another process can open
-// the file only after the kept attachments are released.
-void prepareEnvironment()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-            return;
-        QStringList candidates;
-        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        if (!runtime.isEmpty())
-            candidates << runtime + QStringLiteral("/firebird");
-        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-        if (!cache.isEmpty())
-            candidates << cache + QStringLiteral("/firebird");
-        candidates << QDir::tempPath() + QStringLiteral("/firebird-") + qEnvironmentVariable("USER", QStringLiteral("user"));
-        for (const QString &dir : candidates) {
-            if (QDir().mkpath(dir) && QFileInfo(dir).isWritable()) {
-                qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
-                return;
-            }
-        }
-    });
-}
-
-bool failed(const ISC_STATUS *status) { return status[0] == 1 && status[1] != 0; }
-
-DbError engineError(const ISC_STATUS *status)
-{
-    return DbError::fromEngine(kindOf(status), statusMessage(status));
-}
-
-void engineStarted()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        gEngineStarted = true;
-        if (engineStartedHook())
-            engineStartedHook()();
-    });
-}
-
-EngineStartGuard::EngineStartGuard()
-{
-    if (gEngineStarted)
-        return;
-    sigset_t held;
-    sigemptyset(&held);
-    for (int s : {SIGTERM, SIGINT, SIGHUP})
-        sigaddset(&held, s);
-    m_active = pthread_sigmask(SIG_BLOCK, &held, &m_old) == 0;
-}
-
-EngineStartGuard::~EngineStartGuard()
-{
-    if (m_active)
-        pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
-}
-
-InUseHandler &inUseHandler()
-{
-    static InUseHandler handler;
-    return handler;
-}
-
-QByteArray enginePath(const QString &path) { return QDir::toNativeSeparators(path).toUtf8(); }
-
 // ------------------------------------------------------------- operation
 
 struct DbOperation::Impl {
@@ -474,6 +463,7 @@ struct DbOperation::Impl {
     quint64 epoch = 0;
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
+    StatementsPtr statements;  // the attachment's
     bool closed = false;
     QString failure;  // engine error that rolled the operation back
     Query query;
@@ -487,47 +477,68 @@ struct DbOperation::Impl {
 struct Query::Impl {
     DbOperation::Impl *op = nullptr;
 
-    QStringList lines;
-    std::map<QString, Value> params;
+    QString sql;
+    int lineCount = 0;
 
-    // Prepared statement (kept while the SQL text stays the same).
-    isc_stmt_handle stmt = 0;
-    QString preparedSql;
-    detail::ParsedSql parsed;
-    int statementType = 0;
-    SqldaPtr in;
-    SqldaPtr out;
-    std::vector<XSQLVAR> inDescribed;  // as described, before binding
-    std::vector<QByteArray> bound;     // storage for bound values
+    // Parameters by name; clear() empties the values and keeps the names, so
+    // the statements' slot positions stay valid.
+    struct Slot {
+        QString name;
+        Value value;
+    };
+    std::vector<Slot> params;
+    quint64 layout = ++gLayouts;  // new whenever a name is added
+
+    Statement *st = nullptr;  // the statement of the SQL text, once executed
+
+    // Bound values by position, their storage reused from one execution to
+    // the next.
+    union Fixed {
+        ISC_INT64 integer;
+        double number;
+        ISC_TIMESTAMP timestamp;
+        ISC_QUAD blob;
+    };
+    std::vector<QByteArray> encoded;
+    std::vector<Fixed> fixed;
     std::vector<short> inNull;
-    QByteArray rowBuffer;
-    QHash<QString, int> columnIndex;
 
     bool cursorOpen = false;
     bool atEof = true;
     bool hasRow = false;
 
+    // Closes an open cursor and lets go of the statement; the statement stays
+    // with its attachment.
     void release()
     {
-        if (stmt) {
+        if (cursorOpen && st && st->handle) {
             ISC_STATUS_ARRAY status;
-            isc_dsql_free_statement(status, &stmt, DSQL_drop);
-            stmt = 0;
+            isc_dsql_free_statement(status, &st->handle, DSQL_close);
         }
-        preparedSql.clear();
+        st = nullptr;
+        if (op->statements)
+            op->statements->inUse = nullptr;
         cursorOpen = false;
         atEof = true;
         hasRow = false;
-        columnIndex.clear();
     }
 
-    QString sqlText() const { return lines.join(u'\n'); }
+    Value &slot(const QString &name)
+    {
+        const QString key = isUpperName(name) ? name : paramName(name);
+        for (Slot &s : params)
+            if (s.name == key)
+                return s.value;
+        params.push_back({key, Value{}});
+        layout = ++gLayouts;
+        return params.back().value;
+    }
 
     void closeCursor()
     {
-        if (cursorOpen && stmt) {
+        if (cursorOpen && st) {
             ISC_STATUS_ARRAY status;
-            isc_dsql_free_statement(status, &stmt, DSQL_close);
+            isc_dsql_free_statement(status, &st->handle, DSQL_close);
             if (failed(status))
                 op->raise(status);
         }
@@ -536,64 +547,72 @@ struct Query::Impl {
         hasRow = false;
     }
 
+    // The statement of the SQL text: the current one, one this attachment
+    // prepared before, or a new one.
     void prepare()
     {
-        const QString sql = sqlText();
-        if (stmt && sql == preparedSql)
+        if (st && st->sql == sql)
             return;
-        ISC_STATUS_ARRAY status;
-        if (!stmt) {
-            isc_dsql_allocate_statement(status, &op->db, &stmt);
-            if (failed(status))
-                op->raise(status);
+        st = nullptr;
+        StatementCache &cache = *op->statements;
+        cache.inUse = nullptr;
+        if (Statement *kept = cache.find(sql)) {
+            cache.inUse = st = kept;
+            return;
         }
-        preparedSql.clear();
-        parsed = detail::parseNamedParameters(sql);
+        auto s = std::make_unique<Statement>();
+        s->sql = sql;
+        s->parsed = detail::parseNamedParameters(sql);
         bool encodable = true;
-        const QByteArray bytes = toCp932(parsed.positional, &encodable);
+        const QByteArray bytes = toCp932(s->parsed.positional, &encodable);
         if (!encodable)
             throw DbError(QStringLiteral("SQL 文に保存できない文字があります。"));
 
-        out.reset(allocSqlda(20));
-        isc_dsql_prepare(status, &op->tr, &stmt, 0, bytes.constData(), SQL_DIALECT_V6, out.get());
+        ISC_STATUS_ARRAY status;
+        isc_dsql_allocate_statement(status, &op->db, &s->handle);
         if (failed(status))
             op->raise(status);
-        if (out->sqld > out->sqln) {
-            out.reset(allocSqlda(out->sqld));
-            isc_dsql_describe(status, &stmt, SQL_DIALECT_V6, out.get());
-            if (failed(status))
+        auto check = [&] {
+            if (failed(status)) {
+                freeStatement(*s);
                 op->raise(status);
+            }
+        };
+        s->out.reset(allocSqlda(20));
+        isc_dsql_prepare(status, &op->tr, &s->handle, 0, bytes.constData(), SQL_DIALECT_V6, s->out.get());
+        check();
+        if (s->out->sqld > s->out->sqln) {
+            s->out.reset(allocSqlda(s->out->sqld));
+            isc_dsql_describe(status, &s->handle, SQL_DIALECT_V6, s->out.get());
+            check();
         }
-        in.reset(allocSqlda(qMax(1, int(parsed.names.size()))));
-        isc_dsql_describe_bind(status, &stmt, SQL_DIALECT_V6, in.get());
-        if (failed(status))
-            op->raise(status);
-        if (in->sqld > in->sqln) {
-            in.reset(allocSqlda(in->sqld));
-            isc_dsql_describe_bind(status, &stmt, SQL_DIALECT_V6, in.get());
-            if (failed(status))
-                op->raise(status);
+        s->in.reset(allocSqlda(qMax(1, int(s->parsed.names.size()))));
+        isc_dsql_describe_bind(status, &s->handle, SQL_DIALECT_V6, s->in.get());
+        check();
+        if (s->in->sqld > s->in->sqln) {
+            s->in.reset(allocSqlda(s->in->sqld));
+            isc_dsql_describe_bind(status, &s->handle, SQL_DIALECT_V6, s->in.get());
+            check();
         }
-        inDescribed.assign(in->sqlvar, in->sqlvar + in->sqld);
+        s->inDescribed.assign(s->in->sqlvar, s->in->sqlvar + s->in->sqld);
 
         const char item = isc_info_sql_stmt_type;
         char info[16];
-        isc_dsql_sql_info(status, &stmt, 1, &item, sizeof info, info);
-        if (failed(status))
-            op->raise(status);
-        statementType = 0;
+        isc_dsql_sql_info(status, &s->handle, 1, &item, sizeof info, info);
+        check();
         if (info[0] == isc_info_sql_stmt_type) {
             const short len = short(isc_vax_integer(info + 1, 2));
-            statementType = int(isc_vax_integer(info + 3, len));
+            s->type = int(isc_vax_integer(info + 3, len));
         }
 
-        setupOutput();
-        preparedSql = sql;
+        setupOutput(*s);
+        ++gPrepared;
+        cache.inUse = st = cache.add(std::move(s));
     }
 
-    void setupOutput()
+    static void setupOutput(Statement &s)
     {
-        columnIndex.clear();
+        XSQLDA *out = s.out.get();
         int size = 0;
         std::vector<int> offsets;
         for (int i = 0; i < out->sqld; ++i) {
@@ -607,39 +626,34 @@ struct Query::Impl {
             size = (size + 7) & ~7;
             size += int(sizeof(short));
         }
-        rowBuffer = QByteArray(size + 8, '\0');
+        s.rowBuffer = QByteArray(size + 8, '\0');
         for (int i = 0; i < out->sqld; ++i) {
             XSQLVAR &v = out->sqlvar[i];
             int len = v.sqllen;
             if ((v.sqltype & ~1) == SQL_VARYING)
                 len += 2;
-            v.sqldata = rowBuffer.data() + offsets[i];
+            v.sqldata = s.rowBuffer.data() + offsets[i];
             const int indOffset = (offsets[i] + len + 7) & ~7;
-            v.sqlind = reinterpret_cast<short *>(rowBuffer.data() + indOffset);
+            v.sqlind = reinterpret_cast<short *>(s.rowBuffer.data() + indOffset);
             v.sqltype |= 1;  // always hand out an indicator
             const QString name = fromCp932(QByteArray(v.aliasname, v.aliasname_length)).trimmed().toUpper();
-            if (!columnIndex.contains(name))
-                columnIndex.insert(name, i);
+            if (!s.columnIndex.contains(name))
+                s.columnIndex.insert(name, i);
         }
     }
 
     QString columnFor(int position) const
     {
-        const QString column = parsed.columns.value(position);
+        const QString column = st->parsed.columns.value(position);
         if (!column.isEmpty())
             return column;
-        if (position < int(inDescribed.size()) && inDescribed[position].sqlname_length > 0)
-            return QString::fromLatin1(inDescribed[position].sqlname, inDescribed[position].sqlname_length);
-        return u':' + parsed.names.value(position);
+        const std::vector<XSQLVAR> &described = st->inDescribed;
+        if (position < int(described.size()) && described[size_t(position)].sqlname_length > 0)
+            return QString::fromLatin1(described[size_t(position)].sqlname, described[size_t(position)].sqlname_length);
+        return u':' + st->parsed.names.value(position);
     }
 
     static bool isTextType(int type) { return type == SQL_TEXT || type == SQL_VARYING; }
-
-    QByteArray &store(const void *data, int size)
-    {
-        bound.emplace_back(static_cast<const char *>(data), size);
-        return bound.back();
-    }
 
     QByteArray createBlob(const QByteArray &bytes)
     {
@@ -664,25 +678,53 @@ struct Query::Impl {
         return QByteArray(reinterpret_cast<const char *>(&id), sizeof id);
     }
 
+    // The parameter slot of each position, found once per statement and
+    // slot layout.
+    void resolveSlots()
+    {
+        Statement &s = *st;
+        const size_t count = size_t(s.in->sqld);
+        if (s.layout == layout && s.slotOf.size() == count)
+            return;
+        s.slotOf.assign(count, -1);
+        for (size_t i = 0; i < count; ++i) {
+            const QString name = s.parsed.names.value(qsizetype(i));
+            for (size_t k = 0; k < params.size(); ++k) {
+                if (params[k].name == name) {
+                    s.slotOf[i] = int(k);
+                    break;
+                }
+            }
+        }
+        s.layout = layout;
+    }
+
+    const Value &valueAt(int position) const
+    {
+        static const Value none;
+        const int k = st->slotOf[size_t(position)];
+        return k < 0 ? none : params[size_t(k)].value;
+    }
+
     void bind()
     {
+        resolveSlots();
+        XSQLDA *in = st->in.get();
         const int count = in->sqld;
-        bound.clear();
-        bound.reserve(size_t(count));
+        encoded.resize(size_t(count));
+        fixed.resize(size_t(count));
         inNull.assign(size_t(count), 0);
 
         // Texts first: a refused text stops before anything is written.
-        std::vector<QByteArray> texts(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
-            const auto it = params.find(parsed.names.value(i));
-            if (it == params.end() || it->second.kind != ValueKind::Text)
+            const Value &value = valueAt(i);
+            if (value.kind != ValueKind::Text)
                 continue;
-            bool encodable = true;
-            texts[size_t(i)] = toCp932(it->second.text, &encodable);
-            const XSQLVAR &d = inDescribed[size_t(i)];
-            if (!encodable) {
+            QByteArray &bytes = encoded[size_t(i)];
+            const XSQLVAR &d = st->inDescribed[size_t(i)];
+            if (!encodeInto(bytes, value.text)) {
                 QString bad;
-                const QString &text = it->second.text;
+                const QString &text = value.text;
                 for (qsizetype k = 0; k < text.size();) {
                     const qsizetype n = charLengthAt(text, k);
                     bool ok = true;
@@ -693,54 +735,51 @@ struct Query::Impl {
                 }
                 throw DbError(QStringLiteral("%1 に保存できない文字があります: %2").arg(columnFor(i), bad));
             }
-            if (isTextType(d.sqltype & ~1) && texts[size_t(i)].size() > d.sqllen) {
+            if (isTextType(d.sqltype & ~1) && bytes.size() > d.sqllen) {
                 throw DbError(QStringLiteral("%1 の文字数が多すぎます（%2 バイトまで、%3 バイトあります）。")
                                   .arg(columnFor(i))
                                   .arg(d.sqllen)
-                                  .arg(texts[size_t(i)].size()));
+                                  .arg(bytes.size()));
             }
         }
 
         for (int i = 0; i < count; ++i) {
             XSQLVAR &v = in->sqlvar[i];
-            const XSQLVAR &d = inDescribed[size_t(i)];
+            const XSQLVAR &d = st->inDescribed[size_t(i)];
             v = d;
             v.sqlind = &inNull[size_t(i)];
-            const auto it = params.find(parsed.names.value(i));
-            const Value none;
-            const Value &value = it == params.end() ? none : it->second;
+            const Value &value = valueAt(i);
             const int described = d.sqltype & ~1;
+            Fixed &slotValue = fixed[size_t(i)];
 
             auto bindBytes = [&](const QByteArray &bytes) {
                 if (described == SQL_BLOB) {
-                    QByteArray &id = store(nullptr, 0);
-                    id = createBlob(bytes);
+                    const QByteArray id = createBlob(bytes);
+                    std::memcpy(&slotValue.blob, id.constData(), sizeof slotValue.blob);
                     v.sqltype = SQL_BLOB | 1;
-                    v.sqldata = id.data();
+                    v.sqldata = reinterpret_cast<char *>(&slotValue.blob);
                     v.sqllen = short(sizeof(ISC_QUAD));
                 } else {
-                    QByteArray &stored = store(bytes.constData(), int(bytes.size()));
                     v.sqltype = SQL_TEXT | 1;
-                    v.sqllen = short(qMin<qsizetype>(stored.size(), 32767));
-                    v.sqldata = stored.data();
+                    v.sqllen = short(qMin<qsizetype>(bytes.size(), 32767));
+                    v.sqldata = const_cast<char *>(bytes.constData());
                     v.sqlsubtype = isTextType(described) ? d.sqlsubtype : 0;
                     v.sqlscale = 0;
                 }
             };
-
             // NULL of the described type.
             auto bindNull = [&] {
                 v.sqltype = short(d.sqltype | 1);
                 inNull[size_t(i)] = -1;
-                v.sqldata = store(nullptr, 0).data();
+                v.sqldata = reinterpret_cast<char *>(&slotValue);
             };
-            // A fixed-size value of its own type, copied into the bound storage.
-            auto bindFixed = [&](int type, const void *data, int size) {
+            // A fixed-size value of its own type.
+            auto bindFixed = [&](int type, int size) {
                 v.sqltype = short(type | 1);
                 v.sqlscale = 0;
                 v.sqlsubtype = 0;
                 v.sqllen = short(size);
-                v.sqldata = store(data, size).data();
+                v.sqldata = reinterpret_cast<char *>(&slotValue);
             };
 
             switch (value.kind) {
@@ -748,45 +787,44 @@ struct Query::Impl {
                 bindNull();
                 break;
             case ValueKind::Text:
-                bindBytes(texts[size_t(i)]);
+                bindBytes(encoded[size_t(i)]);
                 break;
             case ValueKind::Blob:
                 bindBytes(value.bytes);
                 break;
-            case ValueKind::Int: {
+            case ValueKind::Int:
                 if (described == SQL_BLOB) {
-                    bindBytes(QByteArray::number(value.integer));
+                    encoded[size_t(i)] = QByteArray::number(value.integer);
+                    bindBytes(encoded[size_t(i)]);
                     break;
                 }
-                const ISC_INT64 n = value.integer;
-                bindFixed(SQL_INT64, &n, sizeof n);
+                slotValue.integer = value.integer;
+                bindFixed(SQL_INT64, sizeof(ISC_INT64));
                 break;
-            }
-            case ValueKind::Double: {
-                const double x = value.number;
+            case ValueKind::Double:
                 if (described == SQL_BLOB) {
-                    bindBytes(QByteArray::number(x, 'g', 15));
+                    encoded[size_t(i)] = QByteArray::number(value.number, 'g', 15);
+                    bindBytes(encoded[size_t(i)]);
                     break;
                 }
-                bindFixed(SQL_DOUBLE, &x, sizeof x);
+                slotValue.number = value.number;
+                bindFixed(SQL_DOUBLE, sizeof(double));
                 break;
-            }
-            case ValueKind::Timestamp: {
+            case ValueKind::Timestamp:
                 if (!value.timestamp.isValid()) {
                     bindNull();
                     break;
                 }
-                const ISC_TIMESTAMP ts = encodeTimestamp(value.timestamp);
-                bindFixed(SQL_TIMESTAMP, &ts, sizeof ts);
+                slotValue.timestamp = encodeTimestamp(value.timestamp);
+                bindFixed(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
                 break;
-            }
             }
         }
     }
 
     bool selects() const
     {
-        return statementType == isc_info_sql_stmt_select || statementType == isc_info_sql_stmt_select_for_upd;
+        return st->type == isc_info_sql_stmt_select || st->type == isc_info_sql_stmt_select_for_upd;
     }
 
     void execute(bool wantRows)
@@ -794,10 +832,18 @@ struct Query::Impl {
         op->checkUsable();
         closeCursor();
         prepare();
+        if (st->type == isc_info_sql_stmt_ddl) {
+            // A schema change finds no other prepared statement of the file,
+            // and the operation that made it leaves none behind.
+            op->statements->dropAllBut(st);
+            op->statements->ranDdl = true;
+            dropOtherStatements(op->key, op->statements.get());
+        }
         bind();
         ISC_STATUS_ARRAY status;
+        XSQLDA *in = st->in->sqld ? st->in.get() : nullptr;
         if (selects()) {
-            isc_dsql_execute(status, &op->tr, &stmt, SQL_DIALECT_V6, in->sqld ? in.get() : nullptr);
+            isc_dsql_execute(status, &op->tr, &st->handle, SQL_DIALECT_V6, in);
             if (failed(status))
                 op->raise(status);
             cursorOpen = true;
@@ -808,20 +854,19 @@ struct Query::Impl {
                 closeCursor();
         } else {
             // Statements with RETURNING or executed procedures give one row.
-            XSQLDA *outDa = out->sqld ? out.get() : nullptr;
-            isc_dsql_execute2(status, &op->tr, &stmt, SQL_DIALECT_V6, in->sqld ? in.get() : nullptr, outDa);
+            XSQLDA *outDa = st->out->sqld ? st->out.get() : nullptr;
+            isc_dsql_execute2(status, &op->tr, &st->handle, SQL_DIALECT_V6, in, outDa);
             if (failed(status))
                 op->raise(status);
             hasRow = outDa != nullptr;
             atEof = !hasRow;
         }
-        bound.clear();
     }
 
     void fetch()
     {
         ISC_STATUS_ARRAY status;
-        const ISC_STATUS rc = isc_dsql_fetch(status, &stmt, SQL_DIALECT_V6, out.get());
+        const ISC_STATUS rc = isc_dsql_fetch(status, &st->handle, SQL_DIALECT_V6, st->out.get());
         if (rc == 100) {
             atEof = true;
             hasRow = false;
@@ -845,21 +890,28 @@ struct Query::Impl {
         fetch();
     }
 
-    const XSQLVAR *column(const QString &name) const
+    int position(const QString &name) const
     {
-        const auto it = columnIndex.constFind(name.toUpper());
-        if (it == columnIndex.cend())
-            throw DbError(QStringLiteral("データベースのファイルに項目 %1 がありません。").arg(name));
-        return &out->sqlvar[*it];
+        if (st) {
+            const auto it = st->columnIndex.constFind(isUpperName(name) ? name : name.toUpper());
+            if (it != st->columnIndex.cend())
+                return *it;
+        }
+        throw DbError(QStringLiteral("データベースのファイルに項目 %1 がありません。").arg(name));
     }
 
-    const XSQLVAR *valueOf(const QString &name) const
+    // The column's value, or nullptr when it is NULL or there is no row.
+    const XSQLVAR *valueOf(int position) const
     {
-        const XSQLVAR *v = column(name);
+        if (!st || position < 0 || position >= st->out->sqld)
+            throw DbError(QStringLiteral("データベースのファイルに %1 番目の項目がありません。").arg(position + 1));
+        const XSQLVAR *v = &st->out->sqlvar[position];
         if (!hasRow || *v->sqlind < 0)
             return nullptr;
         return v;
     }
+
+    const XSQLVAR *valueOf(const QString &name) const { return valueOf(position(name)); }
 
     QByteArray readBlob(const XSQLVAR *v) const
     {
@@ -988,9 +1040,14 @@ struct Query::Impl {
         const int type = v->sqltype & ~1;
         switch (type) {
         case SQL_TEXT:
-        case SQL_VARYING:
+            return fromCp932(QByteArrayView(v->sqldata, v->sqllen));
+        case SQL_VARYING: {
+            short len;
+            std::memcpy(&len, v->sqldata, sizeof len);
+            return fromCp932(QByteArrayView(v->sqldata + 2, len));
+        }
         case SQL_BLOB:
-            return fromCp932(bytesOf(v));
+            return fromCp932(readBlob(v));
         case SQL_SHORT:
         case SQL_LONG:
         case SQL_INT64:
@@ -1026,7 +1083,9 @@ void DbOperation::Impl::rollbackAfter(const QString &message)
         if (failed(status)) {
             // The attachment itself is unusable; do not keep it.
             tr = 0;
-            detach(db);
+            setActive(key, statements.get(), false);
+            detach(db, statements.get());
+            statements.reset();
             db = 0;
         }
     }
@@ -1049,8 +1108,11 @@ void DbOperation::Impl::checkUsable() const
 
 void DbOperation::Impl::finish()
 {
+    if (statements)
+        setActive(key, statements.get(), false);
     if (db)
-        giveBack(key, db, file, epoch);
+        giveBack(key, db, std::move(statements), file, epoch);
+    statements.reset();
     db = 0;
 }
 
@@ -1076,18 +1138,19 @@ DbOperation::DbOperation(const QString &path, Access access)
     d->query.d->op = d.get();
     d->key = poolKey(path);
     d->file = identityOf(d->key);
-    d->db = takeIdle(d->key, d->file, &d->epoch);
+    d->db = takeIdle(d->key, d->file, &d->epoch, &d->statements);
     ISC_STATUS_ARRAY status;
     if (d->db) {
         startTransaction(status, &d->tr, &d->db, access);
         if (failed(status)) {
             // A kept attachment that went bad: attach anew.
-            detach(d->db);
+            detach(d->db, d->statements.get());
             d->db = 0;
             d->tr = 0;
         }
     }
     if (!d->db) {
+        d->statements = std::make_unique<StatementCache>();
         const ParameterBlock dpb = attachParameters();
         const QByteArray file = enginePath(path);
         EngineStartGuard guard;
@@ -1108,11 +1171,12 @@ DbOperation::DbOperation(const QString &path, Access access)
         startTransaction(status, &d->tr, &d->db, access);
         if (failed(status)) {
             const DbError error = engineError(status);
-            detach(d->db);
+            detach(d->db, d->statements.get());
             d->db = 0;
             throw error;
         }
     }
+    setActive(d->key, d->statements.get(), true);
 }
 
 DbOperation::~DbOperation()
@@ -1124,7 +1188,7 @@ DbOperation::~DbOperation()
         ISC_STATUS_ARRAY status;
         isc_rollback_transaction(status, &d->tr);
         if (failed(status)) {
-            detach(d->db);
+            detach(d->db, d->statements.get());
             d->db = 0;
         }
     }
@@ -1193,71 +1257,74 @@ Query::~Query() = default;
 
 void Query::clear()
 {
-    d->lines.clear();
-    d->params.clear();
+    d->sql.clear();
+    d->lineCount = 0;
+    for (Impl::Slot &s : d->params)
+        s.value = Value{};
     d->closeCursor();
 }
 
-void Query::add(const QString &line) { d->lines << line; }
+void Query::add(const QString &line)
+{
+    if (d->lineCount++ > 0)
+        d->sql += u'\n';
+    d->sql += line;
+}
 
 void Query::setSql(const QString &sql)
 {
-    d->lines = QStringList{sql};
+    d->sql = sql;
+    d->lineCount = 1;
 }
 
-QString Query::sql() const { return d->sqlText(); }
+QString Query::sql() const { return d->sql; }
 
-namespace {
-QString paramName(const QString &name)
-{
-    QString n = name.trimmed().toUpper();
-    if (n.startsWith(u':'))
-        n.remove(0, 1);
-    return n;
-}
-}  // namespace
-
+// A value keeps only what its kind uses, so the texts and bytes of the
+// value before are let go.
 void Query::setText(const QString &name, const QString &value)
 {
-    Value &v = d->params[paramName(name)];
-    v = Value{};
+    Value &v = d->slot(name);
+    v.bytes = QByteArray();
     v.kind = ValueKind::Text;
     v.text = value;
 }
 
 void Query::setInt(const QString &name, qint64 value)
 {
-    Value &v = d->params[paramName(name)];
-    v = Value{};
+    Value &v = d->slot(name);
+    v.text = QString();
+    v.bytes = QByteArray();
     v.kind = ValueKind::Int;
     v.integer = value;
 }
 
 void Query::setDouble(const QString &name, double value)
 {
-    Value &v = d->params[paramName(name)];
-    v = Value{};
+    Value &v = d->slot(name);
+    v.text = QString();
+    v.bytes = QByteArray();
     v.kind = ValueKind::Double;
     v.number = value;
 }
 
 void Query::setTimestamp(const QString &name, const QDateTime &value)
 {
-    Value &v = d->params[paramName(name)];
-    v = Value{};
+    Value &v = d->slot(name);
+    v.text = QString();
+    v.bytes = QByteArray();
     v.kind = ValueKind::Timestamp;
     v.timestamp = value;
 }
 
 void Query::setBlob(const QString &name, const QByteArray &value)
 {
-    Value &v = d->params[paramName(name)];
-    v = Value{};
+    Value &v = d->slot(name);
+    v.text = QString();
     v.kind = ValueKind::Blob;
     v.bytes = value;
 }
 
-void Query::setNull(const QString &name) { d->params[paramName(name)] = Value{}; }
+void Query::setNull(const QString &name) { d->slot(name) = Value{}; }
 
 void Query::exec() { d->execute(false); }
 void Query::open() { d->execute(true); }
@@ -1269,13 +1336,21 @@ void Query::closeCursor()
         d->closeCursor();
 }
 
-QString Query::text(const QString &column) const
+QString Query::text(const QString &column) const { return text(d->position(column)); }
+qint64 Query::integer(const QString &column) const { return integer(d->position(column)); }
+double Query::number(const QString &column) const { return number(d->position(column)); }
+QDateTime Query::timestamp(const QString &column) const { return timestamp(d->position(column)); }
+QByteArray Query::blob(const QString &column) const { return blob(d->position(column)); }
+bool Query::isNull(const QString &column) const { return isNull(d->position(column)); }
+int Query::column(const QString &name) const { return d->position(name); }
+
+QString Query::text(int column) const
 {
     const XSQLVAR *v = d->valueOf(column);
     return v ? d->textOf(v) : QString();
 }
 
-qint64 Query::integer(const QString &column) const
+qint64 Query::integer(int column) const
 {
     const XSQLVAR *v = d->valueOf(column);
     if (!v)
@@ -1294,33 +1369,34 @@ qint64 Query::integer(const QString &column) const
     return (x >= -9.2e18 && x <= 9.2e18) ? qRound64(x) : 0;
 }
 
-double Query::number(const QString &column) const
+double Query::number(int column) const
 {
     const XSQLVAR *v = d->valueOf(column);
     return v ? d->numberOf(v) : 0;
 }
 
-QDateTime Query::timestamp(const QString &column) const
+QDateTime Query::timestamp(int column) const
 {
     const XSQLVAR *v = d->valueOf(column);
     return v ? d->timestampOf(v) : QDateTime();
 }
 
-QByteArray Query::blob(const QString &column) const
+QByteArray Query::blob(int column) const
 {
     const XSQLVAR *v = d->valueOf(column);
     return v ? d->bytesOf(v) : QByteArray();
 }
 
-bool Query::isNull(const QString &column) const { return d->valueOf(column) == nullptr; }
+bool Query::isNull(int column) const { return d->valueOf(column) == nullptr; }
 
 QStringList Query::columnNames() const
 {
     QStringList names;
-    if (!d->out || d->preparedSql.isEmpty())
+    if (!d->st)
         return names;
-    for (int i = 0; i < d->out->sqld; ++i)
-        names << fromCp932(QByteArray(d->out->sqlvar[i].aliasname, d->out->sqlvar[i].aliasname_length)).trimmed();
+    const XSQLDA *out = d->st->out.get();
+    for (int i = 0; i < out->sqld; ++i)
+        names << fromCp932(QByteArray(out->sqlvar[i].aliasname, out->sqlvar[i].aliasname_length)).trimmed();
     return names;
 }
 
@@ -1376,54 +1452,41 @@ void setForcedWrites(const QString &path, bool on)
     detach(db);
 }
 
-void setInUseHandler(InUseHandler handler) { inUseHandler() = std::move(handler); }
-
-void setEngineStartedHook(std::function<void()> hook) { engineStartedHook() = std::move(hook); }
-
 void setIdleReleaseDelay(int milliseconds) { idleReleaseDelay = milliseconds; }
+
+quint64 preparedStatementCount() { return gPrepared.load(); }
 
 void releaseIdleAttachments()
 {
-    std::vector<isc_db_handle> handles;
+    std::vector<IdleAttachment> released;
     {
         AttachmentPool &p = pool();
         std::lock_guard lock(p.mutex);
         ++p.epoch;
-        for (const auto &[key, entry] : p.idle)
-            handles.push_back(entry.handle);
+        for (auto &[key, entry] : p.idle)
+            released.push_back(std::move(entry));
         p.idle.clear();
     }
-    for (isc_db_handle h : handles)
-        detach(h);
+    for (IdleAttachment &a : released)
+        detach(a.handle, a.statements.get());
 }
 
 void releaseIdleAttachments(const QString &path)
 {
     const QString key = poolKey(path);
-    std::vector<isc_db_handle> handles;
+    std::vector<IdleAttachment> released;
     {
         AttachmentPool &p = pool();
         std::lock_guard lock(p.mutex);
         ++p.epoch;
         auto [first, last] = p.idle.equal_range(key);
         for (auto it = first; it != last; ++it)
-            handles.push_back(it->second.handle);
+            released.push_back(std::move(it->second));
         p.idle.erase(first, last);
     }
-    for (isc_db_handle h : handles)
-        detach(h);
+    for (IdleAttachment &a : released)
+        detach(a.handle, a.statements.get());
 }
 
 
 }  // namespace fb
-
-// Loads of bare ICU names from the client library's folder (see icuFolder);
-// every other load as the system does it.
-extern "C" void *dlopen(const char *file, int mode) noexcept
-{
-    using Open = void *(*)(const char *, int);
-    static const Open next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "dlopen"));
-    if (fb::isBareIcuName(file) && !fb::icuFolder().empty())
-        return next((fb::icuFolder() + file).c_str(), mode);
-    return next(file, mode);
-}

@@ -98,7 +98,7 @@ void setEngineStartedHook(std::function<void()> hook);
 // 0x00-0x7F are the ASCII characters both ways, whatever else the text
 // holds.
 QByteArray toCp932(const QString &text, bool *canEncode = nullptr);
-QString fromCp932(const QByteArray &bytes);
+QString fromCp932(QByteArrayView bytes);
 
 // UTF-16 units of the character at i: 2 for a high surrogate followed by a
 // low one, otherwise 1 (a lone surrogate is a character of its own).
@@ -117,6 +117,9 @@ void createDatabase(const QString &path, bool forcedWrites = true);
 
 // Turns the engine's forced (synchronous) writes of a file on or off.
 void setForcedWrites(const QString &path, bool on);
+
+// How many statements this process has prepared (for tests of their reuse).
+quint64 preparedStatementCount();
 
 // Drops the idle attachments kept for reuse (all files, or one file), e.g.
 // before a file is copied, replaced or deleted.
@@ -238,8 +241,10 @@ public:
     void setBlob(const QString &name, const QByteArray &value);
     void setNull(const QString &name);
 
-    // The statement is prepared once and kept while the SQL text stays the
-    // same, so one text executed per row with new values is cheap.
+    // A statement is prepared once per attachment: the attachment keeps its
+    // prepared statements by SQL text for the later operations on it (until
+    // it is released; an operation that changes the schema leaves none), so
+    // one text executed per row, or per save, with new values is cheap.
     void exec();        // insert / update / delete / DDL
     void open();        // select; positions on the first row (eof() when none)
     bool eof() const;
@@ -257,6 +262,16 @@ public:
     QByteArray blob(const QString &column) const;
     bool isNull(const QString &column) const;
     QStringList columnNames() const;
+
+    // The same by position (0 = the first column of the select list): a
+    // loop over many rows finds its columns' positions once, by column().
+    int column(const QString &name) const;  // raises DbError when there is none
+    QString text(int column) const;
+    qint64 integer(int column) const;
+    double number(int column) const;
+    QDateTime timestamp(int column) const;
+    QByteArray blob(int column) const;
+    bool isNull(int column) const;
 
 private:
     friend class DbOperation;

@@ -1,0 +1,208 @@
+// The engine's side of the database layer (fbEngine.h): its lock folder,
+// its start, its status vectors, and where it finds ICU.
+#include "fbEngine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <pthread.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace fb {
+
+namespace {
+
+// ------------------------------------------------------------------ ICU
+
+// At its first attachment the engine looks for ICU by loading library names
+// one after the other ("libicuuc.so.5", "libicuuc.so.52", "libicuuc.so.4",
+// "libicuuc.so.419", ... up to "libicuuc.so.72" on Debian 12): some 470
+// failed searches of the library path, most of a start-up's system time.
+// Firebird 3 reads no setting for it (fbintl.conf's icu_versions serves the
+// collations only). So the engine's loads of bare ICU names go straight to
+// the folder of the client library, where the system keeps its ICU: the name
+// that is there loads from there, any other fails at one open, with the
+// loader's own error text. Without an ICU in that folder nothing changes.
+
+// The folder with a trailing slash; empty when it holds no libicuuc.
+const std::string &icuFolder()
+{
+    static const std::string folder = [] {
+        Dl_info info{};
+        if (!dladdr(reinterpret_cast<void *>(&isc_attach_database), &info) || !info.dli_fname)
+            return std::string();
+        std::string dir(info.dli_fname);
+        const size_t slash = dir.rfind('/');
+        if (slash == std::string::npos)
+            return std::string();
+        dir.resize(slash + 1);
+        bool found = false;
+        if (DIR *d = opendir(dir.c_str())) {
+            while (const dirent *e = readdir(d)) {
+                if (std::strncmp(e->d_name, "libicuuc.so.", 12) == 0) {
+                    found = true;
+                    break;
+                }
+            }
+            closedir(d);
+        }
+        return found ? dir : std::string();
+    }();
+    return folder;
+}
+
+bool isBareIcuName(const char *file)
+{
+    return file && !std::strchr(file, '/') &&
+           (std::strncmp(file, "libicuuc.so.", 12) == 0 || std::strncmp(file, "libicui18n.so.", 14) == 0);
+}
+
+// --------------------------------------------------------------- status
+
+QString decodeMessage(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? fromCp932(bytes) : text;
+}
+
+QString statusMessage(const ISC_STATUS *status)
+{
+    QStringList parts;
+    const ISC_STATUS *p = status;
+    char buffer[1024];
+    while (fb_interpret(buffer, sizeof buffer, &p) > 0)
+        parts << decodeMessage(QByteArray(buffer));
+    return parts.join(u'\n');
+}
+
+
+// The error codes and the system's error number of a status vector.
+ErrorKind kindOf(const ISC_STATUS *status)
+{
+    QList<long> codes;
+    int sysErrno = 0;
+    for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
+        const ISC_STATUS arg = *p++;
+        const ISC_STATUS value = *p++;
+        if (arg == isc_arg_gds)
+            codes << long(value);
+        else if (arg == isc_arg_unix)
+            sysErrno = int(value);
+        else if (arg == isc_arg_cstring)
+            ++p;  // a counted string takes two slots
+    }
+    return errorKindOf(codes, sysErrno);
+}
+
+
+std::function<void()> &engineStartedHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::atomic<bool> gEngineStarted{false};
+
+}  // namespace
+
+// ----------------------------------------------- engine (fbEngine.h)
+
+// The engine's lock files go to FIREBIRD_LOCK (default /tmp/firebird, made
+// with mode 0770 by the first user to run any Firebird program; everyone else
+// then gets "operating system directive access failed"). Unless the caller
+// chose a folder, a per-user one is set before the first attachment; child
+// processes (isql-fb in tests) inherit it. Since the engine runs in Super
+// mode it holds a file exclusively while attached: another process can open
+// the file only after the kept attachments are released.
+void prepareEnvironment()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+            return;
+        QStringList candidates;
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (!runtime.isEmpty())
+            candidates << runtime + QStringLiteral("/firebird");
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+        if (!cache.isEmpty())
+            candidates << cache + QStringLiteral("/firebird");
+        candidates << QDir::tempPath() + QStringLiteral("/firebird-") + qEnvironmentVariable("USER", QStringLiteral("user"));
+        for (const QString &dir : candidates) {
+            if (QDir().mkpath(dir) && QFileInfo(dir).isWritable()) {
+                qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+                return;
+            }
+        }
+    });
+}
+
+bool failed(const ISC_STATUS *status) { return status[0] == 1 && status[1] != 0; }
+
+DbError engineError(const ISC_STATUS *status)
+{
+    return DbError::fromEngine(kindOf(status), statusMessage(status));
+}
+
+void engineStarted()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        gEngineStarted = true;
+        if (engineStartedHook())
+            engineStartedHook()();
+    });
+}
+
+EngineStartGuard::EngineStartGuard()
+{
+    if (gEngineStarted)
+        return;
+    sigset_t held;
+    sigemptyset(&held);
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&held, s);
+    m_active = pthread_sigmask(SIG_BLOCK, &held, &m_old) == 0;
+}
+
+EngineStartGuard::~EngineStartGuard()
+{
+    if (m_active)
+        pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+}
+
+InUseHandler &inUseHandler()
+{
+    static InUseHandler handler;
+    return handler;
+}
+
+QByteArray enginePath(const QString &path) { return QDir::toNativeSeparators(path).toUtf8(); }
+
+void setInUseHandler(InUseHandler handler) { inUseHandler() = std::move(handler); }
+
+void setEngineStartedHook(std::function<void()> hook) { engineStartedHook() = std::move(hook); }
+
+}  // namespace fb
+
+// Loads of bare ICU names from the client library's folder (see icuFolder);
+// every other load as the system does it.
+extern "C" void *dlopen(const char *file, int mode) noexcept
+{
+    using Open = void *(*)(const char *, int);
+    static const Open next = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "dlopen"));
+    if (fb::isBareIcuName(file) && !fb::icuFolder().empty())
+        return next((fb::icuFolder() + file).c_str(), mode);
+    return next(file, mode);
+}
