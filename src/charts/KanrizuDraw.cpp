@@ -13,11 +13,6 @@
 
 #include <array>
 
-ChartStyles::ChartStyles()
-{
-    PenStyle(L1, L2, C, R1, R2, ki1, ki2, he, p50, p80);
-}
-
 QList<LegendEntry> LegendSeriesEntries(const Tdeki &rec, const ChartInputs &in, const ChartStyles &st)
 {
     const THyoujyunStore &store = hyoujyunStore();

@@ -4,6 +4,7 @@
 
 #include "ChartInputs.h"
 #include "PageAt.h"
+#include "PrintStyle.h"  // ChartStyles
 #include "plPrev.h"
 
 #include <QList>
@@ -12,11 +13,6 @@
 
 class Tdeki;
 
-// The ten chart line kinds of the standard values, read at construction.
-struct ChartStyles {
-    TPenStyle L1, L2, C, R1, R2, ki1, ki2, he, p50, p80;
-    ChartStyles();
-};
 
 // One legend entry: a sample line and its text, x relative to the origin.
 struct LegendEntry {

@@ -284,8 +284,7 @@ RadarTables GatherRadar(Tdeki &rec, const std::function<void()> &formToDb)
 
 int RecordRadar(TplPrev &PL, Tdeki &rec, RadarTables &t)
 {
-    PL.plSetPrinter.PaperNumber = 9;
-    PL.plSetPrinter.Orientation = poPortrait;
+    StartA4(PL, poPortrait);
     PL.BeginDoc();
     MakePrevENForm(PL, rec);
     const TColor colours[] = {kRed, kGreen, kBlue};

@@ -248,7 +248,7 @@ SicyouScale sicyoukanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, 
     const THyoujyunStore &store = hyoujyunStore();
     PL.SetFontName(kMinchoFace);
     PL.SetFontColor(clBlack);
-    const ChartStyles st;
+    const ChartStyles st = PenStyle(store);
     const int f = int(UnitFactor(rec.nyuryoku2, in.omosa));
     const SicyouScale s = sicyouScaleOf(rec, in);
 

@@ -182,10 +182,10 @@ XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, con
     const PageAt at{PL, kX0, kY0};
     const THyoujyunStore &store = hyoujyunStore();
     PL.SetFontColor(clBlack);
-    const ChartStyles st;
-    QString sekkeiMask, heikinMask = QStringLiteral("0.0"), saMask;
-    int sekkeiDigits = 0, heikinDigits = 1, saDigits = 0;
-    GetKetasu(rec, sekkeiMask, heikinMask, saMask, sekkeiDigits, heikinDigits, saDigits);
+    const ChartStyles st = PenStyle(store);
+    SheetFormats start;
+    start.average = SheetNumberFormat{QStringLiteral("0.0"), 1};
+    const int heikinDigits = GetKetasu(rec, start).average.decimals;
     PL.SetFontName(kMinchoFace);
     LabelSlots table;
     const int f = unitFactor(rec);
@@ -363,8 +363,7 @@ void XkanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const Ch
 
 bool RecordKanrizuJob(TplPrev &PL, const ChartJobInput &in)
 {
-    PL.plSetPrinter.PaperNumber = 9;
-    PL.plSetPrinter.Orientation = poLandscape;
+    StartA4(PL, poLandscape);
     PL.SetTitle(in.jobName + QStringLiteral(" 管理図"));
     auto nothing = [&PL] {
         PL.BeginDoc();  // no earlier pages may show

@@ -298,14 +298,6 @@ void DrawSheet(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &de
         FillSheetRows(PL, ctx, def);
 }
 
-SheetFormats SheetFormatsOf(const Tdeki &rec)
-{
-    SheetFormats f;
-    GetKetasu(rec, f.design.mask, f.average.mask, f.difference.mask, f.design.decimals, f.average.decimals,
-              f.difference.decimals);
-    return f;
-}
-
 QString SheetFormat(double x, const SheetNumberFormat &f)
 {
     if (f.mask.isEmpty()) {

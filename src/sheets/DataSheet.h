@@ -5,6 +5,7 @@
 // the tolerance remark.
 #pragma once
 
+#include "PrintStyle.h"  // SheetFormats
 #include "plPrev.h"
 
 #include <QString>
@@ -164,15 +165,6 @@ void DrawSheet(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &de
 
 // ---- number formats of the statistics blocks --------------------------
 
-// A (mask, decimals) pair of GetKetasu; mask empty = not set.
-struct SheetNumberFormat {
-    QString mask;
-    int decimals = 0;
-};
-struct SheetFormats {
-    SheetNumberFormat design, average, difference;
-};
-SheetFormats SheetFormatsOf(const Tdeki &rec);
 // x rounded by RoundDecimals and written with the pair's decimals; an unset
 // pair rounds to a whole number in the general format. Never "-0".
 QString SheetFormat(double x, const SheetNumberFormat &f);

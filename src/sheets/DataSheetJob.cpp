@@ -28,8 +28,7 @@ int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout)
 int RecordDataSheetJob(TplPrev &PL, const DataSheetPrintInput &in, QString *edit4)
 {
     const SheetDispatchEntry d = SheetDispatch(in.kubun, in.yousiki, in.points);
-    PL.plSetPrinter.PaperNumber = 9;
-    PL.plSetPrinter.Orientation = d.orientation;
+    StartA4(PL, d.orientation);
     if (edit4 && edit4->isEmpty())
         *edit4 = QStringLiteral("1");
     PL.SetTitle(in.jobName + QStringLiteral(" データシート"));

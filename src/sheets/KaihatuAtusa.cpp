@@ -67,7 +67,7 @@ QString u8(const char *s) { return QString::fromUtf8(s); }
 KaihatuAtusaStats kaihatuAtusaStats(const Tdeki &rec, bool gouhi)
 {
     KaihatuAtusaStats s;
-    const SheetFormats f = SheetFormatsOf(rec);
+    const SheetFormats f = GetKetasu(rec);
 
     // 設計値
     if (rec.sekkeiMax != kSekkeiMaxStart && rec.SekkeiMin != kSekkeiMinStart) {

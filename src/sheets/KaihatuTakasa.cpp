@@ -154,7 +154,7 @@ const char *const kPoints5[5] = {"左側２", "左側１", "中央", "右側１"
 KaihatuTakasaStats kaihatuTakasaStats(const Tdeki &rec)
 {
     KaihatuTakasaStats s;
-    const SheetFormats f = SheetFormatsOf(rec);
+    const SheetFormats f = GetKetasu(rec);
     if (SheetPresent(rec.jyougen1) || SheetPresent(rec.kagen1))
         s.spec = SheetKikakuText(rec.jyougen1, rec.kagen1) + QStringLiteral("(mm)");
     if (SheetPresent(rec.sokutensu))

@@ -79,8 +79,7 @@ namespace {
 void startDocument(TplPrev &PL, const QString &title, TPrinterOrientation o)
 {
     PL.SetTitle(title);
-    PL.plSetPrinter.PaperNumber = 9;
-    PL.plSetPrinter.Orientation = o;
+    StartA4(PL, o);
 }
 
 // Printed without preview; pages recorded, 0 when nothing was drawn.
