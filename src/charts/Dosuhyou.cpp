@@ -90,7 +90,7 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
     double w = 0;
     if (!PositiveStep(rec.Bunpu, w))
         return;
-    const THyoujyunStore &store = hyoujyunStore();
+    const THyoujyunStore &store = set.standard;
     const PageAt c{PL, OX, OY};
     const QString u = in.omosa ? QStringLiteral("t") : rec.nyuryoku2;
     const double f = UnitFactor(rec.nyuryoku2, in.omosa);

@@ -178,7 +178,7 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
     double B = 0;
     if (!PositiveStep(rec.Bunpu, B))
         return;
-    const THyoujyunStore &store = hyoujyunStore();
+    const THyoujyunStore &store = set.standard;
     const PageAt c{PL, OX, OY};
     const double f = UnitFactor(rec.nyuryoku2);
 
@@ -389,7 +389,7 @@ bool RecordHistJob(TplPrev &PL, const ChartJobInput &in)
     }
     Tdeki &rec = *in.record;
     PL.SetFileName(SheetKeyName(rec) + QStringLiteral(" ヒストグラム"));
-    const ChartSettings set = ReadChartSettings();
+    const ChartSettings set = ReadChartSettings(StandardValuesOf(in));
     PL.BeginDoc();
     rec.Bunpu = bunpu;
     if (sicyou)

@@ -25,7 +25,8 @@ struct LegendEntry {
 // Entries of the series of the data form (高さ 5 points: 左側1, 左側2, 中央,
 // 右側1, 右側2; 3 points: 左側, 中央, 右側; otherwise 設計値と実測値の差),
 // then 規格値80% and 規格値50% when switched on; positions left at 0.
-QList<LegendEntry> LegendSeriesEntries(const Tdeki &rec, const ChartInputs &in, const ChartStyles &st);
+QList<LegendEntry> LegendSeriesEntries(const Tdeki &rec, const ChartInputs &in, const ChartSettings &set,
+                                       const ChartStyles &st);
 
 // Sample lines at lineY in their colour and style (pen width penWidth),
 // texts black at fontSize in textY1 … textY2.

@@ -5,39 +5,39 @@
 #include "Xkanrizu.h"
 #include "uDekiPrinter.h"
 
-int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N)
+int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent)
 {
     if (!RecordHistJob(PL, in))
         return 0;
-    ShowOrPrint(PL, N, in.parent);
+    ShowOrPrint(PL, N, parent);
     return PL.PageCount();
 }
 
-QString HistButtonPrint(const ChartJobInput &in)
+QString HistButtonPrint(const ChartJobInput &in, QWidget *parent)
 {
     ChartJobInput job = in;
     if (job.edit4 == QLatin1String("Edit1"))
         job.edit4 = QStringLiteral("1");
     if (AskSaveBeforePrint(in.sheetSaved, in.save))
-        RunPrintCycle(in.parent, [&](TplPrev &PL, int n) { return HistClickPL(PL, job, n); });
+        RunPrintCycle(parent, [&](TplPrev &PL, int n) { return HistClickPL(PL, job, n, parent); });
     return job.edit4;
 }
 
-int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N)
+int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent)
 {
     if (!RecordKanrizuJob(PL, in))
         return 0;
-    ShowOrPrint(PL, N, in.parent);
+    ShowOrPrint(PL, N, parent);
     return PL.PageCount();
 }
 
-QString KanrizuButtonPrint(const ChartJobInput &in)
+QString KanrizuButtonPrint(const ChartJobInput &in, QWidget *parent)
 {
     ChartJobInput job = in;
     if (job.edit4 == QLatin1String("Edit1") || job.edit4.isEmpty())
         job.edit4 = QStringLiteral("1");
     if (AskSaveBeforePrint(in.sheetSaved, in.save))
-        RunPrintCycle(in.parent, [&](TplPrev &PL, int n) { return XkanrizuClickPL(PL, job, n); });
+        RunPrintCycle(parent, [&](TplPrev &PL, int n) { return XkanrizuClickPL(PL, job, n, parent); });
     return job.edit4;
 }
 

@@ -3,7 +3,7 @@
 // draws or writes a setting.
 #pragma once
 
-#include "HyoujyunStore.h"  // THyoujyunStore, hyoujyunStore(), MakeHyoujyun()
+#include "HyoujyunStore.h"  // THyoujyunStore
 
 #include "plPrev.h"  // TColor, TPenStyle
 

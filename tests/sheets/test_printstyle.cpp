@@ -112,7 +112,7 @@ TEST(PrintStyle, SheetSaColorByTheMinusSwitch)
     };
     for (const auto &c : cases) {
         WriteRegString("SheetSamainasuColor", c.sw);
-        EXPECT_EQ(SheetSaColor(store, c.text, ReadSheetSettings().minusColour), c.color) << c.sw << " " << c.text;
+        EXPECT_EQ(SheetSaColor(store, c.text, ReadSheetSettings(hyoujyunStore()).minusColour), c.color) << c.sw << " " << c.text;
     }
 }
 
@@ -121,7 +121,7 @@ TEST(PrintStyle, SheetSaColorReadsTheRunTimeStore)
     TempSettings settings;
     WriteRegString("SheetSamainasuColor", "False");
     hyoujyunStore().Ad8[2] = 4242;
-    const bool minusColour = ReadSheetSettings().minusColour;
+    const bool minusColour = ReadSheetSettings(hyoujyunStore()).minusColour;
     EXPECT_EQ(SheetSaColor(hyoujyunStore(), QStringLiteral("1"), minusColour), 4242);
     MakeHyoujyun();  // nothing stored: black
     EXPECT_EQ(SheetSaColor(hyoujyunStore(), QStringLiteral("1"), minusColour), 0);
