@@ -1,8 +1,10 @@
 #include "ChartJobs.h"
 
 #include "HistForm.h"
+#include "SheetStorage.h"
 #include "Tdeki.h"
 #include "Xkanrizu.h"
+#include "uEditkousyu.h"
 #include "uDekiPrinter.h"
 
 int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent)
@@ -50,7 +52,15 @@ int N26Print(const RadarJobInput &in)
         return 0;
     TplPrev PL;
     PL.SetFileName(in.record->Koumoku + QStringLiteral("のバラツキ"));  // the page's title
-    const int pages = RecordRadar(PL, *in.record, t);
+    Tdeki &rec = *in.record;
+    const RadarRecording r = RecordRadar(PL, rec, t);
+    if (r.charted) {
+        // The record holds the last sheet charted, as the page took it.
+        rec.Kousyu->Kousyumei = r.kousyumei;
+        rec.SaimokuMei = r.saimokuMei;
+        LoadHeadData(rec);
+        rec.jyougen1 = r.jyougen1;
+    }
     ShowOrPrint(PL, 0, in.parent);
-    return pages;
+    return r.pages;
 }
