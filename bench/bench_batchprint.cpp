@@ -118,6 +118,7 @@ void BM_InteractiveOneByOne(benchmark::State &state)
                 PL.plSetPrinter.OutputFile = gDir->filePath(QStringLiteral("one%1.pdf").arg(++files));
             };
             DataSheetPrintInput d;
+            d.standard = &hyoujyunStore();
             d.record = &rec;
             d.jobName = kJob;
             d.kubun = QString::fromLatin1(k.kubun).toInt();
@@ -128,9 +129,10 @@ void BM_InteractiveOneByOne(benchmark::State &state)
             {
                 TplPrev PL;
                 outFile(PL);
-                DateSheetClickPL(PL, d, 1);
+                DateSheetClickPL(PL, d, 1, nullptr);
             }
             ChartJobInput c;
+            c.standard = &hyoujyunStore();
             c.record = &rec;
             c.jobName = kJob;
             c.kubun = d.kubun;
@@ -141,12 +143,12 @@ void BM_InteractiveOneByOne(benchmark::State &state)
             {
                 TplPrev PL;
                 outFile(PL);
-                HistClickPL(PL, c, 1);
+                HistClickPL(PL, c, 1, nullptr);
             }
             {
                 TplPrev PL;
                 outFile(PL);
-                XkanrizuClickPL(PL, c, 1);
+                XkanrizuClickPL(PL, c, 1, nullptr);
             }
         }
     }

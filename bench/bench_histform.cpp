@@ -48,7 +48,7 @@ Tdeki &sheet()
 void record(TplPrev &pl, Tdeki &rec, bool sicyou)
 {
     const ChartInputs in{false, true, true, true, true};
-    const ChartSettings set = ReadChartSettings();
+    const ChartSettings set = ReadChartSettings(hyoujyunStore());
     pl.BeginDoc();
     if (sicyou)
         Dosuhyou(pl, rec, in, set);

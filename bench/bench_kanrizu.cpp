@@ -43,7 +43,7 @@ void record(TplPrev &pl, Tdeki &rec, const QString &kubun)
 {
     ChartInputs in;
     in.line80 = in.line50 = in.company80 = in.company50 = true;
-    const ChartSettings set = ReadChartSettings();
+    const ChartSettings set = ReadChartSettings(hyoujyunStore());
     pl.BeginDoc();
     if (kubun == QLatin1String("2")) {
         sicyoukanrizu(pl, rec, in, set);

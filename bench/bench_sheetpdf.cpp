@@ -87,13 +87,12 @@ void setUp()
     msg::setSavingNotice([] {});
     gRec = std::make_unique<Tdeki>();
     gKikaku = std::make_unique<TKikaku>();
-    KikakuRecord = gKikaku.get();
     fillSheet(*gRec);
 }
 
 void recordSheet(TplPrev &pl)
 {
-    RecordDataSheet(pl, *gRec, SheetLayout::KaihatuAtusa);
+    RecordDataSheet(pl, *gRec, SheetLayout::KaihatuAtusa, ReadSheetSettings(hyoujyunStore()), gKikaku.get());
 }
 
 void BM_SheetRecordAndPdf(benchmark::State &state)
@@ -148,7 +147,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter("BM_SheetRecordAndPdf", "BM_PlainQPdfWriter", "sheet / plain QPdfWriter");
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    KikakuRecord = nullptr;
     gKikaku.reset();
     gRec.reset();
     fb::releaseIdleAttachments();

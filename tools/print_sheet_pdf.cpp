@@ -114,19 +114,21 @@ int main(int argc, char **argv)
         int pages = 0;
         if (doc == QLatin1String("sheet")) {
             DataSheetPrintInput in;
+            in.standard = &hyoujyunStore();
             in.record = &rec;
             in.jobName = rec.KojiMei();
             in.kubun = kubun;
             in.yousiki = 1;
-            pages = DateSheetClickPL(pl, in, 1);
+            pages = DateSheetClickPL(pl, in, 1, nullptr);
         } else {
             ChartJobInput in;
+            in.standard = &hyoujyunStore();
             in.record = &rec;
             in.jobName = rec.KojiMei();
             in.kubun = kubun;
             in.edit4 = doc == QLatin1String("hist") ? box : QStringLiteral("1");
             in.edit5 = QStringLiteral("1");
-            pages = doc == QLatin1String("hist") ? HistClickPL(pl, in, 1) : XkanrizuClickPL(pl, in, 1);
+            pages = doc == QLatin1String("hist") ? HistClickPL(pl, in, 1, nullptr) : XkanrizuClickPL(pl, in, 1, nullptr);
         }
         std::printf("%d page(s) -> %s\n", pages, out.toUtf8().constData());
         rc = pages > 0 ? 0 : 1;

@@ -196,31 +196,34 @@ int main(int argc, char **argv)
         });
         if (s.form == Form::Sheet) {
             DataSheetPrintInput in;
+            in.standard = &hyoujyunStore();
             in.record = rec.get();
             in.jobName = rec->KojiMei();
             in.kubun = s.kubun;
             in.yousiki = s.yousiki;
             in.points = s.points;
             in.edit4 = QStringLiteral("1");
-            PrintDataSheet(in);
+            PrintDataSheet(in, nullptr);
         } else if (s.form == Form::Hist || s.form == Form::HistAllLines) {
             ChartJobInput in;
+            in.standard = &hyoujyunStore();
             in.record = rec.get();
             in.jobName = rec->KojiMei();
             in.kubun = s.kubun;
             in.edit4 = s.kubun == 2 && s.yousiki != 0 ? QStringLiteral("5") : QStringLiteral("1");
             in.chart.line80 = in.chart.line50 = in.chart.company80 = in.chart.company50 =
                 s.form == Form::HistAllLines;
-            HistButtonPrint(in);
+            HistButtonPrint(in, nullptr);
         } else {
             ChartJobInput in;
+            in.standard = &hyoujyunStore();
             in.record = rec.get();
             in.jobName = rec->KojiMei();
             in.kubun = s.kubun;
             in.edit4 = in.edit5 = QStringLiteral("1");
             in.chart.line80 = in.chart.line50 = in.chart.company80 = in.chart.company50 =
                 s.form == Form::ChartAllLines;
-            KanrizuButtonPrint(in);
+            KanrizuButtonPrint(in, nullptr);
         }
         if (shown == 0) {
             std::printf("%s: nothing recorded\n", s.name);

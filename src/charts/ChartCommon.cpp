@@ -125,7 +125,7 @@ TColor ColorFromText(const QString &text, TColor def)
     return ok ? v : def;
 }
 
-ChartSettings ReadChartSettings()
+ChartSettings ReadChartSettings(const THyoujyunStore &standard)
 {
     auto value = [](const char *name) { return ReadRegString(QLatin1String(name)); };
     auto on = [&](const char *name) { return value(name) == QLatin1String("True"); };
@@ -142,6 +142,7 @@ ChartSettings ReadChartSettings()
     s.company50Color = ColorFromText(value(hyoujyun::k50Color), s.company50Color);
     s.company80Style = GetPStyle(value(hyoujyun::k80PenStyle));
     s.company50Style = GetPStyle(value(hyoujyun::k50PenStyle));
+    s.standard = standard;
     return s;
 }
 

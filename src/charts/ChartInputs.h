@@ -6,6 +6,7 @@
 // pages. No chart page reaches into a window or the settings file.
 #pragma once
 
+#include "HyoujyunStore.h"
 #include "SheetPrintInput.h"
 #include "plPrev.h"  // TColor, TPenStyle
 
@@ -34,10 +35,12 @@ struct ChartSettings {
     TColor company50Color = 16711680;       // DEKISyanaiKikaku50Color (not a number: 16711680)
     TPenStyle company80Style = psSolid;     // DEKISyanaiKikaku80PenStyle (GetPStyle)
     TPenStyle company50Style = psSolid;     // DEKISyanaiKikaku50PenStyle
+    THyoujyunStore standard;                // colours, line kinds, company name, notes switch
 };
 
-// The chart settings as the settings file holds them now.
-ChartSettings ReadChartSettings();
+// The chart settings as the settings file holds them now, with the standard
+// values given.
+ChartSettings ReadChartSettings(const THyoujyunStore &standard);
 
 // What a chart print job (histogram, control chart) reads from the main window.
 struct ChartJobInput : SheetPrintInput {

@@ -90,7 +90,7 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
     double w = 0;
     if (!PositiveStep(rec.Bunpu, w))
         return;
-    const THyoujyunStore &store = hyoujyunStore();
+    const THyoujyunStore &store = set.standard;
     const PageAt c{PL, OX, OY};
     const QString u = in.omosa ? QStringLiteral("t") : rec.nyuryoku2;
     const double f = UnitFactor(rec.nyuryoku2, in.omosa);
@@ -202,8 +202,7 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
     }
 
     // Limits: the line, its vertical caption and its value.
-    TPenStyle L1, L2, C, R1, R2, ki1, ki2, he, s50, s80;
-    PenStyle(store, L1, L2, C, R1, R2, ki1, ki2, he, s50, s80);
+    const ChartStyles st = PenStyle(store);
     auto limit = [&](double mm, TColor colour, TPenStyle style, const QString &caption, bool right, float capY1,
                      float capY2, float halfWidth, float valY1, float valY2) {
         const float x = DosuX(mm, w);
@@ -225,12 +224,12 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
         const bool right = !upper;
         PL.SetPenWidth(1);
         if (!L1t.isEmpty()) {
-            limit(NumericStrToFloat(L1t), store.Ad4[kColKi1], ki1, C0, right, 2.0f, 7.0f, 0.4f, 11.0f, 11.4f);
+            limit(NumericStrToFloat(L1t), store.Ad4[kColKi1], st.ki1, C0, right, 2.0f, 7.0f, 0.4f, 11.0f, 11.4f);
             if (in.line80)
-                limit(PercentLineValue(L1t, 0.8, set.rounding).mm, store.Ad5[kCol80], s80, C0 + QStringLiteral("80%"),
+                limit(PercentLineValue(L1t, 0.8, set.rounding).mm, store.Ad5[kCol80], st.p80, C0 + QStringLiteral("80%"),
                       right, 4.5f, 8.0f, 0.4f, 11.2f, 11.7f);
             if (in.line50)
-                limit(PercentLineValue(L1t, 0.5, set.rounding).mm, store.Ad5[kCol50], s50, C0 + QStringLiteral("50%"),
+                limit(PercentLineValue(L1t, 0.5, set.rounding).mm, store.Ad5[kCol50], st.p50, C0 + QStringLiteral("50%"),
                       right, 4.5f, 8.0f, 0.4f, 11.2f, 11.7f);
         }
         if (!L2t.isEmpty()) {
@@ -245,12 +244,12 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
     }
     if (!rec.jyougen2.isEmpty()) {
         PL.SetPenWidth(1);
-        limit(NumericStrToFloat(rec.jyougen2), store.Ad4[kColKi2], ki2, jisya + QStringLiteral(" 上限値"), false,
+        limit(NumericStrToFloat(rec.jyougen2), store.Ad4[kColKi2], st.ki2, jisya + QStringLiteral(" 上限値"), false,
               2.0f, 7.0f, 0.3f, 11.0f, 11.4f);
     }
     if (!rec.kagen2.isEmpty()) {
         PL.SetPenWidth(1);
-        limit(NumericStrToFloat(rec.kagen2), store.Ad4[kColKi2], ki2, jisya + QStringLiteral(" 下限値"), true,
+        limit(NumericStrToFloat(rec.kagen2), store.Ad4[kColKi2], st.ki2, jisya + QStringLiteral(" 下限値"), true,
               2.0f, 7.0f, 0.3f, 11.0f, 11.4f);
     }
 }

@@ -25,23 +25,13 @@ constexpr float kClampLeft = 3.8f, kClampRight = 14.4f;
 
 // Value with a mask from GetKetasu: fixed decimals, or the general form
 // of the whole number when the setting gave no mask.
-QString masked(double v, const QString &mask, int digits)
+QString masked(double v, const SheetNumberFormat &f)
 {
-    if (mask.isEmpty())
+    if (f.mask.isEmpty())
         return FormatGeneral(RoundDecimals(v, 0));
-    return FormatFixed(RoundDecimals(v, digits), digits);
+    return FormatFixed(RoundDecimals(v, f.decimals), f.decimals);
 }
 
-struct Ketasu {
-    QString sekkei, heikin, sa;
-    int sekkeiI = 0, heikinI = 0, saI = 0;
-};
-Ketasu ketasuOf(const Tdeki &rec)
-{
-    Ketasu k;
-    GetKetasu(rec, k.sekkei, k.heikin, k.sa, k.sekkeiI, k.heikinI, k.saI);
-    return k;
-}
 
 // Text without trailing zeros after the point ("3.50" → "3.5", "2.0" → "2").
 QString trimmedDecimal(QString t)
@@ -142,8 +132,7 @@ QList<int> HistCountLabels(float s)
 
 QString HistAverageText(const Tdeki &rec)
 {
-    const Ketasu k = ketasuOf(rec);
-    return masked(SafeStrToFloat(rec.heikinti), k.heikin, k.heikinI);
+    return masked(SafeStrToFloat(rec.heikinti), GetKetasu(rec).average);
 }
 
 HistFooter MakeHistFooter(const Tdeki &rec, const QString &averageText, bool anyValue)
@@ -153,8 +142,7 @@ HistFooter MakeHistFooter(const Tdeki &rec, const QString &averageText, bool any
     const double n = SafeStrToFloat(rec.sokutensu);
     const bool none = !anyValue || n == 0;
     if (!rec.goukei.isEmpty()) {
-        const Ketasu k = ketasuOf(rec);
-        f.sum = masked(SafeStrToFloat(rec.goukei), k.sa, k.saI);
+        f.sum = masked(SafeStrToFloat(rec.goukei), GetKetasu(rec).difference);
     }
     if (none) {
         f.conclusion = QStringLiteral("∴ずれの差の平均≒");
@@ -190,7 +178,7 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
     double B = 0;
     if (!PositiveStep(rec.Bunpu, B))
         return;
-    const THyoujyunStore &store = hyoujyunStore();
+    const THyoujyunStore &store = set.standard;
     const PageAt c{PL, OX, OY};
     const double f = UnitFactor(rec.nyuryoku2);
 
@@ -314,8 +302,7 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
     PL.SetPenWidth(2);
 
     // Limit lines.
-    TPenStyle L1, L2, C, R1, R2, ki1, ki2, he, s50, s80;
-    PenStyle(store, L1, L2, C, R1, R2, ki1, ki2, he, s50, s80);
+    const ChartStyles st = PenStyle(store);
     auto at = [&](double mm, bool clamp) {
         const float p = h.xc(mm / B);
         return clamp ? std::clamp(p, kClampLeft, kClampRight) : p;
@@ -359,9 +346,9 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
         const QString name = upper ? QStringLiteral("上限規格値") : QStringLiteral("下限規格値");
         const bool has1 = !L1t.isEmpty(), has2 = !L2t.isEmpty();
         if (has1)
-            drawLimit(c, limitLine(L1t, ki1c, ki1, name, upper, 20.4f));
+            drawLimit(c, limitLine(L1t, ki1c, st.ki1, name, upper, 20.4f));
         if (in.line80 && has1)
-            drawLimit(c, percentLine(L1t, 0.8, false, c80, s80, name + p80, upper));
+            drawLimit(c, percentLine(L1t, 0.8, false, c80, st.p80, name + p80, upper));
         const auto company80 = [&] {
             if (in.company80 && has2)
                 drawLimit(c, percentLine(L2t, 0.8, true, set.company80Color, set.company80Style,
@@ -375,23 +362,22 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
         if (upper)
             company80();
         if (in.line50 && has1)
-            drawLimit(c, percentLine(L1t, 0.5, false, c50, s50, name + p50, upper));
+            drawLimit(c, percentLine(L1t, 0.5, false, c50, st.p50, name + p50, upper));
         if (!upper)
             company80();
         company50();
     }
     PL.SetPenWidth(2);
     if (!rec.jyougen2.isEmpty())
-        drawLimit(c, limitLine(rec.jyougen2, ki2c, ki2, jisya + QStringLiteral("　上限値"), false, 20.8f));
+        drawLimit(c, limitLine(rec.jyougen2, ki2c, st.ki2, jisya + QStringLiteral("　上限値"), false, 20.8f));
     if (!rec.kagen2.isEmpty())
-        drawLimit(c, limitLine(rec.kagen2, ki2c, ki2, jisya + QStringLiteral("　下限値"), true, 20.8f));
+        drawLimit(c, limitLine(rec.kagen2, ki2c, st.ki2, jisya + QStringLiteral("　下限値"), true, 20.8f));
 }
 
 bool RecordHistJob(TplPrev &PL, const ChartJobInput &in)
 {
     const bool sicyou = in.kubun == 2;
-    PL.plSetPrinter.PaperNumber = 9;
-    PL.plSetPrinter.Orientation = sicyou ? poLandscape : poPortrait;
+    StartA4(PL, sicyou ? poLandscape : poPortrait);
     PL.SetTitle(in.jobName + QStringLiteral(" ヒストグラム"));
     // An empty box draws with class width 1.
     const QString bunpu = in.edit4.isEmpty() ? QStringLiteral("1") : in.edit4;
@@ -403,7 +389,7 @@ bool RecordHistJob(TplPrev &PL, const ChartJobInput &in)
     }
     Tdeki &rec = *in.record;
     PL.SetFileName(SheetKeyName(rec) + QStringLiteral(" ヒストグラム"));
-    const ChartSettings set = ReadChartSettings();
+    const ChartSettings set = ReadChartSettings(StandardValuesOf(in));
     PL.BeginDoc();
     rec.Bunpu = bunpu;
     if (sicyou)

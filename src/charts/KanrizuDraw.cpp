@@ -13,14 +13,10 @@
 
 #include <array>
 
-ChartStyles::ChartStyles()
+QList<LegendEntry> LegendSeriesEntries(const Tdeki &rec, const ChartInputs &in, const ChartSettings &set,
+                                       const ChartStyles &st)
 {
-    PenStyle(L1, L2, C, R1, R2, ki1, ki2, he, p50, p80);
-}
-
-QList<LegendEntry> LegendSeriesEntries(const Tdeki &rec, const ChartInputs &in, const ChartStyles &st)
-{
-    const THyoujyunStore &store = hyoujyunStore();
+    const THyoujyunStore &store = set.standard;
     auto series = [&](const char *text, int slot) {
         return LegendEntry{QString::fromUtf8(text), SeriesColor(store, slot), SeriesPenStyle(store, slot), 0, 0, 0, 0, 0};
     };
@@ -71,7 +67,7 @@ QString KanrizuDateText(const QString &text, const QString &dateStyle)
 void KanrizuPlotPass(TplPrev &PL, const Tdeki &rec, const ChartSettings &set, const KanrizuPlotLayout &layout)
 {
     const PageAt at{PL, layout.x0, layout.y0};
-    const THyoujyunStore &store = hyoujyunStore();
+    const THyoujyunStore &store = set.standard;
     PL.SetFontName(kMinchoFace);
 
     struct Series {

@@ -4,6 +4,7 @@
 
 #include "ChartInputs.h"
 #include "PageAt.h"
+#include "PrintStyle.h"  // ChartStyles
 #include "plPrev.h"
 
 #include <QList>
@@ -12,11 +13,6 @@
 
 class Tdeki;
 
-// The ten chart line kinds of the standard values, read at construction.
-struct ChartStyles {
-    TPenStyle L1, L2, C, R1, R2, ki1, ki2, he, p50, p80;
-    ChartStyles();
-};
 
 // One legend entry: a sample line and its text, x relative to the origin.
 struct LegendEntry {
@@ -29,7 +25,8 @@ struct LegendEntry {
 // Entries of the series of the data form (高さ 5 points: 左側1, 左側2, 中央,
 // 右側1, 右側2; 3 points: 左側, 中央, 右側; otherwise 設計値と実測値の差),
 // then 規格値80% and 規格値50% when switched on; positions left at 0.
-QList<LegendEntry> LegendSeriesEntries(const Tdeki &rec, const ChartInputs &in, const ChartStyles &st);
+QList<LegendEntry> LegendSeriesEntries(const Tdeki &rec, const ChartInputs &in, const ChartSettings &set,
+                                       const ChartStyles &st);
 
 // Sample lines at lineY in their colour and style (pen width penWidth),
 // texts black at fontSize in textY1 … textY2.

@@ -74,16 +74,17 @@ QString PlusSignText(const QString &S)
     return S;
 }
 
-QString ToleranceRangeText(Tdeki &rec)
+RadarTolerance ToleranceRangeText(const Tdeki &rec)
 {
     const QString tilde = QStringLiteral("～");
-    if (rec.jyougen1.isEmpty() && !rec.kagen1.isEmpty() && SafeStrToFloat(rec.kagen1) < 0)
-        rec.jyougen1 = FormatGeneral(std::fabs(SafeStrToFloat(rec.kagen1)));
-    if (!rec.jyougen1.isEmpty() && !rec.kagen1.isEmpty())
-        return PlusSignText(rec.jyougen1) + tilde + PlusSignText(rec.kagen1);
-    if (!rec.jyougen1.isEmpty())
-        return PlusSignText(rec.jyougen1);
-    return QString();
+    RadarTolerance t{rec.jyougen1, QString()};
+    if (t.upper.isEmpty() && !rec.kagen1.isEmpty() && SafeStrToFloat(rec.kagen1) < 0)
+        t.upper = FormatGeneral(std::fabs(SafeStrToFloat(rec.kagen1)));
+    if (!t.upper.isEmpty() && !rec.kagen1.isEmpty())
+        t.text = PlusSignText(t.upper) + tilde + PlusSignText(rec.kagen1);
+    else if (!t.upper.isEmpty())
+        t.text = PlusSignText(t.upper);
+    return t;
 }
 
 QString RadarValueText(double F, const QString &unit, double p)
@@ -152,17 +153,19 @@ void MakePrevENForm(TplPrev &PL, const Tdeki &rec)
     PL.SetFontColor(clBlack);
 }
 
-void MakePrevENData(RadarTable &ADG, TplPrev &PL, int No, double F, double Jyougen, TColor PColor, bool FFF,
-                    int Co, int Ro, const QString &KNa, Tdeki &rec)
+QString MakePrevENData(RadarTable &ADG, TplPrev &PL, const RadarFigure &f, const Tdeki &rec)
 {
+    const int No = f.axis, Co = f.column, Ro = f.row;
+    const double F = f.value, Jyougen = f.upper;
+    const TColor PColor = f.colour;
     if (No < 0 || No > 5 || Jyougen == 0 || !std::isfinite(Jyougen))
-        return;
+        return rec.jyougen1;
     // The figure in mm against the tolerance in mm.
     const double p = F * UnitFactor(rec.nyuryoku2) / Jyougen * 100;
     const RadarPoint pos = RadarPosition(No, p);
 
     PL.SetPenStyle(psSolid);
-    if (!FFF && No != 0 && No != 3) {
+    if (!f.axisDrawn && No != 0 && No != 3) {
         const RadarPoint end = RadarPosition(No, 100);
         PL.SetPenColor(clBlack);
         PL.SetPenWidth(2);
@@ -178,7 +181,7 @@ void MakePrevENData(RadarTable &ADG, TplPrev &PL, int No, double F, double Jyoug
 
     // Label block at the axis' anchor.
     const double LX = kAnchors[No].x, LY = kAnchors[No].y;
-    const QString N1 = TextBefore(KNa, QStringLiteral("#")), N2 = TextAfter(KNa, QStringLiteral("#"));
+    const QString N1 = TextBefore(f.name, QStringLiteral("#")), N2 = TextAfter(f.name, QStringLiteral("#"));
     PL.SetFontSize(8);
     PL.SetFontColor(clBlack);
     if (!N1.isEmpty()) {
@@ -203,16 +206,20 @@ void MakePrevENData(RadarTable &ADG, TplPrev &PL, int No, double F, double Jyoug
         box(PL, caption, 0, LX + 1.7, LY + dy, LX + capRight, LY + dy + h);
         box(PL, value, 0, LX + valLeft, LY + dy, LX + valRight, LY + dy + h);
     };
+    QString upper = rec.jyougen1;
     if (Ro == 1) {
+        const RadarTolerance t = ToleranceRangeText(rec);
+        upper = t.upper;
         line(kRed, QStringLiteral("平均"), 0.6, V);
         line(clBlack, QStringLiteral("個数"), 0.9, rec.sokutensu);
-        line(clBlack, QStringLiteral("規格値"), 1.2, ToleranceRangeText(rec), 2.3, 2.4, 4.8, 0.4);
+        line(clBlack, QStringLiteral("規格値"), 1.2, t.text, 2.3, 2.4, 4.8, 0.4);
     } else if (Ro == 2) {
         line(kGreen, QStringLiteral("最大"), 0, V);
     } else if (Ro == 3) {
         line(kBlue, QStringLiteral("最小"), 0.3, V);
     }
     PL.SetFontColor(clBlack);
+    return upper;
 }
 
 void MakeDataENLine(const RadarTable &ADG, TplPrev &PL)
@@ -282,29 +289,43 @@ RadarTables GatherRadar(Tdeki &rec, const std::function<void()> &formToDb)
     return t;
 }
 
-int RecordRadar(TplPrev &PL, Tdeki &rec, RadarTables &t)
+RadarRecording RecordRadar(TplPrev &PL, const Tdeki &rec, RadarTables &t)
 {
-    PL.plSetPrinter.PaperNumber = 9;
-    PL.plSetPrinter.Orientation = poPortrait;
+    RadarRecording done;
+    StartA4(PL, poPortrait);
     PL.BeginDoc();
     MakePrevENForm(PL, rec);
+    // Each column's header is read into sheet, which starts with rec's values.
+    Tdeki sheet;
+    sheet.Kouji->kojimei = rec.KojiMei();
+    sheet.Kouku->Koukumei = rec.KoukuMei();
+    sheet.Koumoku = rec.Koumoku;
+    sheet.nyuryoku2 = rec.nyuryoku2;
+    sheet.sokutensu = rec.sokutensu;
+    sheet.jyougen1 = rec.jyougen1;
+    sheet.kagen1 = rec.kagen1;
     const TColor colours[] = {kRed, kGreen, kBlue};
     for (int c = 1; c < RadarTable::ColCount; ++c) {
         if (t.Ad1.cell(c, 1).isEmpty())
             continue;
         const QString name = t.Ad1.cell(c, 0);
-        rec.Kousyu->Kousyumei = TextBefore(name, QStringLiteral("#"));
-        rec.SaimokuMei = TextAfter(name, QStringLiteral("#"));
-        LoadHeadData(rec);
+        sheet.Kousyu->Kousyumei = TextBefore(name, QStringLiteral("#"));
+        sheet.SaimokuMei = TextAfter(name, QStringLiteral("#"));
+        LoadHeadData(sheet);
         const double J = SafeStrToFloat(t.Ad1.cell(c, 4));
         for (int r = 1; r <= 3; ++r) {
             if (t.Ad1.cell(c, r).isEmpty())
                 continue;
-            MakePrevENData(t.Ad2, PL, c - 1, SafeStrToFloat(t.Ad1.cell(c, r)), J, colours[r - 1], r != 1, c, r,
-                           name, rec);
+            const RadarFigure f{c - 1, SafeStrToFloat(t.Ad1.cell(c, r)), J, colours[r - 1], r != 1, c, r, name};
+            sheet.jyougen1 = MakePrevENData(t.Ad2, PL, f, sheet);
         }
+        done.charted = true;
+        done.kousyumei = sheet.Kousyu->Kousyumei;
+        done.saimokuMei = sheet.SaimokuMei;
+        done.jyougen1 = sheet.jyougen1;
     }
     MakeDataENLine(t.Ad2, PL);
     PL.EndDoc();
-    return PL.PageCount();
+    done.pages = PL.PageCount();
+    return done;
 }

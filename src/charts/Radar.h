@@ -43,21 +43,34 @@ RadarPoint RadarPosition(int No, double p);
 // PlusSignText: S unchanged when it holds "+", "+" + S when it reads as
 // zero or more (not a number: 0), else S.
 QString PlusSignText(const QString &S);
-// The tolerance range of the loaded sheet ("+10～-10"); with only a negative
-// lower tolerance sets rec.jyougen1 to its absolute value first.
-QString ToleranceRangeText(Tdeki &rec);
+// The upper tolerance of a sheet as the radar chart takes it and the
+// tolerance range text ("+10～-10").
+struct RadarTolerance {
+    QString upper;  // jyougen1; with only a negative lower tolerance, its absolute value
+    QString text;
+};
+RadarTolerance ToleranceRangeText(const Tdeki &rec);
 // The label figure: signed figure + unit + " (" + signed whole percentage +
 // "%)"; a percentage that rounds to zero reads "+0".
 QString RadarValueText(double F, const QString &unit, double p);
 
 // The frame: border, titles from rec.Koumoku, legend, percentage circles.
 void MakePrevENForm(TplPrev &PL, const Tdeki &rec);
-// One figure F (in the unit of rec.nyuryoku2) of axis No against the upper
-// tolerance Jyougen (mm): the point, the axis line first when FFF is false
-// (the average), the point's "x#y" in ADG(Co, Ro) and its label block. An
-// axis outside 0-5 or a tolerance of zero draws and stores nothing.
-void MakePrevENData(RadarTable &ADG, TplPrev &PL, int No, double F, double Jyougen, TColor PColor, bool FFF,
-                    int Co, int Ro, const QString &KNa, Tdeki &rec);
+// One plotted figure of a sheet.
+struct RadarFigure {
+    int axis = 0;             // 0-5, clockwise from the top
+    double value = 0;         // in the unit of the sheet's nyuryoku2
+    double upper = 0;         // the upper tolerance, mm
+    TColor colour = clBlack;
+    bool axisDrawn = false;   // false: the axis line is drawn first (the average)
+    int column = 0, row = 0;  // cell of ADG; row 1 average, 2 largest, 3 smallest
+    QString name;             // "work type#detail"
+};
+// The figure of the sheet rec: the point, the axis line, the point's "x#y"
+// in ADG(column, row) and its label block. An axis outside 0-5 or an upper
+// tolerance of zero draws and stores nothing. Returns the sheet's upper
+// tolerance as the page takes it (ToleranceRangeText on row 1).
+QString MakePrevENData(RadarTable &ADG, TplPrev &PL, const RadarFigure &f, const Tdeki &rec);
 // Joins the stored points of rows 1 (red), 2 (green), 3 (blue) column by
 // column, the last column back to column 1.
 void MakeDataENLine(const RadarTable &ADG, TplPrev &PL);
@@ -68,6 +81,14 @@ void MakeDataENLine(const RadarTable &ADG, TplPrev &PL);
 // the first six take columns 1-6. A largest or smallest difference without
 // any value (statistics at their start values) stays empty.
 RadarTables GatherRadar(Tdeki &rec, const std::function<void()> &formToDb);
+// What the radar page took last: the work type, detail and upper tolerance
+// of the last sheet charted (none: charted is false).
+struct RadarRecording {
+    int pages = 0;
+    bool charted = false;
+    QString kousyumei, saimokuMei, jyougen1;
+};
 // Records the page (BeginDoc … EndDoc, A4 portrait) from the gathered
-// tables; returns the page count.
-int RecordRadar(TplPrev &PL, Tdeki &rec, RadarTables &t);
+// tables, each sheet's header read again by the key of rec (job, section,
+// measured item) and its column.
+RadarRecording RecordRadar(TplPrev &PL, const Tdeki &rec, RadarTables &t);

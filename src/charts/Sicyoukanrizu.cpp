@@ -34,7 +34,7 @@ QList<LegendEntry> sicyouLegend(const Tdeki &rec, const ChartInputs &in, const C
     const bool height = rec.yousiki == QLatin1String("0");
     const bool five = IsFivePoints(rec.koumokusu);
     const bool both = in.line80 && in.line50, any = in.line80 || in.line50;
-    QList<LegendEntry> list = LegendSeriesEntries(rec, in, st);
+    QList<LegendEntry> list = LegendSeriesEntries(rec, in, set, st);
 
     double R;
     for (int j = 0; j < list.size(); ++j) {
@@ -103,7 +103,7 @@ void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, c
                     const SicyouScale &s, int f, const ChartStyles &st)
 {
     TplPrev &PL = at.PL;
-    const THyoujyunStore &store = hyoujyunStore();
+    const THyoujyunStore &store = set.standard;
     const RefLine ref{at};
     auto yOfMm = [&](double mm) { return SicyouY(s, mm / f); };
     const bool up1 = !rec.jyougen1.isEmpty(), low1 = !rec.kagen1.isEmpty();
@@ -245,10 +245,10 @@ void detailBlock(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const Cha
 SicyouScale sicyoukanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
 {
     const PageAt at{PL, kX0, kY0};
-    const THyoujyunStore &store = hyoujyunStore();
+    const THyoujyunStore &store = set.standard;
     PL.SetFontName(kMinchoFace);
     PL.SetFontColor(clBlack);
-    const ChartStyles st;
+    const ChartStyles st = PenStyle(store);
     const int f = int(UnitFactor(rec.nyuryoku2, in.omosa));
     const SicyouScale s = sicyouScaleOf(rec, in);
 
@@ -343,7 +343,7 @@ void sicyoukanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
     at.box(0, 5.7, 24.9, 6.8);
     at.line(4.0, 13.5, 24.9, 13.5);
 
-    if (hyoujyunStore().RadioGroup1 == 1) {
+    if (set.standard.RadioGroup1 == 1) {
         PL.SetFontSize(10);
         static const char *const notes[4][2] = {
             {"注１.工種名は、土工（盛土）杭工（コンクリート杭）コンクリート擁壁工等と記入する。",
@@ -382,7 +382,7 @@ void sicyoukanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
     }
     if (detail)
         at.text(rec.SaimokuMei, 0, 2.6, 3.7, 13.0, 4.2);
-    at.text(hyoujyunStore().Edit1, 4, 20.0, 2.8, 24.0, 3.3);
+    at.text(set.standard.Edit1, 4, 20.0, 2.8, 24.0, 3.3);
     at.text(rec.Shimei->sokuteisya, 4, 20.0, 3.5, 23.5, 4.0);
 }
 

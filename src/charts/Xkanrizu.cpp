@@ -42,7 +42,7 @@ QList<LegendEntry> xLegend(const Tdeki &rec, const ChartInputs &in, const ChartS
 {
     const bool height = rec.yousiki == QLatin1String("0");
     const bool five = IsFivePoints(rec.koumokusu);
-    QList<LegendEntry> list = LegendSeriesEntries(rec, in, st);
+    QList<LegendEntry> list = LegendSeriesEntries(rec, in, set, st);
     if (height) {
         const bool any = in.line80 || in.line50;
         for (int j = 0; j < list.size(); ++j) {
@@ -115,7 +115,7 @@ void limitLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const
                 const XkanrizuScale &s, const ChartStyles &st, LabelSlots &table)
 {
     TplPrev &PL = at.PL;
-    const THyoujyunStore &store = hyoujyunStore();
+    const THyoujyunStore &store = set.standard;
     const int f = unitFactor(rec);
     const QString p80 = QStringLiteral("(80%)"), p50 = QStringLiteral("(50%)");
 
@@ -180,12 +180,12 @@ void limitLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const
 XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
 {
     const PageAt at{PL, kX0, kY0};
-    const THyoujyunStore &store = hyoujyunStore();
+    const THyoujyunStore &store = set.standard;
     PL.SetFontColor(clBlack);
-    const ChartStyles st;
-    QString sekkeiMask, heikinMask = QStringLiteral("0.0"), saMask;
-    int sekkeiDigits = 0, heikinDigits = 1, saDigits = 0;
-    GetKetasu(rec, sekkeiMask, heikinMask, saMask, sekkeiDigits, heikinDigits, saDigits);
+    const ChartStyles st = PenStyle(store);
+    SheetFormats start;
+    start.average = SheetNumberFormat{QStringLiteral("0.0"), 1};
+    const int heikinDigits = GetKetasu(rec, start).average.decimals;
     PL.SetFontName(kMinchoFace);
     LabelSlots table;
     const int f = unitFactor(rec);
@@ -287,7 +287,7 @@ void XkanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
     PL.SetFontSize(10);
     at.wrap(QStringLiteral("試料"), 4, 8.8, 2.4, 9.5, 3.8, 1);
 
-    if (hyoujyunStore().RadioGroup1 == 1) {
+    if (set.standard.RadioGroup1 == 1) {
         PL.SetFontSize(10);
         at.text(QStringLiteral("注)"), 0, 0.5, 13.6, 1.3, 14.1);
         at.text(QStringLiteral("イ.記事欄には、施工管理基準に定められた事項、異常原因、その他必要事項を記入する。"), 0, 1.2,
@@ -363,8 +363,7 @@ void XkanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const Ch
 
 bool RecordKanrizuJob(TplPrev &PL, const ChartJobInput &in)
 {
-    PL.plSetPrinter.PaperNumber = 9;
-    PL.plSetPrinter.Orientation = poLandscape;
+    StartA4(PL, poLandscape);
     PL.SetTitle(in.jobName + QStringLiteral(" 管理図"));
     auto nothing = [&PL] {
         PL.BeginDoc();  // no earlier pages may show
@@ -386,7 +385,7 @@ bool RecordKanrizuJob(TplPrev &PL, const ChartJobInput &in)
         return nothing();
     }
 
-    const ChartSettings set = ReadChartSettings();
+    const ChartSettings set = ReadChartSettings(StandardValuesOf(in));
     PL.BeginDoc();
     if (in.kubun == 2) {
         sicyoukanrizu(PL, rec, in.chart, set);

@@ -111,8 +111,7 @@ void MakeKikakuListRows(TplPrev &PL, const QStringList &rows)
 
 int RecordKikakuList(TplPrev &PL, const QStringList &rows, const QString &title)
 {
-    PL.plSetPrinter.PaperNumber = 9;
-    PL.plSetPrinter.Orientation = poPortrait;
+    StartA4(PL, poPortrait);
     PL.SetTitle(title);
     PL.BeginDoc();
     MakeKikakuListForm(PL);

@@ -245,8 +245,7 @@ void makePrevForm(TplPrev &PL)
 
 int RecordPlan(TplPrev &PL, const GridModel &plan, const QString &title)
 {
-    PL.plSetPrinter.PaperNumber = 9;
-    PL.plSetPrinter.Orientation = poLandscape;
+    StartA4(PL, poLandscape);
     PL.SetTitle(title);
     PL.BeginDoc();
     makePrevForm(PL);

@@ -1,43 +1,45 @@
 #include "ChartJobs.h"
 
 #include "HistForm.h"
+#include "SheetStorage.h"
 #include "Tdeki.h"
 #include "Xkanrizu.h"
+#include "uEditkousyu.h"
 #include "uDekiPrinter.h"
 
-int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N)
+int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent)
 {
     if (!RecordHistJob(PL, in))
         return 0;
-    ShowOrPrint(PL, N, in.parent);
+    ShowOrPrint(PL, N, parent);
     return PL.PageCount();
 }
 
-QString HistButtonPrint(const ChartJobInput &in)
+QString HistButtonPrint(const ChartJobInput &in, QWidget *parent)
 {
     ChartJobInput job = in;
     if (job.edit4 == QLatin1String("Edit1"))
         job.edit4 = QStringLiteral("1");
     if (AskSaveBeforePrint(in.sheetSaved, in.save))
-        RunPrintCycle(in.parent, [&](TplPrev &PL, int n) { return HistClickPL(PL, job, n); });
+        RunPrintCycle(parent, [&](TplPrev &PL, int n) { return HistClickPL(PL, job, n, parent); });
     return job.edit4;
 }
 
-int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N)
+int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent)
 {
     if (!RecordKanrizuJob(PL, in))
         return 0;
-    ShowOrPrint(PL, N, in.parent);
+    ShowOrPrint(PL, N, parent);
     return PL.PageCount();
 }
 
-QString KanrizuButtonPrint(const ChartJobInput &in)
+QString KanrizuButtonPrint(const ChartJobInput &in, QWidget *parent)
 {
     ChartJobInput job = in;
     if (job.edit4 == QLatin1String("Edit1") || job.edit4.isEmpty())
         job.edit4 = QStringLiteral("1");
     if (AskSaveBeforePrint(in.sheetSaved, in.save))
-        RunPrintCycle(in.parent, [&](TplPrev &PL, int n) { return XkanrizuClickPL(PL, job, n); });
+        RunPrintCycle(parent, [&](TplPrev &PL, int n) { return XkanrizuClickPL(PL, job, n, parent); });
     return job.edit4;
 }
 
@@ -50,7 +52,15 @@ int N26Print(const RadarJobInput &in)
         return 0;
     TplPrev PL;
     PL.SetFileName(in.record->Koumoku + QStringLiteral("のバラツキ"));  // the page's title
-    const int pages = RecordRadar(PL, *in.record, t);
+    Tdeki &rec = *in.record;
+    const RadarRecording r = RecordRadar(PL, rec, t);
+    if (r.charted) {
+        // The record holds the last sheet charted, as the page took it.
+        rec.Kousyu->Kousyumei = r.kousyumei;
+        rec.SaimokuMei = r.saimokuMei;
+        LoadHeadData(rec);
+        rec.jyougen1 = r.jyougen1;
+    }
     ShowOrPrint(PL, 0, in.parent);
-    return pages;
+    return r.pages;
 }

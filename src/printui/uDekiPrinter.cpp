@@ -67,11 +67,11 @@ void ApplyDekiPrinter(int index)
     NkPrinter().ApplySettings();
 }
 
-int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QString *edit4)
+int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QWidget *parent, QString *edit4)
 {
     const int pages = RecordDataSheetJob(PL, in, edit4);
     if (pages > 0)
-        ShowOrPrint(PL, N, in.parent);
+        ShowOrPrint(PL, N, parent);
     return pages;
 }
 
@@ -142,14 +142,14 @@ void ShowOrPrint(TplPrev &PL, int N, QWidget *parent)
     }
 }
 
-DataSheetPrintResult PrintDataSheet(const DataSheetPrintInput &in)
+DataSheetPrintResult PrintDataSheet(const DataSheetPrintInput &in, QWidget *parent)
 {
     DataSheetPrintResult r;
     r.edit4 = in.edit4 == QLatin1String("Edit1") ? QStringLiteral("1") : in.edit4;
     if (!AskSaveBeforePrint(in.sheetSaved, in.save))
         return r;
     const PrintCycleResult c =
-        RunPrintCycle(in.parent, [&](TplPrev &PL, int n) { return DateSheetClickPL(PL, in, n, &r.edit4); });
+        RunPrintCycle(parent, [&](TplPrev &PL, int n) { return DateSheetClickPL(PL, in, n, parent, &r.edit4); });
     r.jobs = c.jobs;
     r.printed = c.printed;
     return r;

@@ -60,12 +60,14 @@ void ShowOrPrint(TplPrev &PL, int N, QWidget *parent);
 // goes on; No, Cancel or a refused save stop), then the printer dialog cycle:
 // プレビュー runs a preview job and shows the dialog again, 印刷 runs the
 // printing job and ends, 閉じる ends. A failure ends the cycle with its message.
-DataSheetPrintResult PrintDataSheet(const DataSheetPrintInput &in);
+// parent owns the dialogs and the preview.
+DataSheetPrintResult PrintDataSheet(const DataSheetPrintInput &in, QWidget *parent);
 
 // One data-sheet job on PL (N = 0 preview, 1 print): RecordDataSheetJob,
 // then the preview or the print. The class width ("1" when empty) is returned
 // through edit4. Returns the page count recorded (0: nothing shown or printed).
-int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QString *edit4 = nullptr);
+int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QWidget *parent,
+                     QString *edit4 = nullptr);
 
 // Printer library Index := index, then ApplySettings.
 void ApplyDekiPrinter(int index);

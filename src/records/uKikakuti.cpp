@@ -57,14 +57,6 @@ void WriteKikakuRow(fb::Query &q, int id, const QList<kikakucol::ColumnText> &te
     q.exec();
 }
 
-bool KikakuGouhiCheck(const QString &KS, const QString &KM, const QString &SM)
-{
-    if (KikakuRecord)
-        return KikakuRecord->GetGouhiCheck(KS, KM, SM);
-    TKikaku rule;
-    return rule.GetGouhiCheck(KS, KM, SM);
-}
-
 TKikaku::TKikaku() : Kousyu(std::make_unique<TKousyu>())
 {
     // The rule record may be used before any sheet record exists.

@@ -94,6 +94,3 @@ bool OpenKikakuOfKey(fb::Query &q, const QString &ks, const QString &km, const Q
 // NULL (insert) or as they were (update).
 void WriteKikakuRow(fb::Query &q, int id, const QList<kikakucol::ColumnText> &texts, bool update);
 
-// KikakuRecord->GetGouhiCheck(KS, KM, SM), or the same question through a
-// rule record of its own while the dialog's record does not exist.
-bool KikakuGouhiCheck(const QString &KS, const QString &KM, const QString &SM);

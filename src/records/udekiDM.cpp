@@ -12,8 +12,6 @@
 #include <QSet>
 #include <vector>
 
-TdekiDm *dekiDm = nullptr;
-
 namespace {
 
 struct Column {

@@ -121,5 +121,3 @@ private:
     void checkFieldAndMake(Db db);
 };
 
-// The current schema module instance (created at program start).
-extern TdekiDm *dekiDm;

@@ -104,7 +104,7 @@ QString SheetRemarkText(const Tdeki &rec)
     return text;
 }
 
-SheetSettings ReadSheetSettings()
+SheetSettings ReadSheetSettings(const THyoujyunStore &standard)
 {
     auto value = [](const char *name) { return ReadRegString(QString::fromLatin1(name)); };
     auto on = [&](const char *name) { return value(name) == QLatin1String("True"); };
@@ -116,6 +116,7 @@ SheetSettings ReadSheetSettings()
     s.detailName = on("SheetSaimokuPrint");
     s.sectionName = on("SheetKoukuNamePrint");
     s.contractorCaption = value("DekigataJyucyuPrint") == QLatin1String("False");
+    s.standard = standard;
     return s;
 }
 
@@ -196,7 +197,7 @@ void WalkSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef
 void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def)
 {
     const Tdeki &rec = ctx.rec;
-    const THyoujyunStore &store = hyoujyunStore();
+    const THyoujyunStore &store = ctx.settings.standard;
     const QString prefix = SurveyPointPrefix(rec.sokutenmei);
     const bool plusOn = ctx.settings.plusSign;
     const bool saMinusColour = ctx.settings.minusColour;
@@ -296,14 +297,6 @@ void DrawSheet(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &de
         def.rows(PL, ctx, def);
     else
         FillSheetRows(PL, ctx, def);
-}
-
-SheetFormats SheetFormatsOf(const Tdeki &rec)
-{
-    SheetFormats f;
-    GetKetasu(rec, f.design.mask, f.average.mask, f.difference.mask, f.design.decimals, f.average.decimals,
-              f.difference.decimals);
-    return f;
 }
 
 QString SheetFormat(double x, const SheetNumberFormat &f)

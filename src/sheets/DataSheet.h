@@ -5,6 +5,8 @@
 // the tolerance remark.
 #pragma once
 
+#include "HyoujyunStore.h"
+#include "PrintStyle.h"  // SheetFormats
 #include "plPrev.h"
 
 #include <QString>
@@ -39,15 +41,17 @@ struct SheetSettings {
     bool detailName = false;        // SheetSaimokuPrint: the 細目名 header variant
     bool sectionName = false;       // SheetKoukuNamePrint: " (section)" after the work type
     bool contractorCaption = false; // DekigataJyucyuPrint "False": "請負会社名" instead of "受注者"
+    THyoujyunStore standard;        // colours, company name, notes and remark switches
 };
 
-// The data-sheet settings as the settings file holds them now.
-SheetSettings ReadSheetSettings();
+// The data-sheet settings as the settings file holds them now, with the
+// standard values given.
+SheetSettings ReadSheetSettings(const THyoujyunStore &standard);
 
 // What a frame and the row filler read for one print job.
 struct SheetJobContext {
     const Tdeki &rec;
-    // KikakuRecord->GetGouhiCheck(work type, item, detail), asked once a job.
+    // SheetGouhiCheck of the record, asked once a job.
     bool gouhi = false;
     // Read once a job, before its first page.
     SheetSettings settings;
@@ -164,15 +168,6 @@ void DrawSheet(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &de
 
 // ---- number formats of the statistics blocks --------------------------
 
-// A (mask, decimals) pair of GetKetasu; mask empty = not set.
-struct SheetNumberFormat {
-    QString mask;
-    int decimals = 0;
-};
-struct SheetFormats {
-    SheetNumberFormat design, average, difference;
-};
-SheetFormats SheetFormatsOf(const Tdeki &rec);
 // x rounded by RoundDecimals and written with the pair's decimals; an unset
 // pair rounds to a whole number in the general format. Never "-0".
 QString SheetFormat(double x, const SheetNumberFormat &f);

@@ -5,20 +5,21 @@
 #include "Tdeki.h"
 #include "uKikakuti.h"
 
-bool SheetGouhiCheck(const Tdeki &rec)
+bool SheetGouhiCheck(const Tdeki &rec, TKikaku *rule)
 {
     const QString ks = rec.KousyuMei(), km = rec.Koumoku, sm = rec.SaimokuMei;
-    if (KikakuRecord)
-        return KikakuRecord->GetGouhiCheck(ks, km, sm);
+    if (rule)
+        return rule->GetGouhiCheck(ks, km, sm);
     TKikaku own;
     return own.GetGouhiCheck(ks, km, sm);
 }
 
-int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout)
+int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout, const SheetSettings &settings,
+                    TKikaku *rule)
 {
     PL.BeginDoc();
     if (const SheetLayoutDef *def = SheetLayoutDefinition(layout)) {
-        const SheetJobContext ctx{rec, SheetGouhiCheck(rec), ReadSheetSettings()};
+        const SheetJobContext ctx{rec, SheetGouhiCheck(rec, rule), settings};
         DrawSheet(PL, ctx, *def);
     }
     PL.EndDoc();
@@ -28,8 +29,7 @@ int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout)
 int RecordDataSheetJob(TplPrev &PL, const DataSheetPrintInput &in, QString *edit4)
 {
     const SheetDispatchEntry d = SheetDispatch(in.kubun, in.yousiki, in.points);
-    PL.plSetPrinter.PaperNumber = 9;
-    PL.plSetPrinter.Orientation = d.orientation;
+    StartA4(PL, d.orientation);
     if (edit4 && edit4->isEmpty())
         *edit4 = QStringLiteral("1");
     PL.SetTitle(in.jobName + QStringLiteral(" データシート"));
@@ -48,7 +48,7 @@ int RecordDataSheetJob(TplPrev &PL, const DataSheetPrintInput &in, QString *edit
                 LoadedTakasaMaxMin(rec);
             else
                 LoadedMaxMin(rec);
-            pages = RecordDataSheet(PL, rec, d.layout);
+            pages = RecordDataSheet(PL, rec, d.layout, ReadSheetSettings(StandardValuesOf(in)), in.rule);
         }
     }
     if (pages == 0) {

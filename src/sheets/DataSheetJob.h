@@ -10,10 +10,13 @@
 
 class Tdeki;
 
+class TKikaku;
+
 // What the data-sheet print reads from the main window.
 struct DataSheetPrintInput : SheetPrintInput {
     int yousiki = -1;                 // RadioGroup2 index
     int points = 0;                   // RadioGroup1 index
+    TKikaku *rule = nullptr;          // the tolerance dialog's rule record (SheetGouhiCheck)
 };
 
 // Records one data-sheet job on PL: paper and orientation, reload of the
@@ -23,11 +26,13 @@ struct DataSheetPrintInput : SheetPrintInput {
 int RecordDataSheetJob(TplPrev &PL, const DataSheetPrintInput &in, QString *edit4 = nullptr);
 
 // Records the data sheet of the loaded record on PL (BeginDoc … EndDoc) in
-// the layout chosen, with the pass/fail rule and the data-sheet settings read
-// once; the record must already hold the stored sheet and its statistics.
-// Returns the page count.
-int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout);
+// the layout chosen, with the settings given and the pass/fail answer of
+// rule (SheetGouhiCheck); the record must already hold the stored sheet and
+// its statistics. Returns the page count.
+int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout, const SheetSettings &settings,
+                    TKikaku *rule);
 
-// Whether the pass/fail comparison is printed for the record (the tolerance
-// dialog's KikakuRecord, or a rule record of its own while that is absent).
-bool SheetGouhiCheck(const Tdeki &rec);
+// Whether the pass/fail comparison is printed for the record: asked of rule
+// (the tolerance dialog's record, whose gouhi it sets), or of a rule record
+// of its own when rule is nullptr.
+bool SheetGouhiCheck(const Tdeki &rec, TKikaku *rule);

@@ -69,9 +69,9 @@ void headerLabels(const PageAt &c, const Geometry &g, bool detail, bool underlin
         one(QStringLiteral("細目名"), g.detailY1);
 }
 
-void notes(const PageAt &c, const Geometry &g)
+void notes(const PageAt &c, const Geometry &g, const SheetJobContext &ctx)
 {
-    if (hyoujyunStore().RadioGroup1 != 1)
+    if (ctx.settings.standard.RadioGroup1 != 1)
         return;
     c.size(10);
     for (int i = 0; i < 4; ++i)
@@ -154,7 +154,7 @@ const char *const kPoints5[5] = {"左側２", "左側１", "中央", "右側１"
 KaihatuTakasaStats kaihatuTakasaStats(const Tdeki &rec)
 {
     KaihatuTakasaStats s;
-    const SheetFormats f = SheetFormatsOf(rec);
+    const SheetFormats f = GetKetasu(rec);
     if (SheetPresent(rec.jyougen1) || SheetPresent(rec.kagen1))
         s.spec = SheetKikakuText(rec.jyougen1, rec.kagen1) + QStringLiteral("(mm)");
     if (SheetPresent(rec.sokutensu))
@@ -225,7 +225,7 @@ void KaihatutakasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.wrap(QStringLiteral("記事"), 4, 0.3f, 18.2f, 1.4f, 20.81f, 1);
     DrawSheetTexts(c, kStatLabels3);
 
-    notes(c, g);
+    notes(c, g, ctx);
 
     c.size(14);
     c.text(rec.KousyuMei() + QStringLiteral("測定結果表"), 3, 2.5f, 1.7f, 13.8f, 2.1f);
@@ -322,7 +322,7 @@ void kaihatutakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
         c.text(rec.Shimei->sokuteisya, 0, 21.5f, 2.0f, 24.7f, 2.5f);
 
     statistics(c, g, rec);
-    notes(c, g);
+    notes(c, g, ctx);
 }
 
 const SheetLayoutDef &KaihatutakasaLayout()

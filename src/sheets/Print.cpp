@@ -3,9 +3,6 @@
 #include <QStringList>
 #include <cmath>
 
-float CorrectOffsetX = 0.0f;
-float CorrectOffsetY = 0.0f;
-
 namespace {
 
 const QString kSeparator = QStringLiteral("\\\\");
@@ -164,24 +161,14 @@ void wrap(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, fl
 
 }  // namespace
 
-float CorrectX(float v)
-{
-    return v - CorrectOffsetX;
-}
-
-float CorrectY(float v)
-{
-    return v - CorrectOffsetY;
-}
-
 int PLUnitX(float v)
 {
-    return truncUnits(static_cast<long double>(CorrectX(v)) * 100.0L);
+    return truncUnits(static_cast<long double>(v) * 100.0L);
 }
 
 int PLUnitY(float v)
 {
-    return truncUnits(static_cast<long double>(CorrectY(v)) * 100.0L);
+    return truncUnits(static_cast<long double>(v) * 100.0L);
 }
 
 void DrawLinePL(TplPrev &PL, float X1, float Y1, float X2, float Y2, float)
@@ -212,10 +199,10 @@ void DrawCirclePL(TplPrev &PL, float X, float Y, float R, float)
 void DrawHalfDiscPL(TplPrev &PL, TColor Color, float X, float Y, float R, float)
 {
     const long double x = X, y = Y, r = R;
-    const int x1 = truncUnits((x - r - CorrectOffsetX) * 100);
-    const int x2 = truncUnits((x + r - CorrectOffsetX) * 100);
-    const int y1 = truncUnits((y - r - CorrectOffsetY) * 100);
-    const int y2 = truncUnits((y + r - CorrectOffsetY) * 100);
+    const int x1 = truncUnits((x - r) * 100);
+    const int x2 = truncUnits((x + r) * 100);
+    const int y1 = truncUnits((y - r) * 100);
+    const int y2 = truncUnits((y + r) * 100);
     const int xm = (x1 + x2) / 2;
     PL.SetBrushStyle(bsSolid);
     PL.SetBrushColor(Color);

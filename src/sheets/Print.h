@@ -4,7 +4,7 @@
 // pages and sets font and pen; every operation draws on the page being
 // recorded.
 //
-// Conversion, the same everywhere: unit = Trunc(CorrectX(v) × 100) with the
+// Conversion, the same everywhere: unit = Trunc(v × 100) with the
 // product formed in extended precision from the single value, so 2.3 cm
 // (2.2999999523 as a float) becomes 229 and 5.4 cm becomes 540.
 //
@@ -24,12 +24,6 @@
 #include <QString>
 #include <QtGlobal>
 
-// Correction offsets in cm; zero for the whole run.
-extern float CorrectOffsetX;
-extern float CorrectOffsetY;
-
-float CorrectX(float v);
-float CorrectY(float v);
 // Centimetres → component units (0.1 mm).
 int PLUnitX(float v);
 int PLUnitY(float v);

@@ -7,6 +7,7 @@
 #include "Tdeki.h"
 
 #include <cmath>
+#include <utility>
 
 TPenStyle GetPStyle(const QString &SSS)
 {
@@ -17,43 +18,34 @@ TPenStyle GetPStyle(const QString &SSS)
     return psDashDot;
 }
 
-void PenStyle(const THyoujyunStore &store, TPenStyle &_L1, TPenStyle &_L2, TPenStyle &_C,
-              TPenStyle &_R1, TPenStyle &_R2, TPenStyle &_ki1, TPenStyle &_ki2,
-              TPenStyle &_he, TPenStyle &_50p, TPenStyle &_80p)
+ChartStyles PenStyle(const THyoujyunStore &store)
 {
-    _L2 = GetPStyle(store.Ad6[0]);
-    _L1 = GetPStyle(store.Ad6[1]);
-    _C = GetPStyle(store.Ad6[2]);
-    _R1 = GetPStyle(store.Ad6[3]);
-    _R2 = GetPStyle(store.Ad6[4]);
-    _ki1 = GetPStyle(store.Ad7[0]);
-    _ki2 = GetPStyle(store.Ad7[1]);
-    _he = GetPStyle(store.Ad7[2]);
-    _50p = GetPStyle(store.Ad7[3]);
-    _80p = GetPStyle(store.Ad7[4]);
-}
-
-void PenStyle(TPenStyle &_L1, TPenStyle &_L2, TPenStyle &_C, TPenStyle &_R1,
-              TPenStyle &_R2, TPenStyle &_ki1, TPenStyle &_ki2, TPenStyle &_he,
-              TPenStyle &_50p, TPenStyle &_80p)
-{
-    PenStyle(hyoujyunStore(), _L1, _L2, _C, _R1, _R2, _ki1, _ki2, _he, _50p, _80p);
+    ChartStyles s;
+    s.L2 = GetPStyle(store.Ad6[0]);
+    s.L1 = GetPStyle(store.Ad6[1]);
+    s.C = GetPStyle(store.Ad6[2]);
+    s.R1 = GetPStyle(store.Ad6[3]);
+    s.R2 = GetPStyle(store.Ad6[4]);
+    s.ki1 = GetPStyle(store.Ad7[0]);
+    s.ki2 = GetPStyle(store.Ad7[1]);
+    s.he = GetPStyle(store.Ad7[2]);
+    s.p50 = GetPStyle(store.Ad7[3]);
+    s.p80 = GetPStyle(store.Ad7[4]);
+    return s;
 }
 
 namespace {
 
-// "0" … "3" → mask and count; false for any other text.
-bool ketasu(const QString &setting, QString &mask, int &count)
+// "0" … "3" → mask and count; any other text keeps f.
+void ketasu(const QString &setting, SheetNumberFormat &f)
 {
     static const char *const masks[] = {"0", "0.0", "0.00", "0.000"};
     for (int i = 0; i < 4; ++i) {
         if (setting == QString::number(i)) {
-            mask = QLatin1String(masks[i]);
-            count = i;
-            return true;
+            f = SheetNumberFormat{QLatin1String(masks[i]), i};
+            return;
         }
     }
-    return false;
 }
 
 }  // namespace
@@ -73,20 +65,18 @@ QString FormatOneDecimal(double v)
     return s;
 }
 
-void GetKetasu(const QString &syuturyoku1, const QString &syuturyoku2, const QString &SanoKetasu,
-               QString &_Sekeiketa, QString &_heikinketa, QString &_Saketa,
-               int &_Sekeiketai, int &_heikinketai, int &_Saketai)
+SheetFormats GetKetasu(const QString &syuturyoku1, const QString &syuturyoku2, const QString &SanoKetasu,
+                       SheetFormats start)
 {
-    ketasu(syuturyoku1, _Sekeiketa, _Sekeiketai);
-    ketasu(syuturyoku2, _heikinketa, _heikinketai);
-    ketasu(SanoKetasu, _Saketa, _Saketai);
+    ketasu(syuturyoku1, start.design);
+    ketasu(syuturyoku2, start.average);
+    ketasu(SanoKetasu, start.difference);
+    return start;
 }
 
-void GetKetasu(const Tdeki &deki, QString &_Sekeiketa, QString &_heikinketa, QString &_Saketa,
-               int &_Sekeiketai, int &_heikinketai, int &_Saketai)
+SheetFormats GetKetasu(const Tdeki &deki, SheetFormats start)
 {
-    GetKetasu(deki.syuturyoku1, deki.syuturyoku2, deki.SanoKetasu, _Sekeiketa, _heikinketa, _Saketa,
-              _Sekeiketai, _heikinketai, _Saketai);
+    return GetKetasu(deki.syuturyoku1, deki.syuturyoku2, deki.SanoKetasu, std::move(start));
 }
 
 QString DekiKikakuKeisan(double DDD, const QString &how)

@@ -3,7 +3,7 @@
 // draws or writes a setting.
 #pragma once
 
-#include "HyoujyunStore.h"  // THyoujyunStore, hyoujyunStore(), MakeHyoujyun()
+#include "HyoujyunStore.h"  // THyoujyunStore
 
 #include "plPrev.h"  // TColor, TPenStyle
 
@@ -15,24 +15,34 @@ class Tdeki;
 // anything else ("鎖線" among them) → dash-dot.
 TPenStyle GetPStyle(const QString &SSS);
 
-// The ten chart pen styles from the line kinds of the store (Ad6, Ad7).
-void PenStyle(TPenStyle &_L1, TPenStyle &_L2, TPenStyle &_C, TPenStyle &_R1,
-              TPenStyle &_R2, TPenStyle &_ki1, TPenStyle &_ki2, TPenStyle &_he,
-              TPenStyle &_50p, TPenStyle &_80p);
-void PenStyle(const THyoujyunStore &store, TPenStyle &_L1, TPenStyle &_L2, TPenStyle &_C,
-              TPenStyle &_R1, TPenStyle &_R2, TPenStyle &_ki1, TPenStyle &_ki2,
-              TPenStyle &_he, TPenStyle &_50p, TPenStyle &_80p);
+// The ten chart line kinds: the series L線1, L線2, C線, R線1, R線2 and the
+// lines 規1, 規2, 平均, 50 %, 80 %.
+struct ChartStyles {
+    TPenStyle L1 = psSolid, L2 = psSolid, C = psSolid, R1 = psSolid, R2 = psSolid;
+    TPenStyle ki1 = psSolid, ki2 = psSolid, he = psSolid, p50 = psSolid, p80 = psSolid;
+};
+// The line kinds of the store: the series from Ad6 (column 0 L線2, 1 L線1,
+// 2 C線, 3 R線1, 4 R線2), the lines from Ad7 in the order above.
+ChartStyles PenStyle(const THyoujyunStore &store);
+
+// A (mask, decimals) pair of GetKetasu; mask empty = not set.
+struct SheetNumberFormat {
+    QString mask;
+    int decimals = 0;
+};
+// The formats of the design/measured values, the average and the difference.
+struct SheetFormats {
+    SheetNumberFormat design, average, difference;
+};
 
 // Digit settings "0"-"3" → format masks "0" … "0.000" and decimal counts.
-// A setting outside "0"-"3" leaves its pair as the caller set it.
+// A setting outside "0"-"3" keeps the pair of start.
 // syuturyoku1: design/measured values, syuturyoku2: average, SanoKetasu:
 // difference (fields of the sheet record).
-void GetKetasu(const QString &syuturyoku1, const QString &syuturyoku2, const QString &SanoKetasu,
-               QString &_Sekeiketa, QString &_heikinketa, QString &_Saketa,
-               int &_Sekeiketai, int &_heikinketai, int &_Saketai);
+SheetFormats GetKetasu(const QString &syuturyoku1, const QString &syuturyoku2, const QString &SanoKetasu,
+                       SheetFormats start = {});
 // The same from the sheet record's syuturyoku1, syuturyoku2 and SanoKetasu.
-void GetKetasu(const Tdeki &deki, QString &_Sekeiketa, QString &_heikinketa, QString &_Saketa,
-               int &_Sekeiketai, int &_heikinketai, int &_Saketai);
+SheetFormats GetKetasu(const Tdeki &deki, SheetFormats start = {});
 
 // v with one decimal ("%1.1f"), halves away from zero on the decimal value.
 QString FormatOneDecimal(double v);

@@ -1,11 +1,13 @@
 // What every print button of the main window hands to its job: the sheet
-// record, the window's texts the job reads, and how to save the sheet first.
+// record, the window's texts the job reads, the standard values the pages
+// draw by, and how to save the sheet first.
 #pragma once
+
+#include "HyoujyunStore.h"
 
 #include <QString>
 #include <functional>
 
-class QWidget;
 class Tdeki;
 
 struct SheetPrintInput {
@@ -16,5 +18,13 @@ struct SheetPrintInput {
     bool sheetSaved = true;           // false: the button asks to save first
     std::function<bool()> save;       // 登録; true when the sheet was written
     std::function<void()> formToDb;   // the window's controls into the record
-    QWidget *parent = nullptr;        // owner of the dialogs and the preview
+    // The standard values, read by each recording (they may change between
+    // a preview and the print); nullptr: the defaults.
+    const THyoujyunStore *standard = nullptr;
 };
+
+// The standard values a recording of the job draws by.
+inline THyoujyunStore StandardValuesOf(const SheetPrintInput &in)
+{
+    return in.standard ? *in.standard : THyoujyunStore();
+}

@@ -435,8 +435,7 @@ void MakePrevDate(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o)
 
 int RecordSummary(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o, SummaryLayout layout)
 {
-    PL.plSetPrinter.PaperNumber = 9;
-    PL.plSetPrinter.Orientation = poPortrait;
+    StartA4(PL, poPortrait);
     PL.BeginDoc();
     switch (layout) {
     case SummaryLayout::Standard:

@@ -67,14 +67,14 @@ void expectSame(const ChartSettings &a, const ChartSettings &b, const char *what
 TEST(ChartSettings, EmptyFileGivesTheDefaultsAndEveryValueIsRead)
 {
     TempSettings settings;
-    expectSame(ReadChartSettings(), ChartSettings{}, "empty file");
+    expectSame(ReadChartSettings(hyoujyunStore()), ChartSettings{}, "empty file");
     storeOtherSettings();
-    expectSame(ReadChartSettings(), otherSettings(), "stored");
+    expectSame(ReadChartSettings(hyoujyunStore()), otherSettings(), "stored");
     // Switches count only for exactly "True"; 請負会社名 only for exactly "False".
     for (const char *name : {"DekigataPagePrint", "kanrizuSaimokuPrint", "XKANRIZUHIDUKEBYOUGA", "SicyouSyousai"})
         WriteRegString(QString::fromLatin1(name), QStringLiteral("true"));
     WriteRegString(QStringLiteral("DekigataJyucyuPrint"), QStringLiteral("false"));
-    const ChartSettings s = ReadChartSettings();
+    const ChartSettings s = ReadChartSettings(hyoujyunStore());
     EXPECT_FALSE(s.pageNumbers || s.detailName || s.periodDates || s.sicyouDetail || s.contractorCaption);
 }
 
@@ -82,10 +82,10 @@ TEST(ChartSettings, EachReadTakesTheFileAsItIsThen)
 {
     TempSettings settings;
     WriteRegString("DekiKikakuMarumehouhou", QStringLiteral("切上"));
-    const ChartSettings first = ReadChartSettings();
+    const ChartSettings first = ReadChartSettings(hyoujyunStore());
     WriteRegString("DekiKikakuMarumehouhou", QStringLiteral("切下"));
     EXPECT_EQ(PercentLineValue("12", 0.8, first.rounding).text, "10");
-    EXPECT_EQ(PercentLineValue("12", 0.8, ReadChartSettings().rounding).text, "9");
+    EXPECT_EQ(PercentLineValue("12", 0.8, ReadChartSettings(hyoujyunStore()).rounding).text, "9");
 }
 
 // Each chart kind: the job run with the settings stored, then its pages
@@ -120,6 +120,8 @@ TEST_F(ChartFixture, PagesDrawFromTheSettingsTheJobGathered)
         storeOtherSettings();
 
         ChartJobInput in;
+
+        in.standard = &hyoujyunStore();
         in.record = rec.get();
         in.jobName = QStringLiteral("国道改良工事");
         in.kubun = c.kubun;

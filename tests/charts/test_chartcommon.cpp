@@ -96,7 +96,7 @@ TEST(ChartCommon, PercentLinesFollowTheRoundingChoice)
     };
     for (const auto &c : cases) {
         WriteRegString("DekiKikakuMarumehouhou", QString::fromUtf8(c.how));
-        const PercentLine l = PercentLineValue(QString::fromUtf8(c.limit), c.factor, ReadChartSettings().rounding);
+        const PercentLine l = PercentLineValue(QString::fromUtf8(c.limit), c.factor, ReadChartSettings(hyoujyunStore()).rounding);
         EXPECT_EQ(l.text, QString::fromUtf8(c.text)) << c.how << " " << c.limit;
         EXPECT_DOUBLE_EQ(l.mm, c.mm) << c.how << " " << c.limit;
     }
@@ -136,13 +136,13 @@ TEST(ChartCommon, ColoursAndSeriesSlots)
             WriteRegString("DEKISyanaiKikaku80Color", c.c80);
         if (c.c50)
             WriteRegString("DEKISyanaiKikaku50Color", c.c50);
-        const ChartSettings set = ReadChartSettings();
+        const ChartSettings set = ReadChartSettings(hyoujyunStore());
         EXPECT_EQ(set.company80Color, c.e80) << (c.c80 ? c.c80 : "missing");
         EXPECT_EQ(set.company50Color, c.e50) << (c.c50 ? c.c50 : "missing");
     }
-    EXPECT_EQ(ReadChartSettings().company80Style, psSolid);
+    EXPECT_EQ(ReadChartSettings(hyoujyunStore()).company80Style, psSolid);
     WriteRegString("DEKISyanaiKikaku50PenStyle", QStringLiteral("鎖線"));
-    EXPECT_EQ(ReadChartSettings().company50Style, psDashDot);
+    EXPECT_EQ(ReadChartSettings(hyoujyunStore()).company50Style, psDashDot);
 }
 
 TEST(ChartCommon, PageNumberOnlyForExactlyTrue)
@@ -155,7 +155,7 @@ TEST(ChartCommon, PageNumberOnlyForExactlyTrue)
     };
     for (const auto &c : cases) {
         WriteRegString("DekigataPagePrint", c.value);
-        const ChartSettings set = ReadChartSettings();
+        const ChartSettings set = ReadChartSettings(hyoujyunStore());
         EXPECT_EQ(set.pageNumbers, c.drawn) << c.value;
         TplPrev PL;
         PL.BeginDoc();

@@ -52,7 +52,7 @@ TEST(DosuTexts, DateTextBySetting)
     };
     for (const auto &c : cases) {
         WriteRegString("SeirekiHyouki", c.setting);
-        EXPECT_EQ(DosuDateText(c.date, ReadChartSettings().dateStyle), QString::fromUtf8(c.text))
+        EXPECT_EQ(DosuDateText(c.date, ReadChartSettings(hyoujyunStore()).dateStyle), QString::fromUtf8(c.text))
             << c.setting << " " << c.text;
     }
 }
@@ -85,7 +85,7 @@ protected:
     QList<LogFill> bars(const ChartInputs &in = {})
     {
         last = std::make_unique<TplPrev>();
-        record(*last, [&](TplPrev &p) { Dosuhyou(p, *rec, in, ReadChartSettings()); });
+        record(*last, [&](TplPrev &p) { Dosuhyou(p, *rec, in, ReadChartSettings(hyoujyunStore())); });
         return pageFills(*last);
     }
     // Bar of class k with n counts at m per row.

@@ -115,7 +115,7 @@ TEST_F(ChartFixture, BarsCountsAndClassValuesByMode)
     // classes -1 … 3: n 5, w 1, off 6.6, s 1
     WriteRegString("HistMemori", "False");
     TplPrev pl;
-    record(pl, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings()); });
+    record(pl, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings(hyoujyunStore())); });
     const QList<LogFill> fills = pageFills(pl);
     ASSERT_EQ(fills.size(), 4);
     EXPECT_TRUE(sameBox(fills[0].box, PX(6.6), PX(7.6), PY(19), PY(20)));   // class -1
@@ -140,7 +140,7 @@ TEST_F(ChartFixture, BarsCountsAndClassValuesByMode)
     // scale mode: every cell inside the axis, classes -4 … 6
     WriteRegString("HistMemori", "True");
     TplPrev scale;
-    record(scale, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings()); });
+    record(scale, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings(hyoujyunStore())); });
     ASSERT_EQ(textBoxes(scale, "-4").size(), 1);
     EXPECT_TRUE(sameBox(textBoxes(scale, "-4")[0], PX(3.6), PX(4.6), PY(20), PY(20.5)));
     ASSERT_EQ(textBoxes(scale, "6").size(), 2);   // with count label 6
@@ -154,7 +154,7 @@ TEST_F(ChartFixture, BarsCountsAndClassValuesByMode)
     // any other mode: no class values at all
     WriteRegString("HistMemori", "false");
     TplPrev none;
-    record(none, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings()); });
+    record(none, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings(hyoujyunStore())); });
     EXPECT_TRUE(textBoxes(none, "-1").isEmpty());
 
     // cm: 0.3 cm is 3 mm, class 3, its value printed in cm
@@ -162,7 +162,7 @@ TEST_F(ChartFixture, BarsCountsAndClassValuesByMode)
     rec->nyuryoku2 = "cm";
     setDifferences({"0.3"});
     TplPrev cm;
-    record(cm, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings()); });
+    record(cm, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings(hyoujyunStore())); });
     ASSERT_EQ(pageFills(cm).size(), 1);
     EXPECT_TRUE(sameBox(pageFills(cm)[0].box, PX(8.6), PX(9.6), PY(19), PY(20)));
     EXPECT_EQ(textBoxes(cm, "0.3").size(), 1);
@@ -201,7 +201,7 @@ TEST_F(ChartFixture, LimitLinesFollowTheSwitches)
     };
     for (const auto &c : cases) {
         TplPrev pl;
-        record(pl, [&](TplPrev &p) { HistForm(p, *rec, c.in, ReadChartSettings()); });
+        record(pl, [&](TplPrev &p) { HistForm(p, *rec, c.in, ReadChartSettings(hyoujyunStore())); });
         for (const auto &[colour, x] : c.lines) {
             const QList<LogLine> v = verticalLines(pl, colour, bottom, top);
             EXPECT_TRUE(hasLineAt(v, PX(x))) << c.name << " colour " << colour << " at " << x;
@@ -216,7 +216,7 @@ TEST_F(ChartFixture, LimitLinesFollowTheSwitches)
     // 3 mm inside, less than the class width 5): 20.8; 50 %: 21.2
     TplPrev all;
     record(all,
-           [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{false, true, true, true, true}, ReadChartSettings()); });
+           [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{false, true, true, true, true}, ReadChartSettings(hyoujyunStore())); });
     const struct { const char *text; double x, y; } values[] = {
         {"20", 13.1, 20.4}, {"-20", 5.1, 20.4}, {"15", 12.1, 20.8}, {"-15", 6.1, 20.8},
         {"16", 12.3, 20.8}, {"-16", 5.9, 20.8}, {"10", 11.1, 21.2}, {"-10", 7.1, 21.2},
@@ -238,7 +238,7 @@ TEST_F(ChartFixture, LimitBeyondTheAxisIsClampedButPrintsItsValue)
     rec->jyougen1 = "100";
     rec->kagen1.clear();
     TplPrev pl;
-    record(pl, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings()); });
+    record(pl, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings(hyoujyunStore())); });
     const QList<LogLine> v = verticalLines(pl, 255, int(PY(20) * 100 + 0.5), int(PY(10) * 100));
     ASSERT_EQ(v.size(), 1);
     EXPECT_TRUE(hasLineAt(v, PX(14.4)));
@@ -257,7 +257,7 @@ TEST_F(ChartFixture, AverageLineAndEmptySheetFooter)
     rec->goukei = "1";
     rec->sokutensu = "2";
     TplPrev pl;
-    record(pl, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings()); });
+    record(pl, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings(hyoujyunStore())); });
     // xa = xc(0.5 / 5) = 4.6 + 4.1 + 0.5
     const QList<LogLine> avg = verticalLines(pl, 0, int(PY(20) * 100 + 0.5), int(PY(9.5) * 100 + 0.5));
     EXPECT_TRUE(hasLineAt(avg, PX(9.2)));
@@ -271,7 +271,7 @@ TEST_F(ChartFixture, AverageLineAndEmptySheetFooter)
     rec->sokutensu = "0";
     rec->heikinti.clear();
     TplPrev empty;
-    record(empty, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings()); });
+    record(empty, [&](TplPrev &p) { HistForm(p, *rec, ChartInputs{}, ReadChartSettings(hyoujyunStore())); });
     EXPECT_EQ(empty.PageCount(), 1);
     EXPECT_TRUE(pageFills(empty).isEmpty());
     EXPECT_EQ(linesWithText(empty, 1, "測定数 0").size(), 1);
@@ -296,12 +296,13 @@ TEST_F(ChartFixture, ClassWidthTextIsUsedOrRefusedBeforeThePage)
             messages.clear();
             previews.clear();
             ChartJobInput in;
+            in.standard = &hyoujyunStore();
             in.record = rec.get();
             in.jobName = "国道改良工事";
             in.kubun = kubun;
             in.edit4 = c.text;
             TplPrev pl;
-            const int pages = HistClickPL(pl, in, 0);
+            const int pages = HistClickPL(pl, in, 0, nullptr);
             if (c.used) {
                 EXPECT_EQ(pages, 1);
                 EXPECT_TRUE(messages.all.isEmpty());
@@ -311,7 +312,7 @@ TEST_F(ChartFixture, ClassWidthTextIsUsedOrRefusedBeforeThePage)
                 ChartJobInput typed = in;
                 typed.edit4 = c.used;
                 TplPrev same;
-                HistClickPL(same, typed, 0);
+                HistClickPL(same, typed, 0, nullptr);
                 EXPECT_EQ(pl.OperationLog(), same.OperationLog());
                 continue;
             }
@@ -323,8 +324,8 @@ TEST_F(ChartFixture, ClassWidthTextIsUsedOrRefusedBeforeThePage)
             rec->Bunpu = c.text;
             TplPrev direct;
             record(direct, [&](TplPrev &p) {
-                HistForm(p, *rec, ChartInputs{}, ReadChartSettings());
-                Dosuhyou(p, *rec, ChartInputs{}, ReadChartSettings());
+                HistForm(p, *rec, ChartInputs{}, ReadChartSettings(hyoujyunStore()));
+                Dosuhyou(p, *rec, ChartInputs{}, ReadChartSettings(hyoujyunStore()));
             });
             EXPECT_EQ(direct.PageCount(), 0);
         }
@@ -341,13 +342,14 @@ TEST_F(ChartFixture, HistogramJobPrintsTheStoredSheetByAuthority)
     for (const auto &c : cases) {
         previews.clear();
         ChartJobInput in;
+        in.standard = &hyoujyunStore();
         in.record = rec.get();
         in.jobName = "国道改良工事";
         in.kubun = c.kubun;
         in.edit4 = "1";
         rec->LineDate.clear();   // the job reloads the stored rows
         TplPrev pl;
-        EXPECT_EQ(HistClickPL(pl, in, 0), 1) << c.kubun;
+        EXPECT_EQ(HistClickPL(pl, in, 0, nullptr), 1) << c.kubun;
         EXPECT_EQ(pl.Title(), "国道改良工事 ヒストグラム");
         EXPECT_EQ(pl.PageLandscape(1), c.landscape) << c.kubun;
         EXPECT_EQ(pl.plSetPrinter.PaperNumber, 9);
@@ -369,6 +371,7 @@ TEST_F(ChartFixture, TwoSheetsOfOneJobProposeTheirOwnPdfNames)
     store(*rec);
     for (const char *kouku : {"第1工区", "第2工区"}) {
         ChartJobInput in;
+        in.standard = &hyoujyunStore();
         in.record = rec.get();
         in.jobName = "国道改良工事";
         in.kubun = 0;
@@ -380,9 +383,9 @@ TEST_F(ChartFixture, TwoSheetsOfOneJobProposeTheirOwnPdfNames)
             rec->SaimokuMei = k == "第2工区" ? QStringLiteral("表層") : QString();
         };
         results = {1, 0};
-        HistButtonPrint(in);
+        HistButtonPrint(in, nullptr);
         results = {1, 0};
-        KanrizuButtonPrint(in);
+        KanrizuButtonPrint(in, nullptr);
     }
     EXPECT_EQ(fileNames, (QStringList{"国道改良工事-下層路盤工-第1工区-厚さ- ヒストグラム",
                                       "国道改良工事-下層路盤工-第1工区-厚さ- 管理図",
@@ -395,6 +398,7 @@ TEST_F(ChartFixture, ButtonReplacesEdit1AndAsksWhileUnsaved)
     fillKaihatuThickness(*rec, 20);
     store(*rec);
     ChartJobInput in;
+    in.standard = &hyoujyunStore();
     in.record = rec.get();
     in.jobName = "国道改良工事";
     in.kubun = 0;
@@ -405,7 +409,7 @@ TEST_F(ChartFixture, ButtonReplacesEdit1AndAsksWhileUnsaved)
 
     messages.otherwise = msg::Answer::No;
     results = {1};
-    EXPECT_EQ(HistButtonPrint(in), "1");
+    EXPECT_EQ(HistButtonPrint(in, nullptr), "1");
     EXPECT_EQ(messages.texts(), QStringList{"データを保存しますか？"});
     EXPECT_TRUE(previews.isEmpty());
     EXPECT_EQ(saves, 0);
@@ -413,7 +417,7 @@ TEST_F(ChartFixture, ButtonReplacesEdit1AndAsksWhileUnsaved)
     messages.otherwise = msg::Answer::Yes;
     messages.clear();
     results = {1, 1, 0};   // preview twice, then 閉じる
-    EXPECT_EQ(HistButtonPrint(in), "1");
+    EXPECT_EQ(HistButtonPrint(in, nullptr), "1");
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(previews.size(), 2);
 }

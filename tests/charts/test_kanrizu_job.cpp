@@ -51,6 +51,7 @@ protected:
     ChartJobInput input(int kubun)
     {
         ChartJobInput in;
+        in.standard = &hyoujyunStore();
         in.record = rec.get();
         in.jobName = QStringLiteral("国道改良工事");
         in.kubun = kubun;
@@ -78,7 +79,7 @@ TEST_F(KanrizuJobTest, ChartOfTheAuthorityOnLandscapePages)
     for (const auto &c : cases) {
         storedSheet(QString::number(c.kubun), 21, "5");
         TplPrev pl;
-        EXPECT_EQ(XkanrizuClickPL(pl, input(c.kubun), 0), 2) << c.kubun;
+        EXPECT_EQ(XkanrizuClickPL(pl, input(c.kubun), 0, nullptr), 2) << c.kubun;
         EXPECT_EQ(shownPages, 2) << c.kubun;
         EXPECT_TRUE(shownLandscape) << c.kubun;
         EXPECT_EQ(shownTitle, QStringLiteral("国道改良工事 管理図")) << c.kubun;
@@ -99,7 +100,7 @@ TEST_F(KanrizuJobTest, EmptyStepAndClassWidthTakeTheBoxesThenOne)
         ChartJobInput in = input(0);
         in.edit5 = c.edit5;
         TplPrev pl;
-        EXPECT_EQ(XkanrizuClickPL(pl, in, 0), 1) << c.stored << "/" << c.edit5;
+        EXPECT_EQ(XkanrizuClickPL(pl, in, 0, nullptr), 1) << c.stored << "/" << c.edit5;
         EXPECT_EQ(rec->KanrizuMemori, QString::fromUtf8(c.memori)) << c.stored << "/" << c.edit5;
         EXPECT_EQ(rec->Bunpu, "2");
     }
@@ -137,7 +138,7 @@ TEST_F(KanrizuJobTest, StepThatIsNoPositiveNumberRefusesOnlyTheXChart)
         messages.clear();
         previews = 0;
         TplPrev pl;
-        EXPECT_EQ(XkanrizuClickPL(pl, input(c.kubun), 0), c.drawn ? 1 : 0);
+        EXPECT_EQ(XkanrizuClickPL(pl, input(c.kubun), 0, nullptr), c.drawn ? 1 : 0);
         EXPECT_EQ(previews, c.drawn ? 1 : 0);
         if (!c.drawn) {
             EXPECT_EQ(pl.PageCount(), 0);
@@ -163,7 +164,7 @@ TEST_F(KanrizuJobTest, SheetNotStoredRecordsNothing)
 {
     fillSheet(*rec, "0", 1, 3);
     TplPrev pl;
-    EXPECT_EQ(XkanrizuClickPL(pl, input(0), 0), 0);
+    EXPECT_EQ(XkanrizuClickPL(pl, input(0), 0, nullptr), 0);
     EXPECT_EQ(previews, 0);
     EXPECT_TRUE(messages.all.isEmpty());
 }
@@ -199,7 +200,7 @@ TEST_F(KanrizuJobTest, ButtonAsksWhileUnsavedAndSetsTheClassWidthBox)
             ++saves;
             return true;
         };
-        EXPECT_EQ(KanrizuButtonPrint(in), QString::fromUtf8(c.edit4After)) << c.edit4;
+        EXPECT_EQ(KanrizuButtonPrint(in, nullptr), QString::fromUtf8(c.edit4After)) << c.edit4;
         EXPECT_EQ(messages.texts().count(QStringLiteral("データを保存しますか？")), c.questions) << c.edit4;
         EXPECT_EQ(saves, c.answer == msg::Answer::Yes && !c.saved ? 1 : 0) << c.edit4;
         EXPECT_EQ(previews, c.previewsAfter) << c.edit4;

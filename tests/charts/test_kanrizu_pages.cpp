@@ -81,7 +81,7 @@ protected:
     int recordX(const ChartInputs &in = {})
     {
         pl.BeginDoc();
-        const ChartSettings set = ReadChartSettings();
+        const ChartSettings set = ReadChartSettings(hyoujyunStore());
         xScale = Xkanrizu(pl, *rec, in, set);
         XkanrizuDate(pl, *rec, in, set);
         pl.EndDoc();
@@ -90,7 +90,7 @@ protected:
     int recordSicyou(const ChartInputs &in = {})
     {
         pl.BeginDoc();
-        const ChartSettings set = ReadChartSettings();
+        const ChartSettings set = ReadChartSettings(hyoujyunStore());
         sicyouScale = sicyoukanrizu(pl, *rec, in, set);
         sicyoukanrizuDate(pl, *rec, in, set);
         pl.EndDoc();
@@ -300,7 +300,7 @@ TEST_F(KanrizuPageTest, PeriodDatesByTheDateFormAndOnlyWhenSwitchedOn)
             EXPECT_TRUE(inCell[0].contains("\"" + expected + "\"")) << inCell[0].toStdString();
         }
         if (QString(c.draw) == "True") {
-            EXPECT_EQ(KanrizuDateText(rec->Hiduke1, ReadChartSettings().dateStyle), expected)
+            EXPECT_EQ(KanrizuDateText(rec->Hiduke1, ReadChartSettings(hyoujyunStore()).dateStyle), expected)
                 << c.form << "/" << c.date;
         }
     }

@@ -92,10 +92,10 @@ TEST_F(RadarSheets, PointsOfAKnownSheet)
     TplPrev pl;
     record(pl, [&](TplPrev &p) {
         for (const auto &k : points)
-            MakePrevENData(adg, p, 0, k.F, 20, 255, k.Ro != 1, 1, k.Ro, "下層路盤工#細目", *rec);
-        MakePrevENData(adg, p, 3, 20, 20, 255, false, 4, 1, "上層路盤工#", *rec);       // 100 %
-        MakePrevENData(adg, p, 1, 5, 0, 255, false, 2, 1, "x#", *rec);                   // no tolerance
-        MakePrevENData(adg, p, 6, 5, 20, 255, false, 3, 1, "x#", *rec);                  // no such axis
+            MakePrevENData(adg, p, {0, k.F, 20, 255, k.Ro != 1, 1, k.Ro, "下層路盤工#細目"}, *rec);
+        MakePrevENData(adg, p, {3, 20, 20, 255, false, 4, 1, "上層路盤工#"}, *rec);       // 100 %
+        MakePrevENData(adg, p, {1, 5, 0, 255, false, 2, 1, "x#"}, *rec);                   // no tolerance
+        MakePrevENData(adg, p, {6, 5, 20, 255, false, 3, 1, "x#"}, *rec);                  // no such axis
     });
     for (const auto &k : points)
         EXPECT_EQ(adg.cell(1, k.Ro), "9.5#" + FormatGeneral(k.y)) << k.F;
@@ -119,7 +119,7 @@ TEST_F(RadarSheets, PointsOfAKnownSheet)
     // a difference in cm is set against the tolerance in mm
     rec->nyuryoku2 = "cm";
     TplPrev cm;
-    record(cm, [&](TplPrev &p) { MakePrevENData(adg, p, 0, 1.5, 30, 255, false, 5, 1, "a#", *rec); });
+    record(cm, [&](TplPrev &p) { MakePrevENData(adg, p, {0, 1.5, 30, 255, false, 5, 1, "a#"}, *rec); });
     EXPECT_EQ(adg.cell(5, 1), "9.5#" + FormatGeneral(17 - 3.375));
     EXPECT_TRUE(pageTexts(cm, 1).contains("+1.5cm (+50%)"));
 }
@@ -133,8 +133,9 @@ TEST_F(RadarSheets, ToleranceRange)
     for (const auto &c : cases) {
         rec->jyougen1 = c.up;
         rec->kagen1 = c.low;
-        EXPECT_EQ(ToleranceRangeText(*rec), QString::fromUtf8(c.text)) << c.up << "/" << c.low;
-        EXPECT_EQ(rec->jyougen1, QString::fromUtf8(c.upAfter));
+        const RadarTolerance t = ToleranceRangeText(*rec);
+        EXPECT_EQ(t.text, QString::fromUtf8(c.text)) << c.up << "/" << c.low;
+        EXPECT_EQ(t.upper, QString::fromUtf8(c.upAfter));
     }
 }
 
@@ -172,7 +173,7 @@ TEST_F(RadarSheets, GatheringChartsTheFirstSixSheetsWithATolerance)
     RadarTables tables = t;
     TplPrev pl;
     keyToRecord();
-    EXPECT_EQ(RecordRadar(pl, *rec, tables), 1);
+    EXPECT_EQ(RecordRadar(pl, *rec, tables).pages, 1);
     EXPECT_FALSE(pl.PageLandscape(1));
     for (int c : {1, 2, 4, 5, 6})
         EXPECT_FALSE(tables.Ad2.cell(c, 1).isEmpty()) << c;
@@ -226,4 +227,33 @@ TEST_F(RadarSheets, ClosingTheDialogPrintsNothing)
     EXPECT_EQ(previews.size(), 1);
     EXPECT_EQ(fileNames, QStringList{"厚さのバラツキ"});  // the page's title, not "print"
 
+}
+
+TEST_F(RadarSheets, TheRecordHoldsTheLastSheetCharted)
+{
+    storeSheet("A工", "", "10", "-10", {"2"}, "2.0");
+    storeSheet("C工", "細", "", "-5", {"-5", "1"}, "-2.0");   // only a lower tolerance
+    storeSheet("B工", "", "", "", {"1"}, "1.0");              // no tolerance: not charted
+    RadarTables t = GatherRadar(*rec, [&] { keyToRecord(); });
+    TplPrev pl;
+    const RadarRecording r = RecordRadar(pl, *rec, t);
+    EXPECT_TRUE(r.charted);
+    EXPECT_EQ(r.kousyumei, "C工");
+    EXPECT_EQ(r.saimokuMei, "細");
+    EXPECT_EQ(r.jyougen1, "5");
+
+    RadarJobInput in;
+    in.record = rec.get();
+    in.formToDb = [&] { keyToRecord(); };
+    EXPECT_EQ(N26Print(in), 1);
+    EXPECT_EQ(rec->KousyuMei(), "C工");
+    EXPECT_EQ(rec->SaimokuMei, "細");
+    EXPECT_EQ(rec->jyougen1, "5");
+    EXPECT_EQ(rec->heikinti, "-2.0");
+
+    RadarTables none;
+    none.Ad1.clear();
+    none.Ad2.clear();
+    TplPrev empty;
+    EXPECT_FALSE(RecordRadar(empty, *rec, none).charted);
 }

@@ -260,20 +260,6 @@ TEST_F(KikakuTest, SavedSwitchAnswersGouhiCheck)
     EXPECT_FALSE(sheetSide.GetGouhiCheck("舗装工", "幅", ""));
 }
 
-TEST_F(KikakuTest, GouhiCheckWorksWithAndWithoutTheDialogsRecord)
-{
-    fill(*rec, "舗装工", "厚さ", "");
-    ASSERT_TRUE(rec->KikakuPutData());
-    ASSERT_EQ(KikakuRecord, nullptr);
-    EXPECT_TRUE(KikakuGouhiCheck("舗装工", "厚さ", ""));
-    KikakuRecord = rec.get();
-    rec->gouhi.clear();
-    EXPECT_TRUE(KikakuGouhiCheck("舗装工", "厚さ", ""));
-    EXPECT_EQ(rec->gouhi, "Checked");
-    EXPECT_FALSE(KikakuGouhiCheck("舗装工", "幅", ""));
-    KikakuRecord = nullptr;
-}
-
 TEST_F(KikakuTest, ColumnLimitIsTheEnginesLimit)
 {
     // VARCHAR(8) of SJIS_0208 holds 16 bytes: the engine takes 16 and refuses

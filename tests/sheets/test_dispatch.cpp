@@ -93,6 +93,7 @@ protected:
     DataSheetPrintInput input()
     {
         DataSheetPrintInput in;
+        in.standard = &hyoujyunStore();
         in.record = rec.get();
         in.jobName = "国道改良工事";
         in.kubun = 0;
@@ -123,7 +124,7 @@ TEST_F(PrintCycle, UnsavedSheetAnsweredNoOrCancelPrintsNothing)
         DataSheetPrintInput in = input();
         in.sheetSaved = false;
         results = {1, 6};
-        const DataSheetPrintResult r = PrintDataSheet(in);
+        const DataSheetPrintResult r = PrintDataSheet(in, nullptr);
         EXPECT_EQ(messages.texts(), QStringList{"データを保存しますか？"});
         EXPECT_EQ(r.jobs, 0);
         EXPECT_TRUE(dialogs.isEmpty());
@@ -140,13 +141,13 @@ TEST_F(PrintCycle, UnsavedSheetAnsweredYesSavesFirstAndARefusedSaveStops)
     in.sheetSaved = false;
     saveResult = false;
     results = {1};
-    EXPECT_EQ(PrintDataSheet(in).jobs, 0);
+    EXPECT_EQ(PrintDataSheet(in, nullptr).jobs, 0);
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(dialogs.isEmpty());
 
     saveResult = true;
     results = {1};
-    EXPECT_EQ(PrintDataSheet(in).jobs, 1);
+    EXPECT_EQ(PrintDataSheet(in, nullptr).jobs, 1);
     EXPECT_EQ(saves, 2);
     EXPECT_EQ(dialogs, (QStringList{"印刷設定", "印刷設定"}));  // shown again after the preview
 }
@@ -157,7 +158,7 @@ TEST_F(PrintCycle, PreviewTwiceThenPrintRunsThreeJobsOnTheStoredSheet)
     rec->LineDate.clear();
     rec->LineDate << linedate::MakeRow(rec->ID, {"未保存", "", "1", "1", "0", ""}, 1);
     results = {1, 1, 6};
-    const DataSheetPrintResult r = PrintDataSheet(input());
+    const DataSheetPrintResult r = PrintDataSheet(input(), nullptr);
     EXPECT_EQ(r.jobs, 3);
     EXPECT_TRUE(r.printed);
     EXPECT_EQ(dialogs.size(), 3);
@@ -196,7 +197,7 @@ TEST_F(PrintCycle, TwoSheetsOfOneJobProposeTheirOwnPdfNames)
         DataSheetPrintInput in = input();
         in.formToDb = [this, kouku] { rec->Kouku->Koukumei = QString::fromUtf8(kouku); };
         results = {6};
-        PrintDataSheet(in);
+        PrintDataSheet(in, nullptr);
     }
     EXPECT_EQ(suggested, (QStringList{"国道改良工事-下層路盤工-第1工区-厚さ- データシート.pdf",
                                       "国道改良工事-下層路盤工-第2工区-厚さ- データシート.pdf"}));
@@ -208,7 +209,7 @@ TEST_F(PrintCycle, CloseRightAwayRunsNoJob)
     results = {0};
     DataSheetPrintInput in = input();
     in.edit4 = "";
-    const DataSheetPrintResult r = PrintDataSheet(in);
+    const DataSheetPrintResult r = PrintDataSheet(in, nullptr);
     EXPECT_EQ(r.jobs, 0);
     EXPECT_FALSE(r.printed);
     EXPECT_EQ(formToDbCalls, 0);
@@ -217,7 +218,7 @@ TEST_F(PrintCycle, CloseRightAwayRunsNoJob)
     EXPECT_FALSE(QFile::exists(pdf));
 
     results = {1, 0};
-    EXPECT_EQ(PrintDataSheet(in).edit4, "1");
+    EXPECT_EQ(PrintDataSheet(in, nullptr).edit4, "1");
 }
 
 TEST_F(PrintCycle, EveryAuthorityAndDataFormPreviewsItsStoredSheet)
@@ -240,7 +241,7 @@ TEST_F(PrintCycle, EveryAuthorityAndDataFormPreviewsItsStoredSheet)
         in.yousiki = c.yousiki;
         in.points = c.points;
         results = {1, 0};
-        const DataSheetPrintResult r = PrintDataSheet(in);
+        const DataSheetPrintResult r = PrintDataSheet(in, nullptr);
         ASSERT_EQ(previews.size(), 1) << c.kubun << c.yousiki << c.points;
         const QStringList &log = previews[0];
         const QString o = QString::fromLatin1(c.orientation);
@@ -264,7 +265,7 @@ TEST_F(PrintCycle, NothingRecordedShowsAndPrintsNothing)
         if (!c.storedKey)
             in.formToDb = [this] { rec->Koumoku = "未登録の項目"; };
         results = {1, 6};
-        const DataSheetPrintResult r = PrintDataSheet(in);
+        const DataSheetPrintResult r = PrintDataSheet(in, nullptr);
         EXPECT_EQ(r.jobs, 2) << c.kubun;
         EXPECT_FALSE(r.printed) << c.kubun;
         EXPECT_TRUE(previews.isEmpty()) << c.kubun;
@@ -278,7 +279,7 @@ TEST_F(PrintCycle, ADatabaseFailureEndsTheCycleWithItsMessage)
     results = {1, 1};
     DataSheetPrintInput in = input();
     in.formToDb = [this] { WriteRegString("qx71passdata", dataDir.filePath("missing")); };
-    const DataSheetPrintResult r = PrintDataSheet(in);
+    const DataSheetPrintResult r = PrintDataSheet(in, nullptr);
     EXPECT_EQ(r.jobs, 0);
     ASSERT_EQ(messages.all.size(), 1);
     EXPECT_FALSE(messages.all[0].text.isEmpty());

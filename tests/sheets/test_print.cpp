@@ -68,8 +68,6 @@ TEST(PrintConversion, CentimetresToUnitsTruncateTheSinglePrecisionValue)
         EXPECT_EQ(PLUnitX(c.cm), c.units) << c.cm;
         EXPECT_EQ(PLUnitY(c.cm), c.units) << c.cm;
     }
-    EXPECT_FLOAT_EQ(CorrectX(2.3f), 2.3f);
-    EXPECT_FLOAT_EQ(CorrectY(5.4f), 5.4f);
 }
 
 TEST(PrintFigures, LineBoxCircleAndFill)

@@ -29,18 +29,17 @@ TEST(PrintStyle, PenStyleReadsTheStoredLineKindsInColumnOrder)
     store.MakeHyoujyun();
     EXPECT_EQ(store.Ad7[1], QStringLiteral("実線"));
 
-    TPenStyle L1, L2, C, R1, R2, ki1, ki2, he, p50, p80;
-    PenStyle(store, L1, L2, C, R1, R2, ki1, ki2, he, p50, p80);
-    EXPECT_EQ(L2, psDot);   // Ad6 column 0
-    EXPECT_EQ(L1, psSolid);
-    EXPECT_EQ(C, psDashDot);
-    EXPECT_EQ(R1, psSolid);
-    EXPECT_EQ(R2, psDot);
-    EXPECT_EQ(ki1, psDashDot);
-    EXPECT_EQ(ki2, psSolid);
-    EXPECT_EQ(he, psDot);
-    EXPECT_EQ(p50, psSolid);
-    EXPECT_EQ(p80, psDashDot);  // Ad7 column 4
+    const ChartStyles s = PenStyle(store);
+    EXPECT_EQ(s.L2, psDot);   // Ad6 column 0
+    EXPECT_EQ(s.L1, psSolid);
+    EXPECT_EQ(s.C, psDashDot);
+    EXPECT_EQ(s.R1, psSolid);
+    EXPECT_EQ(s.R2, psDot);
+    EXPECT_EQ(s.ki1, psDashDot);
+    EXPECT_EQ(s.ki2, psSolid);
+    EXPECT_EQ(s.he, psDot);
+    EXPECT_EQ(s.p50, psSolid);
+    EXPECT_EQ(s.p80, psDashDot);  // Ad7 column 4
 }
 
 TEST(PrintStyle, GetKetasuSetsEachPairAndLeavesUnknownSettingsAlone)
@@ -56,16 +55,15 @@ TEST(PrintStyle, GetKetasuSetsEachPairAndLeavesUnknownSettingsAlone)
         {"", " 1", "x", "caller", "caller", "caller", 9, 9, 9},
     };
     for (const auto &c : cases) {
-        QString m1 = "caller", m2 = "caller", ma = "caller";
-        int i1 = 9, i2 = 9, ia = 9;
-        GetKetasu(c.s1, c.s2, c.sa, m1, m2, ma, i1, i2, ia);
+        const SheetNumberFormat caller{"caller", 9};
+        const SheetFormats f = GetKetasu(c.s1, c.s2, c.sa, SheetFormats{caller, caller, caller});
         const QString name = QString("%1/%2/%3").arg(c.s1, c.s2, c.sa);
-        EXPECT_EQ(m1, c.m1) << name.toStdString();
-        EXPECT_EQ(m2, c.m2) << name.toStdString();
-        EXPECT_EQ(ma, c.ma) << name.toStdString();
-        EXPECT_EQ(i1, c.i1) << name.toStdString();
-        EXPECT_EQ(i2, c.i2) << name.toStdString();
-        EXPECT_EQ(ia, c.ia) << name.toStdString();
+        EXPECT_EQ(f.design.mask, c.m1) << name.toStdString();
+        EXPECT_EQ(f.average.mask, c.m2) << name.toStdString();
+        EXPECT_EQ(f.difference.mask, c.ma) << name.toStdString();
+        EXPECT_EQ(f.design.decimals, c.i1) << name.toStdString();
+        EXPECT_EQ(f.average.decimals, c.i2) << name.toStdString();
+        EXPECT_EQ(f.difference.decimals, c.ia) << name.toStdString();
     }
 }
 
@@ -114,7 +112,7 @@ TEST(PrintStyle, SheetSaColorByTheMinusSwitch)
     };
     for (const auto &c : cases) {
         WriteRegString("SheetSamainasuColor", c.sw);
-        EXPECT_EQ(SheetSaColor(store, c.text, ReadSheetSettings().minusColour), c.color) << c.sw << " " << c.text;
+        EXPECT_EQ(SheetSaColor(store, c.text, ReadSheetSettings(hyoujyunStore()).minusColour), c.color) << c.sw << " " << c.text;
     }
 }
 
@@ -123,7 +121,7 @@ TEST(PrintStyle, SheetSaColorReadsTheRunTimeStore)
     TempSettings settings;
     WriteRegString("SheetSamainasuColor", "False");
     hyoujyunStore().Ad8[2] = 4242;
-    const bool minusColour = ReadSheetSettings().minusColour;
+    const bool minusColour = ReadSheetSettings(hyoujyunStore()).minusColour;
     EXPECT_EQ(SheetSaColor(hyoujyunStore(), QStringLiteral("1"), minusColour), 4242);
     MakeHyoujyun();  // nothing stored: black
     EXPECT_EQ(SheetSaColor(hyoujyunStore(), QStringLiteral("1"), minusColour), 0);

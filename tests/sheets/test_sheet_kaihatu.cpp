@@ -107,7 +107,7 @@ protected:
     {
         pl = std::make_unique<TplPrev>();
         pl->BeginDoc();
-        kaihatuatusaFukasaForm(*pl, SheetJobContext{*rec, gouhi, ReadSheetSettings()});
+        kaihatuatusaFukasaForm(*pl, SheetJobContext{*rec, gouhi, ReadSheetSettings(hyoujyunStore())});
         pl->EndDoc();
         return pageTexts(*pl, 1);
     }
@@ -196,7 +196,7 @@ TEST_F(KaihatuFrame, ComparisonLabelStaysWithoutComparison)
 TEST_F(KaihatuFrame, GouhiFromTheStoredRule)
 {
     fillKaihatuThickness(*rec, 1);
-    EXPECT_FALSE(SheetGouhiCheck(*rec));
+    EXPECT_FALSE(SheetGouhiCheck(*rec, nullptr));
     TKikaku rule;
     rule.kousyumei = rec->KousyuMei();
     rule.Koumokumei = rec->Koumoku;
@@ -207,12 +207,14 @@ TEST_F(KaihatuFrame, GouhiFromTheStoredRule)
     rule.gouhi = "Checked";
     rule.jisyamei = "自社規格";
     ASSERT_TRUE(rule.KikakuPutData());
-    EXPECT_TRUE(SheetGouhiCheck(*rec));
-    // The tolerance dialog's record answers when it exists.
+    EXPECT_TRUE(SheetGouhiCheck(*rec, nullptr));
+    // The tolerance dialog's record answers when it is given, and keeps the
+    // switch of the rule found.
     TKikaku dialogRecord;
-    KikakuRecord = &dialogRecord;
-    EXPECT_TRUE(SheetGouhiCheck(*rec));
-    KikakuRecord = nullptr;
+    EXPECT_TRUE(SheetGouhiCheck(*rec, &dialogRecord));
+    EXPECT_EQ(dialogRecord.gouhi, "Checked");
+    rec->Koumoku = "幅";
+    EXPECT_FALSE(SheetGouhiCheck(*rec, &dialogRecord));
 }
 
 }  // namespace

@@ -104,7 +104,10 @@ TEST(SheetRules, PageCount)
 class SheetPaging : public SheetFixture {
 protected:
     // Records the sheet in memory (no reload) on pl.
-    void record(TplPrev &pl) { RecordDataSheet(pl, *rec, SheetLayout::KaihatuAtusa); }
+    void record(TplPrev &pl)
+    {
+        RecordDataSheet(pl, *rec, SheetLayout::KaihatuAtusa, ReadSheetSettings(hyoujyunStore()), nullptr);
+    }
 };
 
 TEST_F(SheetPaging, PagesPageNumbersAndWhereRowsLand)

@@ -41,14 +41,14 @@ bool same(const SheetSettings &a, const SheetSettings &b)
 TEST(SheetSettingsRead, EmptyFileGivesTheDefaultsAndEveryValueIsRead)
 {
     TempSettings settings;
-    EXPECT_TRUE(same(ReadSheetSettings(), SheetSettings{}));
+    EXPECT_TRUE(same(ReadSheetSettings(hyoujyunStore()), SheetSettings{}));
     storeOtherSettings();
-    EXPECT_TRUE(same(ReadSheetSettings(), otherSettings()));
+    EXPECT_TRUE(same(ReadSheetSettings(hyoujyunStore()), otherSettings()));
     // Each switch on its own, and only for exactly "True".
     for (const char *name : kSwitches)
         WriteRegString(QString::fromLatin1(name), QStringLiteral("true"));
     WriteRegString(QStringLiteral("DekigataJyucyuPrint"), QStringLiteral("false"));
-    EXPECT_TRUE(same(ReadSheetSettings(), SheetSettings{}));
+    EXPECT_TRUE(same(ReadSheetSettings(hyoujyunStore()), SheetSettings{}));
     const struct { const char *name; bool SheetSettings::*field; } one[] = {
         {"DekigataPagePrint", &SheetSettings::pageNumbers}, {"Sheetpurasu", &SheetSettings::plusSign},
         {"SheetSamainasuColor", &SheetSettings::minusColour}, {"SheetTani", &SheetSettings::units},
@@ -58,7 +58,7 @@ TEST(SheetSettingsRead, EmptyFileGivesTheDefaultsAndEveryValueIsRead)
         WriteRegString(QString::fromLatin1(o.name), QStringLiteral("True"));
         SheetSettings want;
         want.*o.field = true;
-        EXPECT_TRUE(same(ReadSheetSettings(), want)) << o.name;
+        EXPECT_TRUE(same(ReadSheetSettings(hyoujyunStore()), want)) << o.name;
         WriteRegString(QString::fromLatin1(o.name), QString());
     }
 }
@@ -83,8 +83,8 @@ TEST_F(SheetFixture, LayoutsDrawFromTheSettingsTheJobGathered)
         storeOtherSettings();
 
         TplPrev job;
-        RecordDataSheet(job, *rec, layout);
-        const bool gouhi = SheetGouhiCheck(*rec);
+        RecordDataSheet(job, *rec, layout, ReadSheetSettings(hyoujyunStore()), nullptr);
+        const bool gouhi = SheetGouhiCheck(*rec, nullptr);
         TempSettings nothingStored;
         auto draw = [&](const SheetSettings &set) {
             auto pl = std::make_unique<TplPrev>();

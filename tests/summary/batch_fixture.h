@@ -126,13 +126,14 @@ protected:
             QStringList log;
             SetPrintCycleHooks({{}, [&](TplPrev &p) { log = p.OperationLog(); }});
             DataSheetPrintInput d;
+            d.standard = &hyoujyunStore();
             d.record = r.get();
             d.jobName = kJob;
             d.kubun = kubun;
             d.yousiki = s.points == 1 ? 1 : 0;
             d.points = s.points == 5 ? 1 : 0;
             d.edit4 = "1";
-            DateSheetClickPL(pl, d, 0);
+            DateSheetClickPL(pl, d, 0, nullptr);
             SetPrintCycleHooks({});
             return log;
         }
@@ -140,7 +141,7 @@ protected:
         r->Bunpu = "1";
         r->KanrizuMemori = "1";
         pl.plSetPrinter.Orientation = kind == BatchKind::ControlChart || kubun == 2 ? poLandscape : poPortrait;
-        const ChartSettings set = ReadChartSettings();
+        const ChartSettings set = ReadChartSettings(hyoujyunStore());
         pl.BeginDoc();
         if (kind == BatchKind::Histogram) {
             if (kubun == 2)

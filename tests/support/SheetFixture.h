@@ -91,7 +91,7 @@ inline bool showsMinusZero(const QString &text)
 inline int recordLayout(TplPrev &pl, const Tdeki &r, const SheetLayoutDef &def, bool gouhi = false)
 {
     pl.BeginDoc();
-    DrawSheet(pl, SheetJobContext{r, gouhi, ReadSheetSettings()}, def);
+    DrawSheet(pl, SheetJobContext{r, gouhi, ReadSheetSettings(hyoujyunStore())}, def);
     pl.EndDoc();
     return pl.PageCount();
 }
@@ -100,7 +100,7 @@ inline int recordLayout(TplPrev &pl, const Tdeki &r, const SheetLayoutDef &def, 
 inline void recordFrame(TplPrev &pl, SheetFrameFn frame, const Tdeki &r)
 {
     pl.BeginDoc();
-    frame(pl, SheetJobContext{r, false, ReadSheetSettings()});
+    frame(pl, SheetJobContext{r, false, ReadSheetSettings(hyoujyunStore())});
     pl.EndDoc();
 }
 

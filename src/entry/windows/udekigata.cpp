@@ -1108,7 +1108,8 @@ void Tfdekigata::Button4Click()
     fillPrintInput(in);
     in.yousiki = RadioGroup2->itemIndex();
     in.points = RadioGroup1->itemIndex();
-    const DataSheetPrintResult res = PrintDataSheet(in);
+    in.rule = KikakuRecord;
+    const DataSheetPrintResult res = PrintDataSheet(in, this);
     Edit4->setText(res.edit4);
 }
 
@@ -1141,7 +1142,7 @@ void Tfdekigata::fillPrintInput(SheetPrintInput &in)
         return m_lastSaveWrote;
     };
     in.formToDb = [this] { FormToDb(); };
-    in.parent = this;
+    in.standard = &hyoujyunStore();
 }
 
 ChartJobInput Tfdekigata::chartJobInput()
@@ -1155,12 +1156,12 @@ ChartJobInput Tfdekigata::chartJobInput()
 
 void Tfdekigata::Button14Click()
 {
-    Edit4->setText(KanrizuButtonPrint(chartJobInput()));
+    Edit4->setText(KanrizuButtonPrint(chartJobInput(), this));
 }
 
 void Tfdekigata::Button13Click()
 {
-    Edit4->setText(HistButtonPrint(chartJobInput()));
+    Edit4->setText(HistButtonPrint(chartJobInput(), this));
 }
 
 void Tfdekigata::N26Click()

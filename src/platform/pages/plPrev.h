@@ -57,10 +57,12 @@ enum TFontStyle : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut =
 
 enum TPrinterOrientation { poPortrait, poLandscape };
 
+inline constexpr int kPaperA4 = 9;  // PaperNumber of A4
+
 // Printer settings of a job.
 struct TplSetPrinter {
     QString PrinterName;        // a name of NkPrinter().PrinterNames(); unknown → default
-    int PaperNumber = 9;        // 9 = A4 (the only paper laid out; others print as A4)
+    int PaperNumber = kPaperA4; // A4 (the only paper laid out; others print as A4)
     TPrinterOrientation Orientation = poPortrait;
     QString OutputFile;         // PDF file when printing to PDF; empty → asked for
     // When set, printing to PDF appends the pages to this open file instead
@@ -207,6 +209,14 @@ private:
     int m_curX = 0, m_curY = 0;
     std::vector<Page> m_pages;
 };
+
+// Every form is laid out on A4: sets the job's paper and orientation before
+// its BeginDoc.
+inline void StartA4(TplPrev &PL, TPrinterOrientation orientation)
+{
+    PL.plSetPrinter.PaperNumber = kPaperA4;
+    PL.plSetPrinter.Orientation = orientation;
+}
 
 // One PDF file that takes the pages of several documents in turn, each page
 // in its own orientation (a batch of print jobs into one file).

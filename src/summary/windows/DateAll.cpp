@@ -16,6 +16,7 @@
 #include "fbdb.h"
 #include "uDekiPrinter.h"
 #include "uEditkousyu.h"
+#include "uKikakuti.h"
 #include "uKouku.h"
 
 #include <algorithm>
@@ -79,8 +80,7 @@ namespace {
 void startDocument(TplPrev &PL, const QString &title, TPrinterOrientation o)
 {
     PL.SetTitle(title);
-    PL.plSetPrinter.PaperNumber = 9;
-    PL.plSetPrinter.Orientation = o;
+    StartA4(PL, o);
 }
 
 // Printed without preview; pages recorded, 0 when nothing was drawn.
@@ -141,7 +141,7 @@ int TDateAll::PrintDataSheet(TplPrev &PL, const QString &jobName, QWidget *paren
         LoadedTakasaMaxMin(rec);
     else
         LoadedMaxMin(rec);
-    RecordDataSheet(PL, rec, d.layout);
+    RecordDataSheet(PL, rec, d.layout, ReadSheetSettings(hyoujyunStore()), KikakuRecord);
     return printDocument(PL, parent);
 }
 
@@ -191,7 +191,7 @@ BatchRunResult TDateAll::PrintAll(TplPrev &PL, const BatchRunInput &in)
     // The job's own record (ordering party, contractor) for the page headers.
     rec.Kouji->kojimei = in.jobName;
     LoadKojiByName(rec);
-    const ChartSettings chartSettings = ReadChartSettings();
+    const ChartSettings chartSettings = ReadChartSettings(hyoujyunStore());
 
     for (const BatchRow &row : in.rows) {
         if (row.kousyu.isEmpty())
