@@ -1,5 +1,6 @@
 #include "Backup.h"
 
+#include "FileErrors.h"
 #include "MessageService.h"
 #include "fbdb.h"
 
@@ -49,11 +50,11 @@ bool CopyFile(const QString &source, const QString &target, QString *error)
     const QString folder = targetInfo.absolutePath();
     if (!QFileInfo(folder).isDir())
         return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n')
-                    + fb::systemErrorMessage(QFileInfo::exists(folder) ? ENOTDIR : ENOENT));
+                    + fileerr::systemErrorMessage(QFileInfo::exists(folder) ? ENOTDIR : ENOENT));
     // A name of its own in the target's folder until the copy has passed.
     QTemporaryFile part(QDir(folder).filePath(targetInfo.fileName() + QStringLiteral(".XXXXXX")));
     if (!part.open())
-        return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n') + fb::systemErrorMessage(errno));
+        return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n') + fileerr::systemErrorMessage(errno));
     part.close();
     const QString partPath = part.fileName();
     try {
@@ -79,7 +80,7 @@ bool CopyFile(const QString &source, const QString &target, QString *error)
     // Readable by others as a copied file is (the temporary one is private).
     QFile::setPermissions(partPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(target).constData()) != 0)
-        return fail(QDir::toNativeSeparators(target) + QLatin1Char('\n') + fb::systemErrorMessage(errno));
+        return fail(QDir::toNativeSeparators(target) + QLatin1Char('\n') + fileerr::systemErrorMessage(errno));
     part.setAutoRemove(false);
     return true;
 }

@@ -264,26 +264,6 @@ TEST_F(Backup, CopyThatFailsValidationIsRemoved)
     EXPECT_EQ(l.readAll().size(), live.size());
 }
 
-// The system's errors are said in Japanese, its own text only in brackets
-// after them, never "Unknown error".
-TEST(BackupMessages, SystemErrorsInJapanese)
-{
-    for (int error : {ENOENT, ENOTDIR, EISDIR, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EFBIG, EIO, ENAMETOOLONG,
-                      EMFILE, ENOMEM, EBUSY, EXDEV, 0, 9999}) {
-        const QString text = fb::systemErrorMessage(error);
-        EXPECT_GT(text.at(0).unicode(), 0x3000) << error << ": " << text.toStdString();
-        EXPECT_FALSE(text.contains("Unknown error")) << error;
-        const qsizetype bracket = text.indexOf(QStringLiteral("（"));
-        if (error != 0) {
-            EXPECT_GT(bracket, 0) << error;
-            EXPECT_TRUE(text.endsWith(QStringLiteral("）"))) << error;
-        }
-    }
-    EXPECT_TRUE(fb::systemErrorMessage(ENOSPC).startsWith("ディスクの空き容量が足りません。（"));
-    EXPECT_TRUE(fb::systemErrorMessage(EROFS).startsWith("読み取り専用の場所には書き込めません。（"));
-    EXPECT_EQ(fb::systemErrorMessage(9999), "ファイルの読み書きに失敗しました。（エラー番号 9999）");
-}
-
 TEST_F(Backup, DialogShowsFoldersAndDefaultName)
 {
     WriteRegString(QStringLiteral("qx71backpassdata"), target.path());
