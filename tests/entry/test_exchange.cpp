@@ -4,6 +4,7 @@
 #include "DataListForms.h"
 #include "DataLists.h"
 #include "ExchangeFile.h"
+#include "FileErrors.h"
 #include "WindowFixture.h"
 
 #include "AdvStringGrid.h"
@@ -15,7 +16,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace wintest;
 
@@ -280,7 +284,7 @@ TEST(ExchangeNames, FailedSaveLeavesNoFile)
     QTemporaryDir dir;
     QString error;
     EXPECT_FALSE(dtx::SaveFile(dir.filePath(QStringLiteral("missing/x.dtx")), {"1"}, &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.startsWith("ファイルまたはフォルダーが見つかりません。（")) << error.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
@@ -540,6 +544,58 @@ TEST_F(Exchange, ExportDialogTicksEveryStoredSheetAndWritesSafeNames)
     EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join('/').toStdString();
     // The shared sheet record was not touched.
     EXPECT_TRUE(DekiRecord->LineDate.isEmpty());
+}
+
+// A link to nothing under the name of the second of three sheets: the name
+// is taken, so that sheet goes to " (2)"; all three are written and the link
+// stays as it was.
+TEST_F(Exchange, DanglingLinkUnderAnExportNameIsATakenName)
+{
+    const QList<SheetKey> keys = {{"工事A", "舗装工", "", "厚さ", ""},
+                                  {"工事B", "舗装工", "", "厚さ", ""},
+                                  {"工事C", "舗装工", "", "厚さ", ""}};
+    for (const SheetKey &k : keys)
+        storeSheet(k, "1", "0", {{"No.1", "1", "2", "1", "", ""}});
+    const QString linkPath = out.filePath("工事B-舗装工--厚さ-.dtx");
+    ASSERT_TRUE(QFile::link(out.filePath("nowhere/target.dtx"), linkPath));
+    QStringList written;
+    QString error;
+    EXPECT_TRUE(ExportSheets(StoredHeadList(), out.path(), &written, &error)) << error.toStdString();
+    EXPECT_EQ(written.size(), 3);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::System, QDir::Name),
+              QStringList({"工事A-舗装工--厚さ-.dtx", "工事B-舗装工--厚さ- (2).dtx", "工事B-舗装工--厚さ-.dtx",
+                           "工事C-舗装工--厚さ-.dtx"}));
+    EXPECT_EQ(QFileInfo(linkPath).symLinkTarget(), out.filePath("nowhere/target.dtx"));
+    EXPECT_FALSE(QFileInfo::exists(linkPath));
+    EXPECT_EQ(dtx::ReadFile(out.filePath("工事B-舗装工--厚さ- (2).dtx")).rows,
+              storedRows({"工事B", "舗装工", "", "厚さ", ""}));
+}
+
+// A folder that takes no new file (even for root): every sheet is tried and
+// the message lists each file with its reason in Japanese.
+TEST_F(Exchange, ExportErrorsAreListedInJapanese)
+{
+    const QString closed = QStringLiteral("/sys");
+    QTemporaryFile probe(closed + QStringLiteral("/verdano-XXXXXX"));
+    errno = 0;
+    if (probe.open())
+        GTEST_SKIP() << "/sys takes new files here";
+    const int refused = errno;
+    for (const char *job : {"工事A", "工事B", "工事C"})
+        storeSheet({job, "舗装工", "", "厚さ", ""}, "1", "0", {{"No.1", "1", "2", "1", "", ""}});
+    onModal<TfDekigataEX2>([&](TfDekigataEX2 &d) {
+        d.Edit1()->setText(closed);
+        d.Button3()->click();
+        d.SaveButton()->click();
+    });
+    w->N20->trigger();
+    const QString reason = fileerr::systemErrorMessage(refused);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts()[0], "ファイルを保存できませんでした。\nエクスポート先：/sys\n保存できなかったファイル（3件）"
+                                   "\n  工事A-舗装工--厚さ-.dtx：" + reason
+                                   + "\n  工事B-舗装工--厚さ-.dtx：" + reason
+                                   + "\n  工事C-舗装工--厚さ-.dtx：" + reason
+                                   + "\n保存したファイル（0件）");
 }
 
 }  // namespace
