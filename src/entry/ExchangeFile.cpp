@@ -352,6 +352,13 @@ int RowsLineCount(const QStringList &rows)
     return count;
 }
 
+QString RowsLeftOutMessage(int kept, int leftOut)
+{
+    return QStringLiteral("入力表の行数を超えるため、先頭の%1行を読み込みました。残りの%2行は読み込んでいません。")
+        .arg(kept)
+        .arg(leftOut);
+}
+
 QString DataFormName(int lineCount)
 {
     switch (lineCount) {
@@ -378,9 +385,7 @@ ImportPlan PlanImport(const ReadResult &read, int windowLines, int gridRows)
     plan.ok = true;
     plan.rows = read.rows.mid(0, gridRows);
     if (read.rows.size() > gridRows)
-        plan.message = QStringLiteral("入力表の行数を超えるため、先頭の%1行を読み込みました。残りの%2行は読み込んでいません。")
-                           .arg(gridRows)
-                           .arg(read.rows.size() - gridRows);
+        plan.message = RowsLeftOutMessage(gridRows, int(read.rows.size()) - gridRows);
     return plan;
 }
 

@@ -87,6 +87,10 @@ struct ImportPlan {
 // windowLines: the LINE columns of the window's data form (6, 12 or 18).
 ImportPlan PlanImport(const ReadResult &read, int windowLines, int gridRows);
 
+// Rows beyond the entry grid (an import or a paste): the first kept were
+// taken, leftOut were not.
+QString RowsLeftOutMessage(int kept, int leftOut);
+
 // "厚さ・幅", "高さ 3点", "高さ 5点" for 6, 12, 18 columns.
 QString DataFormName(int lineCount);
 

@@ -521,6 +521,47 @@ TEST_F(Exchange, PasteCutAndDeleteMarkTheSheetUnsaved)
     SheetSaved = true;
 }
 
+// A paste with more lines than the rows from its origin down fills what
+// fits and says how many lines were left out, as the import does.
+TEST_F(Exchange, PasteBeyondTheGridSaysHowManyLinesWereLeftOut)
+{
+    setForm(1, 0);
+    entry::EntryGrid *g = w->entryGrid();
+    const auto menu = [g] { g->V1Click(); };
+    const auto ctrlV = [this] {
+        w->Ad1->setFocus();
+        QTest::keyClick(w->Ad1, Qt::Key_V, Qt::ControlModifier);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> paste;
+        int lines, origin, lastRow;
+        QStringList texts;
+    } cases[] = {
+        {"menu 600", menu, 600, 1, 500, {"入力表の行数を超えるため、先頭の500行を読み込みました。残りの100行は読み込んでいません。"}},
+        {"ctrl+v 600", ctrlV, 600, 1, 500, {"入力表の行数を超えるため、先頭の500行を読み込みました。残りの100行は読み込んでいません。"}},
+        {"ctrl+v 600 at row 10", ctrlV, 600, 10, 500,
+         {"入力表の行数を超えるため、先頭の491行を読み込みました。残りの109行は読み込んでいません。"}},
+        {"menu 500 fits", menu, 500, 1, 500, {}},
+    };
+    ASSERT_EQ(w->Ad1->grid()->rowCount(), 501);
+    for (const auto &c : cases) {
+        w->Ad1->grid()->clearNormalCells();
+        QStringList clip;
+        for (int i = 1; i <= c.lines; ++i)
+            clip << QStringLiteral("P%1").arg(i);
+        QApplication::clipboard()->setText(clip.join("\r\n") + "\r\n");
+        w->Ad1->setCurrentCell(1, c.origin);
+        w->Ad1->selectRange(QRect(QPoint(1, c.origin), QPoint(1, c.origin)));
+        messages.all.clear();
+        c.paste();
+        EXPECT_EQ(messages.texts(), c.texts) << c.name;
+        EXPECT_EQ(w->Ad1->grid()->cell(1, c.origin), "P1") << c.name;
+        EXPECT_EQ(w->Ad1->grid()->cell(1, c.lastRow), QStringLiteral("P%1").arg(c.lastRow - c.origin + 1)) << c.name;
+    }
+    SheetSaved = true;
+}
+
 TEST_F(Exchange, ExportDialogTicksEveryStoredSheetAndWritesSafeNames)
 {
     storeSheet({"工事:1/2", "舗装工", "", "厚さ", ""}, "1", "0", {{"No.1", "1", "2", "1", "", ""}});
