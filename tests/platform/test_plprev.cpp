@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -467,6 +468,10 @@ TEST(PlPrev, PdfWriteErrorsSayWhyInJapanese)
         for (const QString &text : messages.texts())
             EXPECT_TRUE(text.endsWith(reason)) << text.toStdString();
     }
+    // The device is still there: a document without pages removes only a
+    // file of its own.
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile());
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/dev/full")));
 }
 
 TEST(PlPrev, EmptyDocumentShowsAndPrintsNothing)

@@ -3,6 +3,7 @@
 #include "FileErrors.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
@@ -812,9 +813,10 @@ bool TplPdfDocument::Close()
     if (m_out) {
         m_out->close();
         ok = ok && m_out->errorMessage().isEmpty();
+        // A file of ours without pages goes; never another file or a device.
+        if (m_pages == 0 && QFileInfo(m_file).isFile())
+            QFile::remove(m_file);
     }
-    if (m_pages == 0 && !m_file.isEmpty())
-        QFile::remove(m_file);
     return ok;
 }
 
