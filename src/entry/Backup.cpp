@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "DbFiles.h"
+#include "FileErrors.h"
 #include "MessageService.h"
 #include "fbdb.h"
 
@@ -77,13 +78,13 @@ bool CopyFile(const QString &source, const QString &target, QString *error, cons
     const QString folder = targetInfo.absolutePath();
     if (!QFileInfo(folder).isDir())
         return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n')
-                    + fb::systemErrorMessage(QFileInfo::exists(folder) ? ENOTDIR : ENOENT));
+                    + fileerr::systemErrorMessage(QFileInfo::exists(folder) ? ENOTDIR : ENOENT));
     // A name of its own in the target's folder until the copy has passed.
     removeStaleParts(QDir(folder));
     QTemporaryFile part(QDir(folder).filePath(
         kPartPrefix + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX")));
     if (!part.open())
-        return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n') + fb::systemErrorMessage(errno));
+        return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n') + fileerr::systemErrorMessage(errno));
     part.close();
     const QString partPath = part.fileName();
     try {
@@ -110,7 +111,7 @@ bool CopyFile(const QString &source, const QString &target, QString *error, cons
     // Readable by others as a copied file is (the temporary one is private).
     QFile::setPermissions(partPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     if (::rename(QFile::encodeName(partPath).constData(), QFile::encodeName(target).constData()) != 0)
-        return fail(QDir::toNativeSeparators(target) + QLatin1Char('\n') + fb::systemErrorMessage(errno));
+        return fail(QDir::toNativeSeparators(target) + QLatin1Char('\n') + fileerr::systemErrorMessage(errno));
     part.setAutoRemove(false);
     return true;
 }

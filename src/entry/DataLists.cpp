@@ -12,6 +12,7 @@
 #include "uKouku.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 namespace {
@@ -70,6 +71,23 @@ void DeleteListedSheet(const HeadListRow &row)
     DeleteSheetData(rec);
 }
 
+namespace {
+
+// Lines of a list in the export report: the first kExportListed, then how
+// many more.
+constexpr int kExportListed = 10;
+
+void appendListed(QString &out, const QString &heading, const QStringList &lines)
+{
+    out += QStringLiteral("\n%1（%2件）").arg(heading).arg(lines.size());
+    for (int i = 0; i < lines.size() && i < kExportListed; ++i)
+        out += QStringLiteral("\n  ") + lines[i];
+    if (lines.size() > kExportListed)
+        out += QStringLiteral("\n  …ほか%1件").arg(lines.size() - kExportListed);
+}
+
+}  // namespace
+
 bool ExportSheets(const QList<HeadListRow> &sheets, const QString &folder, QStringList *written, QString *error,
                   const progress::Report &report)
 {
@@ -78,9 +96,15 @@ bool ExportSheets(const QList<HeadListRow> &sheets, const QString &folder, QStri
     Tdeki rec;
     const qint64 total = sheets.size();
     qint64 done = 0;
+    QStringList saved;
+    QStringList failed;  // "file: reason"
+    bool stopped = false;
     for (const HeadListRow &row : sheets) {
-        if (!progress::goOn(report, done, total))
-            return true;
+        if (!progress::goOn(report, done, total)) {
+            stopped = true;
+            break;
+        }
+        ++done;
         setKey(rec, row);
         rec.LineDate.clear();
         LoadSheetData(rec);
@@ -89,16 +113,23 @@ bool ExportSheets(const QList<HeadListRow> &sheets, const QString &folder, QStri
         const QString path = dtx::UniqueFilePath(folder, name);
         QString why;
         if (!dtx::SaveFile(path, rec.LineDate, &why)) {
-            if (error)
-                *error = QDir::toNativeSeparators(path) + QLatin1Char('\n') + why;
-            return false;
+            failed << QFileInfo(path).fileName() + QStringLiteral("：") + why;
+            continue;
         }
+        saved << QFileInfo(path).fileName();
         if (written)
             *written << path;
-        ++done;
     }
-    progress::goOn(report, done, total);
-    return true;
+    if (!stopped)
+        progress::goOn(report, done, total);
+    if (failed.isEmpty())
+        return true;
+    if (error) {
+        *error = QStringLiteral("エクスポート先：") + QDir::toNativeSeparators(folder);
+        appendListed(*error, QStringLiteral("保存できなかったファイル"), failed);
+        appendListed(*error, QStringLiteral("保存したファイル"), saved);
+    }
+    return false;
 }
 
 // ---- registered-data browser ------------------------------------------------

@@ -15,10 +15,12 @@
 void DeleteListedSheet(const HeadListRow &row);
 
 // Writes the rows of each listed sheet into folder as an exchange file named
-// after its key (made safe; " (2)" … when the name is taken). Stops at the
-// first file that cannot be written; written holds the paths written so far,
-// error the reason. Nothing is written when folder is empty. report hears of
-// each file written; when it answers stop, the export ends there (true).
+// after its key (made safe; " (2)" … when the name is taken). A file that
+// cannot be written does not stop the others: written holds the paths
+// written; when any failed the result is false and error lists, in Japanese,
+// the files not written with their reasons and the files written. Nothing is
+// written when folder is empty. report hears of each sheet before it is
+// written; when it answers stop, the export ends there.
 bool ExportSheets(const QList<HeadListRow> &sheets, const QString &folder, QStringList *written,
                   QString *error, const progress::Report &report = {});
 

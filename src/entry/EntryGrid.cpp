@@ -502,13 +502,15 @@ QPoint Ad2NextCell(int col, int row)
     return {1, 1};
 }
 
-void PasteIntoRange(GridModel &grid, const QRect &sel, const QString &clip)
+GridModel::PasteLines PasteIntoRange(GridModel &grid, const QRect &sel, const QString &clip)
 {
+    GridModel::PasteLines first;
     grid.beginUpdate();
     for (int c = sel.left(); c <= sel.right(); ++c)
         for (int r = sel.top(); r <= sel.bottom(); ++r)
-            grid.pasteText(c, r, clip);
+            grid.pasteText(c, r, clip, c == sel.left() && r == sel.top() ? &first : nullptr);
     grid.endUpdate();
+    return first;
 }
 
 }  // namespace entry

@@ -93,7 +93,8 @@ QString NonDigitChars(const QString &s);
 QPoint Ad2NextCell(int col, int row);
 
 // Paste of the pop-up menu: every cell of `sel` in turn is the origin of the
-// clipboard text, column by column.
-void PasteIntoRange(GridModel &grid, const QRect &sel, const QString &clip);
+// clipboard text, column by column. Returns the lines kept and left out
+// below the grid from the first origin (the selection's top row).
+GridModel::PasteLines PasteIntoRange(GridModel &grid, const QRect &sel, const QString &clip);
 
 }  // namespace entry

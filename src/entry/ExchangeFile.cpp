@@ -1,5 +1,6 @@
 #include "ExchangeFile.h"
 
+#include "FileErrors.h"
 #include "LineDate.h"
 #include "Tdeki.h"
 
@@ -10,6 +11,10 @@
 #include <QSysInfo>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 namespace dtx {
 
@@ -262,24 +267,34 @@ ReadResult ReadFile(const QString &path)
 bool SaveFile(const QString &path, const QStringList &rows, QString *error)
 {
     // A temporary file beside the target, renamed at the end (no sync to
-    // disk: an exchange file can be written again).
+    // disk: an exchange file can be written again). errno is read right
+    // after the call that failed.
     const QFileInfo target(path);
     QTemporaryFile tmp(target.absoluteDir().filePath(QStringLiteral(".dtx-XXXXXX")));
     const QByteArray bytes = WriteDocument(rows);
-    bool ok = tmp.open() && tmp.write(bytes) == bytes.size() && tmp.flush();
+    int systemError = 0;
+    errno = 0;
+    bool ok = tmp.open();
+    if (ok) {
+        errno = 0;
+        ok = tmp.write(bytes) == bytes.size() && tmp.flush();
+    }
     if (ok) {
         tmp.close();
         if (target.exists())
             QFile::remove(path);
+        errno = 0;
         ok = tmp.rename(path);
     }
+    if (!ok)
+        systemError = errno;
     if (ok) {
         tmp.setAutoRemove(false);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         return true;
     }
     if (error)
-        *error = tmp.errorString();
+        *error = fileerr::deviceErrorMessage(tmp, systemError);
     return false;
 }
 
@@ -299,8 +314,13 @@ QString SafeFileName(const QString &name, const QString &extension)
 QString UniqueFilePath(const QString &folder, const QString &name, const QString &extension)
 {
     const QDir dir(folder);
+    // Taken: any directory entry of that name, a link to nothing included.
+    const auto taken = [](const QString &p) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(p).constData(), &st) == 0;
+    };
     QString path = dir.filePath(name + extension);
-    for (int n = 2; QFileInfo::exists(path); ++n) {
+    for (int n = 2; taken(path); ++n) {
         const QString suffix = QStringLiteral(" (%1)").arg(n);
         const int room = kMaxNameBytes - int((suffix + extension).toUtf8().size());
         path = dir.filePath(cutToBytes(name, room) + suffix + extension);
@@ -332,6 +352,13 @@ int RowsLineCount(const QStringList &rows)
     return count;
 }
 
+QString RowsLeftOutMessage(int kept, int leftOut)
+{
+    return QStringLiteral("入力表の行数を超えるため、先頭の%1行を読み込みました。残りの%2行は読み込んでいません。")
+        .arg(kept)
+        .arg(leftOut);
+}
+
 QString DataFormName(int lineCount)
 {
     switch (lineCount) {
@@ -358,9 +385,7 @@ ImportPlan PlanImport(const ReadResult &read, int windowLines, int gridRows)
     plan.ok = true;
     plan.rows = read.rows.mid(0, gridRows);
     if (read.rows.size() > gridRows)
-        plan.message = QStringLiteral("入力表の行数を超えるため、先頭の%1行を読み込みました。残りの%2行は読み込んでいません。")
-                           .arg(gridRows)
-                           .arg(read.rows.size() - gridRows);
+        plan.message = RowsLeftOutMessage(gridRows, int(read.rows.size()) - gridRows);
     return plan;
 }
 

@@ -51,7 +51,8 @@ ReadResult ReadDocument(const QByteArray &bytes);
 ReadResult ReadFile(const QString &path);
 
 // Writes rows to path through a temporary file, so a failed write leaves no
-// half file under path. Returns false with error set when it fails.
+// half file under path. Returns false with error set when it fails (the
+// reason in Japanese).
 bool SaveFile(const QString &path, const QStringList &rows, QString *error = nullptr);
 
 // A file name (without folder and extension) the file system takes: the
@@ -60,8 +61,9 @@ bool SaveFile(const QString &path, const QStringList &rows, QString *error = nul
 // name + extension fits in 255 bytes of UTF-8. An empty result becomes "_".
 QString SafeFileName(const QString &name, const QString &extension = kExtension);
 
-// folder/name + extension, or, when that file exists, name + " (2)",
-// " (3)" … + extension, the first that does not exist.
+// folder/name + extension, or, when that name is taken (any directory entry,
+// a link to nothing included), name + " (2)", " (3)" … + extension, the
+// first that is free.
 QString UniqueFilePath(const QString &folder, const QString &name, const QString &extension = kExtension);
 
 // Export name of a sheet: job, work type, section, measured item and detail
@@ -84,6 +86,10 @@ struct ImportPlan {
 };
 // windowLines: the LINE columns of the window's data form (6, 12 or 18).
 ImportPlan PlanImport(const ReadResult &read, int windowLines, int gridRows);
+
+// Rows beyond the entry grid (an import or a paste): the first kept were
+// taken, leftOut were not.
+QString RowsLeftOutMessage(int kept, int leftOut);
 
 // "厚さ・幅", "高さ 3点", "高さ 5点" for 6, 12, 18 columns.
 QString DataFormName(int lineCount);

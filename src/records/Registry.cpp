@@ -1,5 +1,8 @@
 #include "Registry.h"
 
+#include "FileErrors.h"
+#include "MessageService.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -10,6 +13,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+
+#include <cerrno>
 
 namespace {
 
@@ -61,12 +66,27 @@ QString readValue(const QString &key)
     return asText(store().value(key));
 }
 
+// True while the writes fail since the last report, so that a run of writes
+// to a file that cannot take them is told once.
+bool writeFailureReported = false;
+
 void writeValue(const QString &key, const QString &value)
 {
     QSettings &s = store();
     s.setValue(key, value);
+    errno = 0;
     s.sync();
+    const int systemError = errno;  // of the call that failed inside sync()
     ++generation;
+    if (s.status() == QSettings::NoError) {
+        writeFailureReported = false;
+        return;
+    }
+    if (writeFailureReported)
+        return;
+    writeFailureReported = true;
+    msg::error(QStringLiteral("設定ファイルに書き込めませんでした。\n%1\n%2")
+                   .arg(QDir::toNativeSeparators(s.fileName()), fileerr::systemErrorMessage(systemError)));
 }
 
 // folder + "/" + file, without doubling a trailing "/"; empty when no folder.

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QtGlobal>
 
-// Writes Value under Name. Nothing is reported when the file cannot be written.
+// Writes Value under Name. When the file cannot be written the value is kept
+// for this run and the reason is reported in Japanese (once for a run of
+// failing writes).
 void WriteRegString(const QString &Name, const QString &Value);
 
 // The value Name; the empty text when it was never written.

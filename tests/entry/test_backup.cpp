@@ -5,6 +5,7 @@
 #include "BackupForm.h"
 #include "DataLists.h"
 #include "SheetWriter.h"
+#include "FileErrors.h"
 #include "ProgressWatch.h"
 #include "StartupCheck.h"
 #include "WindowFixture.h"
@@ -175,11 +176,11 @@ TEST_F(Backup, FailureWhileFrozenLeavesTheFileOrdinary)
         bool thawFails;
         QString says;  // in the message; empty: the exception goes on
     } cases[] = {
-        {"disk full", [] { throw fb::DbError(fb::systemErrorMessage(ENOSPC), fb::ErrorKind::DiskFull); }, false,
-         fb::systemErrorMessage(ENOSPC)},
+        {"disk full", [] { throw fb::DbError(fileerr::systemErrorMessage(ENOSPC), fb::ErrorKind::DiskFull); }, false,
+         fileerr::systemErrorMessage(ENOSPC)},
         {"no memory", [] { throw std::bad_alloc(); }, false, QString()},
-        {"disk full, END BACKUP failing", [] { throw fb::DbError(fb::systemErrorMessage(ENOSPC), fb::ErrorKind::DiskFull); },
-         true, fb::systemErrorMessage(ENOSPC)},
+        {"disk full, END BACKUP failing", [] { throw fb::DbError(fileerr::systemErrorMessage(ENOSPC), fb::ErrorKind::DiskFull); },
+         true, fileerr::systemErrorMessage(ENOSPC)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -470,26 +471,6 @@ TEST_F(Backup, CopyThatFailsValidationIsRemoved)
     QFile l(db());
     ASSERT_TRUE(l.open(QIODevice::ReadOnly));
     EXPECT_EQ(l.readAll().size(), live.size());
-}
-
-// The system's errors are said in Japanese, its own text only in brackets
-// after them, never "Unknown error".
-TEST(BackupMessages, SystemErrorsInJapanese)
-{
-    for (int error : {ENOENT, ENOTDIR, EISDIR, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EFBIG, EIO, ENAMETOOLONG,
-                      EMFILE, ENOMEM, EBUSY, EXDEV, 0, 9999}) {
-        const QString text = fb::systemErrorMessage(error);
-        EXPECT_GT(text.at(0).unicode(), 0x3000) << error << ": " << text.toStdString();
-        EXPECT_FALSE(text.contains("Unknown error")) << error;
-        const qsizetype bracket = text.indexOf(QStringLiteral("（"));
-        if (error != 0) {
-            EXPECT_GT(bracket, 0) << error;
-            EXPECT_TRUE(text.endsWith(QStringLiteral("）"))) << error;
-        }
-    }
-    EXPECT_TRUE(fb::systemErrorMessage(ENOSPC).startsWith("ディスクの空き容量が足りません。（"));
-    EXPECT_TRUE(fb::systemErrorMessage(EROFS).startsWith("読み取り専用の場所には書き込めません。（"));
-    EXPECT_EQ(fb::systemErrorMessage(9999), "ファイルの読み書きに失敗しました。（エラー番号 9999）");
 }
 
 // The copy goes in chunks with its progress; a stop between two chunks

@@ -4,6 +4,7 @@
 #include "DataListForms.h"
 #include "DataLists.h"
 #include "ExchangeFile.h"
+#include "FileErrors.h"
 #include "ProgressWatch.h"
 #include "WindowFixture.h"
 
@@ -16,7 +17,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace wintest;
 
@@ -281,7 +285,7 @@ TEST(ExchangeNames, FailedSaveLeavesNoFile)
     QTemporaryDir dir;
     QString error;
     EXPECT_FALSE(dtx::SaveFile(dir.filePath(QStringLiteral("missing/x.dtx")), {"1"}, &error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.startsWith("ファイルまたはフォルダーが見つかりません。（")) << error.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
@@ -518,6 +522,47 @@ TEST_F(Exchange, PasteCutAndDeleteMarkTheSheetUnsaved)
     SheetSaved = true;
 }
 
+// A paste with more lines than the rows from its origin down fills what
+// fits and says how many lines were left out, as the import does.
+TEST_F(Exchange, PasteBeyondTheGridSaysHowManyLinesWereLeftOut)
+{
+    setForm(1, 0);
+    entry::EntryGrid *g = w->entryGrid();
+    const auto menu = [g] { g->V1Click(); };
+    const auto ctrlV = [this] {
+        w->Ad1->setFocus();
+        QTest::keyClick(w->Ad1, Qt::Key_V, Qt::ControlModifier);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> paste;
+        int lines, origin, lastRow;
+        QStringList texts;
+    } cases[] = {
+        {"menu 600", menu, 600, 1, 500, {"入力表の行数を超えるため、先頭の500行を読み込みました。残りの100行は読み込んでいません。"}},
+        {"ctrl+v 600", ctrlV, 600, 1, 500, {"入力表の行数を超えるため、先頭の500行を読み込みました。残りの100行は読み込んでいません。"}},
+        {"ctrl+v 600 at row 10", ctrlV, 600, 10, 500,
+         {"入力表の行数を超えるため、先頭の491行を読み込みました。残りの109行は読み込んでいません。"}},
+        {"menu 500 fits", menu, 500, 1, 500, {}},
+    };
+    ASSERT_EQ(w->Ad1->grid()->rowCount(), 501);
+    for (const auto &c : cases) {
+        w->Ad1->grid()->clearNormalCells();
+        QStringList clip;
+        for (int i = 1; i <= c.lines; ++i)
+            clip << QStringLiteral("P%1").arg(i);
+        QApplication::clipboard()->setText(clip.join("\r\n") + "\r\n");
+        w->Ad1->setCurrentCell(1, c.origin);
+        w->Ad1->selectRange(QRect(QPoint(1, c.origin), QPoint(1, c.origin)));
+        messages.all.clear();
+        c.paste();
+        EXPECT_EQ(messages.texts(), c.texts) << c.name;
+        EXPECT_EQ(w->Ad1->grid()->cell(1, c.origin), "P1") << c.name;
+        EXPECT_EQ(w->Ad1->grid()->cell(1, c.lastRow), QStringLiteral("P%1").arg(c.lastRow - c.origin + 1)) << c.name;
+    }
+    SheetSaved = true;
+}
+
 TEST_F(Exchange, ExportDialogTicksEveryStoredSheetAndWritesSafeNames)
 {
     storeSheet({"工事:1/2", "舗装工", "", "厚さ", ""}, "1", "0", {{"No.1", "1", "2", "1", "", ""}});
@@ -588,6 +633,58 @@ TEST_F(Exchange, ExportShowsProgressAndStopsBetweenFiles)
     EXPECT_EQ(watch.counts.value(30), "30 / 30");
     EXPECT_EQ(QDir(all.path()).entryList(QDir::Files | QDir::Hidden).size(), 30);
     EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join('/').toStdString();
+}
+
+// A link to nothing under the name of the second of three sheets: the name
+// is taken, so that sheet goes to " (2)"; all three are written and the link
+// stays as it was.
+TEST_F(Exchange, DanglingLinkUnderAnExportNameIsATakenName)
+{
+    const QList<SheetKey> keys = {{"工事A", "舗装工", "", "厚さ", ""},
+                                  {"工事B", "舗装工", "", "厚さ", ""},
+                                  {"工事C", "舗装工", "", "厚さ", ""}};
+    for (const SheetKey &k : keys)
+        storeSheet(k, "1", "0", {{"No.1", "1", "2", "1", "", ""}});
+    const QString linkPath = out.filePath("工事B-舗装工--厚さ-.dtx");
+    ASSERT_TRUE(QFile::link(out.filePath("nowhere/target.dtx"), linkPath));
+    QStringList written;
+    QString error;
+    EXPECT_TRUE(ExportSheets(StoredHeadList(), out.path(), &written, &error)) << error.toStdString();
+    EXPECT_EQ(written.size(), 3);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::System, QDir::Name),
+              QStringList({"工事A-舗装工--厚さ-.dtx", "工事B-舗装工--厚さ- (2).dtx", "工事B-舗装工--厚さ-.dtx",
+                           "工事C-舗装工--厚さ-.dtx"}));
+    EXPECT_EQ(QFileInfo(linkPath).symLinkTarget(), out.filePath("nowhere/target.dtx"));
+    EXPECT_FALSE(QFileInfo::exists(linkPath));
+    EXPECT_EQ(dtx::ReadFile(out.filePath("工事B-舗装工--厚さ- (2).dtx")).rows,
+              storedRows({"工事B", "舗装工", "", "厚さ", ""}));
+}
+
+// A folder that takes no new file (even for root): every sheet is tried and
+// the message lists each file with its reason in Japanese.
+TEST_F(Exchange, ExportErrorsAreListedInJapanese)
+{
+    const QString closed = QStringLiteral("/sys");
+    QTemporaryFile probe(closed + QStringLiteral("/verdano-XXXXXX"));
+    errno = 0;
+    if (probe.open())
+        GTEST_SKIP() << "/sys takes new files here";
+    const int refused = errno;
+    for (const char *job : {"工事A", "工事B", "工事C"})
+        storeSheet({job, "舗装工", "", "厚さ", ""}, "1", "0", {{"No.1", "1", "2", "1", "", ""}});
+    onModal<TfDekigataEX2>([&](TfDekigataEX2 &d) {
+        d.Edit1()->setText(closed);
+        d.Button3()->click();
+        d.SaveButton()->click();
+    });
+    w->N20->trigger();
+    const QString reason = fileerr::systemErrorMessage(refused);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts()[0], "ファイルを保存できませんでした。\nエクスポート先：/sys\n保存できなかったファイル（3件）"
+                                   "\n  工事A-舗装工--厚さ-.dtx：" + reason
+                                   + "\n  工事B-舗装工--厚さ-.dtx：" + reason
+                                   + "\n  工事C-舗装工--厚さ-.dtx：" + reason
+                                   + "\n保存したファイル（0件）");
 }
 
 }  // namespace

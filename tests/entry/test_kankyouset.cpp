@@ -5,6 +5,7 @@
 
 #include "AceLib.h"
 #include "AceUtil.h"
+#include "FileErrors.h"
 #include "MessageService.h"
 #include "Registry.h"
 #include "TestMessages.h"
@@ -25,6 +26,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -248,6 +253,35 @@ TEST_F(Kankyouset, ColourNumbersOutsideTheIntRangeReadAsBlack)
         dlg.readActivationValues();
         EXPECT_EQ(dlg.Edit2()->palette().color(QPalette::Base), c.shown) << c.stored;
     }
+}
+
+// The dialog's values into a settings file where even root may not create
+// one (/sys): the reason is told once in Japanese, whatever the number of
+// values written.
+TEST_F(Kankyouset, UnwritableSettingsFileIsToldOnceInJapanese)
+{
+    const QString folder = QStringLiteral("/sys/verdano-test");
+    errno = 0;
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0) {
+        ::rmdir(QFile::encodeName(folder).constData());
+        GTEST_SKIP() << "/sys takes new folders here";
+    }
+    const int refused = errno;
+    const QString file = folder + QStringLiteral("/verdano.ini");
+    setSettingsFile(file);
+    {
+        Tfkankyouset dlg;
+        dlg.show();
+        dlg.Edit1()->setText(oldFolder.path());
+        dlg.Edit5()->setText(oldFolder.path());
+        okButton(&dlg)->click();
+    }
+    const QStringList texts = messages.texts();
+    EXPECT_EQ(texts.count("設定ファイルに書き込めませんでした。\n" + file + "\n" + fileerr::systemErrorMessage(refused)), 1)
+        << texts.join('/').toStdString();
+    EXPECT_EQ(ReadRegString("qx71passdata"), oldFolder.path());  // kept for this run
+    EXPECT_FALSE(QFile::exists(file));
+    setSettingsFile(settings.file());
 }
 
 TEST_F(Kankyouset, EmptyBackupFolderIsAnsweredAndTheDialogCloses)

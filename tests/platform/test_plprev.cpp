@@ -1,5 +1,6 @@
 // Print-preview component: document protocol, state, operation log, PNG and
 // PDF output, preview window, printer list.
+#include "FileErrors.h"
 #include "MessageService.h"
 #include "NkPrinters.h"
 #include "TestMessages.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -18,6 +20,11 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 // Readable failures.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -416,6 +423,55 @@ TEST(PlPrev, PrintsOfSeveralDocumentsAppendToOnePdf)
     }
     EXPECT_FALSE(QFile::exists(none));
     SetPdfFileChooser({});
+}
+
+// A PDF that cannot be written, on a full disk (/dev/full) or where even
+// root may not create a file (/sys): the message names the file and the
+// reason in Japanese, one PDF alone and a batch document alike.
+TEST(PlPrev, PdfWriteErrorsSayWhyInJapanese)
+{
+    testsupport::Messages messages;
+    messages.install();
+    errno = 0;
+    const int sysFd = ::open("/sys/verdano-test.pdf", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int sysError = errno;
+    if (sysFd >= 0) {
+        ::close(sysFd);
+        ::unlink("/sys/verdano-test.pdf");
+    }
+    struct Case {
+        QString file;
+        int error;
+    };
+    QList<Case> cases = {{QStringLiteral("/dev/full"), ENOSPC}};
+    if (sysFd < 0)
+        cases << Case{QStringLiteral("/sys/verdano-test.pdf"), sysError};
+    for (const Case &c : cases) {
+        const QString reason = fileerr::systemErrorMessage(c.error);
+        TplPrev pl;
+        pl.SetTitle(QStringLiteral("国道改良工事"));
+        drawPages(pl, 2);
+        pl.plSetPrinter.PrinterName = TNkPrinter::PdfPrinterName();
+        pl.plSetPrinter.OutputFile = c.file;
+        messages.clear();
+        EXPECT_FALSE(PrintPages(pl)) << c.file.toStdString();
+        EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("印刷できませんでした。(%1)\n%2\n%3")
+                                                    .arg(TNkPrinter::PdfPrinterName(), c.file, reason)));
+
+        TplPdfDocument doc(c.file, QStringLiteral("国道改良工事"));
+        pl.plSetPrinter.PdfDocument = &doc;
+        messages.clear();
+        for (int run = 0; run < 2; ++run)
+            PrintPages(pl);
+        EXPECT_FALSE(doc.Close()) << c.file.toStdString();
+        EXPECT_EQ(doc.ErrorMessage(), reason);
+        for (const QString &text : messages.texts())
+            EXPECT_TRUE(text.endsWith(reason)) << text.toStdString();
+    }
+    // The device is still there: a document without pages removes only a
+    // file of its own.
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile());
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/dev/full")));
 }
 
 TEST(PlPrev, EmptyDocumentShowsAndPrintsNothing)

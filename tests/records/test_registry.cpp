@@ -1,5 +1,7 @@
 #include "Registry.h"
 #include "AceUtil.h"
+#include "FileErrors.h"
+#include "TestMessages.h"
 #include "TestSettings.h"
 #include "TestMain.h"
 
@@ -7,6 +9,10 @@
 #include <QFile>
 #include <QSettings>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 TEST(Registry, MissingValueReadsEmpty)
 {
@@ -164,3 +170,37 @@ TEST(Registry, SimulationFlagKeptApart)
 }
 
 static const testsupport::TestProgram program(testsupport::AppKind::Core);
+
+// A settings file where even root may not create one (/sys): the reason is
+// told in Japanese, once for a run of failing writes; the value holds for
+// this run. The next failure after a good write is told again.
+TEST(Registry, UnwritableFileIsReportedInJapaneseOnce)
+{
+    const QString folder = QStringLiteral("/sys/verdano-test");
+    errno = 0;
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0) {
+        ::rmdir(QFile::encodeName(folder).constData());
+        GTEST_SKIP() << "/sys takes new folders here";
+    }
+    const int refused = errno;
+    testsupport::Messages messages;
+    messages.install();
+    TempSettings good;
+    const QString file = folder + QStringLiteral("/verdano.ini");
+    setSettingsFile(file);
+    WriteRegString("qx71passdata", "/data/a");
+    WriteRegString("qx71backpassdata", "/data/b");
+    const QString told = "設定ファイルに書き込めませんでした。\n" + file + "\n" + fileerr::systemErrorMessage(refused);
+    EXPECT_EQ(messages.texts(), QStringList({told}));
+    EXPECT_TRUE(told.contains(QStringLiteral("（"))) << told.toStdString();
+    EXPECT_EQ(ReadRegString("qx71passdata"), "/data/a");
+    EXPECT_FALSE(QFile::exists(file));
+
+    setSettingsFile(good.file());
+    WriteRegString("qx71passdata", "/data/c");
+    setSettingsFile(file);
+    WriteRegString("qx71passdata", "/data/d");
+    EXPECT_EQ(messages.texts(), QStringList({told, told}));
+    setSettingsFile(good.file());
+    msg::setHandler({});
+}

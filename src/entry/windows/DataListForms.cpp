@@ -407,7 +407,8 @@ void Tfdekigata::N20Click()
         stopped = progress.stopped();
     }
     if (!exported)
-        msg::error(QStringLiteral("ファイルを保存できませんでした。\n") + error);
+        msg::error((stopped ? QStringLiteral("エクスポートを中止しました。\n") : QString())
+                   + QStringLiteral("ファイルを保存できませんでした。\n") + error);
     else if (stopped)
         msg::information(QStringLiteral("エクスポートを中止しました。\n%1 件のうち %2 件のファイルを保存しました。")
                              .arg(sheets.size())

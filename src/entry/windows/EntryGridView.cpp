@@ -1,4 +1,6 @@
 #include "EntryGridView.h"
+#include "ExchangeFile.h"
+#include "MessageService.h"
 #include "UserAction.h"
 
 #include <QApplication>
@@ -25,6 +27,8 @@ EntryGrid::EntryGrid(AdvStringGrid *ad1, AdvStringGrid *ad2, AdvStringGrid *ad3,
     });
     connect(ad1, &AdvStringGrid::cellEdited, this, &EntryGrid::sheetChanged);
     connect(ad1, &AdvStringGrid::clipboardEdited, this, &EntryGrid::sheetChanged);
+    connect(ad1, &AdvStringGrid::pastedBeyondGrid, this,
+            [](int kept, int leftOut) { msg::information(dtx::RowsLeftOutMessage(kept, leftOut)); });
 
     if (ad2) {
         GridModel &g2 = *ad2->grid();
@@ -129,9 +133,12 @@ void EntryGrid::X1Click()
 
 void EntryGrid::V1Click()
 {
-    PasteIntoRange(*m_ad1->grid(), m_ad1->selectionRect(), QApplication::clipboard()->text());
+    const GridModel::PasteLines lines = PasteIntoRange(*m_ad1->grid(), m_ad1->selectionRect(),
+                                                       QApplication::clipboard()->text());
     Saikeisan();
     emit sheetChanged();
+    if (lines.leftOut > 0)
+        msg::information(dtx::RowsLeftOutMessage(lines.kept, lines.leftOut));
 }
 
 void EntryGrid::D2Click()

@@ -1,5 +1,4 @@
-// Errors of the database layer: their kinds, the causes in Japanese, the
-// system's errors of file work.
+// Errors of the database layer: their kinds and the causes in Japanese.
 #include "fbdb.h"
 
 #include <QDir>
@@ -7,7 +6,6 @@
 #include <ibase.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace fb {
 
@@ -122,38 +120,6 @@ QString inUseMessage(const QString &path)
 {
     return QStringLiteral("データベースのファイル %1 は他のプログラムが使用中です。")
         .arg(QDir::toNativeSeparators(path));
-}
-
-QString systemErrorMessage(int error)
-{
-    QString text;
-    switch (error) {
-    case ENOENT: text = QStringLiteral("ファイルまたはフォルダーが見つかりません。"); break;
-    case ENOTDIR: text = QStringLiteral("フォルダーの名前に、フォルダーでないものが含まれています。"); break;
-    case EISDIR: text = QStringLiteral("同じ名前のフォルダーがあります。"); break;
-    case EACCES:
-    case EPERM: text = QStringLiteral("アクセスが許可されていません。"); break;
-    case EROFS: text = QStringLiteral("読み取り専用の場所には書き込めません。"); break;
-    case ENOSPC: text = QStringLiteral("ディスクの空き容量が足りません。"); break;
-    case EDQUOT: text = QStringLiteral("ディスクの使用量の上限に達しました。"); break;
-    case EFBIG: text = QStringLiteral("ファイルが大きすぎます。"); break;
-    case EIO: text = QStringLiteral("ディスクの読み書きでエラーが発生しました。"); break;
-    case ENAMETOOLONG: text = QStringLiteral("ファイル名が長すぎます。"); break;
-    case EMFILE:
-    case ENFILE: text = QStringLiteral("開いているファイルが多すぎます。"); break;
-    case ENOMEM: text = QStringLiteral("メモリが足りません。"); break;
-    case EBUSY:
-    case ETXTBSY: text = QStringLiteral("ファイルが使用中です。"); break;
-    default: text = QStringLiteral("ファイルの読み書きに失敗しました。"); break;
-    }
-    if (error == 0)
-        return text;
-    char buffer[256];
-    const char *os = strerror_r(error, buffer, sizeof buffer);
-    // The system's own text for a code it knows; "Unknown error N" is not for the user.
-    if (os && *os && std::strncmp(os, "Unknown error", 13) != 0)
-        return text + QStringLiteral("（") + QString::fromLocal8Bit(os) + QStringLiteral("）");
-    return text + QStringLiteral("（エラー番号 %1）").arg(error);
 }
 
 }  // namespace fb

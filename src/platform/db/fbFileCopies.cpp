@@ -2,6 +2,8 @@
 // validation, and the private copy read by a second search.
 #include "fbEngine.h"
 
+#include "FileErrors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +40,7 @@ ErrorKind kindOfErrno(int error)
 
 DbError systemError(const QString &path, int error)
 {
-    return DbError(QDir::toNativeSeparators(path) + QLatin1Char('\n') + systemErrorMessage(error), kindOfErrno(error));
+    return DbError(QDir::toNativeSeparators(path) + QLatin1Char('\n') + fileerr::systemErrorMessage(error), kindOfErrno(error));
 }
 
 // An open file descriptor, closed at the end of its scope.

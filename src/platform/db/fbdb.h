@@ -133,10 +133,6 @@ void releaseIdleAttachments(const QString &path);
 // negative: never.
 void setIdleReleaseDelay(int milliseconds);
 
-// A system error (errno) in Japanese, the system's own text in brackets
-// after it.
-QString systemErrorMessage(int error);
-
 // Copies the database file at source to target as one consistent state
 // while programs may be writing to it: this program attaches (the engine
 // holds an attached file exclusively, so other programs wait, see

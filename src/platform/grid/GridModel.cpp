@@ -267,18 +267,22 @@ QString GridModel::rangeText(const QRect &r) const
     return out;
 }
 
-QRect GridModel::pasteText(int col, int row, const QString &text)
+QRect GridModel::pasteText(int col, int row, const QString &text, PasteLines *lines)
 {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = t.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    QStringList rows = t.split(QLatin1Char('\n'));
+    if (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    if (lines) {
+        lines->leftOut = int(std::max<qsizetype>(0, row + rows.size() - m_rows));
+        lines->kept = int(rows.size()) - lines->leftOut;
+    }
     QRect written;
     beginUpdate();
-    for (int i = 0; i < lines.size(); ++i) {
-        const QStringList fields = lines[i].split(QLatin1Char('\t'));
+    for (int i = 0; i < rows.size() && row + i < m_rows; ++i) {
+        const QStringList fields = rows[i].split(QLatin1Char('\t'));
         for (int j = 0; j < fields.size(); ++j) {
             const int c = col + j, r = row + i;
             if (!valid(c, r) || isFixed(c, r))

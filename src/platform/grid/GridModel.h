@@ -78,9 +78,15 @@ public:
 
     // Clipboard text of a range: columns joined by TAB, rows ended by "\r\n".
     QString rangeText(const QRect &r) const;
+    // Lines of a paste: those that reached a row of the grid and those below
+    // its last row.
+    struct PasteLines {
+        int kept = 0;
+        int leftOut = 0;
+    };
     // Writes clipboard text with its upper-left corner at (col, row); parts
     // outside the grid or on fixed cells are dropped. Returns the area written.
-    QRect pasteText(int col, int row, const QString &text);
+    QRect pasteText(int col, int row, const QString &text, PasteLines *lines = nullptr);
 
     // Batches many changes into one repaint (BeginUpdate / EndUpdate).
     void beginUpdate();

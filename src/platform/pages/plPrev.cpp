@@ -1,6 +1,9 @@
 #include "plPrev.h"
 
+#include "FileErrors.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
@@ -709,7 +712,7 @@ bool TplPrev::PaintTo(QPagedPaintDevice &dev, double dpi, int from, int to,
     return painter.end() && ok;
 }
 
-bool TplPrev::SavePdf(const QString &file, int from, int to) const
+bool TplPrev::SavePdf(const QString &file, int from, int to, QString *error) const
 {
     const int count = int(m_pages.size());
     if (to < 0 || to > count)
@@ -717,11 +720,22 @@ bool TplPrev::SavePdf(const QString &file, int from, int to) const
     from = qMax(1, from);
     if (count == 0 || from > to || file.isEmpty())
         return false;
-    QPdfWriter writer(file);
-    writer.setResolution(1200);
-    writer.setTitle(m_title);
-    writer.setCreator(QStringLiteral("verdano"));
-    return PaintTo(writer, writer.resolution(), from, to);
+    // Our own file, so that a failed write is seen with its system error
+    // (the PDF writer does not look at its device's errors).
+    fileerr::File out(file);
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    if (ok) {
+        QPdfWriter writer(&out);
+        writer.setResolution(1200);
+        writer.setTitle(m_title);
+        writer.setCreator(QStringLiteral("verdano"));
+        ok = PaintTo(writer, writer.resolution(), from, to);
+    }
+    out.close();
+    const QString why = out.errorMessage();
+    if (error)
+        *error = why;
+    return ok && why.isEmpty();
 }
 
 QStringList TplPrev::PageLog(int page) const
@@ -764,7 +778,12 @@ bool TplPdfDocument::Append(const TplPrev &pl, int from, int to)
         return false;
     const bool first = !m_writer;
     if (first) {
-        m_writer = std::make_unique<QPdfWriter>(m_file);
+        m_out = std::make_unique<fileerr::File>(m_file);
+        if (!m_out->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+            m_failed = true;
+            return false;
+        }
+        m_writer = std::make_unique<QPdfWriter>(m_out.get());
         m_writer->setResolution(1200);
         m_writer->setTitle(m_title);
         m_writer->setCreator(QStringLiteral("verdano"));
@@ -775,7 +794,8 @@ bool TplPdfDocument::Append(const TplPrev &pl, int from, int to)
             return false;
         }
     }
-    if (!pl.paintPages(*m_writer, *m_painter, m_writer->resolution(), from, to, !first)) {
+    if (!pl.paintPages(*m_writer, *m_painter, m_writer->resolution(), from, to, !first)
+        || m_out->systemError() != 0) {
         m_failed = true;
         return false;
     }
@@ -790,7 +810,20 @@ bool TplPdfDocument::Close()
         ok = m_painter->end() && ok;
     m_painter.reset();
     m_writer.reset();
-    if (m_pages == 0 && !m_file.isEmpty())
-        QFile::remove(m_file);
+    if (m_out) {
+        m_out->close();
+        ok = ok && m_out->errorMessage().isEmpty();
+        // A file of ours without pages goes; never another file or a device.
+        if (m_pages == 0 && QFileInfo(m_file).isFile())
+            QFile::remove(m_file);
+    }
     return ok;
+}
+
+QString TplPdfDocument::ErrorMessage() const
+{
+    if (!m_out)
+        return QString();
+    const QString why = m_out->errorMessage();
+    return why.isEmpty() && m_failed ? fileerr::systemErrorMessage(0) : why;
 }

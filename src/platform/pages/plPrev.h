@@ -21,6 +21,9 @@
 class QPainter;
 class QPagedPaintDevice;
 class TplPdfDocument;
+namespace fileerr {
+class File;
+}
 
 // Colours as 0x00BBGGRR integers (255 red, 32768 green, 16711680 blue).
 using TColor = int;
@@ -166,8 +169,9 @@ public:
     // The page as an image with a white background at dpi.
     QImage RenderPage(int page, double dpi) const;
     bool SavePng(int page, const QString &file, double dpi) const;
-    // Pages from..to (to < 0: last) into a PDF file.
-    bool SavePdf(const QString &file, int from = 1, int to = -1) const;
+    // Pages from..to (to < 0: last) into a PDF file. When the file cannot be
+    // written, error (if given) says why in Japanese.
+    bool SavePdf(const QString &file, int from = 1, int to = -1, QString *error = nullptr) const;
     // Pages from..to (1-based, valid) on a paged device at dpi, each in its
     // own orientation; prepare runs once the first page's layout is set.
     bool PaintTo(QPagedPaintDevice &dev, double dpi, int from, int to,
@@ -234,10 +238,13 @@ public:
     // Finishes the file; a file without pages is removed. False when the
     // file could not be written.
     bool Close();
+    // Why the file could not be written, in Japanese; empty while it could.
+    QString ErrorMessage() const;
 
 private:
     QString m_file;
     QString m_title;
+    std::unique_ptr<fileerr::File> m_out;
     std::unique_ptr<class QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     int m_pages = 0;

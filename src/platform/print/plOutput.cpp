@@ -39,8 +39,13 @@ bool PrintPages(const TplPrev &pl)
     const TplSetPrinter &set = pl.plSetPrinter;
     const QString name = NkPrinter().ResolvePrinterName(set.PrinterName);
     bool ok = false;
+    QString pdfFile, pdfError;  // a PDF file not written and why
     if (name == TNkPrinter::PdfPrinterName() && set.PdfDocument) {
         ok = set.PdfDocument->Append(pl, from, to);
+        if (!ok) {
+            pdfFile = set.PdfDocument->FileName();
+            pdfError = set.PdfDocument->ErrorMessage();
+        }
     } else if (name == TNkPrinter::PdfPrinterName()) {
         QString file = set.OutputFile;
         if (file.isEmpty()) {
@@ -48,14 +53,18 @@ bool PrintPages(const TplPrev &pl)
             if (file.isEmpty())
                 return false;
         }
-        ok = pl.SavePdf(file, from, to);
+        ok = pl.SavePdf(file, from, to, &pdfError);
+        pdfFile = file;
     } else {
         QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
         printer.setDocName(pl.Title());
         ok = printer.isValid()
              && pl.PaintTo(printer, printer.resolution(), from, to, [&printer] { printer.setFullPage(true); });
     }
-    if (!ok)
+    if (!ok && !pdfError.isEmpty())
+        msg::error(QStringLiteral("印刷できませんでした。(%1)\n%2\n%3")
+                       .arg(name, QDir::toNativeSeparators(pdfFile), pdfError));
+    else if (!ok)
         msg::error(QStringLiteral("印刷できませんでした。(%1)").arg(name));
     return ok;
 }

@@ -218,9 +218,11 @@ void AdvStringGrid::cutSelection()
     m_model->clearRect(r);
 }
 
-void AdvStringGrid::pasteAtCurrent()
+int AdvStringGrid::pasteAtCurrent()
 {
-    m_model->pasteText(col(), row(), QApplication::clipboard()->text());
+    GridModel::PasteLines lines;
+    m_model->pasteText(col(), row(), QApplication::clipboard()->text(), &lines);
+    return lines.leftOut;
 }
 
 QMenu *AdvStringGrid::popupMenu()
@@ -241,7 +243,15 @@ void AdvStringGrid::handleKey(QKeyEvent *e)
         switch (e->key()) {
         case Qt::Key_C: copySelection(); e->accept(); return;
         case Qt::Key_X: cutSelection(); e->accept(); emit clipboardEdited(); return;
-        case Qt::Key_V: pasteAtCurrent(); e->accept(); emit clipboardEdited(); return;
+        case Qt::Key_V: {
+            const int origin = row();
+            const int leftOut = pasteAtCurrent();
+            e->accept();
+            emit clipboardEdited();
+            if (leftOut > 0)
+                emit pastedBeyondGrid(m_model->rowCount() - origin, leftOut);
+            return;
+        }
         default: break;
         }
     }

@@ -71,7 +71,8 @@ public:
     // Clipboard commands on the selection.
     void copySelection();
     void cutSelection();
-    void pasteAtCurrent();
+    // Returns the clipboard lines that fell below the last row.
+    int pasteAtCurrent();
 
     // The grid's pop-up menu, shown where the grid is right-clicked (or by the
     // menu key); made empty on first use, the caller adds its commands.
@@ -90,6 +91,9 @@ signals:
     void cellEdited(int col, int row, const QString &text);
     // Ctrl+X or Ctrl+V changed cell texts.
     void clipboardEdited();
+    // A paste by Ctrl+V held more lines than the rows from the current one
+    // down: kept lines were written, leftOut fell below the last row.
+    void pastedBeyondGrid(int kept, int leftOut);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

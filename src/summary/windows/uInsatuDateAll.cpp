@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -364,7 +365,8 @@ BatchRunResult TfInsatuDateAll::RunBatch()
     useraction::run(QStringLiteral("一括印刷"), [&] { result = m_holder.PrintAll(*PL, in); });
     PL.reset();
     if (pdf && !pdf->Close())
-        msg::error(QStringLiteral("印刷できませんでした。(%1)").arg(pdf->FileName()));
+        msg::error(QStringLiteral("印刷できませんでした。(%1)\n%2")
+                       .arg(QDir::toNativeSeparators(pdf->FileName()), pdf->ErrorMessage()));
     AbortForm->close();
     const QString leftOut = BatchLeftOutMessage(result.leftOut);
     if (!leftOut.isEmpty())
