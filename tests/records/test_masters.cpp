@@ -1,9 +1,8 @@
 // Master records against real embedded Firebird files in temporary folders.
+#include "DataFolderFixture.h"
 #include "MessageService.h"
 #include "RecordTools.h"
 #include "Registry.h"
-#include "TestMessages.h"
-#include "TestSettings.h"
 #include "TestSupport.h"
 #include "uEditkoji.h"
 #include "fbdb.h"
@@ -17,7 +16,6 @@
 #include "TestMain.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,29 +23,7 @@ namespace {
 using testsupport::countOf;
 using testsupport::execSql;
 
-class MastersTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dataDir.isValid());
-        WriteRegString("qx71passdata", dataDir.path());
-        msg::setPaceFactor(0);
-        messages.otherwise = msg::Answer::Yes;   // every question
-        messages.install();
-        msg::setSavingNotice([this] { ++notices; });
-    }
-    void TearDown() override
-    {
-        msg::setHandler({});
-        msg::setSavingNotice({});
-        fb::releaseIdleAttachments();
-    }
-
-    TempSettings settings;
-    QTemporaryDir dataDir;
-    testsupport::Messages messages;
-    int notices = 0;
-};
+class MastersTest : public testsupport::DataFolderTest {};
 
 TEST_F(MastersTest, JobsUpsertByCodeAndListInCodeTextOrder)
 {
