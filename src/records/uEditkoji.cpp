@@ -2,7 +2,6 @@
 
 #include "MessageService.h"
 #include "RecordTools.h"
-#include "Registry.h"
 #include "fbdb.h"
 #include "uHacyusya.h"
 #include "uKouku.h"
@@ -11,13 +10,32 @@
 
 using records::ColumnText;
 
-TKoji::TKoji() : Gouzai(kGouzaiBytes, '\0')
+namespace {
+
+const records::MasterTable kKojiTable{"KOJI",
+                                      {{"CODE", "工事コード"},
+                                       {"KOJIMEI", "工事名"},
+                                       {"TANTOUSYA", "担当者"},
+                                       {"HACYU", "発注者名"},
+                                       {"UKEOI", "請負者名"},
+                                       {"YOUSIKI", nullptr, false},
+                                       {"GOZAILIST"}}};
+
+// The registered mixtures, only listed here.
+const records::MasterTable kGouzaiTable{"GOUZAITOUROKU", {{"GOUZAIMEI"}}, records::MasterList::Distinct};
+
+}  // namespace
+
+TKoji::TKoji() : TKoji(NoTableCheck{})
 {
     // The job also registers its person in charge as a measurer.
     records::EnsureTables({QStringLiteral("KOJI"), QStringLiteral("SIMEI")});
 }
 
-TKoji::TKoji(NoTableCheck) : Gouzai(kGouzaiBytes, '\0') {}
+TKoji::TKoji(NoTableCheck)
+    : Gouzai(kGouzaiBytes, '\0'), m_row(kKojiTable, {&fCode, &kojimei, &Tantousya, &Hacyu, &Ukeoi, &Yousiki, &Gouzai})
+{
+}
 
 void TKoji::KojiClear()
 {
@@ -32,25 +50,14 @@ void TKoji::KojiClear()
 
 void TKoji::SetCode(const QString &code)
 {
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select*from Koji where Code=:A"));
-    q.setText(QStringLiteral("A"), code);
-    q.open();
-    if (q.eof()) {
+    if (!m_row.Load(code)) {
         KojiClear();
         fCode = code;
-    } else {
-        const QByteArray stored = q.blob(QStringLiteral("GOZAILIST"));
-        Gouzai = QByteArray(kGouzaiBytes, '\0');
-        Gouzai.replace(0, qMin<qsizetype>(stored.size(), kGouzaiBytes), stored.left(kGouzaiBytes));
-        fCode = q.text(QStringLiteral("CODE"));
-        kojimei = q.text(QStringLiteral("KOJIMEI"));
-        Tantousya = q.text(QStringLiteral("TANTOUSYA"));
-        Hacyu = q.text(QStringLiteral("HACYU"));
-        Ukeoi = q.text(QStringLiteral("UKEOI"));
+        return;
     }
-    op.close();
+    // A stored block of another length is cut or filled with zeros.
+    Gouzai.truncate(kGouzaiBytes);
+    Gouzai.resize(kGouzaiBytes, '\0');
 }
 
 bool TKoji::PutData()
@@ -63,63 +70,24 @@ bool TKoji::PutData()
         msg::warning(QStringLiteral("工事名が空白です。入力してください。"));
         return false;
     }
-    if (!records::CheckColumnTexts({
-            records::SchemaText(QStringLiteral("工事コード"), fCode, "KOJI", "CODE"),
-            records::SchemaText(QStringLiteral("工事名"), kojimei, "KOJI", "KOJIMEI"),
-            records::SchemaText(QStringLiteral("担当者"), Tantousya, "KOJI", "TANTOUSYA"),
-            records::SchemaText(QStringLiteral("発注者名"), Hacyu, "KOJI", "HACYU"),
-            records::SchemaText(QStringLiteral("請負者名"), Ukeoi, "KOJI", "UKEOI"),
-        }))
+    if (!m_row.CheckTexts())
         return false;
     if (Gouzai.size() != kGouzaiBytes)
         Gouzai.resize(kGouzaiBytes, '\0');
-
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select * from Koji where code=:A"));
-    q.setText(QStringLiteral("A"), fCode);
-    q.open();
-    const bool exists = !q.eof();
-    q.closeCursor();
-    q.clear();
-    if (!exists)
-        q.setSql(QStringLiteral("insert into Koji (Code,Kojimei,Tantousya,HACYU,UKEOI,YOUSIKI,GOZAILIST) "
-                                "values (:A,:B,:C,:D,:E,:F,:G)"));
-    else
-        q.setSql(QStringLiteral("update Koji set Code=:A, Kojimei=:B, Tantousya=:C, HACYU=:D, UKEOI=:E, "
-                                "YOUSIKI=:F, GOZAILIST=:G where Code=:A"));
-    q.setText(QStringLiteral("A"), fCode);
-    q.setText(QStringLiteral("B"), kojimei);
-    q.setText(QStringLiteral("C"), Tantousya);
-    q.setText(QStringLiteral("D"), Hacyu);
-    q.setText(QStringLiteral("E"), Ukeoi);
-    q.setInt(QStringLiteral("F"), Yousiki);
-    q.setBlob(QStringLiteral("G"), Gouzai);
-    q.exec();
-    op.close();
+    m_row.Write();
     return true;
 }
 
 void TKoji::KojiDeleteData()
 {
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("delete from Koji where Code=:A"));
-    q.setText(QStringLiteral("A"), fCode);
-    q.exec();
-    op.close();
+    m_row.Delete();
 }
 
 void TKoji::MakeList(QList<KojiListItem> &list)
 {
     list.clear();
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select * from Koji order by Code"));
-    q.open();
-    for (; !q.eof(); q.next())
-        list.append({q.text(QStringLiteral("CODE")), q.text(QStringLiteral("KOJIMEI"))});
-    op.close();
+    for (const QStringList &row : kKojiTable.Rows(2))
+        list.append({row.at(0), row.at(1)});
 }
 
 void TKoji::MakeTantousyaList(QStringList &list)
@@ -131,13 +99,7 @@ void TKoji::KojiGozaiList(QStringList &list)
 {
     list.clear();
     records::EnsureTables({QStringLiteral("GOUZAITOUROKU")});
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select distinct GOUZAIMEI from GOUZAITOUROKU"));
-    q.open();
-    for (; !q.eof(); q.next())
-        list.append(q.text(QStringLiteral("GOUZAIMEI")));
-    op.close();
+    kGouzaiTable.FillKeys(list);
 }
 
 bool TKoji::SimePutData()

@@ -1,6 +1,8 @@
 // Job record: one row of KOJI (key CODE) with its 15 mixture names.
 #pragma once
 
+#include "MasterRecord.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -65,6 +67,9 @@ public:
 protected:
     struct NoTableCheck {};
     explicit TKoji(NoTableCheck);
+
+private:
+    records::MasterRecord m_row;
 };
 
 // The job dialog's save. Every text is checked first: one that does not fit

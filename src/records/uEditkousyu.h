@@ -1,6 +1,8 @@
 // Work-type record: one row of KOUSYUMEI (key KOUSYU) with its order number.
 #pragma once
 
+#include "MasterRecord.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,4 +23,7 @@ public:
 
     QString Kousyumei;  // KOUSYU
     int ID = 0;         // SORTID
+
+private:
+    records::MasterRecord m_row;
 };

@@ -1,11 +1,15 @@
 #include "uHacyusya.h"
 
-#include "MessageService.h"
 #include "RecordTools.h"
-#include "Registry.h"
-#include "fbdb.h"
 
-THacyu::THacyu()
+namespace {
+
+const records::MasterTable kHacyuTable{
+    "HACYU", {{"HACYUNAME", "発注者名"}, {"SYOKUSI", "職氏名"}}, records::MasterList::KeyOrder, nullptr, true};
+
+}  // namespace
+
+THacyu::THacyu() : m_row(kHacyuTable, {&HacyuName, &SyokuSi})
 {
     records::EnsureTables({QStringLiteral("HACYU")});
 }
@@ -18,76 +22,28 @@ void THacyu::DBClear()
 
 void THacyu::GetData(const QString &name)
 {
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select * from HACYU where HACYUNAME=:A"));
-    q.setText(QStringLiteral("A"), name);
-    q.open();
-    if (q.eof()) {
+    if (!m_row.Load(name)) {
         DBClear();
         HacyuName = name;
-    } else {
-        HacyuName = q.text(QStringLiteral("HACYUNAME"));
-        SyokuSi = q.text(QStringLiteral("SYOKUSI"));
     }
-    op.close();
 }
 
 bool THacyu::GetDataCheck(const QString &name)
 {
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select * from HACYU where HACYUNAME=:A"));
-    q.setText(QStringLiteral("A"), name);
-    q.open();
-    const bool found = !q.eof();
-    op.close();
-    return found;
+    return kHacyuTable.Has(name);
 }
 
 bool THacyu::PutData()
 {
-    if (!records::CheckColumnTexts({
-            records::SchemaText(QStringLiteral("発注者名"), HacyuName, "HACYU", "HACYUNAME"),
-            records::SchemaText(QStringLiteral("職氏名"), SyokuSi, "HACYU", "SYOKUSI"),
-        }))
-        return false;
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select * from HACYU where HACYUNAME=:A"));
-    q.setText(QStringLiteral("A"), HacyuName);
-    q.open();
-    const bool exists = !q.eof();
-    q.closeCursor();
-    q.clear();
-    q.setSql(exists ? QStringLiteral("update HACYU set HACYUNAME=:A, Syokusi=:B where HACYUNAME=:A")
-                    : QStringLiteral("insert into HACYU (HACYUNAME,Syokusi) values (:A,:B)"));
-    q.setText(QStringLiteral("A"), HacyuName);
-    q.setText(QStringLiteral("B"), SyokuSi);
-    msg::showSavingNotice();
-    q.exec();
-    op.close();
-    return true;
+    return m_row.Store();
 }
 
 void THacyu::DeleteData()
 {
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("delete from HACYU where HACYUNAME=:A"));
-    q.setText(QStringLiteral("A"), HacyuName);
-    q.exec();
-    op.close();
+    m_row.Delete();
 }
 
 void THacyu::GetHacyuList(QStringList &list)
 {
-    list.clear();
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select *  from HACYU order by HACYUNAME"));
-    q.open();
-    for (; !q.eof(); q.next())
-        list.append(q.text(QStringLiteral("HACYUNAME")));
-    op.close();
+    kHacyuTable.FillKeys(list);
 }

@@ -1,6 +1,8 @@
 // Ordering-party record: one row of HACYU (key HACYUNAME).
 #pragma once
 
+#include "MasterRecord.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,4 +25,7 @@ public:
 
     QString HacyuName;  // HACYUNAME
     QString SyokuSi;    // SYOKUSI officer's title and name
+
+private:
+    records::MasterRecord m_row;
 };

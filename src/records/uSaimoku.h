@@ -1,6 +1,8 @@
 // Detail-item record: one row of SAIMOKU (key SAIMOKUMEI).
 #pragma once
 
+#include "MasterRecord.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,4 +18,7 @@ public:
     void DeleteData();
 
     QString Saimokumei;  // SAIMOKUMEI
+
+private:
+    records::MasterRecord m_row;
 };

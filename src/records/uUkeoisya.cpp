@@ -1,11 +1,22 @@
 #include "uUkeoisya.h"
 
-#include "MessageService.h"
 #include "RecordTools.h"
-#include "Registry.h"
-#include "fbdb.h"
 
-TUkeoi::TUkeoi()
+namespace {
+
+const records::MasterTable kUkeoiTable{"UKEOI",
+                                       {{"UKEOINAME", "請負者名"},
+                                        {"JYUSYO", "住所"},
+                                        {"KAISYANAME", "会社名"},
+                                        {"DAIHYOUSYA", "代表者"},
+                                        {"JVCHECK", "JV"}},
+                                       records::MasterList::KeyOrder,
+                                       nullptr,
+                                       true};
+
+}  // namespace
+
+TUkeoi::TUkeoi() : m_row(kUkeoiTable, {&UkeoiName, &Jyusyo, &KaisyaName, &Daihyou, &JVCheck})
 {
     records::EnsureTables({QStringLiteral("UKEOI")});
 }
@@ -20,87 +31,28 @@ void TUkeoi::DBClear()
 
 void TUkeoi::GetData(const QString &name)
 {
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select * from UKEOI where UKEOINAME=:A"));
-    q.setText(QStringLiteral("A"), name);
-    q.open();
-    if (q.eof()) {
+    if (!m_row.Load(name)) {
         DBClear();
         UkeoiName = name;
-    } else {
-        UkeoiName = q.text(QStringLiteral("UKEOINAME"));
-        Jyusyo = q.text(QStringLiteral("JYUSYO"));
-        KaisyaName = q.text(QStringLiteral("KAISYANAME"));
-        Daihyou = q.text(QStringLiteral("DAIHYOUSYA"));
-        JVCheck = q.text(QStringLiteral("JVCHECK"));
     }
-    op.close();
 }
 
 bool TUkeoi::GetDataCheck(const QString &name)
 {
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select * from UKEOI where UKEOINAME=:A"));
-    q.setText(QStringLiteral("A"), name);
-    q.open();
-    const bool found = !q.eof();
-    op.close();
-    return found;
+    return kUkeoiTable.Has(name);
 }
 
 bool TUkeoi::PutData()
 {
-    if (!records::CheckColumnTexts({
-            records::SchemaText(QStringLiteral("請負者名"), UkeoiName, "UKEOI", "UKEOINAME"),
-            records::SchemaText(QStringLiteral("住所"), Jyusyo, "UKEOI", "JYUSYO"),
-            records::SchemaText(QStringLiteral("会社名"), KaisyaName, "UKEOI", "KAISYANAME"),
-            records::SchemaText(QStringLiteral("代表者"), Daihyou, "UKEOI", "DAIHYOUSYA"),
-            records::SchemaText(QStringLiteral("JV"), JVCheck, "UKEOI", "JVCHECK"),
-        }))
-        return false;
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select * from UKEOI where UKEOINAME=:A"));
-    q.setText(QStringLiteral("A"), UkeoiName);
-    q.open();
-    const bool exists = !q.eof();
-    q.closeCursor();
-    q.clear();
-    q.setSql(exists ? QStringLiteral("update UKEOI set UKEOINAME=:A, JYUSYO=:B, KAISYANAME=:C, "
-                                     "DAIHYOUSYA=:D, JVCHECK=:E where UKEOINAME=:A")
-                    : QStringLiteral("insert into UKEOI (UKEOINAME,JYUSYO,KAISYANAME,DAIHYOUSYA,JVCHECK) "
-                                     "values (:A,:B,:C,:D,:E)"));
-    q.setText(QStringLiteral("A"), UkeoiName);
-    q.setText(QStringLiteral("B"), Jyusyo);
-    q.setText(QStringLiteral("C"), KaisyaName);
-    q.setText(QStringLiteral("D"), Daihyou);
-    q.setText(QStringLiteral("E"), JVCheck);
-    msg::showSavingNotice();
-    q.exec();
-    op.close();
-    return true;
+    return m_row.Store();
 }
 
 void TUkeoi::DeleteData()
 {
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("delete from UKEOI where UKEOINAME=:A"));
-    q.setText(QStringLiteral("A"), UkeoiName);
-    q.exec();
-    op.close();
+    m_row.Delete();
 }
 
 void TUkeoi::GetUkeoiList(QStringList &list)
 {
-    list.clear();
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select *  from UKEOI order by UKEOINAME"));
-    q.open();
-    for (; !q.eof(); q.next())
-        list.append(q.text(QStringLiteral("UKEOINAME")));
-    op.close();
+    kUkeoiTable.FillKeys(list);
 }

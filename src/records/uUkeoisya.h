@@ -1,6 +1,8 @@
 // Contractor record: one row of UKEOI (key UKEOINAME).
 #pragma once
 
+#include "MasterRecord.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,4 +30,7 @@ public:
     QString KaisyaName;  // KAISYANAME company
     QString Daihyou;     // DAIHYOUSYA representative
     QString JVCheck;     // JVCHECK "True" / "False"
+
+private:
+    records::MasterRecord m_row;
 };

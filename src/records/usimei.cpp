@@ -1,47 +1,27 @@
 #include "usimei.h"
 
 #include "RecordTools.h"
-#include "Registry.h"
-#include "fbdb.h"
 
-TSimei::TSimei()
+namespace {
+
+const records::MasterTable kSimeiTable{"SIMEI", {{"SOKUTEISYA", "測定者名"}}, records::MasterList::DistinctNonEmpty};
+
+}  // namespace
+
+TSimei::TSimei() : m_row(kSimeiTable, {&sokuteisya})
 {
     records::EnsureTables({QStringLiteral("SIMEI")});
 }
 
 bool PutSimeiName(const QString &name)
 {
-    if (!records::CheckColumnTexts({records::SchemaText(QStringLiteral("測定者名"), name, "SIMEI", "SOKUTEISYA")}))
-        return false;
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select * from simei where SOKUTEISYA=:A"));
-    q.setText(QStringLiteral("A"), name);
-    q.open();
-    const bool exists = !q.eof();
-    q.closeCursor();
-    q.clear();
-    q.setSql(exists ? QStringLiteral("update SIMEI set SOKUTEISYA=:A where SOKUTEISYA=:A")
-                    : QStringLiteral("insert into SIMEI (SOKUTEISYA) values (:A)"));
-    q.setText(QStringLiteral("A"), name);
-    q.exec();
-    op.close();
-    return true;
+    QString stored = name;
+    return records::MasterRecord(kSimeiTable, {&stored}).Store();
 }
 
 void ListSimeiNames(QStringList &list)
 {
-    list.clear();
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select distinct SOKUTEISYA from SIMEI"));
-    q.open();
-    for (; !q.eof(); q.next()) {
-        const QString name = q.text(QStringLiteral("SOKUTEISYA"));
-        if (!name.isEmpty())
-            list.append(name);
-    }
-    op.close();
+    kSimeiTable.FillKeys(list);
 }
 
 void TSimei::MakeSokuteisyaList(QStringList &list)
@@ -51,15 +31,10 @@ void TSimei::MakeSokuteisyaList(QStringList &list)
 
 bool TSimei::PutData()
 {
-    return PutSimeiName(sokuteisya);
+    return m_row.Store();
 }
 
 void TSimei::DeleteData()
 {
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("delete from simei where SOKUTEISYA=:A"));
-    q.setText(QStringLiteral("A"), sokuteisya);
-    q.exec();
-    op.close();
+    m_row.Delete();
 }

@@ -1,6 +1,8 @@
 // Measurer record: one row of SIMEI (key SOKUTEISYA).
 #pragma once
 
+#include "MasterRecord.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,9 @@ public:
     void DeleteData();
 
     QString sokuteisya;  // SOKUTEISYA
+
+private:
+    records::MasterRecord m_row;
 };
 
 // Insert-or-update of one measurer name (shared with the job record).

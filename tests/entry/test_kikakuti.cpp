@@ -9,6 +9,7 @@
 
 #include "AceUtil.h"
 #include "AdvStringGrid.h"
+#include "DataFolderFixture.h"
 #include "MessageService.h"
 #include "ProgramStart.h"
 #include "RecordTools.h"
@@ -40,24 +41,20 @@ using testsupport::execSql;
 const QStringList kTables{"DEKIGATAKIKAKU", "DEKIGATAHAED", "DEKIGATALINE", "KOUSYUMEI", "SAIMOKU",
                           "KOJI",           "SIMEI",        "KOUKUMEI",     "HACYU",     "UKEOI"};
 
-class Kikakuti : public ::testing::Test {
+class Kikakuti : public testsupport::DataFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(testsupport::copyTablesDatabase(kTables, data.filePath("QX71.FDB")));
-        WriteRegString("qx71passdata", data.path());
-        WriteRegString("qx71backpassdata", data.path());
-        msg::setPaceFactor(0);
-        messages.install();
-        msg::setSavingNotice([this] { ++notices; });
+        DataFolderTest::SetUp();
+        messages.otherwise.reset();  // each question answered by its test
+        ASSERT_TRUE(testsupport::copyTablesDatabase(kTables, dataDir.filePath("QX71.FDB")));
+        WriteRegString("qx71backpassdata", dataDir.path());
     }
     void TearDown() override
     {
         TfKikakuti::setKeySource({});
         SetPrintCycleHooks({});
-        msg::setHandler({});
-        msg::setSavingNotice({});
-        fb::releaseIdleAttachments();
+        DataFolderTest::TearDown();
     }
     // One stored rule: ID, work type, item, authority, limits, switch, detail.
     void rule(int id, const QString &ks, const QString &km, const QString &kubun, const QString &gouhi = "UnChecked",
@@ -69,11 +66,6 @@ protected:
                     .arg(id)
                     .arg(ks, km, kubun, gouhi, sm));
     }
-
-    TempSettings settings;
-    testsupport::TempDataDir data;
-    testsupport::Messages messages;
-    int notices = 0;
 };
 
 }  // namespace

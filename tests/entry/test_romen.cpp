@@ -4,6 +4,7 @@
 #include "Romen.h"
 
 #include "AdvStringGrid.h"
+#include "DataFolderFixture.h"
 #include "EntryGrid.h"
 #include "MessageService.h"
 #include "QtPrinters.h"
@@ -123,21 +124,12 @@ TEST(RomenPaste, TheCheckBoxColumnTakesNoText)
     EXPECT_EQ(g->cell(3, 5), QStringLiteral("7"));
 }
 
-struct RomenDb : ::testing::Test {
-    TempSettings settings;
-    testsupport::TempDataDir data;
-    testsupport::Messages messages;
+struct RomenDb : testsupport::DataFolderTest {
     void SetUp() override
     {
-        testsupport::makeEmptyDatabase(data.filePath(QStringLiteral("QX71.FDB")));
-        WriteRegString(QStringLiteral("qx71passdata"), data.path());
+        DataFolderTest::SetUp();
         messages.otherwise = msg::Answer::Ok;
-        messages.install();
-    }
-    void TearDown() override
-    {
-        msg::setHandler({});
-        fb::releaseIdleAttachments();
+        testsupport::makeEmptyDatabase(dataDir.filePath(QStringLiteral("QX71.FDB")));
     }
 };
 

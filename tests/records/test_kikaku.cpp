@@ -1,4 +1,5 @@
 // Tolerance rule record TKikaku against real database files in temp folders.
+#include "DataFolderFixture.h"
 #include "MessageService.h"
 #include "TestMessages.h"
 #include "Registry.h"
@@ -17,26 +18,17 @@ namespace {
 
 // A data folder of its own with a fresh main database file, and every
 // message recorded; questions answered Yes unless a test says otherwise.
-class KikakuTest : public ::testing::Test {
+class KikakuTest : public testsupport::DataFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        setSettingsFile(dir.filePath("verdano.ini"));
-        WriteRegString("qx71passdata", dir.path());
-        msg::setPaceFactor(0);
-        messages.otherwise = msg::Answer::Yes;
-        messages.install();
-        msg::setSavingNotice([this] { ++notices; });
+        DataFolderTest::SetUp();
         rec = std::make_unique<TKikaku>();
     }
     void TearDown() override
     {
         rec.reset();
-        msg::setHandler({});
-        msg::setSavingNotice({});
-        fb::releaseIdleAttachments();
-        setSettingsFile(QString());
+        DataFolderTest::TearDown();
     }
 
     int count(const QString &where = QString())
@@ -61,10 +53,7 @@ protected:
         r.KagenMoji = "以上";
     }
 
-    QTemporaryDir dir;
     std::unique_ptr<TKikaku> rec;
-    testsupport::Messages messages;
-    int notices = 0;
 };
 
 TEST_F(KikakuTest, NewIdFollowsLargestStoredId)

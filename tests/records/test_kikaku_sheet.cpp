@@ -1,5 +1,6 @@
 // The sheet's side of the tolerance rules: GetKikakuti, EnsureKikakuData and
 // the work-type / section drop-down lists, on real database files.
+#include "DataFolderFixture.h"
 #include "DekiKikaku.h"
 #include "MessageService.h"
 #include "Registry.h"
@@ -13,21 +14,15 @@
 #include "TestMain.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-class KikakuSheetTest : public ::testing::Test {
+class KikakuSheetTest : public testsupport::DataFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        setSettingsFile(dir.filePath("verdano.ini"));
-        WriteRegString("qx71passdata", dir.path());
-        msg::setPaceFactor(0);
-        seen.otherwise = msg::Answer::Yes;
-        seen.install();
+        DataFolderTest::SetUp();
         rec = std::make_unique<Tdeki>();
         rec->Kousyu->Kousyumei = "舗装工";
         rec->Koumoku = "厚さ";
@@ -36,9 +31,7 @@ protected:
     void TearDown() override
     {
         rec.reset();
-        msg::setHandler({});
-        fb::releaseIdleAttachments();
-        setSettingsFile(QString());
+        DataFolderTest::TearDown();
     }
     // Every rule as one text: ID and the 14 text columns ("~" for NULL).
     QStringList rules()
@@ -64,9 +57,7 @@ protected:
         rec->kikaku->jisyamei = "社内規格";
     }
 
-    QTemporaryDir dir;
     std::unique_ptr<Tdeki> rec;
-    testsupport::Messages seen;
 };
 
 TEST_F(KikakuSheetTest, GetKikakutiReadsTheRuleOfTheKey)
@@ -91,7 +82,7 @@ TEST_F(KikakuSheetTest, GetKikakutiReadsTheRuleOfTheKey)
     EXPECT_EQ(rec->Koumoku, "厚さ");
     EXPECT_EQ(rec->SaimokuMei, "表層");
     EXPECT_EQ(rec->heikinti, "1.2");
-    EXPECT_TRUE(seen.all.isEmpty());
+    EXPECT_TRUE(messages.all.isEmpty());
 }
 
 TEST_F(KikakuSheetTest, GetKikakutiWithoutRuleEmptiesTheToleranceFields)
@@ -118,7 +109,7 @@ TEST_F(KikakuSheetTest, GetKikakutiWithoutRuleEmptiesTheToleranceFields)
     rec->kubun = "0";
     GetKikakuti(*rec);
     EXPECT_TRUE(rec->kubun.isEmpty());
-    EXPECT_TRUE(seen.all.isEmpty());
+    EXPECT_TRUE(messages.all.isEmpty());
 }
 
 TEST_F(KikakuSheetTest, GetKikakutiFindsARuleWithNullDetailAndFillerCells)
@@ -151,7 +142,7 @@ TEST_F(KikakuSheetTest, EnsureRegistersARuleOnlyWhenNoneExists)
     rec->kubun = "0";
     EXPECT_FALSE(EnsureKikakuData(*rec));
     EXPECT_EQ(rules().value(1), first);
-    EXPECT_TRUE(seen.all.isEmpty());
+    EXPECT_TRUE(messages.all.isEmpty());
 }
 
 TEST_F(KikakuSheetTest, EnsureLeavesARuleSavedByTheDialog)
@@ -187,9 +178,9 @@ TEST_F(KikakuSheetTest, EnsureRefusesTextsThatDoNotFitAndWritesNothing)
         rec->SaimokuMei = "表層";
         setSheetTolerances();
         c.set(*rec);
-        seen.clear();
+        messages.clear();
         EXPECT_FALSE(EnsureKikakuData(*rec)) << c.name;
-        EXPECT_EQ(seen.texts(), QStringList{c.message}) << c.name;
+        EXPECT_EQ(messages.texts(), QStringList{c.message}) << c.name;
         EXPECT_TRUE(rules().isEmpty()) << c.name;
     }
 }

@@ -2,6 +2,7 @@
 // sections and work types, the job save, the mixture choice, and the
 // dialogs' handlers (register, load, update, delete, refusals).
 #include "AdvStringGrid.h"
+#include "DataFolderFixture.h"
 #include "MasterLists.h"
 #include "MessageService.h"
 #include "RecordTools.h"
@@ -43,23 +44,12 @@ using testsupport::execSql;
 
 const QStringList kTables{"KOJI", "SIMEI", "KOUKUMEI", "KOUSYUMEI", "SAIMOKU", "HACYU", "UKEOI", "GOUZAITOUROKU"};
 
-class MasterDialogs : public ::testing::Test {
+class MasterDialogs : public testsupport::DataFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dataDir.isValid());
+        DataFolderTest::SetUp();
         ASSERT_TRUE(testsupport::copyTablesDatabase(kTables, dataDir.filePath("QX71.FDB")));
-        WriteRegString("qx71passdata", dataDir.path());
-        msg::setPaceFactor(0);
-        messages.otherwise = msg::Answer::Yes;   // every question
-        messages.install();
-        msg::setSavingNotice([this] { ++notices; });
-    }
-    void TearDown() override
-    {
-        msg::setHandler({});
-        msg::setSavingNotice({});
-        fb::releaseIdleAttachments();
     }
     // SORTID of a section of job code `code` (-1 when missing).
     int koukuSort(const QString &name, const QString &code)
@@ -73,11 +63,6 @@ protected:
     {
         return countOf("select SORTID as N from KOUSYUMEI where KOUSYU=:A", name);
     }
-
-    TempSettings settings;
-    QTemporaryDir dataDir;
-    testsupport::Messages messages;
-    int notices = 0;
 };
 
 const QString kLong65 = QString(65, QChar(u'工'));  // one character over a 64 column

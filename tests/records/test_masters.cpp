@@ -1,9 +1,8 @@
 // Master records against real embedded Firebird files in temporary folders.
+#include "DataFolderFixture.h"
 #include "MessageService.h"
 #include "RecordTools.h"
 #include "Registry.h"
-#include "TestMessages.h"
-#include "TestSettings.h"
 #include "TestSupport.h"
 #include "uEditkoji.h"
 #include "fbdb.h"
@@ -17,7 +16,7 @@
 #include "TestMain.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,29 +24,7 @@ namespace {
 using testsupport::countOf;
 using testsupport::execSql;
 
-class MastersTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dataDir.isValid());
-        WriteRegString("qx71passdata", dataDir.path());
-        msg::setPaceFactor(0);
-        messages.otherwise = msg::Answer::Yes;   // every question
-        messages.install();
-        msg::setSavingNotice([this] { ++notices; });
-    }
-    void TearDown() override
-    {
-        msg::setHandler({});
-        msg::setSavingNotice({});
-        fb::releaseIdleAttachments();
-    }
-
-    TempSettings settings;
-    QTemporaryDir dataDir;
-    testsupport::Messages messages;
-    int notices = 0;
-};
+class MastersTest : public testsupport::DataFolderTest {};
 
 TEST_F(MastersTest, JobsUpsertByCodeAndListInCodeTextOrder)
 {
@@ -430,6 +407,52 @@ TEST_F(MastersTest, OrderingPartiesAndContractors)
     u2.DBClear();
     EXPECT_EQ(u2.UkeoiName, QString());
     EXPECT_EQ(u2.JVCheck, "True");
+}
+
+TEST_F(MastersTest, EachMasterStoresItsRowRefusesALongTextAndShowsItsNotice)
+{
+    // Each master saves a text in its last text column; too long, it is
+    // refused by name and nothing is written.
+    THacyu hacyu;
+    TUkeoi ukeoi;
+    TSaimoku saimoku;
+    TSimei simei;
+    TKousyu kousyu;
+    TKoji koji;
+    struct Case {
+        QString table;
+        QString column;
+        QString label;
+        int notices;  // per save
+        std::function<bool(const QString &)> save;
+    };
+    const std::vector<Case> cases = {
+        {"HACYU", "SYOKUSI", "職氏名", 1,
+         [&](const QString &t) { hacyu.HacyuName = "発注①"; hacyu.SyokuSi = t; return hacyu.PutData(); }},
+        {"UKEOI", "JVCHECK", "JV", 1,
+         [&](const QString &t) { ukeoi.UkeoiName = "請負①"; ukeoi.JVCheck = t; return ukeoi.PutData(); }},
+        {"SAIMOKU", "SAIMOKUMEI", "細目名", 0, [&](const QString &t) { saimoku.Saimokumei = t; return saimoku.PutData(); }},
+        {"SIMEI", "SOKUTEISYA", "測定者名", 0, [&](const QString &t) { simei.sokuteisya = t; return simei.PutData(); }},
+        {"KOUSYUMEI", "KOUSYU", "工種名", 0, [&](const QString &t) { kousyu.Kousyumei = t; return kousyu.PutData(); }},
+        {"KOJI", "UKEOI", "請負者名", 0,
+         [&](const QString &t) { koji.fCode = "K①"; koji.kojimei = "工事"; koji.Ukeoi = t; return koji.PutData(); }},
+    };
+    const QString stored = "髙～①ｱ";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        const auto rows = [&] { return testsupport::textsOf(QStringLiteral("select %1 from %2").arg(c.column, c.table), c.column); };
+        notices = 0;
+        messages.clear();
+        ASSERT_TRUE(c.save(stored));
+        ASSERT_TRUE(c.save(stored));  // the second save updates the row
+        EXPECT_EQ(rows(), QStringList{stored});
+        EXPECT_EQ(notices, 2 * c.notices);
+        EXPECT_FALSE(c.save(QString(200, QChar(u'髙'))));
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts().at(0).startsWith(c.label + "が長すぎます")) << messages.texts().at(0).toStdString();
+        EXPECT_EQ(rows(), QStringList{stored});
+        EXPECT_EQ(notices, 2 * c.notices);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Statistics of a stored sheet (GetMaxMin, TakasaMaxMin) over real line rows.
+#include "DataFolderFixture.h"
 #include "DekiKikaku.h"
 #include "LineDate.h"
 #include "MessageService.h"
@@ -10,7 +11,6 @@
 #include "TestMain.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,23 +18,18 @@ namespace {
 const QString F = QStringLiteral("\n");  // filler of unused fields
 const QString NUL = QStringLiteral("<null>");
 
-class StatsTest : public ::testing::Test {
+class StatsTest : public testsupport::DataFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        setSettingsFile(dir.filePath("verdano.ini"));
-        WriteRegString("qx71passdata", dir.path());
+        DataFolderTest::SetUp();
         messages.otherwise = msg::Answer::Ok;
-        messages.install();
         rec = std::make_unique<Tdeki>();
     }
     void TearDown() override
     {
         rec.reset();
-        msg::setHandler({});
-        fb::releaseIdleAttachments();
-        setSettingsFile(QString());
+        DataFolderTest::TearDown();
     }
 
     // Stores one line row of sheet id: lines[k] is LINE(k+1); missing LINEs
@@ -76,8 +71,6 @@ protected:
         rec->tMax = rec->tMin = rec->purasukei = rec->mainasukei = 12345;
     }
 
-    QTemporaryDir dir;
-    testsupport::Messages messages;
     std::unique_ptr<Tdeki> rec;
 };
 

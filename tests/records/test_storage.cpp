@@ -1,4 +1,5 @@
 // Sheet storage against real embedded Firebird files in temporary folders.
+#include "DataFolderFixture.h"
 #include "MessageService.h"
 #include "Registry.h"
 #include "SheetStorage.h"
@@ -15,7 +16,6 @@
 #include "TestMain.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -44,24 +44,17 @@ QStringList storedRows(int id)
     return rows;
 }
 
-class StorageTest : public ::testing::Test {
+class StorageTest : public testsupport::DataFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dataDir.isValid());
-        WriteRegString("qx71passdata", dataDir.path());
-        msg::setPaceFactor(0);
-        messages.otherwise = msg::Answer::Yes;   // every question
-        messages.install();
-        msg::setSavingNotice([this] { ++notices; });
+        DataFolderTest::SetUp();
         rec = std::make_unique<Tdeki>();
     }
     void TearDown() override
     {
         rec.reset();
-        msg::setHandler({});
-        msg::setSavingNotice({});
-        fb::releaseIdleAttachments();
+        DataFolderTest::TearDown();
     }
 
     // A 3-point height sheet with texts outside ASCII.
@@ -118,11 +111,7 @@ protected:
         return r;
     }
 
-    TempSettings settings;
-    QTemporaryDir dataDir;
     std::unique_ptr<Tdeki> rec;
-    testsupport::Messages messages;
-    int notices = 0;
 };
 
 TEST_F(StorageTest, SaveAndLoadRoundTripKeepsEveryField)

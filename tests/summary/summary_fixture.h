@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AdvStringGrid.h"
+#include "DataFolderFixture.h"
 #include "LineDate.h"
 #include "MessageService.h"
 #include "RecordTools.h"
@@ -133,23 +134,12 @@ inline void addJob(const QString &file)
     addSheet(file, 6, head("路盤工", "上層路盤", "厚さ", "", "mm", "", "", "", "", "", "", "1", "0"), {});
 }
 
-class SummaryFixture : public ::testing::Test {
+class SummaryFixture : public testsupport::DataFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dataDir.isValid());
-        WriteRegString("qx71passdata", dataDir.path());
-        msg::setPaceFactor(0);
-        messages.otherwise = msg::Answer::Yes;   // every question
-        messages.install();
-        msg::setSavingNotice([this] { ++notices; });
+        DataFolderTest::SetUp();
         makeTables();
-    }
-    void TearDown() override
-    {
-        msg::setHandler({});
-        msg::setSavingNotice({});
-        fb::releaseIdleAttachments();
     }
 
     // A second data folder with its own file holding the tables.
@@ -162,11 +152,6 @@ protected:
         fb::releaseIdleAttachments();
         return folder + "/QX71.FDB";
     }
-
-    TempSettings settings;
-    testsupport::TempDataDir dataDir;
-    testsupport::Messages messages;
-    int notices = 0;
 };
 
 }  // namespace sumtest

@@ -3,6 +3,7 @@
 // rows, recording a layout, and log helpers.
 #pragma once
 
+#include "DataFolderFixture.h"
 #include "DataSheet.h"
 #include "LineDate.h"
 #include "MessageService.h"
@@ -104,25 +105,18 @@ inline void recordFrame(TplPrev &pl, SheetFrameFn frame, const Tdeki &r)
     pl.EndDoc();
 }
 
-class SheetFixture : public ::testing::Test {
+class SheetFixture : public testsupport::DataFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dataDir.isValid());
-        WriteRegString("qx71passdata", dataDir.path());
-        msg::setPaceFactor(0);
-        messages.otherwise = msg::Answer::Yes;   // every question
-        messages.install();
-        msg::setSavingNotice([] {});
+        DataFolderTest::SetUp();
         hyoujyunStore() = THyoujyunStore();
         rec = std::make_unique<Tdeki>();
     }
     void TearDown() override
     {
         rec.reset();
-        msg::setHandler({});
-        msg::setSavingNotice({});
-        fb::releaseIdleAttachments();
+        DataFolderTest::TearDown();
     }
 
     // A 開発局 thickness sheet with n rows: survey points No.1 …, design 150,
@@ -197,10 +191,7 @@ protected:
         ASSERT_TRUE(ReplaceLineData(r));
     }
 
-    TempSettings settings;
-    testsupport::TempDataDir dataDir;
     std::unique_ptr<Tdeki> rec;
-    testsupport::Messages messages;
 };
 
 }  // namespace sheettest
