@@ -49,12 +49,18 @@ QList<summary::SummaryRow> sampleRows()
     return rows;
 }
 
-void fill(GridModel &g)
+// The sample rows into a grid that has its layout.
+void fillRows(GridModel &g)
 {
-    summary::MakeAd1(g);
     summary::ToFormFromDeki(g, sampleRows(), 1);
     g.setCell(13, 2, QStringLiteral("再測定済"));
     g.setCell(5, 1, QStringLiteral("40mごと"));
+}
+
+void fill(GridModel &g)
+{
+    summary::MakeAd1(g);
+    fillRows(g);
 }
 
 int render(const QString &outDir)
@@ -116,7 +122,7 @@ int window(const QString &out)
     w->FormShow(QString(), QString());
     w->Edit1->setText(QStringLiteral("R06-012"));
     w->Edit2->setText(kJob);
-    fill(*w->Ad1->grid());
+    fillRows(*w->Ad1->grid());  // in the window's own layout
     w->show();
     for (int k = 0; k < 20; ++k)
         QApplication::processEvents();

@@ -8,9 +8,13 @@ namespace {
 constexpr float kTop = 4.0f;
 constexpr float kBand = 0.96f;
 
+constexpr double kHeadingClearance = 0.1;  // cm left free of the frame lines
+
+// A heading centred in its box, made smaller where it would touch the lines.
 void headerText(TplPrev &PL, const QString &text, float x1, float x2, float y1, float y2, double size)
 {
     PL.SetFontSize(size);
+    PL.SetFontSize(FitFontSizePL(PL, text, double(x2) - double(x1) - kHeadingClearance));
     DrawTextBoxPL(PL, text, 1, x1, y1, x2, y2, 0);
 }
 

@@ -351,7 +351,7 @@ void applyLayout(GridModel &g, const Heading *head, int cols)
 }
 
 // Grid columns of the summary fields 1..13.
-const int kSummaryColumn[13] = {1, 2, 3, 4, 6, 8, 9, 10, 11, 12, 7, 14, 15};
+const int kSummaryColumn[13] = {1, 2, 3, 4, 6, 8, 9, 10, 11, 12, 7, kDesignRangeCol, kMeasuredRangeCol};
 
 }  // namespace
 

@@ -19,6 +19,12 @@ inline constexpr int kRows = 200;        // data rows 1..200
 inline constexpr int kCols = 16;         // column 0 = row number
 inline constexpr int kMakerCols = 12;    // maker list columns 1..12
 inline const QString kWave = QStringLiteral("～");
+// Grid columns of the design and measured ranges, and the widest range they
+// are sized for: the bounds TextMaxMin gives an empty list are 8 digits,
+// wider than any value of m to three decimals under 10 km.
+inline constexpr int kDesignRangeCol = 14;
+inline constexpr int kMeasuredRangeCol = 15;
+inline const QString kWidestRange = QStringLiteral("-99999999") + kWave + QStringLiteral("-99999999");
 
 // Extracted summary row: 13 fields (work type, detail, item, section,
 // tolerance, difference unit, points, largest, smallest, average, in-house

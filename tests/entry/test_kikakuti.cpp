@@ -262,6 +262,30 @@ TEST_F(Kikakuti, ListPrintPagesAndRows)
     EXPECT_EQ(printers, QStringList{StoredPrinterName()});
 }
 
+// Every heading of the list prints whole inside its box, clear of the frame
+// lines on both sides (a text wider than its box is squeezed against them).
+TEST(KikakuListForm, HeadingsFitTheirBoxes)
+{
+    TplPrev pl;
+    pl.BeginDoc();
+    MakeKikakuListForm(pl);
+    pl.EndDoc();
+    int headings = 0;
+    for (const TplPrev::Op &op : pl.Pages().at(0).ops) {
+        if (op.text.isEmpty() || op.v[2] < 300 || op.v[3] > 400)
+            continue;  // the heading row, 3.0 to 4.0 cm
+        ++headings;
+        TplPrev face;
+        face.SetFontName(op.state.fontName);
+        face.SetFontSize(op.state.fontSize);
+        const int frame = 3;  // the frame's pen, 0.3 mm
+        EXPECT_EQ(op.kind, TplPrev::OpKind::TextRectCC) << op.text.toStdString();
+        EXPECT_LE(face.TextWidth(op.text) + frame, op.v[1] - op.v[0])
+            << op.text.toStdString() << " at " << op.state.fontSize << " pt";
+    }
+    EXPECT_EQ(headings, 10);
+}
+
 TEST_F(Kikakuti, PickerListsAndReadsIntoTheMainWindow)
 {
     rule(1, "舗装工", "厚さ", "0");

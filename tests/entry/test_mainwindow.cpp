@@ -1169,6 +1169,28 @@ TEST_F(MainWindow, NewSheetResetsDatesAndSteps)
     EXPECT_TRUE(SheetSaved);
 }
 
+TEST_F(MainWindow, NewSheetShowsTheGridFromRowOne)
+{
+    // As the window starts: row 1 at the top, the first data cell current.
+    ASSERT_EQ(w->Ad1->rowAt(0), 1);
+    const int startCol = w->Ad1->col();
+    ASSERT_EQ(w->Ad1->row(), 1);
+
+    fillThreePointRows();
+    w->Ad1->setCurrentCell(12, 40);  // scrolled down and to the right
+    QApplication::processEvents();
+    ASSERT_GT(w->Ad1->rowAt(0), 8);
+    ASSERT_GT(w->Ad1->verticalScrollBar()->value(), 0);
+
+    w->N1->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(w->Ad1->rowAt(0), 1);
+    EXPECT_EQ(w->Ad1->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(w->Ad1->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(w->Ad1->row(), 1);
+    EXPECT_EQ(w->Ad1->col(), startCol);
+}
+
 TEST_F(MainWindow, ThicknessFixesThreePointsAndEmptiesTheGrid)
 {
     clickRadio(w->RadioGroup1, 1);  // 5点: texts keep their columns

@@ -4,12 +4,15 @@
 
 #include "KeyState.h"
 #include "ProgressWatch.h"
+#include "Torimatome.h"
 #include "uDekiPrinter.h"
 #include "uTorimatomehyou.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
 
 namespace {
 
@@ -282,6 +285,35 @@ TEST_F(WindowTest, MakerListBehindShiftAndF1)
     w->CheckBox3->setChecked(true);
     preview();
     EXPECT_TRUE(firstPageTexts.contains("様式±５"));
+}
+
+// The range columns show long ranges of m values and every extracted range
+// whole (not elided) at the grid's font, as laid out first, with extracted
+// rows and after a row command.
+TEST_F(WindowTest, RangeColumnsShowLongRangesWhole)
+{
+    const QStringList ranges{"10.180" + summary::kWave + "12.345", "-1234.567" + summary::kWave + "-1234.567",
+                             summary::kWidestRange};
+    auto check = [&](const char *when) {
+        const QFontMetrics fm(w->Ad1->font());
+        const int textMargin = w->Ad1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w->Ad1) + 1;
+        for (int c : {summary::kDesignRangeCol, summary::kMeasuredRangeCol}) {
+            const int room = w->Ad1->columnWidth(c) - 2 * textMargin - 1;
+            EXPECT_EQ(w->Ad1->grid()->colWidth(c), w->Ad1->columnWidth(c)) << when;
+            QStringList texts = ranges;
+            for (int r = 1; r <= summary::kRows; ++r)
+                texts << cell(c, r);
+            for (const QString &t : texts)
+                EXPECT_EQ(fm.elidedText(t, Qt::ElideRight, room), t) << when << " column " << c;
+        }
+    };
+    check("new window");
+    w->FormShow(kJob, "K-1");
+    ASSERT_FALSE(cell(summary::kMeasuredRangeCol, 1).isEmpty());
+    check("extracted");
+    w->Ad1->setCurrentCell(1, 3);
+    w->E1Click();
+    check("row deleted");
 }
 
 TEST_F(WindowTest, RowCommands)

@@ -70,6 +70,7 @@ void EntryGrid::FormClear()
     if (m_ad2)
         ClearAd2(*m_ad2->grid());
     ClearAd3(*m_ad3->grid());
+    m_ad1->setCurrentCell(1, 1);  // scrolls back to the first row and column
 }
 
 QString EntryGrid::directionCaption() const

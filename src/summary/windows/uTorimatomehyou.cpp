@@ -15,13 +15,17 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
 
 namespace {
 
@@ -189,7 +193,7 @@ void TfTorimatomehyou::buildControls()
     PopupMenu1->addAction(QStringLiteral("行挿入(&I)"), this, useraction::slot(QStringLiteral("行挿入"), [this] { I1Click(); }));
     PopupMenu1->addAction(QStringLiteral("行削除(&E)"), this, useraction::slot(QStringLiteral("行削除"), [this] { E1Click(); }));
     resize(1200, 720);
-    summary::MakeAd1(*Ad1->grid());
+    applyLayout();
 }
 
 void TfTorimatomehyou::connectHandlers()
@@ -293,6 +297,11 @@ void TfTorimatomehyou::applyLayout()
         summary::MakeAd1Verdano(*Ad1->grid());
     else
         summary::MakeAd1(*Ad1->grid());
+    // The range columns take the widest range of m values whole at the grid's font.
+    const int textMargin = Ad1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Ad1) + 1;
+    const int rangeWidth = qCeil(QFontMetricsF(Ad1->font()).horizontalAdvance(summary::kWidestRange)) + 2 * textMargin + 1;
+    for (int c : {summary::kDesignRangeCol, summary::kMeasuredRangeCol})
+        Ad1->grid()->setColWidth(c, std::max(Ad1->grid()->colWidth(c), rangeWidth));
     for (int c = 0; c < summary::kCols; ++c)
         Ad1->setColumnWidth(c, Ad1->grid()->colWidth(c));
 }
