@@ -52,9 +52,9 @@ int main(int argc, char **argv)
     });
     msg::setSavingNotice([] {});
     MakeHyoujyun();
-    hyoujyunStore().RadioGroup1 = 1;  // notes
-    hyoujyunStore().RadioGroup2 = 0;  // tolerance remark
-    hyoujyunStore().Ad8 = {clBlue, clBlack, clRed};
+    hyoujyunStore().noteSwitch = 1;  // notes
+    hyoujyunStore().limitTextSwitch = 0;  // tolerance remark
+    hyoujyunStore().sheetColours = {clBlue, clBlack, clRed};
 
     int rc = 0;
     try {

@@ -159,10 +159,10 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     setSettingsFile(work.filePath(QStringLiteral("verdano.ini")));
     WriteRegString(QStringLiteral("qx71passdata"), work.path());
-    hyoujyunStore().RadioGroup1 = 1;  // notes
-    hyoujyunStore().RadioGroup2 = 0;  // tolerance remark
-    hyoujyunStore().Ad8 = {0xC00000, 0x008000, 0x0000FF};
-    hyoujyunStore().Edit1 = QStringLiteral("北海道建設株式会社");
+    hyoujyunStore().noteSwitch = 1;  // notes
+    hyoujyunStore().limitTextSwitch = 0;  // tolerance remark
+    hyoujyunStore().sheetColours = {0xC00000, 0x008000, 0x0000FF};
+    hyoujyunStore().companyName = QStringLiteral("北海道建設株式会社");
     msg::setPaceFactor(0);
     msg::setSavingNotice([] {});
     msg::setHandler([](const msg::Message &m) {

@@ -92,7 +92,7 @@ PercentLine PercentLineValue(const QString &limit, double factor, const QString 
 
 TColor ClassFillColor(const THyoujyunStore &store, int k)
 {
-    return store.Ad2[std::clamp(k, -20, 20) + 20];
+    return store.histColours[std::clamp(k, -20, 20) + 20];
 }
 
 int SeriesSlot(int field, const QString &yousiki, const QString &koumokusu)
@@ -110,12 +110,12 @@ int SeriesSlot(int field, const QString &yousiki, const QString &koumokusu)
 
 TColor SeriesColor(const THyoujyunStore &store, int slot)
 {
-    return store.Ad3[std::clamp(slot, 0, 4)];
+    return store.seriesColours[std::clamp(slot, 0, 4)];
 }
 
 TPenStyle SeriesPenStyle(const THyoujyunStore &store, int slot)
 {
-    return GetPStyle(store.Ad6[std::clamp(slot, 0, 4)]);
+    return GetPStyle(store.seriesLineKinds[std::clamp(slot, 0, 4)]);
 }
 
 TColor ColorFromText(const QString &text, TColor def)

@@ -81,14 +81,14 @@ PercentLine PercentLineValue(const QString &limit, double factor, const QString 
 
 // ---- colours and line kinds --------------------------------------------------
 
-// Indices into THyoujyunStore::Ad4 and ::Ad5.
-enum : int { kColKi1 = 0, kColKi2 = 1, kColHeikin = 2 };      // Ad4 規1, 規2, 平均
-enum : int { kColHougan = 0, kCol50 = 1, kCol80 = 2 };        // Ad5 方眼, 50%, 80%
+// Indices into THyoujyunStore::limitColours and ::gridPercentColours.
+enum : int { kColKi1 = 0, kColKi2 = 1, kColHeikin = 2 };      // limitColours 規1, 規2, 平均
+enum : int { kColHougan = 0, kCol50 = 1, kCol80 = 2 };        // gridPercentColours 方眼, 50%, 80%
 
-// Fill colour of class k (-20 … 20, clamped) from Ad2 column k + 20.
+// Fill colour of class k (-20 … 20, clamped) from histColours column k + 20.
 TColor ClassFillColor(const THyoujyunStore &store, int k);
 
-// Series slot (Ad3 / Ad6 column: 0 L線2, 1 L線1, 2 C線, 3 R線1, 4 R線2) of
+// Series slot (seriesColours / seriesLineKinds column: 0 L線2, 1 L線1, 2 C線, 3 R線1, 4 R線2) of
 // a difference field in the data form; -1 for a field outside the form.
 // 厚さ/幅 field 6 → 2; 3 points 6, 9, 12 → 1, 2, 3; 5 points 6 … 18 → 0 … 4.
 int SeriesSlot(int field, const QString &yousiki, const QString &koumokusu);

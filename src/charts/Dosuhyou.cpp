@@ -55,10 +55,10 @@ float DosuX(double q, double w)
 TColor DosuClassColor(const THyoujyunStore &store, int k)
 {
     if (k <= -18)
-        return store.Ad2[0];
+        return store.histColours[0];
     if (k >= 18)
-        return store.Ad2[39];
-    return store.Ad2[k + 20];
+        return store.histColours[39];
+    return store.histColours[k + 20];
 }
 
 QString DosuDateText(const QDate &d, const QString &dateStyle)
@@ -103,7 +103,7 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
 
     // Grid and frame.
     PL.SetPenWidth(1);
-    PL.SetPenColor(store.Ad5[kColHougan]);
+    PL.SetPenColor(store.gridPercentColours[kColHougan]);
     for (int i = 0; i <= 36; ++i)
         c.line(1.35f + 0.6f * i, 1.6f, 1.35f + 0.6f * i, kBase);
     for (int i = 0; i <= 14; ++i)
@@ -138,11 +138,11 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
     }
     c.text(rec.KojiMei(), 0, 3.3f, -0.4f, 13.0f, 0);
     c.text(DosuWorkTypeText(rec), 0, 3.3f, 0.3f, 12.0f, 0.7f);
-    c.text(store.Edit1, 3, 19.9f, -0.4f, 23.9f, 0);
+    c.text(store.companyName, 3, 19.9f, -0.4f, 23.9f, 0);
     c.text(rec.Shimei ? rec.Shimei->sokuteisya : QString(), 3, 20.1f, 0.3f, 23.2f, 0.7f);
     c.line(0.7f, 4.0f, 0.7f, 9.0f);
     DrawArrowHeadPL(PL, QStringLiteral("UP"), OX + 0.7f, OY + 4.0f, 0.2f);
-    if (store.RadioGroup1 == 1)
+    if (store.noteSwitch == 1)
         c.text(QStringLiteral("注：出来形管理で２０点以上の場合使用する。"), 0, 0, 12.5f, 10.0f, 13.0f);
     c.wrap(QStringLiteral("度　　数　回　"), 4, 0, 4.5f, 0.7f, 8.5f, 1);
     DrawTextSpecialPL(PL, 270, 1, OX + 0.55f, OY + 7.0f, QStringLiteral("("));
@@ -186,12 +186,12 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
 
     // Average.
     if (!rec.heikinti.isEmpty()) {
-        const TColor colour = store.Ad4[kColHeikin];
+        const TColor colour = store.limitColours[kColHeikin];
         const float xa = DosuX(NumericStrToFloat(rec.heikinti) * f, w);
         PL.SetPenColor(colour);
         PL.SetFontColor(colour);
         PL.SetPenWidth(1);
-        PL.SetPenStyle(GetPStyle(store.Ad7[2]));
+        PL.SetPenStyle(GetPStyle(store.limitLineKinds[2]));
         c.line(xa, 2.0f, xa, kBase);
         PL.SetPenStyle(psSolid);
         c.line(xa, 2.0f, xa + 2.0f, 2.0f);
@@ -224,12 +224,12 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
         const bool right = !upper;
         PL.SetPenWidth(1);
         if (!L1t.isEmpty()) {
-            limit(NumericStrToFloat(L1t), store.Ad4[kColKi1], st.ki1, C0, right, 2.0f, 7.0f, 0.4f, 11.0f, 11.4f);
+            limit(NumericStrToFloat(L1t), store.limitColours[kColKi1], st.ki1, C0, right, 2.0f, 7.0f, 0.4f, 11.0f, 11.4f);
             if (in.line80)
-                limit(PercentLineValue(L1t, 0.8, set.rounding).mm, store.Ad5[kCol80], st.p80, C0 + QStringLiteral("80%"),
+                limit(PercentLineValue(L1t, 0.8, set.rounding).mm, store.gridPercentColours[kCol80], st.p80, C0 + QStringLiteral("80%"),
                       right, 4.5f, 8.0f, 0.4f, 11.2f, 11.7f);
             if (in.line50)
-                limit(PercentLineValue(L1t, 0.5, set.rounding).mm, store.Ad5[kCol50], st.p50, C0 + QStringLiteral("50%"),
+                limit(PercentLineValue(L1t, 0.5, set.rounding).mm, store.gridPercentColours[kCol50], st.p50, C0 + QStringLiteral("50%"),
                       right, 4.5f, 8.0f, 0.4f, 11.2f, 11.7f);
         }
         if (!L2t.isEmpty()) {
@@ -244,12 +244,12 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
     }
     if (!rec.jyougen2.isEmpty()) {
         PL.SetPenWidth(1);
-        limit(NumericStrToFloat(rec.jyougen2), store.Ad4[kColKi2], st.ki2, jisya + QStringLiteral(" 上限値"), false,
+        limit(NumericStrToFloat(rec.jyougen2), store.limitColours[kColKi2], st.ki2, jisya + QStringLiteral(" 上限値"), false,
               2.0f, 7.0f, 0.3f, 11.0f, 11.4f);
     }
     if (!rec.kagen2.isEmpty()) {
         PL.SetPenWidth(1);
-        limit(NumericStrToFloat(rec.kagen2), store.Ad4[kColKi2], st.ki2, jisya + QStringLiteral(" 下限値"), true,
+        limit(NumericStrToFloat(rec.kagen2), store.limitColours[kColKi2], st.ki2, jisya + QStringLiteral(" 下限値"), true,
               2.0f, 7.0f, 0.3f, 11.0f, 11.4f);
     }
 }

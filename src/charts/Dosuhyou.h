@@ -31,7 +31,7 @@ DosuCounts DosuCount(const QList<double> &valuesMm, double w);
 float DosuClassX(int k);
 // Continuous position of q mm: the centre of the column of class q / w.
 float DosuX(double q, double w);
-// Fill of class k: Ad2 column k + 20; class -18 column 0, class 18 column 39.
+// Fill of class k: histColours column k + 20; class -18 column 0, class 18 column 39.
 TColor DosuClassColor(const THyoujyunStore &store, int k);
 // Measurement date by dateStyle (SeirekiHyouki) + " 現在"; empty for no date.
 QString DosuDateText(const QDate &d, const QString &dateStyle);

@@ -194,7 +194,7 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
 
     // Notes, header, axes, captions.
     PL.SetFontSize(11);
-    if (store.RadioGroup1 == 1) {
+    if (store.noteSwitch == 1) {
         c.text(QStringLiteral("記入要領"), 3, 2.2f, 3.4f, 4.3f, 3.8f);
         const char *const notes[] = {
             "イ　路床・路盤・舗装体各層の設計値と測定値とのずれの差を記入する。",
@@ -285,11 +285,11 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
     // Average line.
     if (!rec.heikinti.isEmpty()) {
         PL.SetFontSize(9);
-        const TColor colour = store.Ad4[kColHeikin];
+        const TColor colour = store.limitColours[kColHeikin];
         const float xa = h.xc(NumericStrToFloat(rec.heikinti) * f / B);
         PL.SetPenColor(colour);
         PL.SetFontColor(colour);
-        PL.SetPenStyle(GetPStyle(store.Ad7[2]));
+        PL.SetPenStyle(GetPStyle(store.limitLineKinds[2]));
         PL.SetPenWidth(1);
         c.line(xa, kAxisY, xa, 9.5f);
         PL.SetPenStyle(psSolid);
@@ -332,8 +332,8 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
         l.valueY2 = l.valueY1 + 0.4f;
         return l;
     };
-    const TColor ki1c = store.Ad4[kColKi1], ki2c = store.Ad4[kColKi2];
-    const TColor c80 = store.Ad5[kCol80], c50 = store.Ad5[kCol50];
+    const TColor ki1c = store.limitColours[kColKi1], ki2c = store.limitColours[kColKi2];
+    const TColor c80 = store.gridPercentColours[kCol80], c50 = store.gridPercentColours[kCol50];
     const QString jisya = rec.jisyakikaku;
     const QString p80 = QStringLiteral("80%"), p50 = QStringLiteral("50%");
 

@@ -28,9 +28,9 @@ QList<LegendEntry> LegendSeriesEntries(const Tdeki &rec, const ChartInputs &in, 
     else
         list = {series("左側", 1), series("中央", 2), series("右側", 3)};
     if (in.line80)
-        list << LegendEntry{QStringLiteral("規格値80%"), store.Ad5[kCol80], st.p80, 0, 0, 0, 0, 0};
+        list << LegendEntry{QStringLiteral("規格値80%"), store.gridPercentColours[kCol80], st.p80, 0, 0, 0, 0, 0};
     if (in.line50)
-        list << LegendEntry{QStringLiteral("規格値50%"), store.Ad5[kCol50], st.p50, 0, 0, 0, 0, 0};
+        list << LegendEntry{QStringLiteral("規格値50%"), store.gridPercentColours[kCol50], st.p50, 0, 0, 0, 0, 0};
     return list;
 }
 

@@ -113,14 +113,14 @@ void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, c
     if (!rec.heikinti.isEmpty()) {
         PL.SetFontSize(9);
         const double y = SicyouY(s, NumericStrToFloat(rec.heikinti));
-        ref.draw(3.0, y, store.Ad4[kColHeikin], st.he);
+        ref.draw(3.0, y, store.limitColours[kColHeikin], st.he);
         at.line(3.0, y, 3.0, 13.0);
         ref.caption(QStringLiteral("平均値"), 2.5, 3.5);
     }
     if (up1) {
         PL.SetFontSize(9);
         const double y = yOfMm(ReadLimit(rec.jyougen1).mm);
-        ref.draw(1.0, y, store.Ad4[kColKi1], st.ki1);
+        ref.draw(1.0, y, store.limitColours[kColKi1], st.ki1);
         at.line(1.0, y, 1.0, 13.0);
         ref.caption(QStringLiteral("規格値"), 0.7, 1.3);
         at.wrap(rec.JyougenMoji, 2, 23.0, y - 0.5, 24.9, y);
@@ -141,9 +141,9 @@ void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, c
         }
     };
     if (in.line80)
-        standard(0.8, QStringLiteral("80%"), 2.5, store.Ad5[kCol80], st.p80);
+        standard(0.8, QStringLiteral("80%"), 2.5, store.gridPercentColours[kCol80], st.p80);
     if (in.line50)
-        standard(0.5, QStringLiteral("50%"), 2.0, store.Ad5[kCol50], st.p50);
+        standard(0.5, QStringLiteral("50%"), 2.0, store.gridPercentColours[kCol50], st.p50);
     // Company 80 % / 50 %: one connector up to 8.5, from the lower line when
     // there is one; the caption with the upper line, or the lower alone.
     auto company = [&](double factor, const char *pct, double x, TColor c, TPenStyle style) {
@@ -170,7 +170,7 @@ void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, c
     if (low1) {
         PL.SetFontSize(9);
         const double y = yOfMm(ReadLimit(rec.kagen1).mm);
-        ref.draw(1.0, y, store.Ad4[kColKi1], st.ki1);
+        ref.draw(1.0, y, store.limitColours[kColKi1], st.ki1);
         if (!up1)
             at.line(1.0, y, 1.0, 13.0);
         at.wrap(rec.KagenMoji, 2, 23.0, y, 24.9, y + 0.5);
@@ -182,7 +182,7 @@ void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, c
             continue;
         PL.SetFontSize(9);
         const double y = yOfMm(ReadLimit(*limit).mm);
-        ref.draw(1.5, y, store.Ad4[kColKi2], st.ki2);
+        ref.draw(1.5, y, store.limitColours[kColKi2], st.ki2);
         if (limit == &rec.jyougen2 || !up2) {
             at.line(1.5, y, 1.5, 13.0);
             ref.caption(rec.jisyakikaku, 1.3, 1.7);
@@ -254,7 +254,7 @@ SicyouScale sicyoukanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, 
 
     // Graph paper: heavy lines on whole centimetres from the zero line.
     PL.SetPenStyle(psSolid);
-    PL.SetPenColor(store.Ad5[kColHougan]);
+    PL.SetPenColor(store.gridPercentColours[kColHougan]);
     const double zero10 = RoundDecimals(double(s.zero) * 10, 1);
     for (int i = 68; i <= 135; ++i) {
         SetPenWidthPL(PL, PaperWidth(int(std::trunc(i - zero10))));
@@ -343,7 +343,7 @@ void sicyoukanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
     at.box(0, 5.7, 24.9, 6.8);
     at.line(4.0, 13.5, 24.9, 13.5);
 
-    if (set.standard.RadioGroup1 == 1) {
+    if (set.standard.noteSwitch == 1) {
         PL.SetFontSize(10);
         static const char *const notes[4][2] = {
             {"注１.工種名は、土工（盛土）杭工（コンクリート杭）コンクリート擁壁工等と記入する。",
@@ -382,7 +382,7 @@ void sicyoukanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
     }
     if (detail)
         at.text(rec.SaimokuMei, 0, 2.6, 3.7, 13.0, 4.2);
-    at.text(set.standard.Edit1, 4, 20.0, 2.8, 24.0, 3.3);
+    at.text(set.standard.companyName, 4, 20.0, 2.8, 24.0, 3.3);
     at.text(rec.Shimei->sokuteisya, 4, 20.0, 3.5, 23.5, 4.0);
 }
 

@@ -121,9 +121,9 @@ void limitLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const
 
     auto standardPercents = [&](const QString &limit) {
         if (in.line80)
-            percentLine(at, s, f, limit, 0.8, set.rounding, p80, store.Ad5[kCol80], st.p80);
+            percentLine(at, s, f, limit, 0.8, set.rounding, p80, store.gridPercentColours[kCol80], st.p80);
         if (in.line50)
-            percentLine(at, s, f, limit, 0.5, set.rounding, p50, store.Ad5[kCol50], st.p50);
+            percentLine(at, s, f, limit, 0.5, set.rounding, p50, store.gridPercentColours[kCol50], st.p50);
     };
     auto companyPercents = [&](const QString &limit) {
         if (in.company80)
@@ -148,7 +148,7 @@ void limitLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const
     PL.SetPenWidth(2);
     PL.SetFontSize(7);
     if (!rec.jyougen1.isEmpty()) {
-        const double y = limit(rec.jyougen1, QStringLiteral("上限規格値"), store.Ad4[kColKi1], st.ki1);
+        const double y = limit(rec.jyougen1, QStringLiteral("上限規格値"), store.limitColours[kColKi1], st.ki1);
         PL.SetFontSize(7);
         at.text(rec.JyougenMoji, 2, 21.5, y - 0.5, 23.9, y);
         PL.SetPenStyle(psSolid);
@@ -157,7 +157,7 @@ void limitLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const
     if (!rec.jyougen2.isEmpty())
         companyPercents(rec.jyougen2);
     if (!rec.kagen1.isEmpty()) {
-        const double y = limit(rec.kagen1, QStringLiteral("下限規格値"), store.Ad4[kColKi1], st.ki1);
+        const double y = limit(rec.kagen1, QStringLiteral("下限規格値"), store.limitColours[kColKi1], st.ki1);
         PL.SetFontSize(7);
         at.text(rec.KagenMoji, 2, 21.5, y, 23.9, y + 0.5);
         PL.SetPenStyle(psSolid);
@@ -166,11 +166,11 @@ void limitLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const
     if (!rec.kagen2.isEmpty())
         companyPercents(rec.kagen2);
     if (!rec.jyougen2.isEmpty()) {
-        limit(rec.jyougen2, rec.jisyakikaku + QStringLiteral("上限"), store.Ad4[kColKi2], st.ki2);
+        limit(rec.jyougen2, rec.jisyakikaku + QStringLiteral("上限"), store.limitColours[kColKi2], st.ki2);
         PL.SetPenStyle(psSolid);
     }
     if (!rec.kagen2.isEmpty()) {
-        limit(rec.kagen2, rec.jisyakikaku + QStringLiteral("下限"), store.Ad4[kColKi2], st.ki2);
+        limit(rec.kagen2, rec.jisyakikaku + QStringLiteral("下限"), store.limitColours[kColKi2], st.ki2);
         PL.SetPenStyle(psSolid);
     }
 }
@@ -193,7 +193,7 @@ XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, con
     const XkanrizuScale s = scaleOf(rec);
 
     // Graph paper: heavy lines every centimetre from the bottom of the scale.
-    PL.SetPenColor(store.Ad5[kColHougan]);
+    PL.SetPenColor(store.gridPercentColours[kColHougan]);
     for (int i = 38; i <= 112; ++i) {
         SetPenWidthPL(PL, PaperWidth(i - 107));
         at.line(3.1, i / 10.0, 23.9, i / 10.0);
@@ -216,7 +216,7 @@ XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, con
     XkanrizuForm(PL, rec, set);
 
     if (!rec.heikinti.isEmpty()) {
-        const TColor c = store.Ad4[kColHeikin];
+        const TColor c = store.limitColours[kColHeikin];
         PL.SetFontSize(7);
         PL.SetPenWidth(2);
         PL.SetFontColor(c);
@@ -287,7 +287,7 @@ void XkanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
     PL.SetFontSize(10);
     at.wrap(QStringLiteral("試料"), 4, 8.8, 2.4, 9.5, 3.8, 1);
 
-    if (set.standard.RadioGroup1 == 1) {
+    if (set.standard.noteSwitch == 1) {
         PL.SetFontSize(10);
         at.text(QStringLiteral("注)"), 0, 0.5, 13.6, 1.3, 14.1);
         at.text(QStringLiteral("イ.記事欄には、施工管理基準に定められた事項、異常原因、その他必要事項を記入する。"), 0, 1.2,

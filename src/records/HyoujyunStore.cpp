@@ -76,61 +76,61 @@ QString oneField(const QString &s) { return tabrow::EscapeWithBreaks(s); }
 // Field n of a row written with oneField.
 QString textToken(const QString &s, int n) { return tabrow::Unescape(token(s, kTab, n)); }
 
-constexpr std::array<int, 5> kAd3Defaults{65280, 16744448, 32896, 16711808, 16744576};
-constexpr std::array<int, 3> kAd4Defaults{255, 16711680, 0};
-constexpr std::array<int, 3> kAd5Defaults{12632256, 4227327, 4227072};
+constexpr std::array<int, 5> kSeriesColourDefaults{65280, 16744448, 32896, 16711808, 16744576};
+constexpr std::array<int, 3> kLimitColourDefaults{255, 16711680, 0};
+constexpr std::array<int, 3> kGridPercentColourDefaults{12632256, 4227327, 4227072};
 
 }  // namespace
 
 THyoujyunStore::THyoujyunStore()
 {
-    ResetAd2();
-    ResetAd3();
-    ResetAd4();
-    ResetAd5();
-    ResetAd6();
-    ResetAd7();
-    ResetAd8();
+    ResetHistColours();
+    ResetSeriesColours();
+    ResetLimitColours();
+    ResetGridPercentColours();
+    ResetSeriesLineKinds();
+    ResetLimitLineKinds();
+    ResetSheetColours();
 }
 
-void THyoujyunStore::ResetAd2() { Ad2.fill(kDefaultHistColor); }
-void THyoujyunStore::ResetAd3() { Ad3 = kAd3Defaults; }
-void THyoujyunStore::ResetAd4() { Ad4 = kAd4Defaults; }
-void THyoujyunStore::ResetAd5() { Ad5 = kAd5Defaults; }
-void THyoujyunStore::ResetAd6() { Ad6.fill(kJissen); }
-void THyoujyunStore::ResetAd7() { Ad7.fill(kJissen); }
-void THyoujyunStore::ResetAd8() { Ad8.fill(0); }
+void THyoujyunStore::ResetHistColours() { histColours.fill(kDefaultHistColor); }
+void THyoujyunStore::ResetSeriesColours() { seriesColours = kSeriesColourDefaults; }
+void THyoujyunStore::ResetLimitColours() { limitColours = kLimitColourDefaults; }
+void THyoujyunStore::ResetGridPercentColours() { gridPercentColours = kGridPercentColourDefaults; }
+void THyoujyunStore::ResetSeriesLineKinds() { seriesLineKinds.fill(kJissen); }
+void THyoujyunStore::ResetLimitLineKinds() { limitLineKinds.fill(kJissen); }
+void THyoujyunStore::ResetSheetColours() { sheetColours.fill(0); }
 
 void THyoujyunStore::MakeHyoujyun()
 {
-    Edit1.clear();
-    ResetAd6();
-    ResetAd7();
+    companyName.clear();
+    ResetSeriesLineKinds();
+    ResetLimitLineKinds();
 
     const QString c1 = ReadRegString(QLatin1String(kColor1));
     for (int i = 0; i < kHistClasses; ++i)
-        Ad2[i] = c1.isEmpty() ? kDefaultHistColor : toInt(token(c1, kTab, i + 1), kDefaultHistColor);
+        histColours[i] = c1.isEmpty() ? kDefaultHistColor : toInt(token(c1, kTab, i + 1), kDefaultHistColor);
 
     const QString c2 = ReadRegString(QLatin1String(kColor2));
     for (int i = 0; i < 5; ++i)
-        Ad3[i] = c2.isEmpty() ? kAd3Defaults[i] : toInt(token(c2, kTab, i + 1), kAd3Defaults[i]);
+        seriesColours[i] = c2.isEmpty() ? kSeriesColourDefaults[i] : toInt(token(c2, kTab, i + 1), kSeriesColourDefaults[i]);
     for (int i = 0; i < 3; ++i)
-        Ad4[i] = c2.isEmpty() ? kAd4Defaults[i] : toInt(token(c2, kTab, i + 6), kAd4Defaults[i]);
+        limitColours[i] = c2.isEmpty() ? kLimitColourDefaults[i] : toInt(token(c2, kTab, i + 6), kLimitColourDefaults[i]);
     for (int i = 0; i < 3; ++i)
-        Ad5[i] = c2.isEmpty() ? kAd5Defaults[i] : toInt(token(c2, kTab, i + 9), kAd5Defaults[i]);
+        gridPercentColours[i] = c2.isEmpty() ? kGridPercentColourDefaults[i] : toInt(token(c2, kTab, i + 9), kGridPercentColourDefaults[i]);
 
     const QString hy = ReadRegString(QLatin1String(kHyoujyun));
     if (!hy.isEmpty()) {
         for (int r = 0; r < 3; ++r) {
             const QString part = token(hy, kLf, r + 1);
             for (int c = 0; c < 7; ++c)
-                Ad1[r][c] = textToken(part, c + 1);
+                units[r][c] = textToken(part, c + 1);
         }
         const QString part4 = token(hy, kLf, 4);
-        Edit1 = textToken(part4, 1);
+        companyName = textToken(part4, 1);
         const QString idx = token(part4, kTab, 2);
         const int v = idx.isEmpty() ? 0 : toInt(idx, 0);
-        RadioGroup1 = (v == 0 || v == 1) ? v : 0;
+        noteSwitch = (v == 0 || v == 1) ? v : 0;
     }
 
     const QString se = ReadRegString(QLatin1String(kSensyu));
@@ -139,19 +139,19 @@ void THyoujyunStore::MakeHyoujyun()
             const QString t = textToken(se, k + 1);
             if (t.isEmpty())
                 continue;
-            (k < 5 ? Ad6[k] : Ad7[k - 5]) = t;
+            (k < 5 ? seriesLineKinds[k] : limitLineKinds[k - 5]) = t;
         }
     }
 
     const QString c3 = ReadRegString(QLatin1String(kColor3));
     if (c3.isEmpty()) {
-        Ad8.fill(0);
-        RadioGroup2 = 1;
+        sheetColours.fill(0);
+        limitTextSwitch = 1;
     } else {
         for (int i = 0; i < 3; ++i)
-            Ad8[i] = toInt(token(c3, kTab, i + 1), 0);
+            sheetColours[i] = toInt(token(c3, kTab, i + 1), 0);
         const int v = toInt(token(c3, kTab, 4), 1);
-        RadioGroup2 = (v == 0 || v == 1) ? v : 1;
+        limitTextSwitch = (v == 0 || v == 1) ? v : 1;
     }
 }
 
@@ -165,15 +165,15 @@ void THyoujyunStore::LoadSyanaiValues()
         }
         return v;
     };
-    Edit2Color = toInt(readOrDefault(k80Color, QStringLiteral("255")), 255);
-    Edit3Color = toInt(readOrDefault(k50Color, QStringLiteral("16711680")), 16711680);
-    ComboBox1 = readOrDefault(k80PenStyle, kJissen);
-    ComboBox2 = readOrDefault(k50PenStyle, kJissen);
+    company80Colour = toInt(readOrDefault(k80Color, QStringLiteral("255")), 255);
+    company50Colour = toInt(readOrDefault(k50Color, QStringLiteral("16711680")), 16711680);
+    company80LineKind = readOrDefault(k80PenStyle, kJissen);
+    company50LineKind = readOrDefault(k50PenStyle, kJissen);
 
     const QString m = ReadRegString(QLatin1String(kMarume));
     for (int i = 0; i < 4; ++i) {
         if (m == marumeTexts()[i]) {
-            RadioGroup3 = i;
+            roundingIndex = i;
             break;
         }
     }
@@ -182,7 +182,7 @@ void THyoujyunStore::LoadSyanaiValues()
 QString THyoujyunStore::Color1Text() const
 {
     QString s;
-    for (int c : Ad2)
+    for (int c : histColours)
         s += QString::number(c) + kTab;
     return s;
 }
@@ -190,11 +190,11 @@ QString THyoujyunStore::Color1Text() const
 QString THyoujyunStore::Color2Text() const
 {
     QStringList parts;
-    for (int c : Ad3)
+    for (int c : seriesColours)
         parts << QString::number(c);
-    for (int c : Ad4)
+    for (int c : limitColours)
         parts << QString::number(c);
-    for (int c : Ad5)
+    for (int c : gridPercentColours)
         parts << QString::number(c);
     return parts.join(kTab);
 }
@@ -202,22 +202,22 @@ QString THyoujyunStore::Color2Text() const
 QString THyoujyunStore::HyoujyunText() const
 {
     QStringList parts;
-    for (const auto &row : Ad1) {
+    for (const auto &row : units) {
         QString p;
         for (const QString &cell : row)
             p += oneField(cell) + kTab;
         parts << p;
     }
-    parts << oneField(Edit1) + kTab + QString::number(RadioGroup1) + kTab;
+    parts << oneField(companyName) + kTab + QString::number(noteSwitch) + kTab;
     return parts.join(kLf);
 }
 
 QString THyoujyunStore::SensyuText() const
 {
     QString s;
-    for (const QString &k : Ad6)
+    for (const QString &k : seriesLineKinds)
         s += oneField(k) + kTab;
-    for (const QString &k : Ad7)
+    for (const QString &k : limitLineKinds)
         s += oneField(k) + kTab;
     return s;
 }
@@ -225,9 +225,9 @@ QString THyoujyunStore::SensyuText() const
 QString THyoujyunStore::Color3Text() const
 {
     QStringList parts;
-    for (int c : Ad8)
+    for (int c : sheetColours)
         parts << QString::number(c);
-    parts << QString::number(RadioGroup2);
+    parts << QString::number(limitTextSwitch);
     return parts.join(kTab);
 }
 
@@ -238,11 +238,11 @@ void THyoujyunStore::Save() const
     WriteRegString(QLatin1String(kHyoujyun), HyoujyunText());
     WriteRegString(QLatin1String(kSensyu), SensyuText());
     WriteRegString(QLatin1String(kColor3), Color3Text());
-    WriteRegString(QLatin1String(k80Color), QString::number(Edit2Color));
-    WriteRegString(QLatin1String(k50Color), QString::number(Edit3Color));
-    WriteRegString(QLatin1String(k80PenStyle), ComboBox1.isEmpty() ? kJissen : ComboBox1);
-    WriteRegString(QLatin1String(k50PenStyle), ComboBox2.isEmpty() ? kJissen : ComboBox2);
-    const int m = (RadioGroup3 >= 0 && RadioGroup3 < 4) ? RadioGroup3 : 0;
+    WriteRegString(QLatin1String(k80Color), QString::number(company80Colour));
+    WriteRegString(QLatin1String(k50Color), QString::number(company50Colour));
+    WriteRegString(QLatin1String(k80PenStyle), company80LineKind.isEmpty() ? kJissen : company80LineKind);
+    WriteRegString(QLatin1String(k50PenStyle), company50LineKind.isEmpty() ? kJissen : company50LineKind);
+    const int m = (roundingIndex >= 0 && roundingIndex < 4) ? roundingIndex : 0;
     WriteRegString(QLatin1String(kMarume), marumeTexts()[m]);
 }
 

@@ -15,7 +15,7 @@ inline const QString kJissen = QStringLiteral("実線");   // solid
 inline const QString kHasen = QStringLiteral("破線");    // dotted
 inline const QString kSasen = QStringLiteral("鎖線");    // dash-dot
 
-constexpr int kHistClasses = 41;          // Ad2 columns, classes -20 … 20
+constexpr int kHistClasses = 41;          // histColours columns, classes -20 … 20
 constexpr int kDefaultHistColor = 8454143;  // 0x80FFFF light yellow
 
 // Registry value names.
@@ -56,37 +56,37 @@ public:
     THyoujyunStore();
 
     // Holders (row 1 of each grid of the dialog, column 0 first).
-    std::array<std::array<QString, 7>, 3> Ad1;  // standard units 高さ/厚さ/幅 × columns 1-7: written back as read, no screen edits them
-    std::array<int, hyoujyun::kHistClasses> Ad2; // histogram class colours "-20" … "20"
-    std::array<int, 5> Ad3;      // series colours L線2, L線1, C線, R線1, R線2
-    std::array<int, 3> Ad4;      // 規1, 規2, 平均
-    std::array<int, 3> Ad5;      // 方眼, 50%, 80%
-    std::array<QString, 5> Ad6;  // series line kinds
-    std::array<QString, 5> Ad7;  // line kinds 規1, 規2, 平均, 50%, 80%
-    std::array<int, 3> Ad8;      // sheet text colours 設計値, 実測値, 差
-    QString Edit1;               // company name
-    int RadioGroup1 = 0;         // 0 notes not printed, 1 printed
-    int RadioGroup2 = 1;         // 0 tolerance text drawn, 1 not drawn
+    std::array<std::array<QString, 7>, 3> units;      // standard units 高さ/厚さ/幅 × columns 1-7: written back as read, no screen edits them
+    std::array<int, hyoujyun::kHistClasses> histColours;  // histogram class colours "-20" … "20"
+    std::array<int, 5> seriesColours;          // L線2, L線1, C線, R線1, R線2
+    std::array<int, 3> limitColours;           // 規1, 規2, 平均
+    std::array<int, 3> gridPercentColours;     // 方眼, 50%, 80%
+    std::array<QString, 5> seriesLineKinds;    // L線2, L線1, C線, R線1, R線2
+    std::array<QString, 5> limitLineKinds;     // 規1, 規2, 平均, 50%, 80%
+    std::array<int, 3> sheetColours;           // data sheet text colours 設計値, 実測値, 差
+    QString companyName;                       // 会社名
+    int noteSwitch = 0;                        // 注意書き: 0 not printed, 1 printed
+    int limitTextSwitch = 1;                   // 規格値 in the remarks: 0 drawn, 1 not drawn
 
     // In-house 80 %/50 % lines and the rounding of the 50 %/80 % values;
     // the charts read these from the registry, after 登録.
-    int Edit2Color = 255;             // 社内80％
-    int Edit3Color = 16711680;        // 社内50％
-    QString ComboBox1 = hyoujyun::kJissen;
-    QString ComboBox2 = hyoujyun::kJissen;
-    int RadioGroup3 = 0;
+    int company80Colour = 255;                 // 社内80％
+    int company50Colour = 16711680;            // 社内50％
+    QString company80LineKind = hyoujyun::kJissen;
+    QString company50LineKind = hyoujyun::kJissen;
+    int roundingIndex = 0;                     // into marumeTexts()
 
     // Reset values (the 初期設定 buttons); nothing is written.
-    void ResetAd2();
-    void ResetAd3();
-    void ResetAd4();
-    void ResetAd5();
-    void ResetAd6();
-    void ResetAd7();
-    void ResetAd8();
+    void ResetHistColours();
+    void ResetSeriesColours();
+    void ResetLimitColours();
+    void ResetGridPercentColours();
+    void ResetSeriesLineKinds();
+    void ResetLimitLineKinds();
+    void ResetSheetColours();
 
-    // Fills the holders from the five grid values of the registry: Ad1-Ad8,
-    // Edit1, RadioGroup1, RadioGroup2. A token that is not a decimal integer
+    // Fills the holders from the five grid values of the registry: the
+    // colours, line kinds, units, company name, noteSwitch, limitTextSwitch. A token that is not a decimal integer
     // keeps that cell's default.
     void MakeHyoujyun();
 

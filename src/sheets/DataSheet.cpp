@@ -201,7 +201,7 @@ void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef
     const QString prefix = SurveyPointPrefix(rec.sokutenmei);
     const bool plusOn = ctx.settings.plusSign;
     const bool saMinusColour = ctx.settings.minusColour;
-    const TColor saColour = store.Ad8[2];
+    const TColor saColour = store.sheetColours[2];
 
     bool remarkPending = true;
     WalkSheetRows(PL, ctx, def, [&](const QString &row, int k, bool newPage) {
@@ -239,8 +239,8 @@ void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef
             }
             case SheetCellKind::Position:
             case SheetCellKind::Remark: break;
-            case SheetCellKind::Design: colour = store.Ad8[0]; break;
-            case SheetCellKind::Measured: colour = store.Ad8[1]; break;
+            case SheetCellKind::Design: colour = store.sheetColours[0]; break;
+            case SheetCellKind::Measured: colour = store.sheetColours[1]; break;
             case SheetCellKind::Difference:
                 text = SheetDifferenceText(value, plusOn);
                 colour = (saMinusColour && SheetNumber(text) >= 0) ? clBlack : saColour;
@@ -262,7 +262,7 @@ void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef
             drawn = true;
         }
         if (def.remarkField > 0 && def.remarkFormat != RemarkFormat::None
-            && linedate::Field(row, def.remarkField).isEmpty() && store.RadioGroup2 == 0 && remarkPending) {
+            && linedate::Field(row, def.remarkField).isEmpty() && store.limitTextSwitch == 0 && remarkPending) {
             drawRemark(PL, def, rec, lineTop);
             remarkPending = false;
         }

@@ -67,8 +67,8 @@ enum class SheetCellKind {
     LabelPrefix,   // stacked label: the prefix alone (only when it is added)
     LabelField,    // stacked label: the field alone when the prefix is added, else the joined text
     Position,      // field as stored (position text)
-    Design,        // design value, colour Ad8[0]
-    Measured,      // measured value, colour Ad8[1]
+    Design,        // design value, colour sheetColours[0]
+    Measured,      // measured value, colour sheetColours[1]
     Difference,    // difference with the "+" rule, colour SheetSaColor
     Remark,        // remark field, black
 };

@@ -77,7 +77,7 @@ void dogenSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
         c.wrap(head, 1, col.x1, 3.4f, col.x2, 4.6f);
     }
 
-    if (ctx.settings.standard.RadioGroup1 == 1) {
+    if (ctx.settings.standard.noteSwitch == 1) {
         for (int i = 0; i < 3; ++i)
             c.text(QString::fromUtf8(kNotes[i]), 0, 0.9f, float(23.9 + 0.4 * i), 16.0f, float(24.3 + 0.4 * i));
     }

@@ -183,7 +183,7 @@ void kaihatuatusaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
     DrawSheetTexts(c, kStatLabels);
 
     // Notes below the frame.
-    if (ctx.settings.standard.RadioGroup1 == 1) {
+    if (ctx.settings.standard.noteSwitch == 1) {
         for (int i = 0; i < 4; ++i)
             c.text(u8(kNotes[i]), 0, 0, 22.0f + 0.5f * float(i), 16.0f, 22.5f + 0.5f * float(i));
     }

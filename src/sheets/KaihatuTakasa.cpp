@@ -71,7 +71,7 @@ void headerLabels(const PageAt &c, const Geometry &g, bool detail, bool underlin
 
 void notes(const PageAt &c, const Geometry &g, const SheetJobContext &ctx)
 {
-    if (ctx.settings.standard.RadioGroup1 != 1)
+    if (ctx.settings.standard.noteSwitch != 1)
         return;
     c.size(10);
     for (int i = 0; i < 4; ++i)

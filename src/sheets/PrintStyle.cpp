@@ -21,16 +21,16 @@ TPenStyle GetPStyle(const QString &SSS)
 ChartStyles PenStyle(const THyoujyunStore &store)
 {
     ChartStyles s;
-    s.L2 = GetPStyle(store.Ad6[0]);
-    s.L1 = GetPStyle(store.Ad6[1]);
-    s.C = GetPStyle(store.Ad6[2]);
-    s.R1 = GetPStyle(store.Ad6[3]);
-    s.R2 = GetPStyle(store.Ad6[4]);
-    s.ki1 = GetPStyle(store.Ad7[0]);
-    s.ki2 = GetPStyle(store.Ad7[1]);
-    s.he = GetPStyle(store.Ad7[2]);
-    s.p50 = GetPStyle(store.Ad7[3]);
-    s.p80 = GetPStyle(store.Ad7[4]);
+    s.L2 = GetPStyle(store.seriesLineKinds[0]);
+    s.L1 = GetPStyle(store.seriesLineKinds[1]);
+    s.C = GetPStyle(store.seriesLineKinds[2]);
+    s.R1 = GetPStyle(store.seriesLineKinds[3]);
+    s.R2 = GetPStyle(store.seriesLineKinds[4]);
+    s.ki1 = GetPStyle(store.limitLineKinds[0]);
+    s.ki2 = GetPStyle(store.limitLineKinds[1]);
+    s.he = GetPStyle(store.limitLineKinds[2]);
+    s.p50 = GetPStyle(store.limitLineKinds[3]);
+    s.p80 = GetPStyle(store.limitLineKinds[4]);
     return s;
 }
 
@@ -96,6 +96,6 @@ QString DekiKikakuKeisan(double DDD, const QString &how)
 TColor SheetSaColor(const THyoujyunStore &store, const QString &SSS, bool minusColour)
 {
     if (minusColour)
-        return SafeStrToFloat(SSS) >= 0 ? 0 : store.Ad8[2];
-    return store.Ad8[2];
+        return SafeStrToFloat(SSS) >= 0 ? 0 : store.sheetColours[2];
+    return store.sheetColours[2];
 }

@@ -21,8 +21,8 @@ struct ChartStyles {
     TPenStyle L1 = psSolid, L2 = psSolid, C = psSolid, R1 = psSolid, R2 = psSolid;
     TPenStyle ki1 = psSolid, ki2 = psSolid, he = psSolid, p50 = psSolid, p80 = psSolid;
 };
-// The line kinds of the store: the series from Ad6 (column 0 L線2, 1 L線1,
-// 2 C線, 3 R線1, 4 R線2), the lines from Ad7 in the order above.
+// The line kinds of the store: the series from seriesLineKinds (column 0 L線2, 1 L線1,
+// 2 C線, 3 R線1, 4 R線2), the lines from limitLineKinds in the order above.
 ChartStyles PenStyle(const THyoujyunStore &store);
 
 // A (mask, decimals) pair of GetKetasu; mask empty = not set.
@@ -55,5 +55,5 @@ QString DekiKikakuKeisan(double DDD, const QString &how);
 
 // Colour (TColor) of a printed difference: with minusColour (the setting
 // SheetSamainasuColor), black for a value >= 0 and the store's 差 colour
-// (Ad8[2]) below 0; otherwise the 差 colour for every value.
+// (sheetColours[2]) below 0; otherwise the 差 colour for every value.
 TColor SheetSaColor(const THyoujyunStore &store, const QString &SSS, bool minusColour);

@@ -130,7 +130,7 @@ void SicyouSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
             c.hline(float(5.5 + 0.85 * i), bx, bx + 12.5f);
     }
 
-    if (ctx.settings.standard.RadioGroup1 == 1) {
+    if (ctx.settings.standard.noteSwitch == 1) {
         c.size(9);
         c.text(QStringLiteral("注　（イ）出来形管理の場合はＥ欄に記入する必要はない。"), 0, 0.2f, 16.1f, 12.5f, 16.5f);
         c.text(QStringLiteral("　　 （ロ）品質管理の場合は必要な欄のみ記入し、他は空欄とする。"), 0, 0.2f, 16.5f, 12.5f,
@@ -147,7 +147,7 @@ void SicyouSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
         c.text(rec.Shimei->sokuteisya, 3, 20.5f, y1, 24.0f, y2);
     if (detail)
         c.text(rec.SaimokuMei, 0, 1.5f, 3.5f, 7.5f, 4.0f);
-    c.text(ctx.settings.standard.Edit1, 3, 12.0f, y1, 17.5f, y2);
+    c.text(ctx.settings.standard.companyName, 3, 12.0f, y1, 17.5f, y2);
 }
 
 void SicyouSaFukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def)
@@ -182,11 +182,11 @@ void SicyouSaFukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayo
         if (SheetPresent(label))
             cell(SurveyPointLabel(prefix, label), clBlack, 0, 0.1f, 2.5f, top, bottom, 11);
         if (SheetPresent(position))
-            cell(position, store.Ad8[0], 2, 0.1f, 2.5f, middle, bottom, 11);
+            cell(position, store.sheetColours[0], 2, 0.1f, 2.5f, middle, bottom, 11);
         if (SheetPresent(design))
-            cell(design, store.Ad8[0], 2, 2.5f, 4.4f, top, bottom, 11);
+            cell(design, store.sheetColours[0], 2, 2.5f, 4.4f, top, bottom, 11);
         if (SheetPresent(measured))
-            cell(measured, store.Ad8[1], 2, 4.5f, 6.4f, top, bottom, 11);
+            cell(measured, store.sheetColours[1], 2, 4.5f, 6.4f, top, bottom, 11);
         if (SheetPresent(diff)) {
             const QString printed = SheetDifferenceText(diff, plusOn);
             cell(printed, SheetSaColor(store, printed, ctx.settings.minusColour), 2, 6.5f, 8.4f, top, bottom, 11);

@@ -71,7 +71,7 @@ void header(const PageAt &c, const Header &h, const SheetJobContext &ctx)
         c.text(rec.SaimokuMei, 0, h.valueX1, 3.5f, h.valueX2, 4.0f);
     if (rec.Shimei)
         c.text(rec.Shimei->sokuteisya, 3, h.measurerX1, 3.5f, h.measurerX2, 4.0f);
-    c.text(ctx.settings.standard.Edit1, 3, h.companyX1, 2.8f, h.companyX2, 3.3f);
+    c.text(ctx.settings.standard.companyName, 3, h.companyX1, 2.8f, h.companyX2, 3.3f);
 }
 
 // The three column heads of a point; with units each head carries its unit.
@@ -151,7 +151,7 @@ void SicyouTakasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayout
     SheetLayoutDef d = def;
     for (SheetCellDef &c : d.cells)
         if (c.kind == SheetCellKind::Position)
-            c.fixedColor = ctx.settings.standard.Ad8[0];
+            c.fixedColor = ctx.settings.standard.sheetColours[0];
     FillSheetRows(PL, ctx, d);
 }
 

@@ -106,9 +106,9 @@ TEST(ChartCommon, ColoursAndSeriesSlots)
 {
     TempSettings settings;
     THyoujyunStore store;
-    store.Ad2[0] = 1;
-    store.Ad2[20] = 2;
-    store.Ad2[40] = 3;
+    store.histColours[0] = 1;
+    store.histColours[20] = 2;
+    store.histColours[40] = 3;
     EXPECT_EQ(ClassFillColor(store, -20), 1);
     EXPECT_EQ(ClassFillColor(store, 0), 2);
     EXPECT_EQ(ClassFillColor(store, 25), 3);
@@ -121,7 +121,7 @@ TEST(ChartCommon, ColoursAndSeriesSlots)
     for (const auto &c : slotCases)
         EXPECT_EQ(SeriesSlot(c.field, c.yousiki, c.koumokusu), c.slot) << c.field << c.yousiki << c.koumokusu;
     EXPECT_EQ(SeriesColor(store, 2), 0x008080);   // C線 default
-    store.Ad6[4] = QStringLiteral("破線");
+    store.seriesLineKinds[4] = QStringLiteral("破線");
     EXPECT_EQ(SeriesPenStyle(store, 4), psDot);
 
     // company colours: missing or not a number → the standard defaults

@@ -118,9 +118,9 @@ TEST_F(Dosu, BarsOfEachDataForm)
             EXPECT_TRUE(isBar(fills[i], c.bars[i].first, c.bars[i].second)) << c.name << " bar " << i;
     }
     // class colours: -18 from column "-20", 18 from column "19"
-    hyoujyunStore().Ad2[0] = 11;
-    hyoujyunStore().Ad2[39] = 22;
-    hyoujyunStore().Ad2[23] = 33;
+    hyoujyunStore().histColours[0] = 11;
+    hyoujyunStore().histColours[39] = 22;
+    hyoujyunStore().histColours[23] = 33;
     setRows({{"-30"}, {"3"}, {"40"}}, 1);
     const QList<LogFill> ends = bars();
     ASSERT_EQ(ends.size(), 3);
@@ -231,7 +231,7 @@ TEST_F(Dosu, LimitLinesAndHeader)
     rec->Sokuteibi = QDate(2026, 10, 5);
     WriteRegString("SeirekiHyouki", "1");
     WriteRegString("DekigataJyucyuPrint", "True");
-    hyoujyunStore().Edit1 = "北海道建設";
+    hyoujyunStore().companyName = "北海道建設";
     bars();
     const QStringList texts = pageTexts(*last, 1);
     EXPECT_TRUE(texts.contains("2026年10月5日 現在"));

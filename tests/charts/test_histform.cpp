@@ -109,8 +109,8 @@ TEST_F(ChartFixture, BarsCountsAndClassValuesByMode)
     rec->kagen1.clear();
     rec->Bunpu = "1";
     setDifferences({"0", "0", "1", "-1", "2.5", "", "12a"});
-    hyoujyunStore().Ad2[20] = 123;   // class 0
-    hyoujyunStore().Ad2[23] = 456;   // class 3
+    hyoujyunStore().histColours[20] = 123;   // class 0
+    hyoujyunStore().histColours[23] = 456;   // class 3
 
     // classes -1 … 3: n 5, w 1, off 6.6, s 1
     WriteRegString("HistMemori", "False");

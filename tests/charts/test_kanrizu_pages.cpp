@@ -130,10 +130,10 @@ TEST_F(KanrizuPageTest, ToleranceAndEightyPercentLinesLieAtTheirValues)
         EXPECT_EQ(xScale.DCY, 10.7f) << c.unit;
         EXPECT_EQ(xScale.DYPW, -15.0) << c.unit;
         const int right = 266;  // 2.7 + 23.9 cm
-        EXPECT_EQ(horizontalLinesAt(pl, 1, right * 10, 847, store.Ad4[kColKi1]), 1) << c.unit;
-        EXPECT_EQ(horizontalLinesAt(pl, 1, right * 10, 1273, store.Ad4[kColKi1]), 1) << c.unit;
-        EXPECT_EQ(horizontalLinesAt(pl, 1, right * 10, 889, store.Ad5[kCol80]), 1) << c.unit;
-        EXPECT_EQ(horizontalLinesAt(pl, 1, right * 10, 1231, store.Ad5[kCol80]), 1) << c.unit;
+        EXPECT_EQ(horizontalLinesAt(pl, 1, right * 10, 847, store.limitColours[kColKi1]), 1) << c.unit;
+        EXPECT_EQ(horizontalLinesAt(pl, 1, right * 10, 1273, store.limitColours[kColKi1]), 1) << c.unit;
+        EXPECT_EQ(horizontalLinesAt(pl, 1, right * 10, 889, store.gridPercentColours[kCol80]), 1) << c.unit;
+        EXPECT_EQ(horizontalLinesAt(pl, 1, right * 10, 1231, store.gridPercentColours[kCol80]), 1) << c.unit;
         const QStringList texts = pageTexts(pl, 1);
         EXPECT_TRUE(texts.contains(c.upperLabel)) << c.unit;
         EXPECT_TRUE(texts.contains(c.eightyLabel)) << c.unit;
@@ -176,8 +176,8 @@ TEST_F(KanrizuPageTest, TwentyPointsAPageFurtherPagesFromTheDataPass)
         }
         if (c.rows == 21) {
             // Point 21 opens page 2 alone: no join to point 20.
-            EXPECT_EQ(joinsIn(pl, 2, hyoujyunStore().Ad3[2], 0, 2100), 0);
-            EXPECT_EQ(joinsIn(pl, 1, hyoujyunStore().Ad3[2], 0, 2100), 19);
+            EXPECT_EQ(joinsIn(pl, 2, hyoujyunStore().seriesColours[2], 0, 2100), 0);
+            EXPECT_EQ(joinsIn(pl, 1, hyoujyunStore().seriesColours[2], 0, 2100), 19);
         }
     }
 }
@@ -218,9 +218,9 @@ TEST_F(KanrizuPageTest, EmptyMiddleValueBreaksOnlyItsSeries)
     recordX();
     const THyoujyunStore &store = hyoujyunStore();
     // Joins lie in the chart band (y below 14.3 cm page).
-    EXPECT_EQ(joinsIn(pl, 1, store.Ad3[1], 0, 1430), 2);
-    EXPECT_EQ(joinsIn(pl, 1, store.Ad3[2], 0, 1430), 0);
-    EXPECT_EQ(joinsIn(pl, 1, store.Ad3[3], 0, 1430), 2);
+    EXPECT_EQ(joinsIn(pl, 1, store.seriesColours[1], 0, 1430), 2);
+    EXPECT_EQ(joinsIn(pl, 1, store.seriesColours[2], 0, 1430), 0);
+    EXPECT_EQ(joinsIn(pl, 1, store.seriesColours[3], 0, 1430), 2);
     EXPECT_EQ(int(dots(pl, 1).size()), 8);
 }
 
@@ -323,10 +323,10 @@ TEST_F(KanrizuPageTest, SicyouScaleAndReferenceLines)
     EXPECT_EQ(sicyouScale.step, 10.0);
     const THyoujyunStore &store = hyoujyunStore();
     // Page y = 2.1 + 11.7 - v / 10; lines end at 3.0 + 24.9.
-    EXPECT_EQ(horizontalLinesAt(pl, 1, 2790, 980, store.Ad4[kColKi1]), 1);   // 40
-    EXPECT_EQ(horizontalLinesAt(pl, 1, 2790, 1480, store.Ad4[kColKi1]), 1);  // -10
-    EXPECT_EQ(horizontalLinesAt(pl, 1, 2790, 1060, store.Ad5[kCol80]), 1);   // 32
-    EXPECT_EQ(horizontalLinesAt(pl, 1, 2790, 1460, store.Ad5[kCol80]), 1);   // -8
+    EXPECT_EQ(horizontalLinesAt(pl, 1, 2790, 980, store.limitColours[kColKi1]), 1);   // 40
+    EXPECT_EQ(horizontalLinesAt(pl, 1, 2790, 1480, store.limitColours[kColKi1]), 1);  // -10
+    EXPECT_EQ(horizontalLinesAt(pl, 1, 2790, 1060, store.gridPercentColours[kCol80]), 1);   // 32
+    EXPECT_EQ(horizontalLinesAt(pl, 1, 2790, 1460, store.gridPercentColours[kCol80]), 1);   // -8
     const QStringList texts = pageTexts(pl, 1);
     for (const char *label : {"-10.0", "0.0", "10.0", "20.0", "30.0", "40.0"})
         EXPECT_EQ(texts.count(QString::fromUtf8(label)), 1) << label;
@@ -389,7 +389,7 @@ TEST_F(KanrizuPageTest, SicyouSeriesByDataForm)
 {
     const struct {
         int points;
-        QList<int> columns;  // Ad3 columns of a row's dots, in order
+        QList<int> columns;  // seriesColours columns of a row's dots, in order
     } cases[] = {{1, {2}}, {3, {1, 2, 3}}, {5, {0, 1, 2, 3, 4}}};
     const THyoujyunStore &store = hyoujyunStore();
     for (const auto &c : cases) {
@@ -399,13 +399,13 @@ TEST_F(KanrizuPageTest, SicyouSeriesByDataForm)
         const std::vector<Op> d = dots(pl, 1);
         ASSERT_EQ(int(d.size()), 2 * c.points) << c.points;
         for (int k = 0; k < c.points; ++k) {
-            EXPECT_EQ(d[size_t(k)].state.brushColor, store.Ad3[size_t(c.columns[k])]) << c.points << " " << k;
+            EXPECT_EQ(d[size_t(k)].state.brushColor, store.seriesColours[size_t(c.columns[k])]) << c.points << " " << k;
             EXPECT_EQ(d[size_t(k)].v[0], 800) << c.points;
             EXPECT_EQ(d[size_t(c.points + k)].v[0], 900) << c.points;
         }
         // Each series joins its two points.
         for (int slot : c.columns)
-            EXPECT_EQ(joinsIn(pl, 1, store.Ad3[size_t(slot)], 0, 1350), 1) << c.points << " slot " << slot;
+            EXPECT_EQ(joinsIn(pl, 1, store.seriesColours[size_t(slot)], 0, 1350), 1) << c.points << " slot " << slot;
     }
 }
 
@@ -432,7 +432,7 @@ TEST_F(KanrizuPageTest, SicyouPagesLabelsAndSealRing)
     ASSERT_EQ(d.size(), 5u);
     EXPECT_EQ(d.front().v[0], 800);
     EXPECT_EQ(d.back().v[0], 1200);
-    EXPECT_EQ(joinsIn(pl, 2, hyoujyunStore().Ad3[2], 0, 1350), 4);
+    EXPECT_EQ(joinsIn(pl, 2, hyoujyunStore().seriesColours[2], 0, 1350), 4);
     // Labels alternate between the halves of the 測点番号 row.
     const QStringList a = linesWithText(pl, 2, QStringLiteral("No.21"));
     const QStringList b = linesWithText(pl, 2, QStringLiteral("No.22"));

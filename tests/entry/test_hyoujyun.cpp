@@ -30,23 +30,23 @@ TEST(HyoujyunStore, FirstRunGivesTheDefaults)
 {
     TempSettings settings;
     THyoujyunStore store;
-    store.Ad6.fill("破線");
-    store.Edit1 = "old";
+    store.seriesLineKinds.fill("破線");
+    store.companyName = "old";
     store.MakeHyoujyun();
 
-    for (int c : store.Ad2)
+    for (int c : store.histColours)
         EXPECT_EQ(c, 8454143);
-    EXPECT_EQ(store.Ad3, ad3Defaults());
-    EXPECT_EQ(store.Ad4, (std::array<int, 3>{255, 16711680, 0}));
-    EXPECT_EQ(store.Ad5, (std::array<int, 3>{12632256, 4227327, 4227072}));
-    for (const QString &k : store.Ad6)
+    EXPECT_EQ(store.seriesColours, ad3Defaults());
+    EXPECT_EQ(store.limitColours, (std::array<int, 3>{255, 16711680, 0}));
+    EXPECT_EQ(store.gridPercentColours, (std::array<int, 3>{12632256, 4227327, 4227072}));
+    for (const QString &k : store.seriesLineKinds)
         EXPECT_EQ(k, J);
-    for (const QString &k : store.Ad7)
+    for (const QString &k : store.limitLineKinds)
         EXPECT_EQ(k, J);
-    EXPECT_EQ(store.Ad8, (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(store.Edit1, "");
-    EXPECT_EQ(store.RadioGroup1, 0);
-    EXPECT_EQ(store.RadioGroup2, 1);
+    EXPECT_EQ(store.sheetColours, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(store.companyName, "");
+    EXPECT_EQ(store.noteSwitch, 0);
+    EXPECT_EQ(store.limitTextSwitch, 1);
 
     // the dialog's values write their defaults when missing
     store.LoadSyanaiValues();
@@ -54,8 +54,8 @@ TEST(HyoujyunStore, FirstRunGivesTheDefaults)
     EXPECT_EQ(ReadRegString(k50Color), "16711680");
     EXPECT_EQ(ReadRegString(k80PenStyle), J);
     EXPECT_EQ(ReadRegString(k50PenStyle), J);
-    EXPECT_EQ(store.Edit2Color, 255);
-    EXPECT_EQ(store.Edit3Color, 16711680);
+    EXPECT_EQ(store.company80Colour, 255);
+    EXPECT_EQ(store.company50Colour, 16711680);
 }
 
 TEST(HyoujyunStore, SaveWritesTheExactLayout)
@@ -95,45 +95,45 @@ TEST(HyoujyunStore, EditedValuesRoundTrip)
     TempSettings settings;
     THyoujyunStore a;
     for (int i = 0; i < 41; ++i)
-        a.Ad2[i] = i * 1000 + 7;
-    a.Ad3 = {1, 2, 3, 4, 5};
-    a.Ad4 = {6, 7, 8};
-    a.Ad5 = {9, 10, 16777215};
-    a.Ad6 = {"破線", "鎖線", J, "破線", J};
-    a.Ad7 = {J, "鎖線", "破線", J, "鎖線"};
-    a.Ad8 = {255, 32768, 16711680};
+        a.histColours[i] = i * 1000 + 7;
+    a.seriesColours = {1, 2, 3, 4, 5};
+    a.limitColours = {6, 7, 8};
+    a.gridPercentColours = {9, 10, 16777215};
+    a.seriesLineKinds = {"破線", "鎖線", J, "破線", J};
+    a.limitLineKinds = {J, "鎖線", "破線", J, "鎖線"};
+    a.sheetColours = {255, 32768, 16711680};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 7; ++c)
-            a.Ad1[r][c] = QString("u%1%2").arg(r).arg(c);
-    a.Edit1 = QStringLiteral("北海道建設株式会社");
-    a.RadioGroup1 = 1;
-    a.RadioGroup2 = 0;
-    a.Edit2Color = 123;
-    a.Edit3Color = 456;
-    a.ComboBox1 = "鎖線";
-    a.ComboBox2 = "";  // written as 実線
-    a.RadioGroup3 = 3;
+            a.units[r][c] = QString("u%1%2").arg(r).arg(c);
+    a.companyName = QStringLiteral("北海道建設株式会社");
+    a.noteSwitch = 1;
+    a.limitTextSwitch = 0;
+    a.company80Colour = 123;
+    a.company50Colour = 456;
+    a.company80LineKind = "鎖線";
+    a.company50LineKind = "";  // written as 実線
+    a.roundingIndex = 3;
     a.Save();
 
     THyoujyunStore b;
     b.MakeHyoujyun();
     b.LoadSyanaiValues();
-    EXPECT_EQ(b.Ad1, a.Ad1);
-    EXPECT_EQ(b.Ad2, a.Ad2);
-    EXPECT_EQ(b.Ad3, a.Ad3);
-    EXPECT_EQ(b.Ad4, a.Ad4);
-    EXPECT_EQ(b.Ad5, a.Ad5);
-    EXPECT_EQ(b.Ad6, a.Ad6);
-    EXPECT_EQ(b.Ad7, a.Ad7);
-    EXPECT_EQ(b.Ad8, a.Ad8);
-    EXPECT_EQ(b.Edit1, a.Edit1);
-    EXPECT_EQ(b.RadioGroup1, 1);
-    EXPECT_EQ(b.RadioGroup2, 0);
-    EXPECT_EQ(b.Edit2Color, 123);
-    EXPECT_EQ(b.Edit3Color, 456);
-    EXPECT_EQ(b.ComboBox1, "鎖線");
-    EXPECT_EQ(b.ComboBox2, J);
-    EXPECT_EQ(b.RadioGroup3, 3);
+    EXPECT_EQ(b.units, a.units);
+    EXPECT_EQ(b.histColours, a.histColours);
+    EXPECT_EQ(b.seriesColours, a.seriesColours);
+    EXPECT_EQ(b.limitColours, a.limitColours);
+    EXPECT_EQ(b.gridPercentColours, a.gridPercentColours);
+    EXPECT_EQ(b.seriesLineKinds, a.seriesLineKinds);
+    EXPECT_EQ(b.limitLineKinds, a.limitLineKinds);
+    EXPECT_EQ(b.sheetColours, a.sheetColours);
+    EXPECT_EQ(b.companyName, a.companyName);
+    EXPECT_EQ(b.noteSwitch, 1);
+    EXPECT_EQ(b.limitTextSwitch, 0);
+    EXPECT_EQ(b.company80Colour, 123);
+    EXPECT_EQ(b.company50Colour, 456);
+    EXPECT_EQ(b.company80LineKind, "鎖線");
+    EXPECT_EQ(b.company50LineKind, J);
+    EXPECT_EQ(b.roundingIndex, 3);
     EXPECT_EQ(ReadRegString(kMarume), QStringLiteral("四捨五入"));
 }
 
@@ -142,27 +142,27 @@ TEST(HyoujyunStore, TabsAndLineBreaksInStandardValuesReadBackExactly)
     TempSettings settings;
     THyoujyunStore a;
     a.MakeHyoujyun();
-    a.Ad1[0][0] = "1\t2";
-    a.Ad1[0][1] = "a\nb";
-    a.Ad1[1][3] = "c\r\nd\t";
-    a.Ad1[2][6] = QString(tabrow::kEscape) + "t";
+    a.units[0][0] = "1\t2";
+    a.units[0][1] = "a\nb";
+    a.units[1][3] = "c\r\nd\t";
+    a.units[2][6] = QString(tabrow::kEscape) + "t";
     a.Save();
     THyoujyunStore b;
     b.MakeHyoujyun();
-    EXPECT_EQ(b.Ad1, a.Ad1);
+    EXPECT_EQ(b.units, a.units);
 }
 
 TEST(HyoujyunStore, MissingHyoujyunValueKeepsUnitsAndNotesIndex)
 {
     TempSettings settings;
     THyoujyunStore store;
-    store.Ad1[0][0] = "mm";
-    store.RadioGroup1 = 1;
-    store.Edit1 = "x";
+    store.units[0][0] = "mm";
+    store.noteSwitch = 1;
+    store.companyName = "x";
     store.MakeHyoujyun();
-    EXPECT_EQ(store.Ad1[0][0], "mm");
-    EXPECT_EQ(store.RadioGroup1, 1);
-    EXPECT_EQ(store.Edit1, "");
+    EXPECT_EQ(store.units[0][0], "mm");
+    EXPECT_EQ(store.noteSwitch, 1);
+    EXPECT_EQ(store.companyName, "");
 }
 
 TEST(HyoujyunStore, HandEditedValuesNeverBreakTheLoad)
@@ -174,39 +174,39 @@ TEST(HyoujyunStore, HandEditedValuesNeverBreakTheLoad)
     WriteRegString(kColor3, "5\tx\t7\t9");               // bad colour, bad index
     WriteRegString(kSensyu, "\t\t破線");
     THyoujyunStore s;
-    s.RadioGroup1 = 1;
+    s.noteSwitch = 1;
     s.MakeHyoujyun();
-    EXPECT_EQ(s.Ad2[0], 8454143);
-    EXPECT_EQ(s.Ad2[1], 8454143);
-    EXPECT_EQ(s.Ad2[2], 12);
-    EXPECT_EQ(s.Ad2[40], 8454143);
-    EXPECT_EQ(s.Ad3, (std::array<int, 5>{1, 16744448, 3, 16711808, 16744576}));
-    EXPECT_EQ(s.Ad4, (std::array<int, 3>{255, 16711680, 0}));
-    EXPECT_EQ(s.Ad1[0][0], "a");
-    EXPECT_EQ(s.Ad1[0][1], "b");
-    EXPECT_EQ(s.Ad1[1][0], "c");
-    EXPECT_EQ(s.Ad1[2][6], "");
-    EXPECT_EQ(s.Edit1, "");
-    EXPECT_EQ(s.RadioGroup1, 0);  // empty token → 0
-    EXPECT_EQ(s.Ad8, (std::array<int, 3>{5, 0, 7}));
-    EXPECT_EQ(s.RadioGroup2, 1);
-    EXPECT_EQ(s.Ad6, (std::array<QString, 5>{J, J, "破線", J, J}));
+    EXPECT_EQ(s.histColours[0], 8454143);
+    EXPECT_EQ(s.histColours[1], 8454143);
+    EXPECT_EQ(s.histColours[2], 12);
+    EXPECT_EQ(s.histColours[40], 8454143);
+    EXPECT_EQ(s.seriesColours, (std::array<int, 5>{1, 16744448, 3, 16711808, 16744576}));
+    EXPECT_EQ(s.limitColours, (std::array<int, 3>{255, 16711680, 0}));
+    EXPECT_EQ(s.units[0][0], "a");
+    EXPECT_EQ(s.units[0][1], "b");
+    EXPECT_EQ(s.units[1][0], "c");
+    EXPECT_EQ(s.units[2][6], "");
+    EXPECT_EQ(s.companyName, "");
+    EXPECT_EQ(s.noteSwitch, 0);  // empty token → 0
+    EXPECT_EQ(s.sheetColours, (std::array<int, 3>{5, 0, 7}));
+    EXPECT_EQ(s.limitTextSwitch, 1);
+    EXPECT_EQ(s.seriesLineKinds, (std::array<QString, 5>{J, J, "破線", J, J}));
 }
 
 TEST(HyoujyunStore, CompanyNameWithTabOrLineFeedReadsBackWithoutShiftingTheLayout)
 {
     TempSettings settings;
     THyoujyunStore a;
-    a.Ad1[2][6] = "last";
-    a.Edit1 = "A\tB\nC\r";
-    a.RadioGroup1 = 1;
+    a.units[2][6] = "last";
+    a.companyName = "A\tB\nC\r";
+    a.noteSwitch = 1;
     a.Save();
     EXPECT_EQ(ReadRegString(kHyoujyun).count('\n'), 3);
     THyoujyunStore b;
     b.MakeHyoujyun();
-    EXPECT_EQ(b.Edit1, "A\tB\nC\r");
-    EXPECT_EQ(b.RadioGroup1, 1);
-    EXPECT_EQ(b.Ad1[2][6], "last");
+    EXPECT_EQ(b.companyName, "A\tB\nC\r");
+    EXPECT_EQ(b.noteSwitch, 1);
+    EXPECT_EQ(b.units[2][6], "last");
 }
 
 TEST(HyoujyunStore, RoundingChoiceOnlyOnAnExactText)
@@ -219,14 +219,14 @@ TEST(HyoujyunStore, RoundingChoiceOnlyOnAnExactText)
     for (const auto &c : cases) {
         WriteRegString(kMarume, QString::fromUtf8(c.stored));
         THyoujyunStore s;
-        s.RadioGroup3 = c.start;
+        s.roundingIndex = c.start;
         s.LoadSyanaiValues();
-        EXPECT_EQ(s.RadioGroup3, c.index) << c.stored;
+        EXPECT_EQ(s.roundingIndex, c.index) << c.stored;
     }
     // 登録 then writes the text of the shown index
     WriteRegString(kMarume, "round");
     THyoujyunStore s;
-    s.RadioGroup3 = 2;
+    s.roundingIndex = 2;
     s.LoadSyanaiValues();
     s.Save();
     EXPECT_EQ(ReadRegString(kMarume), QStringLiteral("切下"));
@@ -300,19 +300,19 @@ TEST_F(HyoujyunDialog, UnsavedColourIsUsedUntilTheNextShowing)
     dlg.show();
     nextColor = 0x123456;
     emit dlg.grid(8)->cellDoubleClicked(0, 2);
-    EXPECT_EQ(store.Ad8[2], 0x123456);
+    EXPECT_EQ(store.sheetColours[2], 0x123456);
     EXPECT_EQ(dlg.grid(8)->item(0, 2)->background().color(), TColorToQColor(0x123456));
     nextColor = -1;  // cancelled: nothing changes
     emit dlg.grid(8)->cellDoubleClicked(0, 2);
-    EXPECT_EQ(store.Ad8[2], 0x123456);
+    EXPECT_EQ(store.sheetColours[2], 0x123456);
 
     dlg.CloseButton()->click();
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(store.Ad8[2], 0x123456);  // prints of this run use it
+    EXPECT_EQ(store.sheetColours[2], 0x123456);  // prints of this run use it
     EXPECT_EQ(ReadRegString(kColor3), "0\t0\t0\t1");
 
     dlg.show();  // reloads from the settings
-    EXPECT_EQ(store.Ad8[2], 0);
+    EXPECT_EQ(store.sheetColours[2], 0);
     dlg.hide();
 }
 
@@ -336,13 +336,13 @@ TEST_F(HyoujyunDialog, TourokuWritesAndShowsTheNotice)
 
 TEST_F(HyoujyunDialog, ResetButtonRestoresTheGridOnlyInMemory)
 {
-    store.Ad3 = {1, 2, 3, 4, 5};
+    store.seriesColours = {1, 2, 3, 4, 5};
     store.Save();
     TfHyoujyun dlg(store);
     dlg.show();
-    EXPECT_EQ(store.Ad3, (std::array<int, 5>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(store.seriesColours, (std::array<int, 5>{1, 2, 3, 4, 5}));
     dlg.ResetGrid(dlg.grid(3));
-    EXPECT_EQ(store.Ad3, ad3Defaults());
+    EXPECT_EQ(store.seriesColours, ad3Defaults());
     EXPECT_EQ(ReadRegString(kColor2).section('\t', 0, 0), "1");
     dlg.hide();
 }

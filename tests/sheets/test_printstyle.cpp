@@ -27,10 +27,10 @@ TEST(PrintStyle, PenStyleReadsTheStoredLineKindsInColumnOrder)
                    QStringLiteral("破線\t実線\t鎖線\t実線\t破線\t鎖線\t\t破線\t実線\t鎖線\t"));
     THyoujyunStore store;
     store.MakeHyoujyun();
-    EXPECT_EQ(store.Ad7[1], QStringLiteral("実線"));
+    EXPECT_EQ(store.limitLineKinds[1], QStringLiteral("実線"));
 
     const ChartStyles s = PenStyle(store);
-    EXPECT_EQ(s.L2, psDot);   // Ad6 column 0
+    EXPECT_EQ(s.L2, psDot);   // seriesLineKinds column 0
     EXPECT_EQ(s.L1, psSolid);
     EXPECT_EQ(s.C, psDashDot);
     EXPECT_EQ(s.R1, psSolid);
@@ -39,7 +39,7 @@ TEST(PrintStyle, PenStyleReadsTheStoredLineKindsInColumnOrder)
     EXPECT_EQ(s.ki2, psSolid);
     EXPECT_EQ(s.he, psDot);
     EXPECT_EQ(s.p50, psSolid);
-    EXPECT_EQ(s.p80, psDashDot);  // Ad7 column 4
+    EXPECT_EQ(s.p80, psDashDot);  // limitLineKinds column 4
 }
 
 TEST(PrintStyle, GetKetasuSetsEachPairAndLeavesUnknownSettingsAlone)
@@ -102,7 +102,7 @@ TEST(PrintStyle, SheetSaColorByTheMinusSwitch)
 {
     TempSettings settings;
     THyoujyunStore store;
-    store.Ad8 = {111, 222, 255};
+    store.sheetColours = {111, 222, 255};
     const int black = 0, sa = 255;
     const struct { const char *sw; const char *text; int color; } cases[] = {
         {"True", "-0.5", sa},  {"True", "0", black},  {"True", "+1.2", black},
@@ -120,7 +120,7 @@ TEST(PrintStyle, SheetSaColorReadsTheRunTimeStore)
 {
     TempSettings settings;
     WriteRegString("SheetSamainasuColor", "False");
-    hyoujyunStore().Ad8[2] = 4242;
+    hyoujyunStore().sheetColours[2] = 4242;
     const bool minusColour = ReadSheetSettings(hyoujyunStore()).minusColour;
     EXPECT_EQ(SheetSaColor(hyoujyunStore(), QStringLiteral("1"), minusColour), 4242);
     MakeHyoujyun();  // nothing stored: black

@@ -27,7 +27,7 @@ TEST_F(Dogen, UnitNoteOnEveryHeightPageWhateverTheNotesSwitch)
     for (const Case &c : cases) {
         for (const int notes : {0, 1}) {
             SCOPED_TRACE(std::to_string(c.points) + " points, notes " + std::to_string(notes));
-            hyoujyunStore().RadioGroup1 = notes;
+            hyoujyunStore().noteSwitch = notes;
             fillSheet(*rec, "1", c.points, 18);
             rec->nyuryoku1 = "cm";
             rec->nyuryoku2 = "mm";

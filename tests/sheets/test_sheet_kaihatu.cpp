@@ -149,7 +149,7 @@ TEST_F(KaihatuFrame, ColumnHeadsWithAndWithoutUnits)
 {
     fillKaihatuThickness(*rec, 1);
     rec->nyuryoku1 = "cm";
-    hyoujyunStore().RadioGroup1 = 1;
+    hyoujyunStore().noteSwitch = 1;
     const QString note = "　　　は、その旨を記入すること。";
     WriteRegString("SheetTani", "True");
     QStringList t = frameTexts();
@@ -173,9 +173,9 @@ TEST_F(KaihatuFrame, ColumnHeadsWithAndWithoutUnits)
 TEST_F(KaihatuFrame, NotesOnlyWhenChosen)
 {
     fillKaihatuThickness(*rec, 1);
-    hyoujyunStore().RadioGroup1 = 0;
+    hyoujyunStore().noteSwitch = 0;
     EXPECT_FALSE(frameTexts().join("").contains("注）イ．"));
-    hyoujyunStore().RadioGroup1 = 1;
+    hyoujyunStore().noteSwitch = 1;
     const QStringList t = frameTexts();
     EXPECT_TRUE(t.contains("注）イ．この様式は主として出来形管理の取りまとめに使用するものとするが、品質管理において"));
     EXPECT_TRUE(t.contains("　　　は、その旨を記入すること。"));

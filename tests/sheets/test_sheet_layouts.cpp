@@ -133,7 +133,7 @@ TEST_F(SheetLayouts, RowsFillEachPageAndContinueOnLineZeroOfTheNext)
 
 TEST_F(SheetLayouts, ToleranceRemarkOnEveryPageOnlyOnTheDevelopmentBureauSheets)
 {
-    hyoujyunStore().RadioGroup2 = 0;
+    hyoujyunStore().limitTextSwitch = 0;
     const QString oneLine = QStringLiteral("規格値 -20 ～ +20　自社規格 -15 ～ +15");
     for (const Layout &L : kLayouts) {
         if (L.remark == Remark::None)
@@ -186,19 +186,19 @@ TEST_F(SheetLayouts, ToleranceRemarkOnEveryPageOnlyOnTheDevelopmentBureauSheets)
         }
 
         // '規格値を描画しない': no remark anywhere.
-        hyoujyunStore().RadioGroup2 = 1;
+        hyoujyunStore().limitTextSwitch = 1;
         TplPrev off;
         recordLayout(off, *rec, L.def());
         for (int p = 1; p <= 3; ++p)
             for (const QString &t : pageTexts(off, p))
                 EXPECT_FALSE(t.startsWith("規格値") || t.startsWith("自社規格")) << t.toStdString();
-        hyoujyunStore().RadioGroup2 = 0;
+        hyoujyunStore().limitTextSwitch = 0;
     }
 }
 
 TEST_F(SheetLayouts, InHousePairGoesBelowTheLastLineOrAloneOnTheNextLine)
 {
-    hyoujyunStore().RadioGroup2 = 0;
+    hyoujyunStore().limitTextSwitch = 0;
     for (const Layout &L : kLayouts) {
         if (L.remark != Remark::TwoHalfLines)
             continue;
@@ -233,7 +233,7 @@ TEST_F(SheetLayouts, InHousePairGoesBelowTheLastLineOrAloneOnTheNextLine)
 
 TEST_F(SheetLayouts, FillerFieldsPrintNothingAndCountAsEmpty)
 {
-    hyoujyunStore().RadioGroup2 = 0;
+    hyoujyunStore().limitTextSwitch = 0;
     for (const Layout &L : kLayouts) {
         SCOPED_TRACE(L.name);
         fillSheet(*rec, L.kubun, L.points, 2);
@@ -264,7 +264,7 @@ TEST_F(SheetLayouts, FillerFieldsPrintNothingAndCountAsEmpty)
 
 TEST_F(SheetLayouts, NoNegativeZeroIsPrinted)
 {
-    hyoujyunStore().RadioGroup2 = 0;
+    hyoujyunStore().limitTextSwitch = 0;
     WriteRegString("Sheetpurasu", "True");
     for (const Layout &L : kLayouts) {
         SCOPED_TRACE(L.name);

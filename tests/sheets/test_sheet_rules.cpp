@@ -202,7 +202,7 @@ TEST_F(SheetPaging, PlusOnlyForExactlyTrue)
 
 TEST_F(SheetPaging, RowCellsColoursAndThePlusRule)
 {
-    hyoujyunStore().Ad8 = {255, 32768, 16711680};
+    hyoujyunStore().sheetColours = {255, 32768, 16711680};
     WriteRegString("Sheetpurasu", "True");
     fillKaihatuThickness(*rec, 3);  // differences -1, 0, 1
     TplPrev pl;
@@ -252,7 +252,7 @@ TEST_F(SheetPaging, SurveyPointPrefixAndPosition)
 
 TEST_F(SheetPaging, ToleranceRemarkOncePerPage)
 {
-    hyoujyunStore().RadioGroup2 = 0;
+    hyoujyunStore().limitTextSwitch = 0;
     fillKaihatuThickness(*rec, 35);
     rec->LineDate[0] = linedate::MakeRow(0, {"No.1", "", "150", "150", "0", "立会"}, 1);
     const QString remark = QStringLiteral("規格値 -20 ～ +30　");
@@ -285,13 +285,13 @@ TEST_F(SheetPaging, ToleranceRemarkOncePerPage)
 TEST_F(SheetPaging, NoToleranceRemarkWhenSwitchedOffOrEveryRemarkFilled)
 {
     fillKaihatuThickness(*rec, 5);
-    hyoujyunStore().RadioGroup2 = 1;
+    hyoujyunStore().limitTextSwitch = 1;
     TplPrev pl;
     record(pl);
     for (const QString &t : pageTexts(pl, 1))
         EXPECT_FALSE(t.startsWith("規格値 ")) << t.toStdString();
 
-    hyoujyunStore().RadioGroup2 = 0;
+    hyoujyunStore().limitTextSwitch = 0;
     for (int i = 0; i < rec->LineDate.size(); ++i)
         rec->LineDate[i] = linedate::MakeRow(0, {QString("No.%1").arg(i + 1), "", "150", "150", "0", "済"}, i + 1);
     TplPrev pl2;
@@ -315,7 +315,7 @@ TEST_F(SheetPaging, FillerFieldsCountAsEmpty)
 {
     // Rows with fewer cells than the layout reads: position and remark hold
     // the one-line-feed filler.
-    hyoujyunStore().RadioGroup2 = 0;
+    hyoujyunStore().limitTextSwitch = 0;
     fillKaihatuThickness(*rec, 2);
     rec->LineDate[0] = linedate::MakeRow(0, {"No.1"}, 1);
     QStringList f2 = linedate::SplitRow(linedate::MakeRow(0, {"No.2", "", "150", "151", "1"}, 2));

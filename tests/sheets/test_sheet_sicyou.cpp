@@ -184,8 +184,8 @@ TEST_F(Sicyou, WeightSwitchShowsTonnesInTheThicknessHeads)
 
 TEST_F(Sicyou, ThicknessRowCellsAndNoRemark)
 {
-    hyoujyunStore().Ad8 = {255, 32768, 16711680};
-    hyoujyunStore().RadioGroup2 = 0;
+    hyoujyunStore().sheetColours = {255, 32768, 16711680};
+    hyoujyunStore().limitTextSwitch = 0;
     fillSheet(*rec, "2", 1, 1);  // design 150, measured 149, difference -1
     setField(0, 3, "CL");
     setField(0, 7, QStringLiteral("立会"));
@@ -217,7 +217,7 @@ TEST_F(Sicyou, ThicknessRowCellsAndNoRemark)
 
 TEST_F(Sicyou, HeightSheetsLabelAndPosition)
 {
-    hyoujyunStore().Ad8 = {255, 32768, 16711680};
+    hyoujyunStore().sheetColours = {255, 32768, 16711680};
     struct Case { const SheetLayoutDef &(*def)(); int points; float ox, x2; };
     const Case cases[] = {{SicyouTakasaLayout, 3, 2.2f, 2.4f}, {SicyouTakasa5Layout, 5, 2.0f, 1.6f}};
     const float top = 2.2f + 5.46f;
@@ -363,7 +363,7 @@ TEST_F(Sicyou, ContractorLabelAndCompanyName)
     for (const SheetFrameFn frame : {SicyouSaFukasaForm, SicyouTakasaForm, SicyouTakasa5Form}) {
         for (const Case &c : cases) {
             WriteRegString("DekigataJyucyuPrint", c.jyucyu);
-            hyoujyunStore().Edit1 = c.company;
+            hyoujyunStore().companyName = c.company;
             TplPrev pl;
             recordFrame(pl, frame, *rec);
             const QStringList t = pageTexts(pl, 1);

@@ -222,19 +222,19 @@ TfHyoujyun::TfHyoujyun(THyoujyunStore &store, QWidget *parent) : QDialog(parent)
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     useraction::connect(m_edit1, &QLineEdit::textChanged, this, [this](const QString &t) {
         if (!m_filling)
-            m_store.Edit1 = t;
+            m_store.companyName = t;
     });
     useraction::connect(m_combo1, &QComboBox::currentTextChanged, this, [this](const QString &t) {
         if (!m_filling)
-            m_store.ComboBox1 = t;
+            m_store.company80LineKind = t;
     });
     useraction::connect(m_combo2, &QComboBox::currentTextChanged, this, [this](const QString &t) {
         if (!m_filling)
-            m_store.ComboBox2 = t;
+            m_store.company50LineKind = t;
     });
-    useraction::connect(m_rg1, &QButtonGroup::idClicked, this, [this](int id) { m_store.RadioGroup1 = id; });
-    useraction::connect(m_rg2, &QButtonGroup::idClicked, this, [this](int id) { m_store.RadioGroup2 = id; });
-    useraction::connect(m_rg3, &QButtonGroup::idClicked, this, [this](int id) { m_store.RadioGroup3 = id; });
+    useraction::connect(m_rg1, &QButtonGroup::idClicked, this, [this](int id) { m_store.noteSwitch = id; });
+    useraction::connect(m_rg2, &QButtonGroup::idClicked, this, [this](int id) { m_store.limitTextSwitch = id; });
+    useraction::connect(m_rg3, &QButtonGroup::idClicked, this, [this](int id) { m_store.roundingIndex = id; });
     for (int n : {2, 3, 4, 5, 8}) {
         QTableWidget *g = m_ad[n];
         useraction::connect(g, &QTableWidget::cellDoubleClicked, this, [this, g](int, int c) { ChooseGridColor(g, c); });
@@ -324,11 +324,11 @@ int *TfHyoujyun::colorCell(QTableWidget *grid, int column)
     auto at = [column](auto &arr) -> int * {
         return column < int(arr.size()) ? &arr[column] : nullptr;
     };
-    if (grid == m_ad[2]) return at(m_store.Ad2);
-    if (grid == m_ad[3]) return at(m_store.Ad3);
-    if (grid == m_ad[4]) return at(m_store.Ad4);
-    if (grid == m_ad[5]) return at(m_store.Ad5);
-    if (grid == m_ad[8]) return at(m_store.Ad8);
+    if (grid == m_ad[2]) return at(m_store.histColours);
+    if (grid == m_ad[3]) return at(m_store.seriesColours);
+    if (grid == m_ad[4]) return at(m_store.limitColours);
+    if (grid == m_ad[5]) return at(m_store.gridPercentColours);
+    if (grid == m_ad[8]) return at(m_store.sheetColours);
     return nullptr;
 }
 
@@ -336,8 +336,8 @@ QString *TfHyoujyun::kindCell(QTableWidget *grid, int column)
 {
     if (column < 0 || column >= 5)
         return nullptr;
-    if (grid == m_ad[6]) return &m_store.Ad6[column];
-    if (grid == m_ad[7]) return &m_store.Ad7[column];
+    if (grid == m_ad[6]) return &m_store.seriesLineKinds[column];
+    if (grid == m_ad[7]) return &m_store.limitLineKinds[column];
     return nullptr;
 }
 
@@ -390,19 +390,19 @@ void TfHyoujyun::showStore()
     m_filling = true;
     for (int n : {2, 3, 4, 5, 8})
         showColorCells(m_ad[n]);
-    m_edit1->setText(m_store.Edit1);
-    checkIndex(m_rg1, m_store.RadioGroup1);
-    checkIndex(m_rg2, m_store.RadioGroup2);
-    checkIndex(m_rg3, m_store.RadioGroup3);
+    m_edit1->setText(m_store.companyName);
+    checkIndex(m_rg1, m_store.noteSwitch);
+    checkIndex(m_rg2, m_store.limitTextSwitch);
+    checkIndex(m_rg3, m_store.roundingIndex);
     auto paint = [](QLineEdit *e, int color) {
         QPalette p = e->palette();
         p.setColor(QPalette::Base, TColorToQColor(color));
         e->setPalette(p);
     };
-    paint(m_edit2, m_store.Edit2Color);
-    paint(m_edit3, m_store.Edit3Color);
-    m_combo1->setCurrentText(m_store.ComboBox1);
-    m_combo2->setCurrentText(m_store.ComboBox2);
+    paint(m_edit2, m_store.company80Colour);
+    paint(m_edit3, m_store.company50Colour);
+    m_combo1->setCurrentText(m_store.company80LineKind);
+    m_combo2->setCurrentText(m_store.company50LineKind);
     m_filling = false;
     showKindCells(m_ad[6]);
     showKindCells(m_ad[7]);
@@ -452,7 +452,7 @@ void TfHyoujyun::ChooseGridColor(QTableWidget *grid, int column)
 
 void TfHyoujyun::ChooseEditColor(QLineEdit *edit)
 {
-    int &cell = edit == m_edit2 ? m_store.Edit2Color : m_store.Edit3Color;
+    int &cell = edit == m_edit2 ? m_store.company80Colour : m_store.company50Colour;
     int color = cell;
     if (!colorChooser()(color))
         return;
@@ -462,13 +462,13 @@ void TfHyoujyun::ChooseEditColor(QLineEdit *edit)
 
 void TfHyoujyun::ResetGrid(QTableWidget *grid)
 {
-    if (grid == m_ad[2]) { MakeAd2(); m_store.ResetAd2(); }
-    else if (grid == m_ad[3]) { MakeAd3(); m_store.ResetAd3(); }
-    else if (grid == m_ad[4]) { MakeAd4(); m_store.ResetAd4(); }
-    else if (grid == m_ad[5]) { MakeAd5(); m_store.ResetAd5(); }
-    else if (grid == m_ad[6]) { MakeAd6(); m_store.ResetAd6(); }
-    else if (grid == m_ad[7]) { MakeAd7(); m_store.ResetAd7(); }
-    else if (grid == m_ad[8]) { MakeAd8(); m_store.ResetAd8(); }
+    if (grid == m_ad[2]) { MakeAd2(); m_store.ResetHistColours(); }
+    else if (grid == m_ad[3]) { MakeAd3(); m_store.ResetSeriesColours(); }
+    else if (grid == m_ad[4]) { MakeAd4(); m_store.ResetLimitColours(); }
+    else if (grid == m_ad[5]) { MakeAd5(); m_store.ResetGridPercentColours(); }
+    else if (grid == m_ad[6]) { MakeAd6(); m_store.ResetSeriesLineKinds(); }
+    else if (grid == m_ad[7]) { MakeAd7(); m_store.ResetLimitLineKinds(); }
+    else if (grid == m_ad[8]) { MakeAd8(); m_store.ResetSheetColours(); }
     showColorCells(grid);
     showKindCells(grid);
 }
@@ -490,11 +490,11 @@ void TfHyoujyun::Ad2Popup(const QPoint &pos)
         }
         if (left < 0)
             return;
-        int color = m_store.Ad2[left];
+        int color = m_store.histColours[left];
         if (!colorChooser()(color))
             return;
         for (int c = left; c <= right && c < kHistClasses; ++c)
-            m_store.Ad2[c] = color;
+            m_store.histColours[c] = color;
         showColorCells(m_ad[2]);
     }
 }
