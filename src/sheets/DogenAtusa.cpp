@@ -28,7 +28,7 @@ const char *const kNotes[3] = {
 
 }  // namespace
 
-void dogenSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
+void DogenAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
     const PageAt c{PL, OX, OY};
@@ -102,7 +102,7 @@ void dogenSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
         c.text(rec.Shimei->sokuteisya, 3, 12.8f, 2.6f, 16.0f, 3.1f);
 }
 
-const SheetLayoutDef &dogenSaFukasaLayout()
+const SheetLayoutDef &DogenAtusaLayout()
 {
     using K = SheetCellKind;
     static const SheetLayoutDef def = [] {
@@ -126,7 +126,7 @@ const SheetLayoutDef &dogenSaFukasaLayout()
             {K::Design, 4, 3.9f, 6.1f, 2},      {K::Measured, 5, 6.2f, 8.4f, 2},
             {K::Difference, 6, 8.4f, 9.8f, 2},  {K::Remark, 7, 10.1f, 16.4f, 1},
         };
-        d.frame = dogenSaFukasaForm;
+        d.frame = DogenAtusaForm;
         return d;
     }();
     return def;

@@ -6,6 +6,6 @@
 #include "DataSheet.h"
 
 // The layout table (origin 2.2, 2.8).
-const SheetLayoutDef &dogenSaFukasaLayout();
+const SheetLayoutDef &DogenAtusaLayout();
 
-void dogenSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx);
+void DogenAtusaForm(TplPrev &PL, const SheetJobContext &ctx);

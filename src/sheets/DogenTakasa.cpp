@@ -84,7 +84,7 @@ QString DogenUnitNote(const Tdeki &rec)
            + rec.nyuryoku2 + QStringLiteral("とする");
 }
 
-void dogentakasaForm(TplPrev &PL, const SheetJobContext &ctx)
+void DogenTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
     const PageAt c{PL, 2.2f, 3.3f};
@@ -139,7 +139,7 @@ void dogentakasaForm(TplPrev &PL, const SheetJobContext &ctx)
         c.text(rec.Shimei->sokuteisya, 3, 20.0f, 0.62f, 23.0f, 1.1f);
 }
 
-void dogenTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
+void DogenTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
     const PageAt c{PL, 2.0f, 3.3f};
@@ -218,7 +218,7 @@ SheetLayoutDef dogenBase(SheetLayout id, float ox, double valueSize)
 
 }  // namespace
 
-const SheetLayoutDef &dogentakasaLayout()
+const SheetLayoutDef &DogenTakasaLayout()
 {
     using K = SheetCellKind;
     static const SheetLayoutDef def = [] {
@@ -236,13 +236,13 @@ const SheetLayoutDef &dogentakasaLayout()
         };
         AddSheetPoints(d, pts, 3);
         d.cells.push_back({K::Remark, 13, 19.14f, 24.24f, 1});
-        d.frame = dogentakasaForm;
+        d.frame = DogenTakasaForm;
         return d;
     }();
     return def;
 }
 
-const SheetLayoutDef &dogenTakasa5Layout()
+const SheetLayoutDef &DogenTakasa5Layout()
 {
     using K = SheetCellKind;
     static const SheetLayoutDef def = [] {
@@ -260,7 +260,7 @@ const SheetLayoutDef &dogenTakasa5Layout()
         d.cells = {prefix, field};
         AddSheetPoints(d, kFivePointCells, 5);
         d.cells.push_back({K::Remark, 19, 24.1f, 26.5f, 1});
-        d.frame = dogenTakasa5Form;
+        d.frame = DogenTakasa5Form;
         return d;
     }();
     return def;

@@ -7,11 +7,11 @@
 #include "DataSheet.h"
 
 // Layout tables: three points (origin 2.2, 3.3), five points (2.0, 3.3).
-const SheetLayoutDef &dogentakasaLayout();
-const SheetLayoutDef &dogenTakasa5Layout();
+const SheetLayoutDef &DogenTakasaLayout();
+const SheetLayoutDef &DogenTakasa5Layout();
 
-void dogentakasaForm(TplPrev &PL, const SheetJobContext &ctx);
-void dogenTakasa5Form(TplPrev &PL, const SheetJobContext &ctx);
+void DogenTakasaForm(TplPrev &PL, const SheetJobContext &ctx);
+void DogenTakasa5Form(TplPrev &PL, const SheetJobContext &ctx);
 
 // "（記入要領）設計値・測定値の単位は" + nyuryoku1 + "、差の単位は" + nyuryoku2 + "とする".
 QString DogenUnitNote(const Tdeki &rec);

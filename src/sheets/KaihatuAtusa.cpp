@@ -114,7 +114,7 @@ KaihatuAtusaStats kaihatuAtusaStats(const Tdeki &rec, bool gouhi)
     return s;
 }
 
-void kaihatuatusaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
+void KaihatuAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
     const PageAt c{PL, OX, OY};
@@ -220,7 +220,7 @@ void kaihatuatusaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.text(s.comparison, 0, 6.0f, 20.1f, 11.5f, 20.7f);
 }
 
-const SheetLayoutDef &kaihatuatusaFukasaLayout()
+const SheetLayoutDef &KaihatuAtusaLayout()
 {
     using K = SheetCellKind;
     static const SheetLayoutDef def = [] {
@@ -254,7 +254,7 @@ const SheetLayoutDef &kaihatuatusaFukasaLayout()
             {K::Difference, 6, 6.95f, 8.9f, 2},
             {K::Remark, 7, 9.15f, 15.0f, 1},
         };
-        d.frame = kaihatuatusaFukasaForm;
+        d.frame = KaihatuAtusaForm;
         return d;
     }();
     return def;

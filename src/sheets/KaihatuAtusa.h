@@ -5,10 +5,10 @@
 #include "DataSheet.h"
 
 // The layout table (origin 2.3, 2.8).
-const SheetLayoutDef &kaihatuatusaFukasaLayout();
+const SheetLayoutDef &KaihatuAtusaLayout();
 
 // Frame of one page.
-void kaihatuatusaFukasaForm(TplPrev &PL, const SheetJobContext &ctx);
+void KaihatuAtusaForm(TplPrev &PL, const SheetJobContext &ctx);
 // All rows from the current page on (the shared row filler).
 
 // Texts of the statistics block; empty when there is nothing to show.

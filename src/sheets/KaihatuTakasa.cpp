@@ -167,7 +167,7 @@ KaihatuTakasaStats kaihatuTakasaStats(const Tdeki &rec)
     return s;
 }
 
-void KaihatutakasaForm(TplPrev &PL, const SheetJobContext &ctx)
+void KaihatuTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
     const Geometry &g = k3;
@@ -246,7 +246,7 @@ void KaihatutakasaForm(TplPrev &PL, const SheetJobContext &ctx)
     statistics(c, g, rec);
 }
 
-void kaihatutakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
+void KaihatuTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
     const Geometry &g = k5;
@@ -325,7 +325,7 @@ void kaihatutakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
     notes(c, g, ctx);
 }
 
-const SheetLayoutDef &KaihatutakasaLayout()
+const SheetLayoutDef &KaihatuTakasaLayout()
 {
     using K = SheetCellKind;
     static const SheetLayoutDef def = [] {
@@ -352,13 +352,13 @@ const SheetLayoutDef &KaihatutakasaLayout()
             d.cells.push_back({K::Difference, 6 + 3 * p, x0 + 3.0f, x0 + 4.05f, 2});
         }
         d.cells.push_back({K::Remark, 13, 14.3f, 16.0f, 1});
-        d.frame = KaihatutakasaForm;
+        d.frame = KaihatuTakasaForm;
         return d;
     }();
     return def;
 }
 
-const SheetLayoutDef &kaihatutakasa5Layout()
+const SheetLayoutDef &KaihatuTakasa5Layout()
 {
     using K = SheetCellKind;
     static const SheetLayoutDef def = [] {
@@ -390,7 +390,7 @@ const SheetLayoutDef &kaihatutakasa5Layout()
             d.cells.push_back({K::Difference, 6 + 3 * p, x0 + 3.0f, x0 + 4.15f, 2});
         }
         d.cells.push_back({K::Remark, 19, 23.0f, 25.4f, 1});
-        d.frame = kaihatutakasa5Form;
+        d.frame = KaihatuTakasa5Form;
         return d;
     }();
     return def;

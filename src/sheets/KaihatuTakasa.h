@@ -7,12 +7,12 @@
 #include "DataSheet.h"
 
 // Layout tables: three points (origin 2.3, 2.8), five points (2.5, 2.2).
-const SheetLayoutDef &KaihatutakasaLayout();
-const SheetLayoutDef &kaihatutakasa5Layout();
+const SheetLayoutDef &KaihatuTakasaLayout();
+const SheetLayoutDef &KaihatuTakasa5Layout();
 
 // Frames of one page.
-void KaihatutakasaForm(TplPrev &PL, const SheetJobContext &ctx);
-void kaihatutakasa5Form(TplPrev &PL, const SheetJobContext &ctx);
+void KaihatuTakasaForm(TplPrev &PL, const SheetJobContext &ctx);
+void KaihatuTakasa5Form(TplPrev &PL, const SheetJobContext &ctx);
 // All rows from the current page on.
 
 // Texts of the statistics block; empty when there is nothing to show.

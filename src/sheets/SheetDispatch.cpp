@@ -42,13 +42,13 @@ namespace {
 const std::array<const SheetLayoutDef *, kSheetLayoutCount> &sheetLayoutTable()
 {
     static const std::array<const SheetLayoutDef *, kSheetLayoutCount> table = {
-        &kaihatuatusaFukasaLayout(),  // KaihatuAtusa
-        &KaihatutakasaLayout(),       // KaihatuTakasa3
-        &kaihatutakasa5Layout(),      // KaihatuTakasa5
-        &dogenSaFukasaLayout(),       // DogenAtusa
-        &dogentakasaLayout(),         // DogenTakasa3
-        &dogenTakasa5Layout(),        // DogenTakasa5
-        &SicyouSaFukasaLayout(),      // SicyouAtusa
+        &KaihatuAtusaLayout(),  // KaihatuAtusa
+        &KaihatuTakasaLayout(),       // KaihatuTakasa3
+        &KaihatuTakasa5Layout(),      // KaihatuTakasa5
+        &DogenAtusaLayout(),       // DogenAtusa
+        &DogenTakasaLayout(),         // DogenTakasa3
+        &DogenTakasa5Layout(),        // DogenTakasa5
+        &SicyouAtusaLayout(),      // SicyouAtusa
         &SicyouTakasaLayout(),        // SicyouTakasa3
         &SicyouTakasa5Layout(),       // SicyouTakasa5
     };

@@ -75,7 +75,7 @@ QString SicyouDiffUnit(const Tdeki &rec)
     return rec.omosa == QLatin1String("Checked") ? QStringLiteral("t") : rec.nyuryoku2;
 }
 
-void SicyouSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
+void SicyouAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
     const Tdeki &rec = ctx.rec;
     const PageAt c{PL, OX, OY};
@@ -150,7 +150,7 @@ void SicyouSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.text(ctx.settings.standard.companyName, 3, 12.0f, y1, 17.5f, y2);
 }
 
-void SicyouSaFukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def)
+void SicyouAtusaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def)
 {
     const Tdeki &rec = ctx.rec;
     const THyoujyunStore &store = ctx.settings.standard;
@@ -205,7 +205,7 @@ void SicyouSaFukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayo
     });
 }
 
-const SheetLayoutDef &SicyouSaFukasaLayout()
+const SheetLayoutDef &SicyouAtusaLayout()
 {
     static const SheetLayoutDef def = [] {
         SheetLayoutDef d{};
@@ -219,8 +219,8 @@ const SheetLayoutDef &SicyouSaFukasaLayout()
         d.pageBox = {26.0f, 0.0f, 26.5f, 0.4f};
         d.remarkField = 0;
         d.remarkFormat = RemarkFormat::None;
-        d.frame = SicyouSaFukasaForm;
-        d.rows = SicyouSaFukasaRows;
+        d.frame = SicyouAtusaForm;
+        d.rows = SicyouAtusaRows;
         return d;
     }();
     return def;

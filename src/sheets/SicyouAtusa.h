@@ -7,11 +7,11 @@
 
 #include "DataSheet.h"
 
-// The layout table (origin 2.0, 2.8); its row filler is SicyouSaFukasaRows.
-const SheetLayoutDef &SicyouSaFukasaLayout();
+// The layout table (origin 2.0, 2.8); its row filler is SicyouAtusaRows.
+const SheetLayoutDef &SicyouAtusaLayout();
 
-void SicyouSaFukasaForm(TplPrev &PL, const SheetJobContext &ctx);
-void SicyouSaFukasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def);
+void SicyouAtusaForm(TplPrev &PL, const SheetJobContext &ctx);
+void SicyouAtusaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def);
 
 // Column D: the limits (mm) in the difference unit, general format without
 // sign: "-2 ～ 2", " ～ 15", "-5 ～ "; empty without limits.

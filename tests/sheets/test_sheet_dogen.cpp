@@ -23,7 +23,7 @@ TEST_F(Dogen, UnitNoteOnEveryHeightPageWhateverTheNotesSwitch)
     const QString note = QStringLiteral("（記入要領）設計値・測定値の単位はcm、差の単位はmmとする");
     const QString thicknessNote = QStringLiteral("（記入要領）  １．単位は厚さ㎜幅㎝とする。");
     struct Case { const SheetLayoutDef &(*def)(); int points; float ox; };
-    const Case cases[] = {{dogentakasaLayout, 3, 2.2f}, {dogenTakasa5Layout, 5, 2.0f}, {dogenSaFukasaLayout, 1, 2.2f}};
+    const Case cases[] = {{DogenTakasaLayout, 3, 2.2f}, {DogenTakasa5Layout, 5, 2.0f}, {DogenAtusaLayout, 1, 2.2f}};
     for (const Case &c : cases) {
         for (const int notes : {0, 1}) {
             SCOPED_TRACE(std::to_string(c.points) + " points, notes " + std::to_string(notes));
@@ -60,7 +60,7 @@ TEST_F(Dogen, FivePointSheetStacksTheSurveyPointPrefix)
         setField(0, 2, "0+20.0");
         setField(1, 2, "KP0+20.0");
         TplPrev pl;
-        recordLayout(pl, *rec, points == 3 ? dogentakasaLayout() : dogenTakasa5Layout());
+        recordLayout(pl, *rec, points == 3 ? DogenTakasaLayout() : DogenTakasa5Layout());
         const float ox = points == 3 ? 2.2f : 2.0f;
         const float top = 3.3f + 2.8f;
         if (points == 3) {
@@ -100,7 +100,7 @@ TEST_F(Dogen, ThicknessRowCells)
     setField(0, 6, "2");
     setField(0, 7, QStringLiteral("立会"));
     TplPrev pl;
-    recordLayout(pl, *rec, dogenSaFukasaLayout());
+    recordLayout(pl, *rec, DogenAtusaLayout());
     const float ox = 2.2f, top = 2.8f + 4.6f;
     struct Cell { QString text; const char *op; int edge; float x; };
     // edge 0: left edge of the box, 1: right edge.
@@ -133,12 +133,12 @@ TEST_F(Dogen, ColumnHeadsShowUnitsOnlyWithSheetTani)
         int units;            // "(mm)" lines
     };
     const Case cases[] = {
-        {dogenSaFukasaForm, "True", "TextRectCC", 11, "", 0, 3},
-        {dogenSaFukasaForm, "False", "TextRectJust", 11, "", 0, 0},
-        {dogentakasaForm, "True", "TextRectJust", 10, "左側", 11, 9},
-        {dogentakasaForm, "False", "TextRectJust", 11, "左側", 11, 0},
-        {dogenTakasa5Form, "True", "TextRectCC", 9, "左側２", 10, 15},
-        {dogenTakasa5Form, "False", "TextRectCC", 10, "左側２", 10, 0},
+        {DogenAtusaForm, "True", "TextRectCC", 11, "", 0, 3},
+        {DogenAtusaForm, "False", "TextRectJust", 11, "", 0, 0},
+        {DogenTakasaForm, "True", "TextRectJust", 10, "左側", 11, 9},
+        {DogenTakasaForm, "False", "TextRectJust", 11, "左側", 11, 0},
+        {DogenTakasa5Form, "True", "TextRectCC", 9, "左側２", 10, 15},
+        {DogenTakasa5Form, "False", "TextRectCC", 10, "左側２", 10, 0},
     };
     fillSheet(*rec, "1", 3, 1);
     for (const Case &c : cases) {
@@ -157,7 +157,7 @@ TEST_F(Dogen, ColumnHeadsShowUnitsOnlyWithSheetTani)
     // Thickness heads with units: the name in the upper half of the head row, the unit below.
     WriteRegString("SheetTani", "True");
     TplPrev pl;
-    recordFrame(pl, dogenSaFukasaForm, *rec);
+    recordFrame(pl, DogenAtusaForm, *rec);
     const QList<int> name = boxOf(linesWithText(pl, 1, "設計値").value(0));
     const QList<int> unit = boxOf(linesWithText(pl, 1, "(mm)").value(0));
     ASSERT_EQ(name.size(), 4);
@@ -228,9 +228,9 @@ TEST_F(Dogen, FrameLinesLieWhereTheLayoutPutsThem)
         five << Rule{0, float(2.8 + 0.7 * i), 26.5f, float(2.8 + 0.7 * i)};
 
     const Case cases[] = {
-        {"thickness", dogenSaFukasaForm, 2.2f, 2.8f, atusa},
-        {"3 points", dogentakasaForm, 2.2f, 3.3f, three},
-        {"5 points", dogenTakasa5Form, 2.0f, 3.3f, five},
+        {"thickness", DogenAtusaForm, 2.2f, 2.8f, atusa},
+        {"3 points", DogenTakasaForm, 2.2f, 3.3f, three},
+        {"5 points", DogenTakasa5Form, 2.0f, 3.3f, five},
     };
     WriteRegString("SheetSaimokuPrint", "True");
     fillSheet(*rec, "1", 3, 1);
@@ -265,12 +265,12 @@ TEST_F(Dogen, HeaderValuesFittedAndDetailNeverLargerThanTheWorkType)
 
     // Plain variant: 3 points at 11 without fitting, 5 points fitted to 4.0 cm.
     rec->Kousyu->Kousyumei = QStringLiteral("上層路盤工・下層路盤工・基層工");
-    for (const SheetFrameFn frame : {dogentakasaForm, dogenTakasa5Form, dogenSaFukasaForm}) {
+    for (const SheetFrameFn frame : {DogenTakasaForm, DogenTakasa5Form, DogenAtusaForm}) {
         TplPrev pl;
         recordFrame(pl, frame, *rec);
         const QString l = linesWithText(pl, 1, longKousyu).value(0);
         ASSERT_FALSE(l.isEmpty());
-        if (frame == dogenTakasa5Form)
+        if (frame == DogenTakasa5Form)
             EXPECT_LT(fontSizeOf(l), 11);
         else
             EXPECT_EQ(fontSizeOf(l), 11);
@@ -278,7 +278,7 @@ TEST_F(Dogen, HeaderValuesFittedAndDetailNeverLargerThanTheWorkType)
 
     // Detail variant: a short detail after a shrunk work type takes the work type's size.
     rec->SaimokuMei = QStringLiteral("粒調");
-    for (const SheetFrameFn frame : {dogentakasaForm, dogenTakasa5Form}) {
+    for (const SheetFrameFn frame : {DogenTakasaForm, DogenTakasa5Form}) {
         TplPrev pl;
         recordFrame(pl, frame, *rec);
         const double k = fontSizeOf(linesWithText(pl, 1, longKousyu).value(0));
@@ -288,13 +288,13 @@ TEST_F(Dogen, HeaderValuesFittedAndDetailNeverLargerThanTheWorkType)
     }
     // The thickness sheet fits the detail from 11 again.
     TplPrev pl;
-    recordFrame(pl, dogenSaFukasaForm, *rec);
+    recordFrame(pl, DogenAtusaForm, *rec);
     EXPECT_EQ(fontSizeOf(linesWithText(pl, 1, QStringLiteral("粒調")).value(0)), 11);
 
     rec->Kousyu->Kousyumei = QStringLiteral("路盤工");
     rec->SaimokuMei.clear();
     TplPrev plain;
-    recordFrame(plain, dogenSaFukasaForm, *rec);
+    recordFrame(plain, DogenAtusaForm, *rec);
     EXPECT_TRUE(pageTexts(plain, 1).contains(kousyu));
     EXPECT_FALSE(pageTexts(plain, 1).contains(QStringLiteral("細目名")));
 }

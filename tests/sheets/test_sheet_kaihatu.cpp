@@ -107,7 +107,7 @@ protected:
     {
         pl = std::make_unique<TplPrev>();
         pl->BeginDoc();
-        kaihatuatusaFukasaForm(*pl, SheetJobContext{*rec, gouhi, ReadSheetSettings(hyoujyunStore())});
+        KaihatuAtusaForm(*pl, SheetJobContext{*rec, gouhi, ReadSheetSettings(hyoujyunStore())});
         pl->EndDoc();
         return pageTexts(*pl, 1);
     }

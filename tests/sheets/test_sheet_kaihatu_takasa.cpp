@@ -65,8 +65,8 @@ TEST_F(KaihatuTakasa, StatisticsBlockOnEveryPage)
 {
     // rangeX, rangeY: top left of the 仕様書の範囲 value.
     struct Case { const SheetLayoutDef &(*def)(); int points, R; float ox, oy, rangeX, rangeY; };
-    const Case cases[] = {{KaihatutakasaLayout, 3, 21, 2.3f, 2.8f, 7.0f, 18.2f},
-                          {kaihatutakasa5Layout, 5, 17, 2.5f, 2.2f, 6.8f, 14.0f}};
+    const Case cases[] = {{KaihatuTakasaLayout, 3, 21, 2.3f, 2.8f, 7.0f, 18.2f},
+                          {KaihatuTakasa5Layout, 5, 17, 2.5f, 2.2f, 6.8f, 14.0f}};
     for (const Case &c : cases) {
         fillSheet(*rec, "0", c.points, c.R + 1);
         rec->jyougen1 = "15";
@@ -97,7 +97,7 @@ TEST_F(KaihatuTakasa, FivePointSheetStacksTheSurveyPointPrefix)
         setField(1, 2, "No12");
         setField(2, 2, "no12");
         TplPrev pl;
-        recordLayout(pl, *rec, points == 3 ? KaihatutakasaLayout() : kaihatutakasa5Layout());
+        recordLayout(pl, *rec, points == 3 ? KaihatuTakasaLayout() : KaihatuTakasa5Layout());
         EXPECT_TRUE(linesWithText(pl, 1, QStringLiteral("左端")).isEmpty()) << points;
         if (points == 3) {
             // Joined: the field 12 and the field No12 both print No12; no12 prints Nono12.
@@ -145,10 +145,10 @@ TEST_F(KaihatuTakasa, ColumnHeadsShowUnitsOnlyWithSheetTani)
         double labelSize;    // [基準]
     };
     const Case cases[] = {
-        {KaihatutakasaForm, "True", 9, 6, 3, 11},
-        {KaihatutakasaForm, "False", 11, 0, 0, 11},
-        {kaihatutakasa5Form, "True", 8, 10, 5, 8},
-        {kaihatutakasa5Form, "true", 10, 0, 0, 10},
+        {KaihatuTakasaForm, "True", 9, 6, 3, 11},
+        {KaihatuTakasaForm, "False", 11, 0, 0, 11},
+        {KaihatuTakasa5Form, "True", 8, 10, 5, 8},
+        {KaihatuTakasa5Form, "true", 10, 0, 0, 10},
     };
     fillSheet(*rec, "0", 3, 1);
     rec->nyuryoku1 = "cm";
@@ -160,7 +160,7 @@ TEST_F(KaihatuTakasa, ColumnHeadsShowUnitsOnlyWithSheetTani)
         TplPrev pl;
         recordFrame(pl, c.frame, *rec);
         const QStringList t = pageTexts(pl, 1);
-        const std::string name = std::string(c.frame == KaihatutakasaForm ? "3 points " : "5 points ") + c.tani;
+        const std::string name = std::string(c.frame == KaihatuTakasaForm ? "3 points " : "5 points ") + c.tani;
         EXPECT_EQ(t.count("(cm)"), c.cm) << name;
         EXPECT_EQ(t.count("(mm)"), c.mm) << name;
         EXPECT_EQ(fontSizeOf(linesWithText(pl, 1, "設計値").value(0)), c.headSize) << name;
@@ -174,12 +174,12 @@ TEST_F(KaihatuTakasa, ItemFittedOnThreePointsCondensedOnFivePoints)
     rec->Koumoku = QStringLiteral("基層の仕上がり高さの測定項目");
     WriteRegString("SheetKoukuNamePrint", "True");
     const QString item = rec->Koumoku + QStringLiteral(" (第1工区)");
-    for (const SheetFrameFn frame : {KaihatutakasaForm, kaihatutakasa5Form}) {
+    for (const SheetFrameFn frame : {KaihatuTakasaForm, KaihatuTakasa5Form}) {
         TplPrev pl;
         recordFrame(pl, frame, *rec);
         const QString line = linesWithText(pl, 1, item).value(0);
         ASSERT_FALSE(line.isEmpty());
-        if (frame == KaihatutakasaForm) {
+        if (frame == KaihatuTakasaForm) {
             // Shrunk until it fits 3.7 cm.
             EXPECT_LT(fontSizeOf(line), 11);
             TplPrev probe;

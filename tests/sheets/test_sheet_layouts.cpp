@@ -40,17 +40,17 @@ struct Layout {
 };
 
 const Layout kLayouts[] = {
-    {"開発局 高さ3点", KaihatutakasaLayout, "0", 3, 21, 2.3f, 2.8f, 6.12f, 0.56, 0.32f, {15.5f, 0.4f, 16.3f, 0.7f},
+    {"開発局 高さ3点", KaihatuTakasaLayout, "0", 3, 21, 2.3f, 2.8f, 6.12f, 0.56, 0.32f, {15.5f, 0.4f, 16.3f, 0.7f},
      "下層路盤工測定結果表", Remark::TwoHalfLines, true, 14.3f, 8, 13},
-    {"開発局 高さ5点", kaihatutakasa5Layout, "0", 5, 17, 2.5f, 2.2f, 4.1f, 9.4 / 17, 0.25f, {25.0f, 0.1f, 25.5f, 0.5f},
+    {"開発局 高さ5点", KaihatuTakasa5Layout, "0", 5, 17, 2.5f, 2.2f, 4.1f, 9.4 / 17, 0.25f, {25.0f, 0.1f, 25.5f, 0.5f},
      "下層路盤工測定結果表", Remark::TwoHalfLines, true, 23.0f, 8, 19},
-    {"土木現業所 厚さ", dogenSaFukasaLayout, "1", 1, 16, 2.2f, 2.8f, 4.6f, 1.2, 0.6f, {16.2f, 0.0f, 17.0f, 0.4f},
+    {"土木現業所 厚さ", DogenAtusaLayout, "1", 1, 16, 2.2f, 2.8f, 4.6f, 1.2, 0.6f, {16.2f, 0.0f, 17.0f, 0.4f},
      "厚さのでき形測定表", Remark::OneLine, false, 10.1f, 10, 7},
-    {"土木現業所 高さ3点", dogentakasaLayout, "1", 3, 17, 2.2f, 3.3f, 2.8f, 0.7, 0.1f, {23.8f, 0.0f, 24.3f, 0.4f},
+    {"土木現業所 高さ3点", DogenTakasaLayout, "1", 3, 17, 2.2f, 3.3f, 2.8f, 0.7, 0.1f, {23.8f, 0.0f, 24.3f, 0.4f},
      "高さのでき形測定表", Remark::OneLine, false, 19.14f, 9, 13},
-    {"土木現業所 高さ5点", dogenTakasa5Layout, "1", 5, 17, 2.0f, 3.3f, 2.8f, 0.7, 0.05f, {26.0f, 0.0f, 26.5f, 0.4f},
+    {"土木現業所 高さ5点", DogenTakasa5Layout, "1", 5, 17, 2.0f, 3.3f, 2.8f, 0.7, 0.05f, {26.0f, 0.0f, 26.5f, 0.4f},
      "高さのでき形測定表", Remark::TwoHalfLines, false, 24.1f, 9, 19},
-    {"支庁 厚さ", SicyouSaFukasaLayout, "2", 1, 24, 2.0f, 2.8f, 5.5f, 0.85, 0.1f, {26.0f, 0.0f, 26.5f, 0.4f},
+    {"支庁 厚さ", SicyouAtusaLayout, "2", 1, 24, 2.0f, 2.8f, 5.5f, 0.85, 0.1f, {26.0f, 0.0f, 26.5f, 0.4f},
      "測定結果一覧表", Remark::None, false, 0, 0, 7},
     {"支庁 高さ3点", SicyouTakasaLayout, "2", 3, 17, 2.2f, 2.2f, 5.46f, 0.68, 0.1f, {23.8f, 0.0f, 24.3f, 0.5f},
      "測定結果一覧表", Remark::TwoHalfLines, false, 21.3f, 8, 13},

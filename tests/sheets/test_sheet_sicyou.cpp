@@ -107,7 +107,7 @@ TEST_F(Sicyou, ColumnDShowsTheRangeOnTheFirstLineOfEachPageAndDittoBelow)
     rec->kagen1 = "-20";
     rec->nyuryoku2 = "cm";
     TplPrev pl;
-    ASSERT_EQ(recordLayout(pl, *rec, SicyouSaFukasaLayout()), 2);
+    ASSERT_EQ(recordLayout(pl, *rec, SicyouAtusaLayout()), 2);
     const QString range = QStringLiteral("-2 ～ 2");
     // Page 1: 12 lines in each block; the second block starts with "〃".
     EXPECT_EQ(columnD(pl, 1, 0), QStringList{range} + QStringList(11, kDitto));
@@ -152,7 +152,7 @@ TEST_F(Sicyou, ColumnDInTheDifferenceUnit)
         rec->kagen1 = c.lower;
         rec->nyuryoku2 = c.unit;
         TplPrev pl;
-        recordLayout(pl, *rec, SicyouSaFukasaLayout());
+        recordLayout(pl, *rec, SicyouAtusaLayout());
         const QStringList expected = c.text.isEmpty() ? QStringList{} : QStringList{c.text, kDitto};
         EXPECT_EQ(columnD(pl, 1, 0), expected) << name;
     }
@@ -173,7 +173,7 @@ TEST_F(Sicyou, WeightSwitchShowsTonnesInTheThicknessHeads)
     for (const Case &c : cases) {
         rec->omosa = c.omosa;
         TplPrev pl;
-        recordLayout(pl, *rec, SicyouSaFukasaLayout());
+        recordLayout(pl, *rec, SicyouAtusaLayout());
         const QStringList t = pageTexts(pl, 1);
         for (const QString &h : c.heads)
             EXPECT_EQ(t.count(h), 2) << c.omosa.toStdString() << " " << h.toStdString();  // one a block
@@ -190,7 +190,7 @@ TEST_F(Sicyou, ThicknessRowCellsAndNoRemark)
     setField(0, 3, "CL");
     setField(0, 7, QStringLiteral("立会"));
     TplPrev pl;
-    recordLayout(pl, *rec, SicyouSaFukasaLayout());
+    recordLayout(pl, *rec, SicyouAtusaLayout());
     const int top = PLUnitY(OY + 5.5f), bottom = PLUnitY(float(OY + 5.5 + 0.85));
     struct Cell { QString text; int edge; float x; int colour; bool lowerHalf; };
     const Cell cells[] = {
@@ -299,7 +299,7 @@ TEST_F(Sicyou, FramesDrawTheTableGridOfTheirLayout)
     std::vector<Case> cases;
     {
         // Thickness list: two blocks 13.1 apart, six columns, twelve lines of 0.85.
-        Case c{"thickness", SicyouSaFukasaForm, 2.0f, 2.8f, 4.4f, 15.7f, {}, {}};
+        Case c{"thickness", SicyouAtusaForm, 2.0f, 2.8f, 4.4f, 15.7f, {}, {}};
         for (float bx : {0.0f, 13.1f}) {
             for (float y : {4.4f, 15.7f})
                 c.rows.push_back({y, bx, bx + 12.5f});
@@ -360,7 +360,7 @@ TEST_F(Sicyou, ContractorLabelAndCompanyName)
         {"True", "北海道建設株式会社", "受注者"},
         {"", "北海道建設株式会社", "受注者"},
     };
-    for (const SheetFrameFn frame : {SicyouSaFukasaForm, SicyouTakasaForm, SicyouTakasa5Form}) {
+    for (const SheetFrameFn frame : {SicyouAtusaForm, SicyouTakasaForm, SicyouTakasa5Form}) {
         for (const Case &c : cases) {
             WriteRegString("DekigataJyucyuPrint", c.jyucyu);
             hyoujyunStore().companyName = c.company;
