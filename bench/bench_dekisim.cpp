@@ -49,7 +49,7 @@ sim::Bars InitialShares()
 {
     const sim::Bars counts = sim::ClassCounts(shares, sim::CountDesignValues(ad1));
     benchmark::DoNotOptimize(sim::Fill(ad1, s, 1.0, 1, counts));
-    return Saikeisan(ad1, ad3, s);
+    return RecalcAll(ad1, ad3, s);
 }
 
 // 499 numbers written as texts into the grid, one change notice each.

@@ -19,7 +19,7 @@ void FillSheet(GridModel &ad1)
     }
 }
 
-void BM_SaikeisanFivePoints(benchmark::State &state)
+void BM_RecalcAllFivePoints(benchmark::State &state)
 {
     TempSettings settings;
     GridModel ad1(19, kAd1Rows), ad3(2, 3);
@@ -31,9 +31,9 @@ void BM_SaikeisanFivePoints(benchmark::State &state)
     Ad1make(ad1, s);
     FillSheet(ad1);
     for (auto _ : state)
-        benchmark::DoNotOptimize(Saikeisan(ad1, ad3, s));
+        benchmark::DoNotOptimize(RecalcAll(ad1, ad3, s));
 }
-BENCHMARK(BM_SaikeisanFivePoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalcAllFivePoints)->Unit(benchmark::kMillisecond);
 
 void BM_SortSokutenFullSheet(benchmark::State &state)
 {

@@ -152,7 +152,7 @@ FillResult Fill(GridModel &ad1, const entry::EntrySettings &s, double widthMm, i
 
     // In mm with a difference of 0..3 decimals the general text of S is a
     // decimal of at most 15 digits that reads back as S, so the cell entry
-    // (Nyuryoku) would round it to RoundedText(S, its decimals): that text is
+    // (TakeTypedCell) would round it to RoundedText(S, its decimals): that text is
     // written at once, and the entry only derives the rest of the row.
     const int diffDecimals = entry::PatternDecimals(s.diffDecimals);
     const bool direct = u == 1 && d >= 0 && d <= 3 && diffDecimals >= 0;
@@ -184,7 +184,7 @@ FillResult Fill(GridModel &ad1, const entry::EntrySettings &s, double widthMm, i
                 entry::CalcRowDiffs(ad1, s, xc, r);
             } else {
                 ad1.setCell(xc, r, GeneralText(S / u).view());
-                entry::Nyuryoku(ad1, s, xc, r);
+                entry::TakeTypedCell(ad1, s, xc, r);
             }
             ++res.written;
         }

@@ -49,10 +49,10 @@ struct FillResult {
 // a class k (RoundDecimals(S / widthMm, 0) + 5) that still has a count, a
 // class taken with the chance of its remaining count; writes S in the
 // difference unit into the difference cell and derives the measured value
-// (Nyuryoku). Differences beyond the layout's last difference column are
+// (TakeTypedCell). Differences beyond the layout's last difference column are
 // drawn but not written. A class the rounding never reaches is given up
 // after a bounded number of draws; values left when only such classes
-// remain get no difference. The caller recalculates the grid (Saikeisan).
+// remain get no difference. The caller recalculates the grid (RecalcAll).
 FillResult Fill(GridModel &ad1, const entry::EntrySettings &s, double widthMm, int decimals,
                 Bars counts);
 

@@ -316,7 +316,7 @@ void CalcRowDiffs(GridModel &ad1, const EntrySettings &s, int col, int row)
     }
 }
 
-void Nyuryoku(GridModel &ad1, const EntrySettings &s, int col, int row)
+void TakeTypedCell(GridModel &ad1, const EntrySettings &s, int col, int row)
 {
     const Layout l = LayoutOf(s);
     if (col == RemarkColumn(l) || (l != Layout::Single && col == 0))
@@ -330,7 +330,7 @@ void Nyuryoku(GridModel &ad1, const EntrySettings &s, int col, int row)
 
 // ---------------------------------------------------------- recalculation
 
-bool Saikeisan(GridModel &ad1, GridModel &ad3, const EntrySettings &s)
+bool RecalcAll(GridModel &ad1, GridModel &ad3, const EntrySettings &s)
 {
     const UnitFactors f = GetUnitFactors(s);
     const int pn = PatternDecimals(s.valueDecimals);

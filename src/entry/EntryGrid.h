@@ -1,6 +1,6 @@
 // The entry grid Ad1 of the main window: column layouts (Ad1make), cell entry
-// (Nyuryoku), the Enter/arrow moves and Down-key fill, recalculation
-// (Saikeisan), the totals grid Ad3 (Ad3Make), sorting by survey point
+// (TakeTypedCell), the Enter/arrow moves and Down-key fill, recalculation
+// (RecalcAll), the totals grid Ad3 (Ad3Make), sorting by survey point
 // (SortSokuten) and the clipboard commands of its pop-up menu.
 //
 // The functions work on grid models plus the settings they read, so they run
@@ -72,11 +72,11 @@ void ClearAd3(GridModel &ad3);
 void FormatValueCell(GridModel &ad1, const EntrySettings &s, int col, int row);
 void FormatDiffCell(GridModel &ad1, const EntrySettings &s, int col, int row);
 void CalcRowDiffs(GridModel &ad1, const EntrySettings &s, int col, int row);
-void Nyuryoku(GridModel &ad1, const EntrySettings &s, int col, int row);
+void TakeTypedCell(GridModel &ad1, const EntrySettings &s, int col, int row);
 
 // Recalculates every value and difference of Ad1, then the totals. False
 // (after an error message) when a decimals box does not hold an integer.
-bool Saikeisan(GridModel &ad1, GridModel &ad3, const EntrySettings &s);
+bool RecalcAll(GridModel &ad1, GridModel &ad3, const EntrySettings &s);
 // Sum, count and average of the differences into column 1 of Ad3; emptied
 // when there is no difference.
 bool Ad3Make(const GridModel &ad1, GridModel &ad3, const EntrySettings &s);

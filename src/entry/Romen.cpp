@@ -40,7 +40,7 @@ void deleteJobRows(fb::Query &q, const QString &job)
 
 }  // namespace
 
-void Saikeisan(GridModel &g)
+void RecalcPlan(GridModel &g)
 {
     const int last = g.rowCount() - 1;
     g.beginUpdate();

@@ -21,7 +21,7 @@ inline constexpr int kRowsPerPage = 30;
 // longitudinal slope. Texts that are no number count as 0; computed cells
 // keep their text when their inputs are missing; a distance of 0 leaves the
 // longitudinal slope as it was.
-void Saikeisan(GridModel &g);
+void RecalcPlan(GridModel &g);
 
 // Survey point + interval: row `to` gets the survey point of row `from`
 // plus the interval, in the general number form (a text that is no number

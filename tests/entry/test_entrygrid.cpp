@@ -49,8 +49,8 @@ struct EntryFixture : ::testing::Test {
     // What an Enter on (col, row) does to the cells.
     void enter(int col, int row)
     {
-        Nyuryoku(ad1, s, col, row);
-        Saikeisan(ad1, ad3, s);
+        TakeTypedCell(ad1, s, col, row);
+        RecalcAll(ad1, ad3, s);
     }
     QStringList totals() const { return {ad3.cell(1, 0), ad3.cell(1, 1), ad3.cell(1, 2)}; }
 };
@@ -192,12 +192,12 @@ TEST_F(EntryFixture, EnterFormatsAndDerivesTheRow)
     }
 }
 
-TEST_F(EntryFixture, NyuryokuAloneLeavesDifferenceToTheRecalculation)
+TEST_F(EntryFixture, TakeTypedCellAloneLeavesDifferenceToTheRecalculation)
 {
     layout(1, 0);
     s.valueDecimals = "1";
     fill(1, {{3, "10"}, {4, "12"}});
-    Nyuryoku(ad1, s, 4, 1);
+    TakeTypedCell(ad1, s, 4, 1);
     EXPECT_EQ(ad1.cell(4, 1), "12.0");
     EXPECT_EQ(ad1.cell(3, 1), "10");  // only the current cell is formatted
     EXPECT_EQ(ad1.cell(5, 1), "");
@@ -305,7 +305,7 @@ TEST_F(EntryFixture, AverageAndDifferenceUnderBothRoundingRules)
         s.valueDecimals = "1";
         s.diffDecimals = "0";
         fill(3, {{3, "10.0"}, {4, "12.5"}});
-        ASSERT_TRUE(Saikeisan(ad1, ad3, s));
+        ASSERT_TRUE(RecalcAll(ad1, ad3, s));
         EXPECT_EQ(ad1.cell(5, 3), c.diff);
         s.valueDecimals = "0";
     }
@@ -315,11 +315,11 @@ TEST_F(EntryFixture, NoDifferenceLeftEmptiesTheTotals)
 {
     layout(1, 0);
     fill(1, {{3, "10"}, {4, "12"}});
-    ASSERT_TRUE(Saikeisan(ad1, ad3, s));
+    ASSERT_TRUE(RecalcAll(ad1, ad3, s));
     EXPECT_EQ(totals(), QStringList({"2", "1", "2"}));
     ad1.setCell(5, 1, "");
     ad1.setCell(4, 1, "");
-    ASSERT_TRUE(Saikeisan(ad1, ad3, s));
+    ASSERT_TRUE(RecalcAll(ad1, ad3, s));
     EXPECT_EQ(totals(), QStringList({"", "", ""}));
     EXPECT_EQ(ad3.cell(0, 0), "差の合計");
 }
@@ -328,10 +328,10 @@ TEST_F(EntryFixture, RemovedMeasuredValueKeepsTheOldDifference)
 {
     layout(1, 0);
     fill(1, {{3, "10"}, {4, "12"}, {6, "99"}});
-    ASSERT_TRUE(Saikeisan(ad1, ad3, s));
+    ASSERT_TRUE(RecalcAll(ad1, ad3, s));
     ad1.setCell(4, 1, "");
     ad1.setCell(3, 1, "11");
-    ASSERT_TRUE(Saikeisan(ad1, ad3, s));
+    ASSERT_TRUE(RecalcAll(ad1, ad3, s));
     EXPECT_EQ(ad1.cell(5, 1), "2");
     EXPECT_EQ(ad1.cell(6, 1), "99");  // remark untouched although a number
 }
@@ -347,7 +347,7 @@ TEST_F(EntryFixture, RecalculationCoversEveryTripletAndRow)
         fill(500, {{c, "2"}, {c + 1, "1.9"}});
     }
     fill(250, {{18, "3"}});
-    ASSERT_TRUE(Saikeisan(ad1, ad3, s));
+    ASSERT_TRUE(RecalcAll(ad1, ad3, s));
     for (int c = 5; c <= 17; c += 3) {
         EXPECT_EQ(ad1.cell(c, 1), "0.3") << c;
         EXPECT_EQ(ad1.cell(c, 500), "-0.1") << c;
@@ -361,12 +361,12 @@ TEST_F(EntryFixture, DecimalsBoxThatIsNoIntegerStopsWithAMessage)
 {
     layout(1, 0);
     fill(1, {{3, "10"}, {4, "12"}});
-    ASSERT_TRUE(Saikeisan(ad1, ad3, s));
+    ASSERT_TRUE(RecalcAll(ad1, ad3, s));
     const QStringList before = totals();
 
     s.diffDecimals = "abc";
     fill(2, {{3, "1"}, {4, "2"}});
-    EXPECT_FALSE(Saikeisan(ad1, ad3, s));
+    EXPECT_FALSE(RecalcAll(ad1, ad3, s));
     ASSERT_EQ(messages.all.size(), 1);
     EXPECT_EQ(messages.all[0].kind, msg::Kind::Error);
     EXPECT_EQ(messages.all[0].text, "'abc' is not a valid integer value");
@@ -375,7 +375,7 @@ TEST_F(EntryFixture, DecimalsBoxThatIsNoIntegerStopsWithAMessage)
 
     s.diffDecimals = "0";
     s.averageDecimals = "";
-    EXPECT_FALSE(Saikeisan(ad1, ad3, s));
+    EXPECT_FALSE(RecalcAll(ad1, ad3, s));
     EXPECT_EQ(ad1.cell(5, 2), "1");  // cells done before the totals stay done
     EXPECT_EQ(totals(), before);
     EXPECT_EQ(messages.all.size(), 2);

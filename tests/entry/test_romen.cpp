@@ -71,7 +71,7 @@ TEST(RomenCalc, ElevationsSlopesAndDistances)
         SCOPED_TRACE(c.name);
         auto g_ = planGrid(c.typed);
     GridModel &g = *g_;
-        romen::Saikeisan(g);
+        romen::RecalcPlan(g);
         for (const auto &[col, row, text] : c.expected)
             EXPECT_EQ(g.cell(col, row), QString::fromUtf8(text)) << "column " << col << " row " << row;
     }

@@ -191,7 +191,7 @@ TEST(SimFill, FilledRowsAreWhatTheCellEntryLeaves)
                 for (int k = 1; k < 13; ++k)
                     again.setCell(k, r, g.cell(k, r));
                 again.setCell(col - 1, r, QString());  // derived again from the difference
-                entry::Nyuryoku(again, s, col, r);
+                entry::TakeTypedCell(again, s, col, r);
                 EXPECT_EQ(again.cell(col, r), g.cell(col, r)) << r << "," << col;
                 EXPECT_EQ(again.cell(col - 1, r), g.cell(col - 1, r)) << r << "," << col;
             }

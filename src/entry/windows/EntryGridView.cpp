@@ -56,9 +56,9 @@ EntryGrid::EntryGrid(AdvStringGrid *ad1, AdvStringGrid *ad2, AdvStringGrid *ad3,
 
 void EntryGrid::Ad1make() { entry::Ad1make(*m_ad1->grid(), m_settings()); }
 
-void EntryGrid::Nyuryoku() { entry::Nyuryoku(*m_ad1->grid(), m_settings(), m_ad1->col(), m_ad1->row()); }
+void EntryGrid::Nyuryoku() { entry::TakeTypedCell(*m_ad1->grid(), m_settings(), m_ad1->col(), m_ad1->row()); }
 
-bool EntryGrid::Saikeisan() { return entry::Saikeisan(*m_ad1->grid(), *m_ad3->grid(), m_settings()); }
+bool EntryGrid::Saikeisan() { return entry::RecalcAll(*m_ad1->grid(), *m_ad3->grid(), m_settings()); }
 
 bool EntryGrid::Ad3Make() { return entry::Ad3Make(*m_ad1->grid(), *m_ad3->grid(), m_settings()); }
 
@@ -155,13 +155,13 @@ void EntryGrid::onAd1KeyDown(int key, Qt::KeyboardModifiers, int col, int row)
     const EntrySettings s = m_settings();
     GridModel &g = *m_ad1->grid();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        entry::Nyuryoku(g, s, col, row);
-        entry::Saikeisan(g, *m_ad3->grid(), s);
+        entry::TakeTypedCell(g, s, col, row);
+        entry::RecalcAll(g, *m_ad3->grid(), s);
         const QPoint next = NextCellAfterEnter(col, row, g.colCount(), g.rowCount(), m_down);
         m_ad1->setCurrentCell(next.x(), next.y());
     } else if (key == Qt::Key_Up || key == Qt::Key_Down) {
-        entry::Nyuryoku(g, s, col, row);
-        entry::Saikeisan(g, *m_ad3->grid(), s);
+        entry::TakeTypedCell(g, s, col, row);
+        entry::RecalcAll(g, *m_ad3->grid(), s);
     }
     m_ad1->setEditing(true);
     m_ad1->setRangeSelect(false);

@@ -177,7 +177,7 @@ void TfRomenkeikaku::Clear()
     Ad1Make();
 }
 
-void TfRomenkeikaku::Saikeisan() { romen::Saikeisan(*Ad1->grid()); }
+void TfRomenkeikaku::Saikeisan() { romen::RecalcPlan(*Ad1->grid()); }
 
 void TfRomenkeikaku::onEditDone(int col, int row)
 {
