@@ -124,7 +124,7 @@ void BM_InteractiveOneByOne(benchmark::State &state)
             d.kubun = QString::fromLatin1(k.kubun).toInt();
             d.yousiki = k.points == 1 ? 1 : 0;
             d.points = k.points == 5 ? 1 : 0;
-            d.edit4 = "1";
+            d.classWidth = "1";
             d.formToDb = formToDb;
             {
                 TplPrev PL;
@@ -136,8 +136,8 @@ void BM_InteractiveOneByOne(benchmark::State &state)
             c.record = &rec;
             c.jobName = kJob;
             c.kubun = d.kubun;
-            c.edit4 = "1";
-            c.edit5 = "1";
+            c.classWidth = "1";
+            c.chartStep = "1";
             c.chart.line80 = c.chart.line50 = true;
             c.formToDb = formToDb;
             {

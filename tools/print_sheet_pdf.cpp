@@ -126,8 +126,8 @@ int main(int argc, char **argv)
             in.record = &rec;
             in.jobName = rec.KojiMei();
             in.kubun = kubun;
-            in.edit4 = doc == QLatin1String("hist") ? box : QStringLiteral("1");
-            in.edit5 = QStringLiteral("1");
+            in.classWidth = doc == QLatin1String("hist") ? box : QStringLiteral("1");
+            in.chartStep = QStringLiteral("1");
             pages = doc == QLatin1String("hist") ? HistClickPL(pl, in, 1, nullptr) : XkanrizuClickPL(pl, in, 1, nullptr);
         }
         std::printf("%d page(s) -> %s\n", pages, out.toUtf8().constData());

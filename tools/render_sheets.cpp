@@ -202,7 +202,7 @@ int main(int argc, char **argv)
             in.kubun = s.kubun;
             in.yousiki = s.yousiki;
             in.points = s.points;
-            in.edit4 = QStringLiteral("1");
+            in.classWidth = QStringLiteral("1");
             PrintDataSheet(in, nullptr);
         } else if (s.form == Form::Hist || s.form == Form::HistAllLines) {
             ChartJobInput in;
@@ -210,7 +210,7 @@ int main(int argc, char **argv)
             in.record = rec.get();
             in.jobName = rec->KojiMei();
             in.kubun = s.kubun;
-            in.edit4 = s.kubun == 2 && s.yousiki != 0 ? QStringLiteral("5") : QStringLiteral("1");
+            in.classWidth = s.kubun == 2 && s.yousiki != 0 ? QStringLiteral("5") : QStringLiteral("1");
             in.chart.line80 = in.chart.line50 = in.chart.company80 = in.chart.company50 =
                 s.form == Form::HistAllLines;
             HistButtonPrint(in, nullptr);
@@ -220,7 +220,7 @@ int main(int argc, char **argv)
             in.record = rec.get();
             in.jobName = rec->KojiMei();
             in.kubun = s.kubun;
-            in.edit4 = in.edit5 = QStringLiteral("1");
+            in.classWidth = in.chartStep = QStringLiteral("1");
             in.chart.line80 = in.chart.line50 = in.chart.company80 = in.chart.company50 =
                 s.form == Form::ChartAllLines;
             KanrizuButtonPrint(in, nullptr);
@@ -249,7 +249,7 @@ int main(int argc, char **argv)
             rec->Kouku->Koukumei = QStringLiteral("第1工区");
             rec->Koumoku = QStringLiteral("厚さ");
         };
-        N26Print(in);
+        PrintDispersion(in);
         if (shown == 0)
             ++failures;
     }

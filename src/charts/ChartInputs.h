@@ -44,6 +44,6 @@ ChartSettings ReadChartSettings(const THyoujyunStore &standard);
 
 // What a chart print job (histogram, control chart) reads from the main window.
 struct ChartJobInput : SheetPrintInput {
-    QString edit5;                    // Edit5 text (scale step)
+    QString chartStep;                // scale step of the control chart (Edit5)
     ChartInputs chart;
 };

@@ -380,7 +380,7 @@ bool RecordHistJob(TplPrev &PL, const ChartJobInput &in)
     StartA4(PL, sicyou ? poLandscape : poPortrait);
     PL.SetTitle(in.jobName + QStringLiteral(" ヒストグラム"));
     // An empty box draws with class width 1.
-    const QString bunpu = in.edit4.isEmpty() ? QStringLiteral("1") : in.edit4;
+    const QString bunpu = in.classWidth.isEmpty() ? QStringLiteral("1") : in.classWidth;
     if (!CheckHistBunpu(bunpu) || !LoadChartSheet(in)) {
         // Nothing recorded: no earlier pages may show.
         PL.BeginDoc();

@@ -21,7 +21,7 @@ bool CheckHistBunpu(const QString &Bunpu);
 
 // Records one histogram job on PL: paper and orientation, reload of the
 // stored sheet, the chart settings read once, BeginDoc, HistForm or Dosuhyou, EndDoc. The class width is
-// in.edit4, "1" when empty; a refused one or an unstored sheet records an
+// in.classWidth, "1" when empty; a refused one or an unstored sheet records an
 // empty document and gives false.
 bool RecordHistJob(TplPrev &PL, const ChartJobInput &in);
 

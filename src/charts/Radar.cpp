@@ -249,8 +249,8 @@ void MakeDataENLine(const RadarTable &ADG, TplPrev &PL)
 RadarTables GatherRadar(Tdeki &rec, const std::function<void()> &formToDb)
 {
     RadarTables t;
-    t.Ad1.clear();
-    t.Ad2.clear();
+    t.sheets.clear();
+    t.points.clear();
     if (formToDb)
         formToDb();
     const QStringList items = GetKousyuSaimokuList(rec, rec.KojiMei(), rec.KoukuMei(), rec.Koumoku);
@@ -278,13 +278,13 @@ RadarTables GatherRadar(Tdeki &rec, const std::function<void()> &formToDb)
             LoadedTakasaMaxMin(rec);
             mx = rec.tMax, mn = rec.tMin, maxStart = kSekkeiMaxStart, minStart = kSekkeiMinStart;
         }
-        t.Ad1.cell(n, 0) = item;
-        t.Ad2.cell(n, 0) = item;
-        t.Ad1.cell(n, 1) = rec.heikinti;
-        t.Ad1.cell(n, 2) = mx == maxStart ? QString() : FormatGeneral(mx);
-        t.Ad1.cell(n, 3) = mn == minStart ? QString() : FormatGeneral(mn);
-        t.Ad1.cell(n, 4) = rec.jyougen1;
-        t.Ad1.cell(n, 5) = rec.kagen1;
+        t.sheets.cell(n, 0) = item;
+        t.points.cell(n, 0) = item;
+        t.sheets.cell(n, 1) = rec.heikinti;
+        t.sheets.cell(n, 2) = mx == maxStart ? QString() : FormatGeneral(mx);
+        t.sheets.cell(n, 3) = mn == minStart ? QString() : FormatGeneral(mn);
+        t.sheets.cell(n, 4) = rec.jyougen1;
+        t.sheets.cell(n, 5) = rec.kagen1;
     }
     return t;
 }
@@ -306,25 +306,25 @@ RadarRecording RecordRadar(TplPrev &PL, const Tdeki &rec, RadarTables &t)
     sheet.kagen1 = rec.kagen1;
     const TColor colours[] = {kRed, kGreen, kBlue};
     for (int c = 1; c < RadarTable::ColCount; ++c) {
-        if (t.Ad1.cell(c, 1).isEmpty())
+        if (t.sheets.cell(c, 1).isEmpty())
             continue;
-        const QString name = t.Ad1.cell(c, 0);
+        const QString name = t.sheets.cell(c, 0);
         sheet.Kousyu->Kousyumei = TextBefore(name, QStringLiteral("#"));
         sheet.SaimokuMei = TextAfter(name, QStringLiteral("#"));
         LoadHeadData(sheet);
-        const double J = SafeStrToFloat(t.Ad1.cell(c, 4));
+        const double J = SafeStrToFloat(t.sheets.cell(c, 4));
         for (int r = 1; r <= 3; ++r) {
-            if (t.Ad1.cell(c, r).isEmpty())
+            if (t.sheets.cell(c, r).isEmpty())
                 continue;
-            const RadarFigure f{c - 1, SafeStrToFloat(t.Ad1.cell(c, r)), J, colours[r - 1], r != 1, c, r, name};
-            sheet.jyougen1 = MakePrevENData(t.Ad2, PL, f, sheet);
+            const RadarFigure f{c - 1, SafeStrToFloat(t.sheets.cell(c, r)), J, colours[r - 1], r != 1, c, r, name};
+            sheet.jyougen1 = MakePrevENData(t.points, PL, f, sheet);
         }
         done.charted = true;
         done.kousyumei = sheet.Kousyu->Kousyumei;
         done.saimokuMei = sheet.SaimokuMei;
         done.jyougen1 = sheet.jyougen1;
     }
-    MakeDataENLine(t.Ad2, PL);
+    MakeDataENLine(t.points, PL);
     PL.EndDoc();
     done.pages = PL.PageCount();
     return done;

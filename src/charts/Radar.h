@@ -13,7 +13,7 @@
 
 class Tdeki;
 
-// A 7 x 6 string table (TfDekiGraph's Ad1 and Ad2): cell(column, row).
+// A 7 x 6 string table (held by the dialog 出来形円グラフ): cell(column, row).
 struct RadarTable {
     static constexpr int ColCount = 7;
     static constexpr int RowCount = 6;
@@ -24,11 +24,11 @@ struct RadarTable {
     void clear();
 };
 
-// Ad1: column c (1-6) one sheet: row 0 "work type#detail", 1 average,
+// sheets: column c (1-6) one sheet: row 0 "work type#detail", 1 average,
 // 2 largest, 3 smallest difference, 4 upper, 5 lower tolerance.
-// Ad2: row 0 the same names; rows 1-3 the plotted points "x#y" (cm).
+// points: row 0 the same names; rows 1-3 the plotted points "x#y" (cm).
 struct RadarTables {
-    RadarTable Ad1, Ad2;
+    RadarTable sheets, points;
 };
 
 // Polar geometry: centre (9.5, 17.0), 0.0225 cm per percent, -100 % at the

@@ -376,9 +376,9 @@ bool RecordKanrizuJob(TplPrev &PL, const ChartJobInput &in)
     PL.SetFileName(SheetKeyName(rec) + (in.kubun == 2 ? QStringLiteral(" 出来形管理図表") : QStringLiteral(" 管理図")));
     auto orOne = [](const QString &t) { return t.isEmpty() ? QStringLiteral("1") : t; };
     if (rec.Bunpu.isEmpty())
-        rec.Bunpu = orOne(in.edit4);
+        rec.Bunpu = orOne(in.classWidth);
     if (rec.KanrizuMemori.isEmpty())
-        rec.KanrizuMemori = orOne(in.edit5);
+        rec.KanrizuMemori = orOne(in.chartStep);
     // The 支庁 chart draws its page without ticks for such a step.
     if (in.kubun != 2 && !KanrizuMemoriValid(rec.KanrizuMemori)) {
         msg::warning(KanrizuMemoriError());

@@ -18,11 +18,11 @@ int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent)
 QString HistButtonPrint(const ChartJobInput &in, QWidget *parent)
 {
     ChartJobInput job = in;
-    if (job.edit4 == QLatin1String("Edit1"))
-        job.edit4 = QStringLiteral("1");
+    if (job.classWidth == kUntouchedClassWidth)
+        job.classWidth = QStringLiteral("1");
     if (AskSaveBeforePrint(in.sheetSaved, in.save))
         RunPrintCycle(parent, [&](TplPrev &PL, int n) { return HistClickPL(PL, job, n, parent); });
-    return job.edit4;
+    return job.classWidth;
 }
 
 int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent)
@@ -36,14 +36,14 @@ int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent
 QString KanrizuButtonPrint(const ChartJobInput &in, QWidget *parent)
 {
     ChartJobInput job = in;
-    if (job.edit4 == QLatin1String("Edit1") || job.edit4.isEmpty())
-        job.edit4 = QStringLiteral("1");
+    if (job.classWidth == kUntouchedClassWidth || job.classWidth.isEmpty())
+        job.classWidth = QStringLiteral("1");
     if (AskSaveBeforePrint(in.sheetSaved, in.save))
         RunPrintCycle(parent, [&](TplPrev &PL, int n) { return XkanrizuClickPL(PL, job, n, parent); });
-    return job.edit4;
+    return job.classWidth;
 }
 
-int N26Print(const RadarJobInput &in)
+int PrintDispersion(const RadarJobInput &in)
 {
     if (!in.record)
         return 0;

@@ -18,18 +18,18 @@ class Tdeki;
 // shown or printed).
 int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent);
 
-// ヒストグラム button: an Edit4 of exactly "Edit1" becomes "1"; the save
+// ヒストグラム button: a class width of kUntouchedClassWidth becomes "1"; the save
 // question while unsaved; then the print cycle with HistClickPL (parent owns
-// the dialogs and the preview). Returns the Edit4 text afterwards.
+// the dialogs and the preview). Returns the class width afterwards.
 QString HistButtonPrint(const ChartJobInput &in, QWidget *parent);
 
 // One control-chart job (N = 0 preview, 1 print): RecordKanrizuJob, then
 // preview or print. Returns the pages recorded (0: nothing shown or printed).
 int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent);
 
-// 管理図 button: Edit4 "Edit1" or empty becomes "1"; while unsaved asks
+// 管理図 button: a class width kUntouchedClassWidth or empty becomes "1"; while unsaved asks
 // "データを保存しますか？" (only はい with a save that wrote goes on); then
-// the print cycle with XkanrizuClickPL. Returns the Edit4 text afterwards.
+// the print cycle with XkanrizuClickPL. Returns the class width afterwards.
 QString KanrizuButtonPrint(const ChartJobInput &in, QWidget *parent);
 
 // バラツキ状態印刷: gather, confirm (the dialog 出来形円グラフ; false ends),
@@ -40,4 +40,4 @@ struct RadarJobInput {
     std::function<bool(RadarTables &)> confirm;
     QWidget *parent = nullptr;
 };
-int N26Print(const RadarJobInput &in);
+int PrintDispersion(const RadarJobInput &in);

@@ -67,9 +67,9 @@ void ApplyDekiPrinter(int index)
     NkPrinter().ApplySettings();
 }
 
-int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QWidget *parent, QString *edit4)
+int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QWidget *parent, QString *classWidth)
 {
-    const int pages = RecordDataSheetJob(PL, in, edit4);
+    const int pages = RecordDataSheetJob(PL, in, classWidth);
     if (pages > 0)
         ShowOrPrint(PL, N, parent);
     return pages;
@@ -145,11 +145,11 @@ void ShowOrPrint(TplPrev &PL, int N, QWidget *parent)
 DataSheetPrintResult PrintDataSheet(const DataSheetPrintInput &in, QWidget *parent)
 {
     DataSheetPrintResult r;
-    r.edit4 = in.edit4 == QLatin1String("Edit1") ? QStringLiteral("1") : in.edit4;
+    r.classWidth = in.classWidth == kUntouchedClassWidth ? QStringLiteral("1") : in.classWidth;
     if (!AskSaveBeforePrint(in.sheetSaved, in.save))
         return r;
     const PrintCycleResult c =
-        RunPrintCycle(parent, [&](TplPrev &PL, int n) { return DateSheetClickPL(PL, in, n, parent, &r.edit4); });
+        RunPrintCycle(parent, [&](TplPrev &PL, int n) { return DateSheetClickPL(PL, in, n, parent, &r.classWidth); });
     r.jobs = c.jobs;
     r.printed = c.printed;
     return r;

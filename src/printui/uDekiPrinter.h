@@ -20,7 +20,7 @@ class QPushButton;
 inline constexpr const char *kPrinterNameValue = "DekigataPrintNameNo";
 
 struct DataSheetPrintResult {
-    QString edit4;    // class width text afterwards ("1" when it was empty)
+    QString classWidth;  // class width text afterwards ("1" when it was empty)
     int jobs = 0;     // jobs run (previews and the print)
     bool printed = false;
 };
@@ -65,9 +65,9 @@ DataSheetPrintResult PrintDataSheet(const DataSheetPrintInput &in, QWidget *pare
 
 // One data-sheet job on PL (N = 0 preview, 1 print): RecordDataSheetJob,
 // then the preview or the print. The class width ("1" when empty) is returned
-// through edit4. Returns the page count recorded (0: nothing shown or printed).
+// through classWidth. Returns the page count recorded (0: nothing shown or printed).
 int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QWidget *parent,
-                     QString *edit4 = nullptr);
+                     QString *classWidth = nullptr);
 
 // Printer library Index := index, then ApplySettings.
 void ApplyDekiPrinter(int index);

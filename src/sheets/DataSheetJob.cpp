@@ -26,12 +26,12 @@ int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout, const She
     return PL.PageCount();
 }
 
-int RecordDataSheetJob(TplPrev &PL, const DataSheetPrintInput &in, QString *edit4)
+int RecordDataSheetJob(TplPrev &PL, const DataSheetPrintInput &in, QString *classWidth)
 {
     const SheetDispatchEntry d = SheetDispatch(in.kubun, in.yousiki, in.points);
     StartA4(PL, d.orientation);
-    if (edit4 && edit4->isEmpty())
-        *edit4 = QStringLiteral("1");
+    if (classWidth && classWidth->isEmpty())
+        *classWidth = QStringLiteral("1");
     PL.SetTitle(in.jobName + QStringLiteral(" データシート"));
 
     int pages = 0;

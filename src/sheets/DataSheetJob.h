@@ -20,10 +20,10 @@ struct DataSheetPrintInput : SheetPrintInput {
 };
 
 // Records one data-sheet job on PL: paper and orientation, reload of the
-// stored sheet, its statistics and the pages of its layout. Edit4 ("1" when
-// empty) is returned through edit4. Returns the page count recorded (0: a
+// stored sheet, its statistics and the pages of its layout. The class width
+// ("1" when empty) is returned through classWidth. Returns the page count recorded (0: a
 // sheet that is not stored or has no layout; no earlier pages are left).
-int RecordDataSheetJob(TplPrev &PL, const DataSheetPrintInput &in, QString *edit4 = nullptr);
+int RecordDataSheetJob(TplPrev &PL, const DataSheetPrintInput &in, QString *classWidth = nullptr);
 
 // Records the data sheet of the loaded record on PL (BeginDoc … EndDoc) in
 // the layout chosen, with the settings given and the pass/fail answer of

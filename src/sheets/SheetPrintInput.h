@@ -10,11 +10,15 @@
 
 class Tdeki;
 
+// A class width holding the box's own name (stored by some sheets for an
+// untouched box); the print jobs take it as "1".
+inline const QString kUntouchedClassWidth = QStringLiteral("Edit1");
+
 struct SheetPrintInput {
     Tdeki *record = nullptr;          // the sheet shown in the main window
     QString jobName;                  // 工事名, first part of the title
     int kubun = -1;                   // 区分 (0 開発局, 1 土木現業所, 2 支庁)
-    QString edit4;                    // class width of the histogram
+    QString classWidth;               // class width of the histogram (Edit4)
     bool sheetSaved = true;           // false: the button asks to save first
     std::function<bool()> save;       // 登録; true when the sheet was written
     std::function<void()> formToDb;   // the window's controls into the record

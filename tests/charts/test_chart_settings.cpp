@@ -125,7 +125,7 @@ TEST_F(ChartFixture, PagesDrawFromTheSettingsTheJobGathered)
         in.record = rec.get();
         in.jobName = QStringLiteral("国道改良工事");
         in.kubun = c.kubun;
-        in.edit4 = in.edit5 = QStringLiteral("1");
+        in.classWidth = in.chartStep = QStringLiteral("1");
         in.chart.line80 = in.chart.line50 = in.chart.company80 = in.chart.company50 = true;
         TplPrev job;
         const bool recorded = c.kind == Kind::Histogram ? RecordHistJob(job, in) : RecordKanrizuJob(job, in);

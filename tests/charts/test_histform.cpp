@@ -300,7 +300,7 @@ TEST_F(ChartFixture, ClassWidthTextIsUsedOrRefusedBeforeThePage)
             in.record = rec.get();
             in.jobName = "国道改良工事";
             in.kubun = kubun;
-            in.edit4 = c.text;
+            in.classWidth = c.text;
             TplPrev pl;
             const int pages = HistClickPL(pl, in, 0, nullptr);
             if (c.used) {
@@ -310,7 +310,7 @@ TEST_F(ChartFixture, ClassWidthTextIsUsedOrRefusedBeforeThePage)
                 EXPECT_EQ(rec->Bunpu, c.used);
                 // The same page as the width typed out.
                 ChartJobInput typed = in;
-                typed.edit4 = c.used;
+                typed.classWidth = c.used;
                 TplPrev same;
                 HistClickPL(same, typed, 0, nullptr);
                 EXPECT_EQ(pl.OperationLog(), same.OperationLog());
@@ -346,7 +346,7 @@ TEST_F(ChartFixture, HistogramJobPrintsTheStoredSheetByAuthority)
         in.record = rec.get();
         in.jobName = "国道改良工事";
         in.kubun = c.kubun;
-        in.edit4 = "1";
+        in.classWidth = "1";
         rec->LineDate.clear();   // the job reloads the stored rows
         TplPrev pl;
         EXPECT_EQ(HistClickPL(pl, in, 0, nullptr), 1) << c.kubun;
@@ -375,8 +375,8 @@ TEST_F(ChartFixture, TwoSheetsOfOneJobProposeTheirOwnPdfNames)
         in.record = rec.get();
         in.jobName = "国道改良工事";
         in.kubun = 0;
-        in.edit4 = "1";
-        in.edit5 = "1";
+        in.classWidth = "1";
+        in.chartStep = "1";
         const QString k = QString::fromUtf8(kouku);
         in.formToDb = [&] {
             rec->Kouku->Koukumei = k;
@@ -402,7 +402,7 @@ TEST_F(ChartFixture, ButtonReplacesEdit1AndAsksWhileUnsaved)
     in.record = rec.get();
     in.jobName = "国道改良工事";
     in.kubun = 0;
-    in.edit4 = "Edit1";
+    in.classWidth = "Edit1";
     in.sheetSaved = false;
     int saves = 0;
     in.save = [&] { ++saves; return true; };

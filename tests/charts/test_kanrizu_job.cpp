@@ -55,8 +55,8 @@ protected:
         in.record = rec.get();
         in.jobName = QStringLiteral("国道改良工事");
         in.kubun = kubun;
-        in.edit4 = "3";
-        in.edit5 = "2";
+        in.classWidth = "3";
+        in.chartStep = "2";
         return in;
     }
 
@@ -98,7 +98,7 @@ TEST_F(KanrizuJobTest, EmptyStepAndClassWidthTakeTheBoxesThenOne)
     for (const auto &c : cases) {
         storedSheet("0", 3, c.stored);
         ChartJobInput in = input(0);
-        in.edit5 = c.edit5;
+        in.chartStep = c.edit5;
         TplPrev pl;
         EXPECT_EQ(XkanrizuClickPL(pl, in, 0, nullptr), 1) << c.stored << "/" << c.edit5;
         EXPECT_EQ(rec->KanrizuMemori, QString::fromUtf8(c.memori)) << c.stored << "/" << c.edit5;
@@ -194,7 +194,7 @@ TEST_F(KanrizuJobTest, ButtonAsksWhileUnsavedAndSetsTheClassWidthBox)
         dialogAnswers = {TfDekiPrinter::ResultPreview, 0};
         int saves = 0;
         ChartJobInput in = input(0);
-        in.edit4 = QString::fromUtf8(c.edit4);
+        in.classWidth = QString::fromUtf8(c.edit4);
         in.sheetSaved = c.saved;
         in.save = [&saves] {
             ++saves;

@@ -155,18 +155,18 @@ TEST_F(RadarSheets, GatheringChartsTheFirstSixSheetsWithATolerance)
     EXPECT_GE(calls, 1);
     const QStringList names{"", "A工#", "C工#", "E工#", "F工#", "G工#", "H工#"};
     for (int c = 1; c <= 6; ++c) {
-        EXPECT_EQ(t.Ad1.cell(c, 0), names[c]) << c;
-        EXPECT_EQ(t.Ad2.cell(c, 0), names[c]) << c;
+        EXPECT_EQ(t.sheets.cell(c, 0), names[c]) << c;
+        EXPECT_EQ(t.points.cell(c, 0), names[c]) << c;
     }
-    EXPECT_EQ((QStringList{t.Ad1.cell(1, 1), t.Ad1.cell(1, 2), t.Ad1.cell(1, 3), t.Ad1.cell(1, 4), t.Ad1.cell(1, 5)}),
+    EXPECT_EQ((QStringList{t.sheets.cell(1, 1), t.sheets.cell(1, 2), t.sheets.cell(1, 3), t.sheets.cell(1, 4), t.sheets.cell(1, 5)}),
               (QStringList{"1.0", "5", "-4", "10", "-10"}));
-    EXPECT_EQ(t.Ad1.cell(2, 4), "5");
-    EXPECT_EQ(t.Ad1.cell(2, 5), "-5");
-    EXPECT_TRUE(t.Ad1.cell(3, 1).isEmpty());
-    EXPECT_TRUE(t.Ad1.cell(3, 2).isEmpty());
-    EXPECT_TRUE(t.Ad1.cell(3, 3).isEmpty());
+    EXPECT_EQ(t.sheets.cell(2, 4), "5");
+    EXPECT_EQ(t.sheets.cell(2, 5), "-5");
+    EXPECT_TRUE(t.sheets.cell(3, 1).isEmpty());
+    EXPECT_TRUE(t.sheets.cell(3, 2).isEmpty());
+    EXPECT_TRUE(t.sheets.cell(3, 3).isEmpty());
     for (int r = 0; r < 6; ++r)
-        EXPECT_TRUE(t.Ad1.cell(0, r).isEmpty());
+        EXPECT_TRUE(t.sheets.cell(0, r).isEmpty());
 
     // the page: axes 0, 1, 3, 4, 5 hold points (axis 2's sheet has no
     // average); the chains break at the empty column
@@ -176,8 +176,8 @@ TEST_F(RadarSheets, GatheringChartsTheFirstSixSheetsWithATolerance)
     EXPECT_EQ(RecordRadar(pl, *rec, tables).pages, 1);
     EXPECT_FALSE(pl.PageLandscape(1));
     for (int c : {1, 2, 4, 5, 6})
-        EXPECT_FALSE(tables.Ad2.cell(c, 1).isEmpty()) << c;
-    EXPECT_TRUE(tables.Ad2.cell(3, 1).isEmpty());
+        EXPECT_FALSE(tables.points.cell(c, 1).isEmpty()) << c;
+    EXPECT_TRUE(tables.points.cell(3, 1).isEmpty());
     EXPECT_TRUE(pageTexts(pl, 1).contains("厚さのバラツキ"));
     EXPECT_TRUE(pageTexts(pl, 1).contains("+5～-5"));    // C工: the absolute lower bound as upper
     // joins of the red row: 1-2, 4-5, 5-6, 6-1 (column 6 is the last)
@@ -216,14 +216,14 @@ TEST_F(RadarSheets, ClosingTheDialogPrintsNothing)
     int asked = 0;
     in.confirm = [&](RadarTables &t) {
         ++asked;
-        EXPECT_EQ(t.Ad1.cell(1, 0), "A工#");
+        EXPECT_EQ(t.sheets.cell(1, 0), "A工#");
         return false;
     };
-    EXPECT_EQ(N26Print(in), 0);
+    EXPECT_EQ(PrintDispersion(in), 0);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(previews.isEmpty());
     in.confirm = [](RadarTables &) { return true; };
-    EXPECT_EQ(N26Print(in), 1);
+    EXPECT_EQ(PrintDispersion(in), 1);
     EXPECT_EQ(previews.size(), 1);
     EXPECT_EQ(fileNames, QStringList{"厚さのバラツキ"});  // the page's title, not "print"
 
@@ -245,15 +245,15 @@ TEST_F(RadarSheets, TheRecordHoldsTheLastSheetCharted)
     RadarJobInput in;
     in.record = rec.get();
     in.formToDb = [&] { keyToRecord(); };
-    EXPECT_EQ(N26Print(in), 1);
+    EXPECT_EQ(PrintDispersion(in), 1);
     EXPECT_EQ(rec->KousyuMei(), "C工");
     EXPECT_EQ(rec->SaimokuMei, "細");
     EXPECT_EQ(rec->jyougen1, "5");
     EXPECT_EQ(rec->heikinti, "-2.0");
 
     RadarTables none;
-    none.Ad1.clear();
-    none.Ad2.clear();
+    none.sheets.clear();
+    none.points.clear();
     TplPrev empty;
     EXPECT_FALSE(RecordRadar(empty, *rec, none).charted);
 }

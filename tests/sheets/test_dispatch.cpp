@@ -99,7 +99,7 @@ protected:
         in.kubun = 0;
         in.yousiki = 1;
         in.points = 0;
-        in.edit4 = "Edit1";
+        in.classWidth = "Edit1";
         in.sheetSaved = true;
         in.save = [this] { ++saves; return saveResult; };
         in.formToDb = [this] { ++formToDbCalls; };
@@ -129,7 +129,7 @@ TEST_F(PrintCycle, UnsavedSheetAnsweredNoOrCancelPrintsNothing)
         EXPECT_EQ(r.jobs, 0);
         EXPECT_TRUE(dialogs.isEmpty());
         EXPECT_EQ(saves, 0);
-        EXPECT_EQ(r.edit4, "1");
+        EXPECT_EQ(r.classWidth, "1");
     }
     EXPECT_FALSE(QFile::exists(pdf));
 }
@@ -179,7 +179,7 @@ TEST_F(PrintCycle, PreviewTwiceThenPrintRunsThreeJobsOnTheStoredSheet)
     // The print went to the PDF entry, the only printer here.
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_GT(QFile(pdf).size(), 1000);
-    EXPECT_EQ(r.edit4, "1");
+    EXPECT_EQ(r.classWidth, "1");
 }
 
 TEST_F(PrintCycle, TwoSheetsOfOneJobProposeTheirOwnPdfNames)
@@ -208,17 +208,17 @@ TEST_F(PrintCycle, CloseRightAwayRunsNoJob)
 {
     results = {0};
     DataSheetPrintInput in = input();
-    in.edit4 = "";
+    in.classWidth = "";
     const DataSheetPrintResult r = PrintDataSheet(in, nullptr);
     EXPECT_EQ(r.jobs, 0);
     EXPECT_FALSE(r.printed);
     EXPECT_EQ(formToDbCalls, 0);
-    EXPECT_EQ(r.edit4, "");  // only a job fills an empty class width
+    EXPECT_EQ(r.classWidth, "");  // only a job fills an empty class width
     EXPECT_EQ(fDekiPrinter, nullptr);
     EXPECT_FALSE(QFile::exists(pdf));
 
     results = {1, 0};
-    EXPECT_EQ(PrintDataSheet(in, nullptr).edit4, "1");
+    EXPECT_EQ(PrintDataSheet(in, nullptr).classWidth, "1");
 }
 
 TEST_F(PrintCycle, EveryAuthorityAndDataFormPreviewsItsStoredSheet)

@@ -132,7 +132,7 @@ protected:
             d.kubun = kubun;
             d.yousiki = s.points == 1 ? 1 : 0;
             d.points = s.points == 5 ? 1 : 0;
-            d.edit4 = "1";
+            d.classWidth = "1";
             DateSheetClickPL(pl, d, 0, nullptr);
             SetPrintCycleHooks({});
             return log;

@@ -1,5 +1,5 @@
 // 出来形円グラフ: the confirmation window of the dispersion print; it holds
-// the gathered value table and point store (Ad1, Ad2) of the radar chart.
+// the gathered value table and point store of the radar chart.
 #pragma once
 
 #include "Radar.h"
@@ -16,7 +16,7 @@ public:
 
     QPushButton *BitBtn1;   // バラツキ状態確認 (result 1)
     QPushButton *Button1;   // 閉じる
-    RadarTables tables;     // Ad1, Ad2
+    RadarTables tables;
 };
 
 // Shows the window modally over the gathered tables; true on バラツキ状態確認.

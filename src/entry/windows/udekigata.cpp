@@ -1110,7 +1110,7 @@ void Tfdekigata::Button4Click()
     in.points = RadioGroup1->itemIndex();
     in.rule = KikakuRecord;
     const DataSheetPrintResult res = PrintDataSheet(in, this);
-    Edit4->setText(res.edit4);
+    Edit4->setText(res.classWidth);
 }
 
 void Tfdekigata::P1Click()
@@ -1135,7 +1135,7 @@ void Tfdekigata::fillPrintInput(SheetPrintInput &in)
     in.record = DekiRecord;
     in.jobName = ComboBox1->currentText();
     in.kubun = RadioGroup4->itemIndex();
-    in.edit4 = Edit4->text();
+    in.classWidth = Edit4->text();
     in.sheetSaved = SheetSaved;
     in.save = [this] {
         Button5Click();
@@ -1149,7 +1149,7 @@ ChartJobInput Tfdekigata::chartJobInput()
 {
     ChartJobInput in;
     fillPrintInput(in);
-    in.edit5 = Edit5->text();
+    in.chartStep = Edit5->text();
     in.chart = chartInputs();
     return in;
 }
@@ -1171,7 +1171,7 @@ void Tfdekigata::N26Click()
     in.formToDb = [this] { FormToDb(); };
     in.confirm = [this](RadarTables &t) { return ConfirmDekiGraph(this, t); };
     in.parent = this;
-    N26Print(in);
+    PrintDispersion(in);
 }
 
 void Tfdekigata::K2Click()
