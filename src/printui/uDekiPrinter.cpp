@@ -18,7 +18,6 @@
 #include <exception>
 #include <memory>
 
-TfDekiPrinter *fDekiPrinter = nullptr;
 TfRomenPrintSet *fRomenPrintSet = nullptr;
 TAbortForm *AbortForm = nullptr;
 
@@ -99,7 +98,6 @@ PrintCycleResult RunPrintCycle(QWidget *parent, const PrintJob &job, PrintCycleS
     if (!fromPreview)
         dialog = std::make_unique<TfDekiPrinter>(parent);
     auto pl = std::make_unique<TplPrev>();
-    fDekiPrinter = dialog.get();
     useraction::run(QStringLiteral("印刷"), [&] {
         for (;;) {
             int result = TfDekiPrinter::ResultPreview;
@@ -123,7 +121,6 @@ PrintCycleResult RunPrintCycle(QWidget *parent, const PrintJob &job, PrintCycleS
         }
     });
     pl.reset();
-    fDekiPrinter = nullptr;
     dialog.reset();
     return r;
 }

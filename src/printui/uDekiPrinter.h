@@ -104,9 +104,6 @@ protected:
     void showEvent(QShowEvent *e) override;
 };
 
-// The printer dialog of the current print cycle (nullptr outside one).
-extern TfDekiPrinter *fDekiPrinter;
-
 // 印刷設定 of the batch print: 使用プリンター名, OK.
 class TfRomenPrintSet : public QDialog {
     Q_OBJECT

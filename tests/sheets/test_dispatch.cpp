@@ -90,6 +90,14 @@ protected:
         NkPrinter().SetPrinterSource({}, {});
         SheetFixture::TearDown();
     }
+    // Printer dialogs still alive (the cycle frees its own).
+    static int printerDialogs()
+    {
+        int n = 0;
+        for (QWidget *w : QApplication::allWidgets())
+            n += qobject_cast<TfDekiPrinter *>(w) != nullptr;
+        return n;
+    }
     DataSheetPrintInput input()
     {
         DataSheetPrintInput in;
@@ -214,7 +222,7 @@ TEST_F(PrintCycle, CloseRightAwayRunsNoJob)
     EXPECT_FALSE(r.printed);
     EXPECT_EQ(formToDbCalls, 0);
     EXPECT_EQ(r.classWidth, "");  // only a job fills an empty class width
-    EXPECT_EQ(fDekiPrinter, nullptr);
+    EXPECT_EQ(printerDialogs(), 0);
     EXPECT_FALSE(QFile::exists(pdf));
 
     results = {1, 0};
@@ -283,7 +291,7 @@ TEST_F(PrintCycle, ADatabaseFailureEndsTheCycleWithItsMessage)
     EXPECT_EQ(r.jobs, 0);
     ASSERT_EQ(messages.all.size(), 1);
     EXPECT_FALSE(messages.all[0].text.isEmpty());
-    EXPECT_EQ(fDekiPrinter, nullptr);
+    EXPECT_EQ(printerDialogs(), 0);
     EXPECT_EQ(results, QList<int>{1});  // the dialog was not shown again
     WriteRegString("qx71passdata", dataDir.path());
 }
