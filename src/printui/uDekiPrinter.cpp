@@ -18,7 +18,6 @@
 #include <exception>
 #include <memory>
 
-TfRomenPrintSet *fRomenPrintSet = nullptr;
 TAbortForm *AbortForm = nullptr;
 
 namespace {
@@ -270,6 +269,12 @@ TfRomenPrintSet::TfRomenPrintSet(QWidget *parent) : QDialog(parent)
     useraction::connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     useraction::connect(ComboBox1, &QComboBox::activated, this, [this](int i) { ComboBox1Choose(i); });
     FormCreate();
+}
+
+TfRomenPrintSet &RomenPrintSetOf(QWidget *mainWindow)
+{
+    auto *list = mainWindow->findChild<TfRomenPrintSet *>(QString(), Qt::FindDirectChildrenOnly);
+    return list ? *list : *new TfRomenPrintSet(mainWindow);
 }
 
 void TfRomenPrintSet::FormCreate()

@@ -116,7 +116,9 @@ public:
     TPrinterCombo *ComboBox1;
     QPushButton *Button3;
 };
-extern TfRomenPrintSet *fRomenPrintSet;
+// The batch print's printer list of a main window: its child, made on first
+// use, so that the choice stays while the window lives.
+TfRomenPrintSet &RomenPrintSetOf(QWidget *mainWindow);
 
 // 作業中: a message, an abort button and a progress bar. Showing it
 // disables the main window; hiding it enables that window again.

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -378,6 +379,24 @@ TEST_F(PrinterDialog, BatchPrinterDialogStoresOnOk)
     EXPECT_EQ(ReadRegString(kPrinterNameValue), "P1");  // not before OK
     dlg.Button3->click();
     EXPECT_EQ(ReadRegString(kPrinterNameValue), "P2");
+}
+
+// The batch print's printer list is one per main window and keeps a choice
+// made without OK while that window lives.
+TEST_F(PrinterDialog, BatchPrinterListBelongsToItsMainWindow)
+{
+    WriteRegString(kPrinterNameValue, "P1");
+    auto main = std::make_unique<QMainWindow>();
+    TfRomenPrintSet &list = RomenPrintSetOf(main.get());
+    EXPECT_EQ(list.parent(), main.get());
+    list.ComboBox1->setCurrentIndex(1);
+    EXPECT_EQ(&RomenPrintSetOf(main.get()), &list);
+    EXPECT_EQ(RomenPrintSetOf(main.get()).ComboBox1->currentText(), "P2");
+    QMainWindow other;
+    EXPECT_EQ(RomenPrintSetOf(&other).ComboBox1->currentText(), "P1");
+    const QPointer<TfRomenPrintSet> gone(&list);
+    main.reset();
+    EXPECT_TRUE(gone.isNull());
 }
 
 TEST(AbortNotice, PrintingNoticeDisablesTheMainWindowWhileShown)

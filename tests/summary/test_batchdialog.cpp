@@ -47,8 +47,6 @@ protected:
     {
         SetBatchPrintHooks({});
         dlg.reset();
-        delete fRomenPrintSet;
-        fRomenPrintSet = nullptr;
         delete AbortForm;
         AbortForm = nullptr;
         main.reset();
@@ -372,7 +370,8 @@ TEST_F(BatchDialog, PrinterConfirmationSettingsCancelAndClose)
         asked.clear();
         QFile::remove(pdf);
         // The confirmation names the printer of the printer list.
-        const QString current = fRomenPrintSet ? fRomenPrintSet->ComboBox1->currentText() : QString("Office");
+        const auto *printers = main->findChild<TfRomenPrintSet *>();
+        const QString current = printers ? printers->ComboBox1->currentText() : QString("Office");
         const BatchRunResult r = dlg->RunBatch();
         EXPECT_EQ(listShown, c.printerList);
         EXPECT_EQ(labels.first(), current);

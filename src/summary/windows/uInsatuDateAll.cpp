@@ -313,20 +313,19 @@ BatchRunResult TfInsatuDateAll::RunBatch()
 {
     BatchRunResult result;
     QWidget *main = mainWindowOf(this);
-    if (!fRomenPrintSet)
-        fRomenPrintSet = new TfRomenPrintSet(main);
+    TfRomenPrintSet &printers = RomenPrintSetOf(main);
     if (!AbortForm)
         AbortForm = new TAbortForm(main);
 
     TfIkatuprinter confirm(this);
-    confirm.Label3->setText(fRomenPrintSet->ComboBox1->currentText());
+    confirm.Label3->setText(printers.ComboBox1->currentText());
     int answer = confirmPrinter(confirm);
     if (answer == TfIkatuprinter::ResultSettings) {
         if (hooks().runPrinterList)
-            hooks().runPrinterList(*fRomenPrintSet);
+            hooks().runPrinterList(printers);
         else
-            fRomenPrintSet->exec();
-        confirm.Label3->setText(fRomenPrintSet->ComboBox1->currentText());
+            printers.exec();
+        confirm.Label3->setText(printers.ComboBox1->currentText());
         answer = confirmPrinter(confirm);
     }
     if (answer != TfIkatuprinter::ResultPrint)
