@@ -18,7 +18,6 @@
 #include <exception>
 #include <memory>
 
-TAbortForm *AbortForm = nullptr;
 
 namespace {
 
@@ -310,6 +309,12 @@ TAbortForm::TAbortForm(QWidget *mainWindow) : QDialog(mainWindow), m_main(mainWi
     layout->addWidget(ProgressBar1);
     layout->addWidget(BitBtn1);
     setModal(false);
+}
+
+TAbortForm &AbortFormOf(QWidget *mainWindow)
+{
+    auto *notice = mainWindow->findChild<TAbortForm *>(QString(), Qt::FindDirectChildrenOnly);
+    return notice ? *notice : *new TAbortForm(mainWindow);
 }
 
 void TAbortForm::ShowPrinting()

@@ -140,7 +140,8 @@ protected:
 private:
     QWidget *m_main;
 };
-extern TAbortForm *AbortForm;
+// The batch print's 作業中 notice of a main window: its child, made on first use.
+TAbortForm &AbortFormOf(QWidget *mainWindow);
 
 // Replaceable steps of the print cycle (tests): the modal printer dialog and
 // the preview window. Empty functions restore the real ones.

@@ -399,6 +399,19 @@ TEST_F(PrinterDialog, BatchPrinterListBelongsToItsMainWindow)
     EXPECT_TRUE(gone.isNull());
 }
 
+TEST(AbortNotice, OneNoticePerMainWindowFreedWithIt)
+{
+    auto main = std::make_unique<QMainWindow>();
+    TAbortForm &notice = AbortFormOf(main.get());
+    EXPECT_EQ(notice.parent(), main.get());
+    EXPECT_EQ(&AbortFormOf(main.get()), &notice);
+    QMainWindow other;
+    EXPECT_NE(&AbortFormOf(&other), &notice);
+    const QPointer<TAbortForm> gone(&notice);
+    main.reset();
+    EXPECT_TRUE(gone.isNull());
+}
+
 TEST(AbortNotice, PrintingNoticeDisablesTheMainWindowWhileShown)
 {
     QMainWindow main;

@@ -47,8 +47,6 @@ protected:
     {
         SetBatchPrintHooks({});
         dlg.reset();
-        delete AbortForm;
-        AbortForm = nullptr;
         main.reset();
         BatchFixture::TearDown();
     }
@@ -232,7 +230,8 @@ TEST_F(BatchDialog, PrintIntoOnePdfAsksOnceAndKeepsEveryDocument)
                         [&](const TplPrev &pl, const BatchDocument &d) {
                             docs << d;
                             pages += pl.PageCount();
-                            EXPECT_TRUE(AbortForm && AbortForm->isVisible());
+                            const auto *notice = main->findChild<TAbortForm *>();
+                            EXPECT_TRUE(notice && notice->isVisible());
                             EXPECT_FALSE(main->isEnabled());
                         }});
     dlg->Button1->click();
@@ -249,7 +248,7 @@ TEST_F(BatchDialog, PrintIntoOnePdfAsksOnceAndKeepsEveryDocument)
     if (pdfPages(pdf) >= 0) {
         EXPECT_EQ(pdfPages(pdf), pages);
     }
-    EXPECT_FALSE(AbortForm->isVisible());
+    EXPECT_FALSE(main->findChild<TAbortForm *>()->isVisible());
     EXPECT_TRUE(main->isEnabled());
 }
 
@@ -308,7 +307,10 @@ TEST_F(BatchDialog, LeftOutDocumentsAreReportedOnceAfterTheRun)
         grid()->setData(grid()->index(r, batchcol::Print), Qt::Checked, Qt::CheckStateRole);
     messages.clear();
     bool progressShown = true;
-    messages.onMessage = [&](const msg::Message &) { progressShown = AbortForm && AbortForm->isVisible(); };
+    messages.onMessage = [&](const msg::Message &) {
+        const auto *notice = main->findChild<TAbortForm *>();
+        progressShown = notice && notice->isVisible();
+    };
     QList<BatchDocument> docs;
     SetBatchPrintHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); }, {},
                         [&](const TplPrev &, const BatchDocument &d) { docs << d; }});

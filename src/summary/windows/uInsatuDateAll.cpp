@@ -314,8 +314,7 @@ BatchRunResult TfInsatuDateAll::RunBatch()
     BatchRunResult result;
     QWidget *main = mainWindowOf(this);
     TfRomenPrintSet &printers = RomenPrintSetOf(main);
-    if (!AbortForm)
-        AbortForm = new TAbortForm(main);
+    TAbortForm &notice = AbortFormOf(main);
 
     TfIkatuprinter confirm(this);
     confirm.Label3->setText(printers.ComboBox1->currentText());
@@ -358,15 +357,15 @@ BatchRunResult TfInsatuDateAll::RunBatch()
     };
 
     const WaitCursor wait;
-    AbortForm->ShowPrinting();
-    AbortForm->raise();
+    notice.ShowPrinting();
+    notice.raise();
     in.between();
     useraction::run(QStringLiteral("一括印刷"), [&] { result = m_holder.PrintAll(*PL, in); });
     PL.reset();
     if (pdf && !pdf->Close())
         msg::error(QStringLiteral("印刷できませんでした。(%1)\n%2")
                        .arg(QDir::toNativeSeparators(pdf->FileName()), pdf->ErrorMessage()));
-    AbortForm->close();
+    notice.close();
     const QString leftOut = BatchLeftOutMessage(result.leftOut);
     if (!leftOut.isEmpty())
         msg::warning(leftOut);
