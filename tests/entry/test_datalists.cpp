@@ -214,7 +214,7 @@ TEST_F(DataLists, DeleteFromListLeavesTheWindowAndItsRecord)
     w->ComboBox11->setEditText("表層");
     w->AllOpenDate();
     ASSERT_EQ(w->Ad1->cell(1, 1), "No.1");
-    const int id = DekiRecord->ID;
+    const int id = w->record().ID;
     auto pick = [](const QString &item) {
         onModal<TfDeleteDataDekigataForm>([item](TfDeleteDataDekigataForm &d) {
             for (int i = 0; i < d.ListView1()->itemCount(); ++i)
@@ -237,9 +237,9 @@ TEST_F(DataLists, DeleteFromListLeavesTheWindowAndItsRecord)
     EXPECT_EQ(storedRows({"工事:A", "舗装工", "1工区", "幅", "基層"}).size(), 1);
     EXPECT_EQ(testsupport::countOf("select count(*) as N from DEKIGATAHAED"), 3);
     EXPECT_EQ(w->Ad1->cell(1, 1), "No.1");
-    EXPECT_EQ(DekiRecord->Koumoku, "厚さ");
-    EXPECT_EQ(DekiRecord->ID, id);
-    EXPECT_EQ(DekiRecord->LineDate.size(), 1);
+    EXPECT_EQ(w->record().Koumoku, "厚さ");
+    EXPECT_EQ(w->record().ID, id);
+    EXPECT_EQ(w->record().LineDate.size(), 1);
 }
 
 // 選択した工事名データ全て削除 goes sheet by sheet with its progress; 中止

@@ -585,7 +585,7 @@ TEST_F(Exchange, ExportDialogTicksEveryStoredSheetAndWritesSafeNames)
     EXPECT_EQ(dtx::ReadFile(out.filePath(files[0])).rows, storedRows({"工事B", "路盤工", "1工区", "幅", "細目"}));
     EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join('/').toStdString();
     // The shared sheet record was not touched.
-    EXPECT_TRUE(DekiRecord->LineDate.isEmpty());
+    EXPECT_TRUE(w->record().LineDate.isEmpty());
 }
 
 // An export of many sheets shows "N / M" as it goes; 中止 after the 10th file

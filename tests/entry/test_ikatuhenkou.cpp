@@ -199,7 +199,7 @@ TEST_F(BatchChange, EachDataFormShiftsRecalculatesAndSavesWhatIsShown)
         w->Button5Click();
         EXPECT_TRUE(SheetSaved);
         w->LineGetDate();
-        EXPECT_EQ(storedRows(kouku), DekiRecord->LineDate);
+        EXPECT_EQ(storedRows(kouku), w->record().LineDate);
         EXPECT_EQ(linedate::Line(storedRows(kouku).value(0), 3), w->Ad1->cell(3, 1));
     }
 }

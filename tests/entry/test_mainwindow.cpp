@@ -1030,7 +1030,7 @@ TEST_F(MainWindow, LineGetDateSkipsRowsWithoutSurveyPointAndKeepsRowNumbers)
     w->Ad1->setCell(3, 3, "99");  // row 3: values but no survey point
     w->Ad1->setCell(4, 3, "98");
     w->LineGetDate();
-    const QStringList &rows = DekiRecord->LineDate;
+    const QStringList &rows = w->record().LineDate;
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(linedate::Field(rows[0], 20), "0001");
     EXPECT_EQ(linedate::Field(rows[1], 20), "0002");
@@ -1047,7 +1047,7 @@ TEST_F(MainWindow, EmptyChartStepIsStoredAsTen)
     fillThreePointRows();
     w->Edit5->clear();
     w->FormToDb();
-    EXPECT_EQ(DekiRecord->KanrizuMemori, "10");
+    EXPECT_EQ(w->record().KanrizuMemori, "10");
     w->Button5Click();
     const auto r = stored("道路工事", "舗装工", "", "高さ", "");
     ASSERT_TRUE(r);
@@ -1144,7 +1144,7 @@ TEST_F(MainWindow, UnreadableDateIsDayZero)
 {
     w->ComboBox5->setEditText("abc");
     w->FormToDb();
-    EXPECT_EQ(DekiRecord->Sokuteibi, QDate(1899, 12, 30));
+    EXPECT_EQ(w->record().Sokuteibi, QDate(1899, 12, 30));
     w->ToForm();
     EXPECT_EQ(w->ComboBox5->currentText(), "1899/12/30");
 }

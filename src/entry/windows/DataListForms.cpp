@@ -384,9 +384,9 @@ void Tfdekigata::N17Click()
 void Tfdekigata::Button11Click()
 {
     fTourokudataitiran()->exec();
-    DekiRecord->Kouji->kojimei = ComboBox1->currentText();
-    LoadKojiByName(*DekiRecord);
-    Edit1->setText(DekiRecord->Kouji->Code());
+    m_record->Kouji->kojimei = ComboBox1->currentText();
+    LoadKojiByName(*m_record);
+    Edit1->setText(m_record->Kouji->Code());
 }
 
 void Tfdekigata::N20Click()
@@ -428,7 +428,7 @@ bool Tfdekigata::TextToGrid(const QString &fileName)
     // The window's data form, handed over first, decides the layout.
     FormToDb();
     const dtx::ImportPlan plan = dtx::PlanImport(dtx::ReadFile(fileName),
-                                                 linedate::UsedLines(DekiRecord->yousiki, DekiRecord->koumokusu),
+                                                 linedate::UsedLines(m_record->yousiki, m_record->koumokusu),
                                                  Ad1->rowCount() - 1);
     if (!plan.ok) {
         msg::warning(plan.message);
@@ -437,7 +437,7 @@ bool Tfdekigata::TextToGrid(const QString &fileName)
     if (!ConfirmSheetReplace())
         return false;
     FormToDb();
-    DekiRecord->LineDate = plan.rows;
+    m_record->LineDate = plan.rows;
     Ad1->grid()->clearNormalCells();
     entryGrid()->Ad1make();
     ToAd3();

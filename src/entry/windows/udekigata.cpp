@@ -67,7 +67,6 @@
 
 #include <algorithm>
 
-Tdeki *DekiRecord = nullptr;
 bool SheetSaved = true;
 Tfdekigata *fdekigata = nullptr;
 
@@ -171,8 +170,6 @@ Tfdekigata::Tfdekigata(QWidget *parent) : QMainWindow(parent)
 
 Tfdekigata::~Tfdekigata()
 {
-    if (DekiRecord == m_record.get())
-        DekiRecord = nullptr;
     if (fdekigata == this)
         fdekigata = nullptr;
 }
@@ -539,24 +536,24 @@ void Tfdekigata::connectHandlers()
 
     // Drop-down lists of the header boxes.
     ComboBox2->onDropDown = [this] {
-        DekiRecord->kubun = QString::number(RadioGroup4->itemIndex());
+        m_record->kubun = QString::number(RadioGroup4->itemIndex());
         QStringList items;
-        GetKousyuList(*DekiRecord, items);
+        GetKousyuList(*m_record, items);
         ComboBox2->clear();
         ComboBox2->addItems(items);
     };
     ComboBox3->onDropDown = [this] {
-        DekiRecord->Kouji->kojimei = ComboBox1->currentText();
-        DekiRecord->Kousyu->Kousyumei = ComboBox2->currentText();
+        m_record->Kouji->kojimei = ComboBox1->currentText();
+        m_record->Kousyu->Kousyumei = ComboBox2->currentText();
         QStringList items;
-        GetKoukuList(*DekiRecord, items);
+        GetKoukuList(*m_record, items);
         ComboBox3->clear();
         ComboBox3->addItems(items);
     };
     ComboBox4->onDropDown = [this] {
         FormToDb();
         QStringList items;
-        GetKoumokuList(*DekiRecord, items);
+        GetKoumokuList(*m_record, items);
         ComboBox4->clear();
         ComboBox4->addItems(items);
     };
@@ -569,7 +566,7 @@ void Tfdekigata::connectHandlers()
     };
     ComboBox6->onDropDown = [this] {
         QStringList items;
-        DekiRecord->Shimei->MakeSokuteisyaList(items);
+        m_record->Shimei->MakeSokuteisyaList(items);
         ComboBox6->clear();
         ComboBox6->addItems(items);
     };
@@ -691,7 +688,6 @@ void Tfdekigata::FormCreate()
         msg::information(QStringLiteral("データベースのファイルを作成します。"));
         QDir().mkpath(docs);
         m_record = std::make_unique<Tdeki>();
-        DekiRecord = m_record.get();
         CheckFileDB();
         TdekiDm dm;
         dm.GetTableList();
@@ -711,7 +707,6 @@ void Tfdekigata::FormCreate()
     // 3. The shared record.
     if (!m_record) {
         m_record = std::make_unique<Tdeki>();
-        DekiRecord = m_record.get();
     }
     // 4. Database check after a version change.
     const QString version = FileVersionValue(QString(), QStringLiteral("FileVerSion"));
@@ -726,7 +721,7 @@ void Tfdekigata::FormCreate()
     }
     // 5., 6.
     FormClear();
-    ClearDekiData(*DekiRecord);
+    ClearDekiData(*m_record);
 }
 
 void Tfdekigata::showEvent(QShowEvent *e)
@@ -822,7 +817,7 @@ void ClearDekiData(Tdeki &rec)
 
 void Tfdekigata::FormToDb()
 {
-    Tdeki &r = *DekiRecord;
+    Tdeki &r = *m_record;
     r.Kouji->SetCode(Edit1->text());
     r.Kouji->kojimei = ComboBox1->currentText();
     r.Shimei->sokuteisya = ComboBox6->currentText();
@@ -859,7 +854,7 @@ void Tfdekigata::FormToDb()
 
 void Tfdekigata::ToForm()
 {
-    const Tdeki &r = *DekiRecord;
+    const Tdeki &r = *m_record;
     setComboText(ComboBox1, r.Kouji->kojimei);
     setComboText(ComboBox6, r.Shimei->sokuteisya);
     setComboText(ComboBox2, r.Kousyu->Kousyumei);
@@ -902,7 +897,7 @@ void Tfdekigata::ToForm()
 
 void Tfdekigata::LineGetDate()
 {
-    Tdeki &r = *DekiRecord;
+    Tdeki &r = *m_record;
     r.LineDate.clear();
     int lastCol = 12;
     if (RadioGroup2->itemIndex() > 0)
@@ -922,7 +917,7 @@ void Tfdekigata::LineGetDate()
 
 void Tfdekigata::ToAd3()
 {
-    const Tdeki &r = *DekiRecord;
+    const Tdeki &r = *m_record;
     int count = 12;
     if (r.yousiki != QLatin1String("0"))
         count = 6;
@@ -940,7 +935,7 @@ void Tfdekigata::AllOpenDate()
 {
     const WaitCursor wait;
     FormToDb();
-    Tdeki &r = *DekiRecord;
+    Tdeki &r = *m_record;
     if (HeadExists(r, r.KojiMei(), r.KousyuMei(), r.KoukuMei(), r.Koumoku, r.SaimokuMei)) {
         r.LineDate.clear();
         GetKikakuti(r);
@@ -967,7 +962,7 @@ void Tfdekigata::Button5Click()
     m_lastSaveWrote = false;
     m_entry->Saikeisan();
     FormToDb();
-    Tdeki &r = *DekiRecord;
+    Tdeki &r = *m_record;
     // Master names (a job only with its code; a section with the sheet's job).
     if (!r.Kouji->Code().isEmpty() && !r.Kouji->kojimei.isEmpty())
         r.Kouji->PutData();
@@ -1016,13 +1011,13 @@ void Tfdekigata::N5Click()
     {
         const WaitCursor wait;
         ProgressWindow progress(this, QStringLiteral("データ削除"), QStringLiteral("データを削除しています。"));
-        DeleteKojiSheets(*DekiRecord, progress.report());
+        DeleteKojiSheets(*m_record, progress.report());
         stopped = progress.stopped();
         deleted = progress.done();
         total = progress.total();
     }
     FormClear();
-    ClearDekiData(*DekiRecord);
+    ClearDekiData(*m_record);
     if (stopped)
         msg::information(QStringLiteral("削除を中止しました。\n%1 件のうち %2 件のデータを削除しました。").arg(total).arg(deleted));
 }
@@ -1032,9 +1027,9 @@ void Tfdekigata::N6Click()
     if (msg::show(msg::Kind::Information, QStringLiteral("データを削除しますか？"), msg::Buttons::YesNo) != msg::Answer::Yes)
         return;
     FormToDb();
-    DeleteSheetData(*DekiRecord);
+    DeleteSheetData(*m_record);
     FormClear();
-    ClearDekiData(*DekiRecord);
+    ClearDekiData(*m_record);
 }
 
 void Tfdekigata::closeEvent(QCloseEvent *e)
@@ -1082,12 +1077,12 @@ void Tfdekigata::N4Click()
 void Tfdekigata::Button1Click()
 {
     QList<KojiListItem> jobs;
-    DekiRecord->Kouji->MakeList(jobs);
+    m_record->Kouji->MakeList(jobs);
     QStringList row;
     if (fSelectCode()->chooseJob(jobs, row) && !row.isEmpty()) {
-        DekiRecord->Kouji->SetCode(row[0]);
-        Edit1->setText(DekiRecord->Kouji->Code());
-        setComboText(ComboBox1, DekiRecord->Kouji->kojimei);
+        m_record->Kouji->SetCode(row[0]);
+        Edit1->setText(m_record->Kouji->Code());
+        setComboText(ComboBox1, m_record->Kouji->kojimei);
     }
 }
 
@@ -1132,7 +1127,7 @@ ChartInputs Tfdekigata::chartInputs() const
 
 void Tfdekigata::fillPrintInput(SheetPrintInput &in)
 {
-    in.record = DekiRecord;
+    in.record = m_record.get();
     in.jobName = ComboBox1->currentText();
     in.kubun = RadioGroup4->itemIndex();
     in.classWidth = Edit4->text();
@@ -1167,7 +1162,7 @@ void Tfdekigata::Button13Click()
 void Tfdekigata::N26Click()
 {
     RadarJobInput in;
-    in.record = DekiRecord;
+    in.record = m_record.get();
     in.formToDb = [this] { FormToDb(); };
     in.confirm = [this](RadarTables &t) { return ConfirmDekiGraph(this, t); };
     in.parent = this;

@@ -1,5 +1,5 @@
 // The main window: sheet key and header values, the entry grid, tolerances,
-// totals, commands and menus. Its unit also holds the shared sheet record.
+// totals, commands and menus, and the sheet record they show.
 #pragma once
 
 #include "ChartInputs.h"
@@ -26,9 +26,7 @@ class AdvStringGrid;
 class Tdeki;
 namespace entry { class EntryGrid; struct EntrySettings; }
 
-// The shared sheet record (owned by the main window), and whether the window
-// holds nothing that needs saving.
-extern Tdeki *DekiRecord;
+// Whether the main window holds nothing that needs saving.
 extern bool SheetSaved;
 
 // The program's name, the main window's title.
@@ -55,7 +53,7 @@ public:
     void FormShow();
     void FormClear();
 
-    // Hand-over between the controls and DekiRecord.
+    // Hand-over between the controls and record().
     void FormToDb();
     void ToForm();
     void LineGetDate();
@@ -98,6 +96,9 @@ public:
     bool ConfirmSheetReplace();
     // Data form (RadioGroup2) as if clicked: empties and lays out the grid.
     void SetDataForm(int index);
+
+    // The sheet record the window shows (made by FormCreate).
+    Tdeki &record() const { return *m_record; }
 
     entry::EntrySettings entrySettings() const;
     entry::EntryGrid *entryGrid() const { return m_entry; }

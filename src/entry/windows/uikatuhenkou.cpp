@@ -174,7 +174,7 @@ void I1Click(Tfdekigata &w)
 
     // The chosen sheet becomes the main window's sheet, so that 登録 saves
     // what the user sees under its own key.
-    Tdeki &r = *DekiRecord;
+    Tdeki &r = w.record();
     r.LineDate.clear();
     r.Kouji->kojimei = c.job;
     r.Kousyu->Kousyumei = c.kousyu;
