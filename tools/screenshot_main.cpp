@@ -95,7 +95,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }
-    SheetSaved = true;
+    w.setSheetSaved(true);
     fb::releaseIdleAttachments();
     return 0;
 }

@@ -157,7 +157,7 @@ TEST_F(DataLists, BrowserOpensTheChosenSheetAfterTheQuestion)
 
     // An unsaved sheet: Cancel keeps the window's sheet.
     w->Ad1->setCell(1, 1, "typed");
-    SheetSaved = false;
+    w->setSheetSaved(false);
     messages.answers = {msg::Answer::Cancel};
     b.Button1Click();
     EXPECT_EQ(w->Ad1->cell(1, 1), "typed");
@@ -169,7 +169,7 @@ TEST_F(DataLists, BrowserOpensTheChosenSheetAfterTheQuestion)
     EXPECT_EQ(w->RadioGroup1->itemIndex(), 1);
     EXPECT_EQ(w->Ad1->colCount(), 19);
     EXPECT_EQ(w->Ad1->cell(1, 2), "No.2");
-    EXPECT_TRUE(SheetSaved);
+    EXPECT_TRUE(w->sheetSaved());
 }
 
 TEST_F(DataLists, OpenListSelectsAndOpens)
@@ -193,7 +193,7 @@ TEST_F(DataLists, OpenListSelectsAndOpens)
     EXPECT_EQ(w->Ad1->cell(1, 1), "B-1");
 
     // By the job shown: only its sheets; an unsaved sheet asks first.
-    SheetSaved = false;
+    w->setSheetSaved(false);
     messages.answers = {msg::Answer::No};
     onModal<TfDatayomikomi>([](TfDatayomikomi &d) {
         EXPECT_EQ(d.ListView1()->itemCount(), 1);
@@ -202,7 +202,7 @@ TEST_F(DataLists, OpenListSelectsAndOpens)
     });
     w->N22->trigger();
     EXPECT_EQ(messages.texts(), QStringList({"データを保存しますか？"}));
-    EXPECT_TRUE(SheetSaved);
+    EXPECT_TRUE(w->sheetSaved());
 }
 
 TEST_F(DataLists, DeleteFromListLeavesTheWindowAndItsRecord)

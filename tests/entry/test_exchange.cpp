@@ -388,7 +388,7 @@ TEST_F(Exchange, RoundTripOfEveryDataForm)
         // Into a window of the same form: the grid shows the stored cells.
         setForm(f.yousiki.toInt(), f.koumokusu.toInt());
         w->Ad1->setCell(1, 9, QStringLiteral("old row"));
-        SheetSaved = true;
+        w->setSheetSaved(true);
         ASSERT_TRUE(w->TextToGrid(file)) << f.name << messages.texts().join('/').toStdString();
         QStringList expected;
         for (const QString &row : stored) {
@@ -401,15 +401,15 @@ TEST_F(Exchange, RoundTripOfEveryDataForm)
         // A CR (which only a file can bring) reaches the cell.
         const QString withCr = QString(stored[0]).replace(QStringLiteral("3～&<"), QStringLiteral("3\r～"));
         ASSERT_TRUE(dtx::SaveFile(out.filePath("cr.dtx"), {withCr}));
-        SheetSaved = true;
+        w->setSheetSaved(true);
         ASSERT_TRUE(w->TextToGrid(out.filePath("cr.dtx")));
         EXPECT_EQ(w->Ad1->cell(3, 1), QStringLiteral("3\r～")) << f.name;
         EXPECT_EQ(w->Ad1->cell(1, 9), "") << f.name << ": the grid is emptied first";
-        EXPECT_FALSE(SheetSaved) << f.name;
+        EXPECT_FALSE(w->sheetSaved()) << f.name;
         testsupport::execSql(QStringLiteral("delete from DEKIGATALINE"));
         testsupport::execSql(QStringLiteral("delete from DEKIGATAHAED"));
         QFile::remove(out.filePath("cr.dtx"));
-        SheetSaved = true;
+        w->setSheetSaved(true);
     }
 }
 
@@ -434,7 +434,7 @@ TEST_F(Exchange, RefusedImportsLeaveGridAndDatabase)
     setForm(0, 0);  // 高さ 3点
     w->Ad1->setCell(1, 1, "keep");
     w->Ad1->setCell(3, 1, "10");
-    SheetSaved = true;
+    w->setSheetSaved(true);
     const QStringList gridBefore = gridRows(3, 12);
     const int headsBefore = testsupport::countOf("select count(*) as N from DEKIGATAHAED");
 
@@ -461,7 +461,7 @@ TEST_F(Exchange, RefusedImportsLeaveGridAndDatabase)
         ASSERT_EQ(messages.all.size(), 1);
         EXPECT_TRUE(messages.all[0].text.startsWith(c.message)) << messages.all[0].text.toStdString();
         EXPECT_EQ(gridRows(3, 12), gridBefore);
-        EXPECT_TRUE(SheetSaved);
+        EXPECT_TRUE(w->sheetSaved());
     }
 
     // Too many rows: the first 500 and a message; nothing stored.
@@ -482,7 +482,7 @@ TEST_F(Exchange, ImportIntoUnsavedSheetAsksAndCloseAsksAfterwards)
     const QString file = exportOne(key);
     setForm(1, 0);
     w->Ad1->setCell(1, 1, "typed");
-    SheetSaved = false;
+    w->setSheetSaved(false);
     messages.answers = {msg::Answer::Cancel};
     EXPECT_FALSE(w->TextToGrid(file));
     EXPECT_EQ(w->Ad1->cell(1, 1), "typed");
@@ -495,7 +495,7 @@ TEST_F(Exchange, ImportIntoUnsavedSheetAsksAndCloseAsksAfterwards)
     messages.answers = {msg::Answer::Cancel};
     EXPECT_FALSE(w->close());
     EXPECT_EQ(messages.texts(), QStringList({"データを保存しますか？"}));
-    SheetSaved = true;
+    w->setSheetSaved(true);
 }
 
 TEST_F(Exchange, PasteCutAndDeleteMarkTheSheetUnsaved)
@@ -514,12 +514,12 @@ TEST_F(Exchange, PasteCutAndDeleteMarkTheSheetUnsaved)
          }},
     };
     for (const auto &[name, act] : actions) {
-        SheetSaved = true;
+        w->setSheetSaved(true);
         w->Ad1->selectRange(QRect(QPoint(2, 1), QPoint(3, 2)));
         act();
-        EXPECT_FALSE(SheetSaved) << name;
+        EXPECT_FALSE(w->sheetSaved()) << name;
     }
-    SheetSaved = true;
+    w->setSheetSaved(true);
 }
 
 // A paste with more lines than the rows from its origin down fills what
@@ -560,7 +560,7 @@ TEST_F(Exchange, PasteBeyondTheGridSaysHowManyLinesWereLeftOut)
         EXPECT_EQ(w->Ad1->grid()->cell(1, c.origin), "P1") << c.name;
         EXPECT_EQ(w->Ad1->grid()->cell(1, c.lastRow), QStringLiteral("P%1").arg(c.lastRow - c.origin + 1)) << c.name;
     }
-    SheetSaved = true;
+    w->setSheetSaved(true);
 }
 
 TEST_F(Exchange, ExportDialogTicksEveryStoredSheetAndWritesSafeNames)

@@ -128,7 +128,7 @@ struct BatchChange : MainWindowTest {
                 w->Ad1->setCell(col, int(r) + 1, QString::fromUtf8(text));
         w->recalcButton()->click();
         w->Button5Click();
-        ASSERT_TRUE(SheetSaved);
+        ASSERT_TRUE(w->sheetSaved());
         w->N1Click();  // another, empty sheet in the window
     }
     void runBatch(const QString &amount, const QString &kouku)
@@ -192,12 +192,12 @@ TEST_F(BatchChange, EachDataFormShiftsRecalculatesAndSavesWhatIsShown)
         EXPECT_EQ(w->Ad3->cell(1, 0), QString::fromUtf8(c.sum));
         EXPECT_EQ(w->Ad3->cell(1, 1), QString::fromUtf8(c.count));
         EXPECT_EQ(w->Ad3->cell(1, 2), QString::fromUtf8(c.average));
-        EXPECT_FALSE(SheetSaved);
+        EXPECT_FALSE(w->sheetSaved());
 
         // 登録 overwrites the stored sheet with what the grid shows.
         messages.answers = {msg::Answer::Yes};
         w->Button5Click();
-        EXPECT_TRUE(SheetSaved);
+        EXPECT_TRUE(w->sheetSaved());
         w->LineGetDate();
         EXPECT_EQ(storedRows(kouku), w->record().LineDate);
         EXPECT_EQ(linedate::Line(storedRows(kouku).value(0), 3), w->Ad1->cell(3, 1));
@@ -232,7 +232,7 @@ TEST_F(BatchChange, FractionAndCancelledReplaceChangeNothing)
     FormCase c{"", 1, 0, "mm", "0", "0", "0", "", {{{1, "1"}, {3, "5"}, {4, "6"}}}, "", {}, "", "", ""};
     storeSheet(c);
     w->Ad1->setCell(1, 1, QStringLiteral("typed"));
-    SheetSaved = false;
+    w->setSheetSaved(false);
 
     messages.all.clear();
     runBatch(QStringLiteral("1.5"), ikatu::kNoKouku);
@@ -244,7 +244,7 @@ TEST_F(BatchChange, FractionAndCancelledReplaceChangeNothing)
     runBatch(QStringLiteral("2"), ikatu::kNoKouku);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("データを保存しますか？")});
     EXPECT_EQ(w->Ad1->cell(1, 1), QStringLiteral("typed"));
-    EXPECT_FALSE(SheetSaved);
+    EXPECT_FALSE(w->sheetSaved());
 
     // いいえ discards the typed row and shows the shifted sheet.
     messages.answers = {msg::Answer::No};

@@ -320,7 +320,7 @@ TEST_F(Kikakuti, PickerListsAndReadsIntoTheMainWindow)
 
     // Empty work type or item: nothing happens, nothing is asked.
     w.Ad1->setCell(1, 1, "No.1");
-    SheetSaved = false;
+    w.setSheetSaved(false);
     EXPECT_FALSE(LoadRegisteredKey(w, "", "厚さ", ""));
     EXPECT_FALSE(LoadRegisteredKey(w, "舗装工", "", ""));
     EXPECT_TRUE(messages.texts().isEmpty());
@@ -336,7 +336,7 @@ TEST_F(Kikakuti, PickerListsAndReadsIntoTheMainWindow)
 
     // The same data form is not switched: the typed rows stay.
     messages.clear();
-    SheetSaved = true;
+    w.setSheetSaved(true);
     ASSERT_EQ(w.RadioGroup2->itemIndex(), 0);
     EXPECT_TRUE(LoadRegisteredKey(w, "舗装工", "高さ", ""));
     EXPECT_TRUE(messages.texts().isEmpty());
@@ -344,7 +344,7 @@ TEST_F(Kikakuti, PickerListsAndReadsIntoTheMainWindow)
     EXPECT_EQ(w.ComboBox2->currentText(), "舗装工");
 
     // 厚さ switches to the one-point form, which empties the grid.
-    SheetSaved = true;
+    w.setSheetSaved(true);
     EXPECT_TRUE(LoadRegisteredKey(w, "舗装工", "厚さ", "表層"));
     EXPECT_EQ(w.RadioGroup2->itemIndex(), 1);
     EXPECT_EQ(w.Ad1->cell(1, 1), "");

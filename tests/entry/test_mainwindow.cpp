@@ -416,7 +416,7 @@ TEST_F(MainWindow, TypingAndEnterFormatMoveAndTotal)
         EXPECT_EQ(w->Ad3->cell(1, 0), c.sum);
         EXPECT_EQ(w->Ad3->cell(1, 1), c.count);
         EXPECT_EQ(w->Ad3->cell(1, 2), c.average);
-        EXPECT_FALSE(SheetSaved);
+        EXPECT_FALSE(w->sheetSaved());
     }
 }
 
@@ -470,22 +470,22 @@ TEST_F(MainWindow, SagariBoxAndToleranceEditsMarkTheSheetUnsaved)
     w->Ad1->setCell(7, 1, "9.8");
     w->recalcButton()->click();
     EXPECT_EQ(w->Ad1->cell(8, 1), "-0.2");
-    SheetSaved = true;
+    w->setSheetSaved(true);
     QTest::mouseClick(w->CheckBox2, Qt::LeftButton, {}, QPoint(4, w->CheckBox2->height() / 2));
     ASSERT_TRUE(w->CheckBox2->isChecked());
     EXPECT_EQ(w->Ad1->cell(8, 1), "0.2");
     EXPECT_EQ(w->Ad3->cell(1, 0), "0.2");
     EXPECT_EQ(w->Ad3->cell(1, 2), "0.2");
-    EXPECT_FALSE(SheetSaved);
+    EXPECT_FALSE(w->sheetSaved());
 
-    SheetSaved = true;
+    w->setSheetSaved(true);
     w->Ad2->setFocus();
     w->Ad2->setCurrentCell(1, 1);
     QTest::keyClicks(QApplication::focusWidget(), "5");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(w->Ad2->cell(1, 1), "5");
     EXPECT_EQ(QPoint(w->Ad2->col(), w->Ad2->row()), QPoint(1, 2));
-    EXPECT_FALSE(SheetSaved);
+    EXPECT_FALSE(w->sheetSaved());
 }
 
 // ---- save and reload --------------------------------------------------------------
@@ -542,7 +542,7 @@ TEST_F(MainWindow, SavedSheetReopensIdentical)
                 w->Ad1->setCell(k + 1, r + 1, c.rows[r][k]);
         w->saveButton()->click();  // 登録 (recalculates first)
         ASSERT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
-        EXPECT_TRUE(SheetSaved);
+        EXPECT_TRUE(w->sheetSaved());
         const QStringList header = headerOf(*w);
         const QStringList grid = gridOf(*w, c.rows.size() + 1);
         EXPECT_EQ(w->Ad1->cell(5, 1), c.firstDiff);  // 下がり: design - measured, in mm
@@ -557,7 +557,7 @@ TEST_F(MainWindow, SavedSheetReopensIdentical)
         EXPECT_EQ(headerOf(*w), header);
         EXPECT_EQ(gridOf(*w, c.rows.size() + 1), grid);
         EXPECT_EQ(w->Ad1->colCount(), c.dataForm == 1 ? 7 : c.points == 1 ? 19 : 13);
-        EXPECT_TRUE(SheetSaved);
+        EXPECT_TRUE(w->sheetSaved());
     }
 }
 
@@ -569,7 +569,7 @@ TEST_F(MainWindow, CrAndTabInCellsSurviveSaveOpenAndExport)
     w->Ad1->setCell(2, 1, position);
     w->Ad1->setCell(12, 2, remark);
     w->Button5Click();
-    ASSERT_TRUE(SheetSaved) << messages.texts().join('/').toStdString();
+    ASSERT_TRUE(w->sheetSaved()) << messages.texts().join('/').toStdString();
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATALINE where LINE2=:A", position), 1);
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATALINE where LINE12=:A", remark), 1);
     const QStringList stored = storedRows("道路工事", "舗装工", "", "高さ", "");
@@ -611,7 +611,7 @@ TEST_F(MainWindow, OverwriteQuestionNoKeepsTheStoredSheet)
 {
     fillThreePointRows();
     w->Button5Click();
-    ASSERT_TRUE(SheetSaved);
+    ASSERT_TRUE(w->sheetSaved());
     const QStringList stored = storedRows("道路工事", "舗装工", "", "高さ", "");
     ASSERT_EQ(stored.size(), 2);
 
@@ -619,13 +619,13 @@ TEST_F(MainWindow, OverwriteQuestionNoKeepsTheStoredSheet)
     w->Ad1->setFocus();
     w->Ad1->setCurrentCell(4, 1);
     enter("15");
-    ASSERT_FALSE(SheetSaved);
+    ASSERT_FALSE(w->sheetSaved());
     w->Ad1->setCell(1, 3, "No.3");
     messages.answers = {msg::Answer::No};
     w->Button5Click();
     ASSERT_EQ(messages.texts(), QStringList({"データを上書き保存しますか？"}));
     EXPECT_EQ(storedRows("道路工事", "舗装工", "", "高さ", ""), stored);
-    EXPECT_FALSE(SheetSaved);
+    EXPECT_FALSE(w->sheetSaved());
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 1);
 
     // Yes: header and rows replaced.
@@ -638,7 +638,7 @@ TEST_F(MainWindow, OverwriteQuestionNoKeepsTheStoredSheet)
     EXPECT_EQ(linedate::Field(now[0], 4 + 1), "15");
     EXPECT_EQ(linedate::Field(now[0], 5 + 1), "5");
     EXPECT_EQ(linedate::Field(now[2], 20), "0003");
-    EXPECT_TRUE(SheetSaved);
+    EXPECT_TRUE(w->sheetSaved());
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 1);
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATALINE"), 3);
 }
@@ -650,7 +650,7 @@ TEST_F(MainWindow, SaveAndOpenRunUnderTheWaitCursor)
 {
     fillThreePointRows();
     w->Button5Click();
-    ASSERT_TRUE(SheetSaved);
+    ASSERT_TRUE(w->sheetSaved());
     QList<int> shapes;
     messages.onMessage = [&](const msg::Message &) {
         const QCursor *c = QGuiApplication::overrideCursor();
@@ -663,7 +663,7 @@ TEST_F(MainWindow, SaveAndOpenRunUnderTheWaitCursor)
     };
     messages.answers = {msg::Answer::Yes};  // overwrite
     w->Ad1->setCell(1, 3, "No.3");
-    SheetSaved = false;
+    w->setSheetSaved(false);
     w->Button5Click();
     EXPECT_EQ(shapes, QList<int>({Qt::WaitCursor, Qt::ArrowCursor}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -683,12 +683,12 @@ TEST_F(MainWindow, EmptyJobNameIsRefusedButMasterNamesAreRegistered)
     w->ComboBox6->setEditText("測定太郎");
     w->Ad1->setCell(1, 1, "No.1");
     w->Ad1->setCell(3, 1, "10");
-    SheetSaved = false;
+    w->setSheetSaved(false);
     w->saveButton()->click();
     EXPECT_EQ(messages.texts(), QStringList({"工事名が空白です。入力してください。"}));
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 0);
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATALINE"), 0);
-    EXPECT_FALSE(SheetSaved);  // nothing was written
+    EXPECT_FALSE(w->sheetSaved());  // nothing was written
     QStringList list;
     TKousyu().GetData(list);
     EXPECT_TRUE(list.contains("区画線工"));
@@ -715,7 +715,7 @@ TEST_F(MainWindow, CloseWithoutChangesAsksNothing)
 TEST_F(MainWindow, CloseQuestionCancelNoYes)
 {
     fillThreePointRows();
-    ASSERT_FALSE(SheetSaved);
+    ASSERT_FALSE(w->sheetSaved());
 
     messages.answers = {msg::Answer::Cancel};
     EXPECT_FALSE(w->close());
@@ -747,7 +747,7 @@ TEST_F(MainWindow, CloseYesWithAnUnsavableSheetKeepsTheWindowAndItsRows)
     EXPECT_TRUE(messages.all[1].text.contains("No.2")) << messages.all[1].text.toStdString();
     EXPECT_EQ(w->Ad1->cell(12, 2), "この摘要は列に入りきらないほど長い");
     EXPECT_EQ(w->Ad1->cell(1, 1), "No.1");
-    EXPECT_FALSE(SheetSaved);
+    EXPECT_FALSE(w->sheetSaved());
     // All or nothing: no header without its rows.
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 0);
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATALINE"), 0);
@@ -840,16 +840,16 @@ TEST_F(MainWindow, FileCloseWithTheSaveCheckDialog)
     answerWith("キャンセル");
     w->N4->trigger();
     EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(SheetSaved);
+    EXPECT_FALSE(w->sheetSaved());
 
     answerWith("いいえ");
     w->N4->trigger();
     EXPECT_FALSE(w->isVisible());
-    EXPECT_TRUE(SheetSaved);
+    EXPECT_TRUE(w->sheetSaved());
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 0);
 
     w->show();
-    SheetSaved = false;
+    w->setSheetSaved(false);
     answerWith("はい");
     w->N4->trigger();
     EXPECT_FALSE(w->isVisible());
@@ -882,7 +882,7 @@ TEST_F(MainWindow, FileCloseYesWithARefusedSaveStaysOpen)
     w->N4->trigger();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(messages.all.size(), 1);
-    EXPECT_FALSE(SheetSaved);
+    EXPECT_FALSE(w->sheetSaved());
     EXPECT_EQ(w->Ad1->cell(1, 1), "No.1");
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 0);
 }
@@ -1001,7 +1001,7 @@ TEST_F(MainWindow, DeleteCommands)
             setKey(job, "舗装工", QString(), item, QString());
             w->Ad1->setCell(1, 1, "No.1");
             w->Button5Click();
-            ASSERT_TRUE(SheetSaved);
+            ASSERT_TRUE(w->sheetSaved());
         }
         messages.all.clear();
         w->N1Click();
@@ -1166,7 +1166,7 @@ TEST_F(MainWindow, NewSheetResetsDatesAndSteps)
     EXPECT_EQ(w->Edit5->text(), "10");
     EXPECT_EQ(w->Ad1->cell(1, 1), "");
     EXPECT_EQ(w->Ad3->cell(1, 1), "");
-    EXPECT_TRUE(SheetSaved);
+    EXPECT_TRUE(w->sheetSaved());
 }
 
 TEST_F(MainWindow, NewSheetShowsTheGridFromRowOne)
@@ -1223,12 +1223,12 @@ TEST_F(MainWindow, UnstoredKeyWithARuleTakesItsLimits)
     w->Ad2->setCell(2, 1, "+8");
     w->Ad2->setCell(2, 2, "-8");
     w->Button5Click();  // registers the rule of 舗装工 / 高さ
-    ASSERT_TRUE(SheetSaved);
+    ASSERT_TRUE(w->sheetSaved());
 
     w->N1Click();
     fillThreePointRows();
     const QStringList rows = gridOf(*w, 3);
-    ASSERT_FALSE(SheetSaved);
+    ASSERT_FALSE(w->sheetSaved());
     setKey("別の工事", "舗装工", QString(), "高さ", QString());
     w->AllOpenDate();
     EXPECT_EQ(w->Ad2->cell(1, 1), "+10");
@@ -1237,7 +1237,7 @@ TEST_F(MainWindow, UnstoredKeyWithARuleTakesItsLimits)
     EXPECT_EQ(w->Ad2->cell(2, 2), "-8");
     EXPECT_EQ(gridOf(*w, 3), rows);
     EXPECT_EQ(w->ComboBox1->currentText(), "別の工事");
-    EXPECT_FALSE(SheetSaved);
+    EXPECT_FALSE(w->sheetSaved());
 }
 
 struct JobCase {
@@ -1274,7 +1274,7 @@ TEST_F(MainWindow, JobIsRegisteredOnlyWithACode)
         for (const KojiListItem &j : jobs)
             got << j.code + "=" + j.name;
         EXPECT_EQ(got, c.jobsAfter);
-        EXPECT_TRUE(SheetSaved);
+        EXPECT_TRUE(w->sheetSaved());
         messages.all.clear();
     }
 }
@@ -1287,7 +1287,7 @@ TEST_F(MainWindow, SavedSectionIsListedUnderItsJob)
     setKey("道路工事", "舗装工", "第3工区", "高さ", QString());
     w->Ad1->setCell(1, 1, "No.1");
     w->Button5Click();
-    ASSERT_TRUE(SheetSaved);
+    ASSERT_TRUE(w->sheetSaved());
     EXPECT_EQ(testsupport::countOf("select count(*) N from KOUKUMEI where KOUKU = '第3工区' and KOUJIID = :A", "10"), 1);
     w->ComboBox3->onDropDown();
     EXPECT_GE(w->ComboBox3->findText("第3工区"), 0);
@@ -1309,7 +1309,7 @@ TEST_F(MainWindow, CloseYesWithADatabaseErrorKeepsTheWindow)
     ASSERT_GE(messages.all.size(), 2);
     EXPECT_EQ(messages.all[0].text, "データを保存しますか？");
     EXPECT_EQ(w->Ad1->cell(1, 2), "No.2");
-    EXPECT_FALSE(SheetSaved);
+    EXPECT_FALSE(w->sheetSaved());
     WriteRegString(QStringLiteral("qx71passdata"), data.path());
 }
 

@@ -73,7 +73,7 @@ TEST_F(RomenWindow, TransferSetsDesignValuesUnitsAndMarksUnsaved)
     EXPECT_EQ(w->ComboBox9->currentText(), QStringLiteral("3"));
     EXPECT_EQ(w->ComboBox10->currentText(), QStringLiteral("3"));
     EXPECT_EQ(w->ComboBox12->currentText(), QStringLiteral("3"));
-    EXPECT_FALSE(SheetSaved);
+    EXPECT_FALSE(w->sheetSaved());
     // A difference of 5 mm in metres keeps its digits.
     w->Ad1->setCell(4, 1, QStringLiteral("9.957"));
     ASSERT_TRUE(w->entryGrid()->Saikeisan());

@@ -238,7 +238,7 @@ struct Simulation : MainWindowTest {
                 w->Ad1->setCell(c, r, QStringLiteral("100"));
         }
         w->Ad1->setCurrentCell(4, 3);
-        SheetSaved = true;
+        w->setSheetSaved(true);
         for (int k = 0; k < sim::kBars; ++k)
             fDekiSim()->setPosition(k, sim::kInitialBars[size_t(k)]);
     }
@@ -263,7 +263,7 @@ TEST_F(Simulation, FillWritesEveryDifferenceRecalculatesAndMarksUnsaved)
     SimButton19Click(*w);
     EXPECT_EQ(unitShown, QStringLiteral("mm"));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("シミュレーション終了です")});
-    EXPECT_FALSE(SheetSaved);
+    EXPECT_FALSE(w->sheetSaved());
     EXPECT_EQ(ReadRegString(QStringLiteral("DekiSimBunpu")), QStringLiteral("2"));
     double sum = 0;
     for (int r = 1; r <= 5; ++r)
@@ -319,7 +319,7 @@ TEST_F(Simulation, CancelAndRefusalsChangeNothing)
         SimButton19Click(*w);
         EXPECT_EQ(messages.texts().join('|'), QString::fromUtf8(c.message));
         EXPECT_EQ(cells(), before);
-        EXPECT_TRUE(SheetSaved);
+        EXPECT_TRUE(w->sheetSaved());
         EXPECT_EQ(ReadRegString(QStringLiteral("DekiSimBunpu")), QString());
         EXPECT_EQ(w->Ad1->row(), 1);
         EXPECT_EQ(w->Ad1->col(), 1);

@@ -442,7 +442,7 @@ bool Tfdekigata::TextToGrid(const QString &fileName)
     entryGrid()->Ad1make();
     ToAd3();
     entryGrid()->Ad3Make();
-    SheetSaved = false;
+    m_sheetSaved = false;
     if (!plan.message.isEmpty())
         msg::information(plan.message);
     return true;

@@ -16,7 +16,7 @@ namespace entry {
 
 // The main window's entry grids and their handlers. The window creates the
 // three grids, hands them over and gives the settings through `settings`.
-// sheetChanged() is where the window sets SheetSaved := false.
+// sheetChanged() is where the window marks its sheet unsaved.
 class EntryGrid : public QObject {
     Q_OBJECT
 public:

@@ -111,7 +111,7 @@ void quitStep()
     if (gQuitWindow) {
         // Nothing can have been typed into a window not yet shown.
         if (gQuitSignals > 1 || !gQuitWindow->isVisible())
-            SheetSaved = true;
+            gQuitWindow->setSheetSaved(true);
         if (!gQuitWindow->close()) {
             if (gQuitSignals == 1)
                 gQuitSignals = 0;  // the user kept the sheet: the next signal asks again

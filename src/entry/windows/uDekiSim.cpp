@@ -218,7 +218,7 @@ bool RunFill(Tfdekigata &w, TfDekiSim &dlg)
         shares[size_t(k)] = dlg.shareOf(k);
     sim::Fill(ad1, w.entrySettings(), widthMm, d, sim::ClassCounts(shares, q));
     w.entryGrid()->Saikeisan();
-    SheetSaved = false;
+    w.setSheetSaved(false);
     msg::information(QStringLiteral("シミュレーション終了です"));
     return true;
 }

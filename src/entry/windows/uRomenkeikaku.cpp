@@ -324,7 +324,7 @@ void TfRomenkeikaku::Button6Click()
     }
     m_main.Label18->setText(QStringLiteral("m"));
     m_main.Label20->setText(QStringLiteral("m"));
-    SheetSaved = false;
+    m_main.setSheetSaved(false);
 }
 
 void TfRomenkeikaku::Button3Click()

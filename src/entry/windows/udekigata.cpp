@@ -67,7 +67,6 @@
 
 #include <algorithm>
 
-bool SheetSaved = true;
 Tfdekigata *fdekigata = nullptr;
 
 QString ProductName() { return QStringLiteral("ソルベナ"); }
@@ -583,9 +582,9 @@ void Tfdekigata::connectHandlers()
     });
 
     // Unsaved marks.
-    useraction::connect(Edit3, &QLineEdit::textEdited, this, [] { SheetSaved = false; });
-    useraction::connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, [] { SheetSaved = false; });
-    useraction::connect(m_entry, &entry::EntryGrid::sheetChanged, this, [] { SheetSaved = false; });
+    useraction::connect(Edit3, &QLineEdit::textEdited, this, [this] { m_sheetSaved = false; });
+    useraction::connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, [this] { m_sheetSaved = false; });
+    useraction::connect(m_entry, &entry::EntryGrid::sheetChanged, this, [this] { m_sheetSaved = false; });
 
     // Line options stored at once.
     useraction::connect(CheckBox3, &QCheckBox::clicked, this, [this] { writeCheck("deki80LineCheck", CheckBox3); });
@@ -737,7 +736,7 @@ void Tfdekigata::FormShow()
 {
     setWindowTitle(ProductName() + QChar(0x3000) + FileVersionValue(QString(), QStringLiteral("FileVerSion")));
     MakeHyoujyun();
-    SheetSaved = true;
+    m_sheetSaved = true;
     CheckBox3->setChecked(ReadRegString(QStringLiteral("deki80LineCheck")) == QLatin1String("Checked"));
     CheckBox4->setChecked(ReadRegString(QStringLiteral("deki50LineCheck")) == QLatin1String("Checked"));
     Ad1->setClipboardShortcuts(true);
@@ -790,7 +789,7 @@ void Tfdekigata::FormClear()
     CheckBox1->setChecked(false);
     CheckBox2->setChecked(false);
     m_entry->FormClear();
-    SheetSaved = true;
+    m_sheetSaved = true;
     Edit4->setText(QStringLiteral("10"));
     Edit5->setText(QStringLiteral("10"));
     Edit6->setText(today());
@@ -945,7 +944,7 @@ void Tfdekigata::AllOpenDate()
         m_entry->Ad1make();
         LoadLineData(r);
         ToAd3();
-        SheetSaved = true;
+        m_sheetSaved = true;
     } else {
         // A key not stored yet: the tolerances come from the rule; the rows
         // typed so far stay and stay unsaved.
@@ -996,7 +995,7 @@ void Tfdekigata::Button5Click()
         EnsureKikakuData(r);
     m_lastSaveWrote = wrote;
     if (wrote)
-        SheetSaved = true;
+        m_sheetSaved = true;
 }
 
 void Tfdekigata::N1Click() { FormClear(); }
@@ -1045,7 +1044,7 @@ void Tfdekigata::closeEvent(QCloseEvent *e)
 
 bool Tfdekigata::ConfirmSheetReplace()
 {
-    return ::ConfirmSheetReplace(SheetSaved, [this] {
+    return ::ConfirmSheetReplace(m_sheetSaved, [this] {
         Button5Click();
         return m_lastSaveWrote;
     });
@@ -1053,7 +1052,7 @@ bool Tfdekigata::ConfirmSheetReplace()
 
 void Tfdekigata::N4Click()
 {
-    if (SheetSaved) {
+    if (m_sheetSaved) {
         close();
         return;
     }
@@ -1062,11 +1061,11 @@ void Tfdekigata::N4Click()
         Button5Click();
         if (!m_lastSaveWrote)
             return;
-        SheetSaved = true;
+        m_sheetSaved = true;
         close();
         return;
     case 7:
-        SheetSaved = true;
+        m_sheetSaved = true;
         close();
         return;
     default:
@@ -1131,7 +1130,7 @@ void Tfdekigata::fillPrintInput(SheetPrintInput &in)
     in.jobName = ComboBox1->currentText();
     in.kubun = RadioGroup4->itemIndex();
     in.classWidth = Edit4->text();
-    in.sheetSaved = SheetSaved;
+    in.sheetSaved = m_sheetSaved;
     in.save = [this] {
         Button5Click();
         return m_lastSaveWrote;

@@ -26,9 +26,6 @@ class AdvStringGrid;
 class Tdeki;
 namespace entry { class EntryGrid; struct EntrySettings; }
 
-// Whether the main window holds nothing that needs saving.
-extern bool SheetSaved;
-
 // The program's name, the main window's title.
 QString ProductName();
 
@@ -99,6 +96,9 @@ public:
 
     // The sheet record the window shows (made by FormCreate).
     Tdeki &record() const { return *m_record; }
+    // Whether the window holds nothing that needs saving.
+    bool sheetSaved() const { return m_sheetSaved; }
+    void setSheetSaved(bool saved) { m_sheetSaved = saved; }
 
     entry::EntrySettings entrySettings() const;
     entry::EntryGrid *entryGrid() const { return m_entry; }
@@ -149,6 +149,7 @@ private:
     std::unique_ptr<Tdeki> m_record;
     entry::EntryGrid *m_entry = nullptr;
     TfSaveCheck *m_saveCheck = nullptr;
+    bool m_sheetSaved = true;
     bool m_shown = false;
     bool m_lastSaveWrote = false;
 };

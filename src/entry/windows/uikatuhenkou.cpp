@@ -195,5 +195,5 @@ void I1Click(Tfdekigata &w)
     const double shift = amount / UnitFactor(r.nyuryoku1);
     ikatu::FillShiftedRows(*w.Ad1->grid(), r.LineDate, entry::LayoutOf(s), shift, r.syuturyoku1);
     w.entryGrid()->Saikeisan();
-    SheetSaved = false;
+    w.setSheetSaved(false);
 }
