@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
         save(&d, out.filePath(QStringLiteral("datalist_open.png")));
     }
     {
-        TfTourokudataitiran &b = *fTourokudataitiran();
+        TfTourokudataitiran &b = *fTourokudataitiran(w);
         b.show();  // showing starts from empty lists
         QApplication::processEvents();
         const auto found = b.List(1)->findItems(QStringLiteral("R06:001:"), Qt::MatchStartsWith);

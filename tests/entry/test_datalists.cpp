@@ -140,7 +140,7 @@ TEST_F(DataLists, BrowserKeepsCodesApartAndNarrowsByDetail)
 
 TEST_F(DataLists, BrowserOpensTheChosenSheetAfterTheQuestion)
 {
-    TfTourokudataitiran &b = *fTourokudataitiran();
+    TfTourokudataitiran &b = *fTourokudataitiran(*w);
     b.Reset();
     EXPECT_EQ(listTexts(b.List(1)), QStringList({"2:工事B", "K:1:工事:A"}));
     chooseAll(b, {"K:1:工事:A", "舗装工", "1工区", "基層", "高さ", "5点", "2024/03/05"});

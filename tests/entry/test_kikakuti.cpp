@@ -350,4 +350,20 @@ TEST_F(Kikakuti, PickerListsAndReadsIntoTheMainWindow)
     EXPECT_EQ(w.Ad1->cell(1, 1), "");
     EXPECT_EQ(w.ComboBox11->currentText(), "表層");
     EXPECT_EQ(w.Ad2->cell(1, 1), "+10");  // the rule's tolerance is shown
+
+    // Opened from the window, 読み込み fills that window, and the rule
+    // dialog opened from there shows the window's key.
+    TfTourokuKousyu &own = *fTourokuKousyu(w);
+    own.Edit1->setText("路盤工");
+    own.Edit2->setText("幅");
+    own.Edit3->setText("");
+    w.setSheetSaved(true);
+    own.Button1Click();
+    EXPECT_EQ(w.ComboBox2->currentText(), "路盤工");
+    EXPECT_EQ(w.ComboBox4->currentText(), "幅");
+    TfKikakuti::setKeySource({});
+    TfKikakuti &rules = *fKikakuti(&w);
+    rules.FormShow();
+    EXPECT_EQ(rules.fields().kousyu, "路盤工");
+    EXPECT_EQ(rules.fields().koumoku, "幅");
 }

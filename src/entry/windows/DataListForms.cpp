@@ -224,7 +224,7 @@ void TfTourokudataitiran::ListClick(int k)
 
 void TfTourokudataitiran::Button1Click()
 {
-    Tfdekigata *w = fdekigata;
+    auto *w = qobject_cast<Tfdekigata *>(parentWidget());
     if (!w || !w->ConfirmSheetReplace())
         return;
     if (!m_code.isEmpty() || !m_edits[0]->text().isEmpty())
@@ -243,11 +243,12 @@ void TfTourokudataitiran::Button1Click()
     accept();
 }
 
-TfTourokudataitiran *fTourokudataitiran()
+TfTourokudataitiran *fTourokudataitiran(Tfdekigata &main)
 {
+    // One browser per program run keeps its lists between openings.
     static QPointer<TfTourokudataitiran> browser;
     if (!browser)
-        browser = new TfTourokudataitiran(fdekigata);
+        browser = new TfTourokudataitiran(&main);
     return browser.data();
 }
 
@@ -383,7 +384,7 @@ void Tfdekigata::N17Click()
 
 void Tfdekigata::Button11Click()
 {
-    fTourokudataitiran()->exec();
+    fTourokudataitiran(*this)->exec();
     m_record->Kouji->kojimei = ComboBox1->currentText();
     LoadKojiByName(*m_record);
     Edit1->setText(m_record->Kouji->Code());

@@ -13,6 +13,7 @@
 class AdvStringGrid;
 class GridModel;
 class QLabel;
+class Tfdekigata;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -91,7 +92,7 @@ private:
 };
 
 // The browser of the run (created on first use).
-TfTourokudataitiran *fTourokudataitiran();
+TfTourokudataitiran *fTourokudataitiran(Tfdekigata &main);
 
 // チェック of the export grid: when row 1 is ticked, clears every box;
 // otherwise ticks rows 1..sheetCount, every row that holds a stored sheet

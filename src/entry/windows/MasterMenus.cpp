@@ -19,7 +19,7 @@ void ConnectMasterDialogs(Tfdekigata &w)
     };
     auto kouku = [] { fEditKouku()->exec(); };
     auto simei = [] { fsimei()->exec(); };
-    auto touroku = [] { fTourokuKousyu()->exec(); };
+    auto touroku = [&w] { fTourokuKousyu(w)->exec(); };
 
     useraction::connect(w.K1, &QAction::triggered, &w, [] { fEditKoji()->exec(); });
     useraction::connect(w.S1, &QAction::triggered, &w, [] { fEditKousyu()->exec(); });

@@ -205,10 +205,10 @@ void TfKikakuti::FormShow()
     KikakuFields f = fields();
     if (keySource())
         keySource()(f.kousyu, f.koumoku, f.saimoku);
-    else if (fdekigata) {
-        f.kousyu = fdekigata->ComboBox2->currentText();
-        f.koumoku = fdekigata->ComboBox4->currentText();
-        f.saimoku = fdekigata->ComboBox11->currentText();
+    else if (m_main) {
+        f.kousyu = m_main->ComboBox2->currentText();
+        f.koumoku = m_main->ComboBox4->currentText();
+        f.saimoku = m_main->ComboBox11->currentText();
     }
     KikakuShowKey(*m_rec, f);
     setFields(f);
@@ -302,7 +302,11 @@ int PrintKikakuList(QWidget *parent, const QString &kousyu)
            }, PrintCycleStart::Preview).jobs;
 }
 
-TfKikakuti *fKikakuti()
+void TfKikakuti::setMainWindow(Tfdekigata *main) { m_main = main; }
+
+TfKikakuti *fKikakuti(Tfdekigata *main)
 {
-    return RunLong<TfKikakuti>::get([] { return new TfKikakuti; });
+    TfKikakuti *dlg = RunLong<TfKikakuti>::get([] { return new TfKikakuti; });
+    dlg->setMainWindow(main);
+    return dlg;
 }

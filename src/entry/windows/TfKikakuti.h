@@ -7,6 +7,7 @@
 #include "KikakuForm.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TKikaku;
+class Tfdekigata;
 
 class TfKikakuti : public QDialog {
     Q_OBJECT
@@ -23,6 +25,8 @@ public:
     explicit TfKikakuti(QWidget *parent = nullptr);
     ~TfKikakuti() override;
 
+    // The main window whose boxes give FormShow the key by default.
+    void setMainWindow(Tfdekigata *main);
     // Where FormShow takes the key from (work type, item, detail); the main
     // window's boxes by default.
     using KeySource = std::function<void(QString &, QString &, QString &)>;
@@ -60,10 +64,11 @@ protected:
 
 private:
     std::unique_ptr<TKikaku> m_rec;
+    QPointer<Tfdekigata> m_main;
     bool m_quiet = false;  // texts set from code do not reload the rule
 };
 
-TfKikakuti *fKikakuti();
+TfKikakuti *fKikakuti(Tfdekigata *main);
 
 // 一覧印刷: the rows of every stored rule through the print cycle (preview,
 // printer or PDF). title is the work type shown followed by " 規格値登録一覧".

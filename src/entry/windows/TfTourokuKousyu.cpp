@@ -150,15 +150,15 @@ void TfTourokuKousyu::ListBox3Click()
 
 void TfTourokuKousyu::Button1Click()
 {
-    if (!fdekigata)
+    if (!m_main)
         return;
-    if (LoadRegisteredKey(*fdekigata, Edit1->text(), Edit2->text(), Edit3->text()))
+    if (LoadRegisteredKey(*m_main, Edit1->text(), Edit2->text(), Edit3->text()))
         close();
 }
 
 void TfTourokuKousyu::Button2Click()
 {
-    fKikakuti()->exec();
+    fKikakuti(m_main)->exec();
     FormShow();
 }
 
@@ -178,7 +178,11 @@ bool LoadRegisteredKey(Tfdekigata &w, const QString &kousyu, const QString &koum
     return true;
 }
 
-TfTourokuKousyu *fTourokuKousyu()
+void TfTourokuKousyu::setMainWindow(Tfdekigata *main) { m_main = main; }
+
+TfTourokuKousyu *fTourokuKousyu(Tfdekigata &main)
 {
-    return RunLong<TfTourokuKousyu>::get([] { return new TfTourokuKousyu; });
+    TfTourokuKousyu *dlg = RunLong<TfTourokuKousyu>::get([] { return new TfTourokuKousyu; });
+    dlg->setMainWindow(&main);
+    return dlg;
 }

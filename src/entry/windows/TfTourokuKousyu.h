@@ -6,6 +6,7 @@
 #include "uTourokuKousyu.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLineEdit;
 class QListWidget;
@@ -28,6 +29,8 @@ public:
     void Button2Click();  // 規格値の登録
 
     TTouroku &holder() { return m_touroku; }
+    // The main window 読み込み fills.
+    void setMainWindow(Tfdekigata *main);
 
     QListWidget *ListBox1, *ListBox2, *ListBox3;
     QLineEdit *Edit1, *Edit2, *Edit3;
@@ -38,9 +41,10 @@ protected:
 
 private:
     TTouroku m_touroku;
+    QPointer<Tfdekigata> m_main;
 };
 
-TfTourokuKousyu *fTourokuKousyu();
+TfTourokuKousyu *fTourokuKousyu(Tfdekigata &main);
 
 // 読み込み into the main window: nothing when the work type or the item is
 // empty; otherwise the question before the sheet is replaced, then the key

@@ -67,7 +67,6 @@
 
 #include <algorithm>
 
-Tfdekigata *fdekigata = nullptr;
 
 QString ProductName() { return QStringLiteral("ソルベナ"); }
 
@@ -145,7 +144,6 @@ TfSaveCheck::TfSaveCheck(QWidget *parent) : QDialog(parent)
 
 Tfdekigata::Tfdekigata(QWidget *parent) : QMainWindow(parent)
 {
-    fdekigata = this;
     setWindowTitle(ProductName());
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(9);
@@ -167,11 +165,7 @@ Tfdekigata::Tfdekigata(QWidget *parent) : QMainWindow(parent)
     resize(size);
 }
 
-Tfdekigata::~Tfdekigata()
-{
-    if (fdekigata == this)
-        fdekigata = nullptr;
-}
+Tfdekigata::~Tfdekigata() = default;
 
 void Tfdekigata::buildControls()
 {

@@ -154,8 +154,6 @@ private:
     bool m_lastSaveWrote = false;
 };
 
-extern Tfdekigata *fdekigata;
-
 // Empties the key and header values of the record, keeping ID, date,
 // authority, remark, class width, in-house name, period, job code, rows and
 // statistics.
