@@ -13,12 +13,14 @@ void drawSheetPage(TplPrev &pl)
 {
     pl.SetFontName(QStringLiteral("ＭＳ 明朝"));
     pl.SetFontSize(9);
+    const TextAlign aligns[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
     for (int r = 0; r < 40; ++r) {
         const float y = 4.0f + r * 0.6f;
         DrawLinePL(pl, 1.0, y, 20.0, y);
         for (int c = 0; c < 8; ++c) {
             const float x = 1.0f + c * 2.3f;
-            DrawTextBoxPL(pl, QStringLiteral("No.%1+%2.50").arg(r).arg(c), quint8(c % 3), x, y, x + 2.3f, y + 0.6f, 0);
+            DrawTextBoxPL(pl, QStringLiteral("No.%1+%2.50").arg(r).arg(c), aligns[c % 3], x, y, x + 2.3f, y + 0.6f,
+                          TextFlow::Horizontal);
         }
     }
 }

@@ -18,7 +18,8 @@ QList<LegendEntry> LegendSeriesEntries(const Tdeki &rec, const ChartInputs &in, 
 {
     const THyoujyunStore &store = set.standard;
     auto series = [&](const char *text, int slot) {
-        return LegendEntry{QString::fromUtf8(text), SeriesColor(store, slot), SeriesPenStyle(store, slot), 0, 0, 0, 0, 0};
+        return LegendEntry{QString::fromUtf8(text), SeriesColor(store, slot), SeriesPenStyle(store, slot), 0, 0, 0, 0,
+                           TextAlign::Left};
     };
     QList<LegendEntry> list;
     if (rec.yousiki != QLatin1String("0"))
@@ -28,9 +29,11 @@ QList<LegendEntry> LegendSeriesEntries(const Tdeki &rec, const ChartInputs &in, 
     else
         list = {series("左側", 1), series("中央", 2), series("右側", 3)};
     if (in.line80)
-        list << LegendEntry{QStringLiteral("規格値80%"), store.gridPercentColours[kCol80], st.p80, 0, 0, 0, 0, 0};
+        list << LegendEntry{QStringLiteral("規格値80%"), store.gridPercentColours[kCol80], st.p80, 0, 0, 0, 0,
+                            TextAlign::Left};
     if (in.line50)
-        list << LegendEntry{QStringLiteral("規格値50%"), store.gridPercentColours[kCol50], st.p50, 0, 0, 0, 0, 0};
+        list << LegendEntry{QStringLiteral("規格値50%"), store.gridPercentColours[kCol50], st.p50, 0, 0, 0, 0,
+                            TextAlign::Left};
     return list;
 }
 
@@ -114,7 +117,7 @@ void KanrizuPlotPass(TplPrev &PL, const Tdeki &rec, const ChartSettings &set, co
         if (!label.isEmpty()) {
             const double mid = (layout.labelY1 + layout.labelY2) / 2;
             const bool upper = i % 2 == 0;
-            at.text(label, 1, layout.labelX + i, upper ? layout.labelY1 : mid, layout.labelX + 2 + i,
+            at.text(label, TextAlign::Center, layout.labelX + i, upper ? layout.labelY1 : mid, layout.labelX + 2 + i,
                     upper ? mid : layout.labelY2);
             drawn = true;
         }

@@ -20,7 +20,7 @@ struct LegendEntry {
     TColor color;
     TPenStyle style;
     double lineX1, lineX2, textX1, textX2;
-    int align;
+    TextAlign align;
 };
 // Entries of the series of the data form (高さ 5 points: 左側1, 左側2, 中央,
 // 右側1, 右側2; 3 points: 左側, 中央, 右側; otherwise 設計値と実測値の差),

@@ -24,15 +24,15 @@ double deg(double d) { return d * kPi / 180.0; }
 // Label anchors of the six axes.
 constexpr RadarPoint kAnchors[6] = {{8.0, 10.7}, {13.1, 13.6}, {13.3, 20.0}, {9.5, 22.0}, {2.5, 20.5}, {2.5, 12.5}};
 
-void text(TplPrev &PL, const QString &t, quint8 align, double x1, double y1, double x2, double y2)
+void text(TplPrev &PL, const QString &t, TextAlign align, double x1, double y1, double x2, double y2)
 {
-    DrawTextWrapPL(PL, t, align, float(x1), float(y1), float(x2), float(y2), 0);
+    DrawTextWrapPL(PL, t, align, float(x1), float(y1), float(x2), float(y2), TextFlow::Horizontal);
 }
 
-void box(TplPrev &PL, const QString &t, quint8 align, double x1, double y1, double x2, double y2)
+void box(TplPrev &PL, const QString &t, TextAlign align, double x1, double y1, double x2, double y2)
 {
     if (!t.isEmpty())
-        DrawTextBoxPL(PL, t, align, float(x1), float(y1), float(x2), float(y2), 0);
+        DrawTextBoxPL(PL, t, align, float(x1), float(y1), float(x2), float(y2), TextFlow::Horizontal);
 }
 
 // A circle of the frame, outlined only, so it never covers what lies inside.
@@ -109,11 +109,14 @@ void MakePrevENForm(TplPrev &PL, const Tdeki &rec)
     DrawBoxPL(PL, 12.5f, 9.5f, 18.0f, 12.5f);
 
     PL.SetFontSize(8);
-    text(PL, QStringLiteral("凡 例"), 1, 12.5, 9.7, 13.5, 10.1);
-    const struct { double y; TColor colour; const char *label; quint8 align; } legend[] = {
-        {9.9, kRed, "規格値　+100％ ～ -100％", 1},  {10.3, kOlive, "規格値の　+80％ ～ -80％", 1},
-        {10.7, kBlue, "規格値の　+50％ ～ -50％", 1}, {11.4, kGreen, "   測定最大値", 0},
-        {11.8, kBlue, "   測定最小値", 0},            {12.2, kRed, "   平均値", 0},
+    text(PL, QStringLiteral("凡 例"), TextAlign::Center, 12.5, 9.7, 13.5, 10.1);
+    const struct { double y; TColor colour; const char *label; TextAlign align; } legend[] = {
+        {9.9, kRed, "規格値　+100％ ～ -100％", TextAlign::Center},
+        {10.3, kOlive, "規格値の　+80％ ～ -80％", TextAlign::Center},
+        {10.7, kBlue, "規格値の　+50％ ～ -50％", TextAlign::Center},
+        {11.4, kGreen, "   測定最大値", TextAlign::Left},
+        {11.8, kBlue, "   測定最小値", TextAlign::Left},
+        {12.2, kRed, "   平均値", TextAlign::Left},
     };
     for (const auto &l : legend) {
         PL.SetPenColor(l.colour);
@@ -121,13 +124,13 @@ void MakePrevENForm(TplPrev &PL, const Tdeki &rec)
         text(PL, QString::fromUtf8(l.label), l.align, 14.3, l.y - 0.2, 18.0, l.y + 0.2);
     }
     PL.SetFontSize(20);
-    text(PL, rec.Koumoku + QStringLiteral("のバラツキ"), 1, 2.0, 3.0, 19.0, 4.0);
+    text(PL, rec.Koumoku + QStringLiteral("のバラツキ"), TextAlign::Center, 2.0, 3.0, 19.0, 4.0);
     PL.SetFontSize(15);
-    text(PL, QStringLiteral("測定値のバラツキ状態確認グラフ(％)"), 1, 4.5, 7.0, 14.5, 8.0);
+    text(PL, QStringLiteral("測定値のバラツキ状態確認グラフ(％)"), TextAlign::Center, 4.5, 7.0, 14.5, 8.0);
 
     PL.SetFontSize(5);
     PL.SetFontColor(kRed);
-    text(PL, QStringLiteral("-100%"), 1, 9.0, 17.0, 10.0, 17.25);
+    text(PL, QStringLiteral("-100%"), TextAlign::Center, 9.0, 17.0, 10.0, 17.25);
     const struct { double r; TColor colour, markColour; const char *mark; } circles[] = {
         {2.25, kRed, clBlack, "0%"}, {0.45, kOlive, kOlive, "-80%"}, {1.125, kBlue, kBlue, "-50%"},
         {4.05, kOlive, kOlive, "80%"}, {3.375, kBlue, kBlue, "50%"}, {4.5, kRed, kRed, "100%"},
@@ -138,8 +141,8 @@ void MakePrevENForm(TplPrev &PL, const Tdeki &rec)
         ring(PL, c.r);
         PL.SetFontColor(c.markColour);
         const QString mark = QString::fromLatin1(c.mark);
-        text(PL, mark, 1, 9.0, kRadarCY - c.r - 0.25, 10.0, kRadarCY - c.r);
-        text(PL, mark, 1, 9.0, kRadarCY + c.r, 10.0, kRadarCY + c.r + 0.25);
+        text(PL, mark, TextAlign::Center, 9.0, kRadarCY - c.r - 0.25, 10.0, kRadarCY - c.r);
+        text(PL, mark, TextAlign::Center, 9.0, kRadarCY + c.r, 10.0, kRadarCY + c.r + 0.25);
     }
     PL.SetPenColor(clBlack);
     PL.SetPenWidth(1);
@@ -187,15 +190,15 @@ QString MakePrevENData(RadarTable &ADG, TplPrev &PL, const RadarFigure &f, const
     if (!N1.isEmpty()) {
         if (No >= 4) {
             if (N2.isEmpty()) {
-                box(PL, N1, 0, LX + 1.7, LY - 0.3, LX + 4.0, LY);
+                box(PL, N1, TextAlign::Left, LX + 1.7, LY - 0.3, LX + 4.0, LY);
             } else {
-                box(PL, N1, 0, LX + 1.7, LY - 0.6, LX + 4.0, LY - 0.3);
-                box(PL, N2, 0, LX + 1.7, LY - 0.3, LX + 4.0, LY);
+                box(PL, N1, TextAlign::Left, LX + 1.7, LY - 0.6, LX + 4.0, LY - 0.3);
+                box(PL, N2, TextAlign::Left, LX + 1.7, LY - 0.3, LX + 4.0, LY);
             }
         } else {
-            box(PL, N1, 1, LX, LY, LX + 1.5, LY + 0.3);
+            box(PL, N1, TextAlign::Center, LX, LY, LX + 1.5, LY + 0.3);
             if (!N2.isEmpty())
-                box(PL, N2, 1, LX, LY + 0.3, LX + 1.5, LY + 0.6);
+                box(PL, N2, TextAlign::Center, LX, LY + 0.3, LX + 1.5, LY + 0.6);
         }
     }
     PL.SetFontSize(7);
@@ -203,8 +206,8 @@ QString MakePrevENData(RadarTable &ADG, TplPrev &PL, const RadarFigure &f, const
     auto line = [&](TColor colour, const QString &caption, double dy, const QString &value, double capRight = 2.1,
                     double valLeft = 2.2, double valRight = 4.0, double h = 0.3) {
         PL.SetFontColor(colour);
-        box(PL, caption, 0, LX + 1.7, LY + dy, LX + capRight, LY + dy + h);
-        box(PL, value, 0, LX + valLeft, LY + dy, LX + valRight, LY + dy + h);
+        box(PL, caption, TextAlign::Left, LX + 1.7, LY + dy, LX + capRight, LY + dy + h);
+        box(PL, value, TextAlign::Left, LX + valLeft, LY + dy, LX + valRight, LY + dy + h);
     };
     QString upper = rec.jyougen1;
     if (Ro == 1) {

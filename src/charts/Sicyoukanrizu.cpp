@@ -40,13 +40,13 @@ QList<LegendEntry> sicyouLegend(const Tdeki &rec, const ChartInputs &in, const C
     for (int j = 0; j < list.size(); ++j) {
         LegendEntry &e = list[j];
         double p, line, t1, t2;
-        int align = any ? 0 : 1;
+        TextAlign align = any ? TextAlign::Left : TextAlign::Center;
         if (!height) {
             static const double ps[] = {4.3, 9.0, 12.7};
             p = ps[j], line = 1.0;
             t1 = p + 1.0;
             t2 = j == 0 ? 8.8 : p + 3.5;
-            align = both ? 1 : 0;
+            align = both ? TextAlign::Center : TextAlign::Left;
         } else if (!five) {
             p = both ? 4 + 2.5 * j : 4 + 3 * j;
             line = both ? 0.7 : 1.0;
@@ -72,7 +72,7 @@ QList<LegendEntry> sicyouLegend(const Tdeki &rec, const ChartInputs &in, const C
     const double textFrom = five && height ? 0.9 : 1.1;
     const double textTo = five && height ? 1.9 : 2.5;
     const double pitch = five && height ? 1.9 : 3.0;
-    const int align = height ? 0 : 1;
+    const TextAlign align = height ? TextAlign::Left : TextAlign::Center;
     auto company = [&](const char *pct, TColor c, TPenStyle s) {
         list << LegendEntry{rec.jisyakikaku + QString::fromUtf8(pct), c, s, R + 0.2, R + lineTo, R + textFrom, R + textTo,
                             align};
@@ -96,7 +96,10 @@ struct RefLine {
         at.line(x, y, 24.9, y);
     }
     // Vertical caption, read from the top, under the plot band.
-    void caption(const QString &t, double x1, double x2) const { at.wrap(t, 0, x1, 13.0, x2, 14.4, 1); }
+    void caption(const QString &t, double x1, double x2) const
+    {
+        at.wrap(t, TextAlign::Top, x1, 13.0, x2, 14.4, TextFlow::Vertical);
+    }
 };
 
 void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set,
@@ -123,7 +126,7 @@ void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, c
         ref.draw(1.0, y, store.limitColours[kColKi1], st.ki1);
         at.line(1.0, y, 1.0, 13.0);
         ref.caption(QStringLiteral("規格値"), 0.7, 1.3);
-        at.wrap(rec.JyougenMoji, 2, 23.0, y - 0.5, 24.9, y);
+        at.wrap(rec.JyougenMoji, TextAlign::Right, 23.0, y - 0.5, 24.9, y);
     }
     // Standard 80 % / 50 %: the connector and caption from the upper line,
     // from the lower one only without an upper limit.
@@ -156,7 +159,8 @@ void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, c
             const double y = yOfMm(PercentLineValue(*limit, factor, set.rounding).mm);
             ref.draw(x, y, c, style);
             if (limit == &rec.jyougen2 || !up2)
-                at.text(rec.jisyakikaku + QString::fromUtf8(pct), 0, x - 0.3, 7.0, x + 0.3, 8.5, 1);
+                at.text(rec.jisyakikaku + QString::fromUtf8(pct), TextAlign::Top, x - 0.3, 7.0, x + 0.3, 8.5,
+                        TextFlow::Vertical);
             yConnector = y;
             any = true;
         }
@@ -173,7 +177,7 @@ void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, c
         ref.draw(1.0, y, store.limitColours[kColKi1], st.ki1);
         if (!up1)
             at.line(1.0, y, 1.0, 13.0);
-        at.wrap(rec.KagenMoji, 2, 23.0, y, 24.9, y + 0.5);
+        at.wrap(rec.KagenMoji, TextAlign::Right, 23.0, y, 24.9, y + 0.5);
         if (!up1)
             ref.caption(QStringLiteral("規格値"), 0.7, 1.3);
     }
@@ -196,41 +200,41 @@ void detailBlock(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const Cha
     PL.SetFontSize(9);
     PL.SetFontColor(clBlack);
     double Q = 0;
-    auto text = [&](const QString &t, int align, double x1, double y1, double x2, double y2) {
-        DrawTextBoxPL(PL, t, quint8(align), float(7.5 + Q + x1), float(kY0 + y1), float(7.5 + Q + x2),
-                      float(kY0 + y2), 0);
+    auto text = [&](const QString &t, TextAlign align, double x1, double y1, double x2, double y2) {
+        DrawTextBoxPL(PL, t, align, float(7.5 + Q + x1), float(kY0 + y1), float(7.5 + Q + x2),
+                      float(kY0 + y2), TextFlow::Horizontal);
     };
     const bool up1 = !rec.jyougen1.isEmpty(), low1 = !rec.kagen1.isEmpty();
     const bool up2 = !rec.jyougen2.isEmpty(), low2 = !rec.kagen2.isEmpty();
     if (!rec.heikinti.isEmpty()) {
-        text(QStringLiteral("平均値"), 1, 0, 14.2, 1.0, 15.2);
-        text(rec.heikinti, 0, 1.2, 14.2, 3.7, 15.2);
+        text(QStringLiteral("平均値"), TextAlign::Center, 0, 14.2, 1.0, 15.2);
+        text(rec.heikinti, TextAlign::Left, 1.2, 14.2, 3.7, 15.2);
         Q += 2.5;
     }
     auto pair = [&](const QString &up, const QString &low, double x1, double x2) {
         const bool both = !up.isEmpty() && !low.isEmpty();
-        text(up, 0, x1, both ? 13.9 : 14.2, x2, 15.2);
-        text(low, 0, x1, both ? 14.4 : 14.2, x2, both ? 15.3 : 15.2);
+        text(up, TextAlign::Left, x1, both ? 13.9 : 14.2, x2, 15.2);
+        text(low, TextAlign::Left, x1, both ? 14.4 : 14.2, x2, both ? 15.3 : 15.2);
     };
     if (up1 || low1) {
-        text(QStringLiteral("規格値"), 1, 0, 14.2, 1.0, 15.2);
+        text(QStringLiteral("規格値"), TextAlign::Center, 0, 14.2, 1.0, 15.2);
         pair(rec.jyougen1, rec.kagen1, 1.2, 3.7);
         Q += 2.0;
     }
     if (up2 || low2) {
-        text(rec.jisyakikaku, 1, 0, 14.2, 2.0, 15.2);
+        text(rec.jisyakikaku, TextAlign::Center, 0, 14.2, 2.0, 15.2);
         pair(rec.jyougen2, rec.kagen2, 2.0, 4.0);
         Q += 2.0;
     }
     auto percent = [&](double factor, const QString &cap) {
         if (up1 || low1)
-            text(cap, 1, 0.5, 14.2, 1.5, 15.2);
+            text(cap, TextAlign::Center, 0.5, 14.2, 1.5, 15.2);
         if (up1) {
             const QString v = PercentLineValue(rec.jyougen1, factor, set.rounding).text;
-            text(SafeStrToFloat(v) > 0 ? QStringLiteral("+") + v : v, 0, 1.5, 13.9, 3.5, 15.2);
+            text(SafeStrToFloat(v) > 0 ? QStringLiteral("+") + v : v, TextAlign::Left, 1.5, 13.9, 3.5, 15.2);
         }
         if (low1)
-            text(PercentLineValue(rec.kagen1, factor, set.rounding).text, 0, 1.5, 14.4, 3.5, 15.3);
+            text(PercentLineValue(rec.kagen1, factor, set.rounding).text, TextAlign::Left, 1.5, 14.4, 3.5, 15.3);
     };
     if (in.line80) {
         percent(0.8, QStringLiteral("80%"));
@@ -278,7 +282,7 @@ SicyouScale sicyoukanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, 
         const double y = SicyouY(s, t);
         at.line(3.9, y, 4.0, y);
         if (SicyouTickLabelled(s, k, f))
-            at.text(FormatFixed(std::nearbyint(t / s.step) * s.step, 1), 2, 3.0, y - 0.5, 3.9, y + 0.5);
+            at.text(FormatFixed(std::nearbyint(t / s.step) * s.step, 1), TextAlign::Right, 3.0, y - 0.5, 3.9, y + 0.5);
     }
 
     referenceLines(at, rec, in, set, s, f, st);
@@ -301,11 +305,11 @@ void sicyoukanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
     PL.SetPenWidth(1);
     PL.SetFontSize(11);
 
-    at.text(QStringLiteral("様式(2-2)"), 0, 0, 0, 3.0, 0.5);
+    at.text(QStringLiteral("様式(2-2)"), TextAlign::Left, 0, 0, 3.0, 0.5);
     at.line(8.7, 1.2, 15.5, 1.2);
     at.line(8.7, 1.25, 15.5, 1.25);
     PL.SetFontSize(16);
-    at.text(QStringLiteral("出来形管理図表"), 4, 8.7, 0.7, 15.5, 1.2);
+    at.text(QStringLiteral("出来形管理図表"), TextAlign::JustifyInset, 8.7, 0.7, 15.5, 1.2);
 
     PL.SetFontSize(11);
     const bool detail = !rec.SaimokuMei.isEmpty() && set.detailName;
@@ -314,27 +318,28 @@ void sicyoukanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
         for (int r = 0; r < 3; ++r) {
             const double y = 2.8 + 0.7 * r;
             at.line(0, y, 12.4, y);
-            at.text(QString::fromUtf8(caps[r]), 3, 0, y - 0.5, 2.3, y);
+            at.text(QString::fromUtf8(caps[r]), TextAlign::Justify, 0, y - 0.5, 2.3, y);
         }
     } else {
         const char *caps[] = {"工事名", "工種名"};
         for (int r = 0; r < 2; ++r) {
             const double y = 3.3 + 0.7 * r;
             at.line(0, y, 12.4, y);
-            at.text(QString::fromUtf8(caps[r]), 3, 0, y - 0.5, 2.3, y);
+            at.text(QString::fromUtf8(caps[r]), TextAlign::Justify, 0, y - 0.5, 2.3, y);
         }
     }
     at.line(17.5, 3.3, 24.0, 3.3);
-    at.text(set.contractorCaption ? QStringLiteral("請負会社名") : QStringLiteral("受注者"), 3, 17.5, 2.8, 19.5, 3.3);
+    at.text(set.contractorCaption ? QStringLiteral("請負会社名") : QStringLiteral("受注者"), TextAlign::Justify, 17.5, 2.8,
+            19.5, 3.3);
     at.line(17.5, 4.0, 24.0, 4.0);
-    at.text(QStringLiteral("測定者"), 3, 17.5, 3.5, 19.5, 4.0);
+    at.text(QStringLiteral("測定者"), TextAlign::Justify, 17.5, 3.5, 19.5, 4.0);
     // Seal ring: never filled, whatever brush the dots left.
     const TBrushStyle brush = PL.BrushStyle();
     PL.SetBrushStyle(bsClear);
     at.circle(23.75, 3.75, 0.2);
     PL.SetBrushStyle(brush);
     PL.SetFontSize(8);
-    at.text(QStringLiteral("印"), 1, 23.5, 3.45, 24.0, 4.0);
+    at.text(QStringLiteral("印"), TextAlign::Center, 23.5, 3.45, 24.0, 4.0);
 
     PL.SetPenWidth(2);
     at.box(0, 4.6, 24.9, 14.4 + D);
@@ -356,34 +361,34 @@ void sicyoukanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
         };
         for (int k = 0; k < 4; ++k) {
             const double y = 14.5 + D + 0.5 * k;
-            at.text(QString::fromUtf8(notes[k][0]), 0, 0, y, 14.8, y + 0.5);
-            at.text(QString::fromUtf8(notes[k][1]), 0, 14.8, y, 24.3, y + 0.5);
+            at.text(QString::fromUtf8(notes[k][0]), TextAlign::Left, 0, y, 14.8, y + 0.5);
+            at.text(QString::fromUtf8(notes[k][1]), TextAlign::Left, 14.8, y, 24.3, y + 0.5);
         }
     }
     // Row captions in the size the step before left (10 with notes, else 8).
-    at.text(QStringLiteral("測点番号"), 4, 0, 4.6, 4.0, 5.7);
-    at.text(QStringLiteral("月日"), 4, 0, 5.7, 4.0, 6.8);
-    at.wrap(QStringLiteral("設計値との差"), 3, 0, 8.0, 1.0, 11.8, 1);
-    at.text(QStringLiteral("(") + rec.nyuryoku2 + QStringLiteral(")"), 1, 0, 11.8, 1.0, 12.8);
+    at.text(QStringLiteral("測点番号"), TextAlign::JustifyInset, 0, 4.6, 4.0, 5.7);
+    at.text(QStringLiteral("月日"), TextAlign::JustifyInset, 0, 5.7, 4.0, 6.8);
+    at.wrap(QStringLiteral("設計値との差"), TextAlign::Justify, 0, 8.0, 1.0, 11.8, TextFlow::Vertical);
+    at.text(QStringLiteral("(") + rec.nyuryoku2 + QStringLiteral(")"), TextAlign::Center, 0, 11.8, 1.0, 12.8);
 
     PL.SetFontSize(11);
     if (detail)
-        at.text(rec.Kouji->kojimei, 0, 2.6, 2.3, 13.0, 2.8);
+        at.text(rec.Kouji->kojimei, TextAlign::Left, 2.6, 2.3, 13.0, 2.8);
     else
-        at.text(rec.Kouji->kojimei, 0, 3.5, 2.8, 13.0, 3.3);
+        at.text(rec.Kouji->kojimei, TextAlign::Left, 3.5, 2.8, 13.0, 3.3);
     const QString kousyu = rec.Kousyu->Kousyumei, kouku = rec.Kouku->Koukumei;
     if (!kousyu.isEmpty()) {
         const QString t = kouku.isEmpty() ? kousyu + QStringLiteral("の") + rec.Koumoku
                                           : kousyu + QStringLiteral("　(") + kouku + QStringLiteral(")の") + rec.Koumoku;
         if (detail)
-            at.text(t, 0, 2.6, 3.0, 12.0, 3.5);
+            at.text(t, TextAlign::Left, 2.6, 3.0, 12.0, 3.5);
         else
-            at.text(t, 0, 3.5, kouku.isEmpty() ? 3.5 : 3.45, 12.0, 4.0);
+            at.text(t, TextAlign::Left, 3.5, kouku.isEmpty() ? 3.5 : 3.45, 12.0, 4.0);
     }
     if (detail)
-        at.text(rec.SaimokuMei, 0, 2.6, 3.7, 13.0, 4.2);
-    at.text(set.standard.companyName, 4, 20.0, 2.8, 24.0, 3.3);
-    at.text(rec.Shimei->sokuteisya, 4, 20.0, 3.5, 23.5, 4.0);
+        at.text(rec.SaimokuMei, TextAlign::Left, 2.6, 3.7, 13.0, 4.2);
+    at.text(set.standard.companyName, TextAlign::JustifyInset, 20.0, 2.8, 24.0, 3.3);
+    at.text(rec.Shimei->sokuteisya, TextAlign::JustifyInset, 20.0, 3.5, 23.5, 4.0);
 }
 
 void sicyoukanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)

@@ -127,19 +127,19 @@ void DrawSheetPageNumber(TplPrev &PL, const SheetJobContext &ctx, const SheetLay
         return;
     PL.SetFontSize(10);
     const SheetBox &b = def.pageBox;
-    DrawTextBoxPL(PL, QStringLiteral("%1/%2").arg(current).arg(count), 1, def.ox + b.x1, def.oy + b.y1,
-                  def.ox + b.x2, def.oy + b.y2, 0);
+    DrawTextBoxPL(PL, QStringLiteral("%1/%2").arg(current).arg(count), TextAlign::Center, def.ox + b.x1, def.oy + b.y1,
+                  def.ox + b.x2, def.oy + b.y2, TextFlow::Horizontal);
 }
 
 namespace {
 
 // Draws one text box relative to the layout's origin; empty texts draw nothing.
-void box(TplPrev &PL, const SheetLayoutDef &def, const QString &text, quint8 align, float x1, float y1,
+void box(TplPrev &PL, const SheetLayoutDef &def, const QString &text, TextAlign align, float x1, float y1,
          float x2, float y2)
 {
     if (text.isEmpty())
         return;
-    DrawTextBoxPL(PL, text, align, def.ox + x1, y1, def.ox + x2, y2, 0);
+    DrawTextBoxPL(PL, text, align, def.ox + x1, y1, def.ox + x2, y2, TextFlow::Horizontal);
 }
 
 // Tolerance remark on line k (y of the line top, absolute).
@@ -149,11 +149,12 @@ void drawRemark(TplPrev &PL, const SheetLayoutDef &def, const Tdeki &rec, double
     PL.SetFontColor(clBlack);
     PL.SetFontSize(def.remarkSize);
     if (def.remarkFormat == RemarkFormat::OneLine) {
-        box(PL, def, SheetRemarkText(rec), 1, def.remarkX1, float(yTop), def.remarkX2, float(yTop + h));
+        box(PL, def, SheetRemarkText(rec), TextAlign::Center, def.remarkX1, float(yTop), def.remarkX2, float(yTop + h));
     } else if (def.remarkFormat == RemarkFormat::TwoHalfLines) {
         auto pair = [&](double y, const QString &title, const QString &U, const QString &L) {
-            box(PL, def, title, 0, def.remarkX1, float(y), def.remarkX2, float(y + h / 2));
-            box(PL, def, SheetKikakuText(U, L), 0, def.remarkX1, float(y + h / 2), def.remarkX2, float(y + h));
+            box(PL, def, title, TextAlign::Left, def.remarkX1, float(y), def.remarkX2, float(y + h / 2));
+            box(PL, def, SheetKikakuText(U, L), TextAlign::Left, def.remarkX1, float(y + h / 2), def.remarkX2,
+                float(y + h));
         };
         if (SheetPresent(rec.jyougen1) || SheetPresent(rec.kagen1))
             pair(yTop, QStringLiteral("規格値"), rec.jyougen1, rec.kagen1);
@@ -283,9 +284,9 @@ void AddSheetPoints(SheetLayoutDef &d, const SheetPointCells *pts, int n)
     using K = SheetCellKind;
     for (int p = 0; p < n; ++p) {
         const SheetPointCells &c = pts[p];
-        d.cells.push_back({K::Design, 4 + 3 * p, c.d1, c.d2, 2});
-        d.cells.push_back({K::Measured, 5 + 3 * p, c.m1, c.m2, 2});
-        d.cells.push_back({K::Difference, 6 + 3 * p, c.s1, c.s2, 2});
+        d.cells.push_back({K::Design, 4 + 3 * p, c.d1, c.d2, TextAlign::Right});
+        d.cells.push_back({K::Measured, 5 + 3 * p, c.m1, c.m2, TextAlign::Right});
+        d.cells.push_back({K::Difference, 6 + 3 * p, c.s1, c.s2, TextAlign::Right});
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "HyoujyunStore.h"
+#include "Print.h"
 #include "PrintStyle.h"  // SheetFormats
 #include "plPrev.h"
 
@@ -77,7 +78,7 @@ struct SheetCellDef {
     SheetCellKind kind;
     int field;                // LineDate field, 1-based
     float x1, x2;             // relative to the origin
-    quint8 align;             // DrawTextBoxPL alignment
+    TextAlign align;
     // Vertical span inside the line: fractions of the line height (0..1),
     // or centimetres below the line top when yCm is set (y2 < 0: line bottom).
     float y1 = 0.0f, y2 = 1.0f;

@@ -51,7 +51,7 @@ const Geometry k5{
 
 void textIn(const PageAt &c, const QString &t, const SheetBox &b)
 {
-    c.text(t, 0, b.x1, b.y1, b.x2, b.y2);
+    c.text(t, TextAlign::Left, b.x1, b.y1, b.x2, b.y2);
 }
 
 // Item label and underline (and the detail's) of the header.
@@ -60,7 +60,7 @@ void headerLabels(const PageAt &c, const Geometry &g, bool detail, bool underlin
     auto one = [&](const QString &label, float y1) {
         if (underlineFirst)
             c.hline(y1 + 0.5f, g.labelX1, g.underlineX2);
-        c.text(label, 3, g.labelX1, y1, g.labelX2, y1 + 0.5f);
+        c.text(label, TextAlign::Justify, g.labelX1, y1, g.labelX2, y1 + 0.5f);
         if (!underlineFirst)
             c.hline(y1 + 0.5f, g.labelX1, g.underlineX2);
     };
@@ -98,7 +98,7 @@ QString itemText(const SheetJobContext &ctx)
 struct ColumnHead {
     const char *name;
     float dx1, dx2;
-    quint8 align, unitAlign;
+    TextAlign align, unitAlign;
     bool diffUnit;
 };
 
@@ -129,21 +129,21 @@ void pointHeads(const PageAt &c, const SheetJobContext &ctx, const ColumnHead (&
 }
 
 const SheetText kStatLabels3[] = {
-    {"[基準]", 1.9f, 18.2f, 4.0f, 19.08f, 3},
-    {"仕様書の範囲", 4.1f, 18.2f, 15.3f, 19.07f, 0},
-    {"[測定結果]", 1.9f, 19.07f, 4.0f, 19.94f, 3},
-    {"測定数", 4.1f, 19.07f, 15.3f, 19.94f, 0},
-    {"平均値", 4.1f, 19.94f, 15.3f, 20.81f, 0},
-    {"設計値との差の範囲", 7.8f, 19.07f, 15.3f, 20.81f, 0},
+    {"[基準]", 1.9f, 18.2f, 4.0f, 19.08f, TextAlign::Justify},
+    {"仕様書の範囲", 4.1f, 18.2f, 15.3f, 19.07f, TextAlign::Left},
+    {"[測定結果]", 1.9f, 19.07f, 4.0f, 19.94f, TextAlign::Justify},
+    {"測定数", 4.1f, 19.07f, 15.3f, 19.94f, TextAlign::Left},
+    {"平均値", 4.1f, 19.94f, 15.3f, 20.81f, TextAlign::Left},
+    {"設計値との差の範囲", 7.8f, 19.07f, 15.3f, 20.81f, TextAlign::Left},
 };
 
 const SheetText kStatLabels5[] = {
-    {"[基準]", 1.8f, 14.0f, 4.3f, 14.5f, 4},
-    {"仕様書の範囲", 4.2f, 14.0f, 7.3f, 14.5f, 0},
-    {"[測定結果]", 1.8f, 14.7f, 4.3f, 15.2f, 4},
-    {"測定数", 4.2f, 14.7f, 7.3f, 15.2f, 0},
-    {"平均値", 4.2f, 15.4f, 7.3f, 15.9f, 0},
-    {"設計値との差の範囲", 7.5f, 15.0f, 12.3f, 15.4f, 0},
+    {"[基準]", 1.8f, 14.0f, 4.3f, 14.5f, TextAlign::JustifyInset},
+    {"仕様書の範囲", 4.2f, 14.0f, 7.3f, 14.5f, TextAlign::Left},
+    {"[測定結果]", 1.8f, 14.7f, 4.3f, 15.2f, TextAlign::JustifyInset},
+    {"測定数", 4.2f, 14.7f, 7.3f, 15.2f, TextAlign::Left},
+    {"平均値", 4.2f, 15.4f, 7.3f, 15.9f, TextAlign::Left},
+    {"設計値との差の範囲", 7.5f, 15.0f, 12.3f, 15.4f, TextAlign::Left},
 };
 
 const char *const kPoints3[3] = {"左側", "中央", "右側"};
@@ -176,7 +176,7 @@ void KaihatuTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.pen(2);
     c.box(0, 0, 16.3f, 21.6f);
     c.size(9);
-    c.text(QStringLiteral("様式（３）"), 0, 0.8f, 0.4f, 2.5f, 0.7f);
+    c.text(QStringLiteral("様式（３）"), TextAlign::Left, 0.8f, 0.4f, 2.5f, 0.7f);
     c.size(11);
     c.pen(1);
     c.hline(2.2f, 1.6f, 14.7f);
@@ -187,10 +187,10 @@ void KaihatuTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
 
     // Measurer with the seal circle.
     c.hline(4.2f, 9.6f, 15.9f);
-    c.text(QStringLiteral("測定者"), 3, 9.6f, 3.7f, 11.7f, 4.2f);
+    c.text(QStringLiteral("測定者"), TextAlign::Justify, 9.6f, 3.7f, 11.7f, 4.2f);
     c.circle(15.65f, 3.95f, 0.2f);
     c.size(8);
-    c.text(QStringLiteral("印"), 1, 15.4f, 3.65f, 15.9f, 4.2f);
+    c.text(QStringLiteral("印"), TextAlign::Center, 15.4f, 3.65f, 15.9f, 4.2f);
     c.size(11);
 
     // Table: the row at 5.56 only separates point heads from column heads.
@@ -202,46 +202,46 @@ void KaihatuTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
         else
             c.hline(y, 0.3f, 16.0f);
     }
-    c.text(QStringLiteral("測点"), 4, 0.3f, 5.0f, 2.0f, 6.12f);
+    c.text(QStringLiteral("測点"), TextAlign::JustifyInset, 0.3f, 5.0f, 2.0f, 6.12f);
 
     static const ColumnHead heads[3] = {
-        {"設計値", 0.0f, 1.5f, 4, 1, false},
-        {"測定値", 1.5f, 3.0f, 4, 1, false},
-        {"差", 3.0f, 4.1f, 1, 1, true},
+        {"設計値", 0.0f, 1.5f, TextAlign::JustifyInset, TextAlign::Center, false},
+        {"測定値", 1.5f, 3.0f, TextAlign::JustifyInset, TextAlign::Center, false},
+        {"差", 3.0f, 4.1f, TextAlign::Center, TextAlign::Center, true},
     };
     for (int p = 0; p < 3; ++p) {
         const float x0 = float(2.0 + 4.1 * p);
         c.box(x0, 5.0f, x0 + 4.1f, 17.88f);
         c.box(x0 + 1.5f, 5.56f, x0 + 3.0f, 17.88f);
-        c.text(QString::fromUtf8(kPoints3[p]), 4, x0, 5.0f, x0 + 4.1f, 5.56f);
+        c.text(QString::fromUtf8(kPoints3[p]), TextAlign::JustifyInset, x0, 5.0f, x0 + 4.1f, 5.56f);
         pointHeads(c, ctx, heads, x0, {5.56f, 5.84f, 6.12f}, 11, 9);
         c.size(11);
     }
-    c.text(QStringLiteral("監督員"), 4, 14.3f, 5.0f, 16.1f, 5.56f);
-    c.text(QStringLiteral("記事"), 4, 14.3f, 5.56f, 16.1f, 6.12f);
+    c.text(QStringLiteral("監督員"), TextAlign::JustifyInset, 14.3f, 5.0f, 16.1f, 5.56f);
+    c.text(QStringLiteral("記事"), TextAlign::JustifyInset, 14.3f, 5.56f, 16.1f, 6.12f);
 
     // Statistics frame and labels.
     c.box(0.3f, 18.2f, 1.4f, 20.81f);
-    c.wrap(QStringLiteral("記事"), 4, 0.3f, 18.2f, 1.4f, 20.81f, 1);
+    c.wrap(QStringLiteral("記事"), TextAlign::JustifyInset, 0.3f, 18.2f, 1.4f, 20.81f, TextFlow::Vertical);
     DrawSheetTexts(c, kStatLabels3);
 
     notes(c, g, ctx);
 
     c.size(14);
-    c.text(rec.KousyuMei() + QStringLiteral("測定結果表"), 3, 2.5f, 1.7f, 13.8f, 2.1f);
+    c.text(rec.KousyuMei() + QStringLiteral("測定結果表"), TextAlign::Justify, 2.5f, 1.7f, 13.8f, 2.1f);
 
     // Header values: item and detail fitted to 3.7 cm.
     auto fitted = [&](const QString &t, float y1) {
         c.size(11);
         c.size(c.fit(t, 3.7));
-        c.text(t, 3, 2.8f, y1, 6.7f, y1 + 0.5f);
+        c.text(t, TextAlign::Justify, 2.8f, y1, 6.7f, y1 + 0.5f);
     };
     fitted(itemText(ctx), detail ? 3.2f : 3.7f);
     if (detail)
         fitted(rec.SaimokuMei, 3.9f);
     c.size(11);
     if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, 1, 12.0f, 3.7f, 15.3f, 4.2f);
+        c.text(rec.Shimei->sokuteisya, TextAlign::Center, 12.0f, 3.7f, 15.3f, 4.2f);
 
     statistics(c, g, rec);
 }
@@ -255,7 +255,7 @@ void KaihatuTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
     c.pen(2);
     c.box(0, 0, 25.5f, 16.3f);
     c.size(9);
-    c.text(QStringLiteral("様式（３）"), 0, 0.5f, 0.1f, 2.5f, 0.5f);
+    c.text(QStringLiteral("様式（３）"), TextAlign::Left, 0.5f, 0.1f, 2.5f, 0.5f);
     c.size(11);
     c.pen(1);
     c.hline(1.3f, 7.5f, 17.6f);
@@ -266,16 +266,16 @@ void KaihatuTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
 
     // Measurer with the seal circle.
     c.hline(2.5f, 19.8f, 25.3f);
-    c.text(QStringLiteral("測定者"), 3, 19.8f, 2.0f, 21.3f, 2.5f);
+    c.text(QStringLiteral("測定者"), TextAlign::Justify, 19.8f, 2.0f, 21.3f, 2.5f);
     c.circle(25.05f, 2.3f, 0.2f);
     c.size(7);
-    c.text(QStringLiteral("印"), 1, 24.9f, 2.15f, 25.2f, 2.45f);
+    c.text(QStringLiteral("印"), TextAlign::Center, 24.9f, 2.15f, 25.2f, 2.45f);
     c.size(11);
 
     // Table and the statistics frame.
     c.box(0.2f, 3.0f, 25.3f, 13.5f);
     c.box(0.2f, 13.8f, 1.2f, 16.0f);
-    c.wrap(QStringLiteral("記事"), 4, 0.2f, 13.8f, 1.2f, 16.0f, 1);
+    c.wrap(QStringLiteral("記事"), TextAlign::JustifyInset, 0.2f, 13.8f, 1.2f, 16.0f, TextFlow::Vertical);
     c.hline(4.1f, 0.2f, 25.3f);
     for (int k = 1; k <= 17; ++k)
         c.hline(float(4.1 + kH5 * k), 0.2f, 25.3f);
@@ -287,14 +287,15 @@ void KaihatuTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
 
     c.size(10);
     for (int p = 0; p < 5; ++p)
-        c.text(QString::fromUtf8(kPoints5[p]), 4, float(2.0 + 4.2 * p), 3.0f, float(6.2 + 4.2 * p), 3.55f);
-    c.text(QStringLiteral("測点"), 4, 0.2f, 3.0f, 2.0f, 4.1f);
-    c.text(QStringLiteral("監督員記事"), 4, 23.0f, 3.0f, 25.3f, 4.1f);
+        c.text(QString::fromUtf8(kPoints5[p]), TextAlign::JustifyInset, float(2.0 + 4.2 * p), 3.0f,
+               float(6.2 + 4.2 * p), 3.55f);
+    c.text(QStringLiteral("測点"), TextAlign::JustifyInset, 0.2f, 3.0f, 2.0f, 4.1f);
+    c.text(QStringLiteral("監督員記事"), TextAlign::JustifyInset, 23.0f, 3.0f, 25.3f, 4.1f);
 
     static const ColumnHead heads[3] = {
-        {"設計値", 0.0f, 1.5f, 4, 1, false},
-        {"測定値", 1.5f, 3.0f, 4, 1, false},
-        {"差", 3.0f, 4.2f, 4, 1, true},
+        {"設計値", 0.0f, 1.5f, TextAlign::JustifyInset, TextAlign::Center, false},
+        {"測定値", 1.5f, 3.0f, TextAlign::JustifyInset, TextAlign::Center, false},
+        {"差", 3.0f, 4.2f, TextAlign::JustifyInset, TextAlign::Center, true},
     };
     for (int p = 0; p < 5; ++p) {
         const float x0 = float(2.0 + 4.2 * p);
@@ -304,7 +305,7 @@ void KaihatuTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
     DrawSheetTexts(c, kStatLabels5);
 
     c.size(14);
-    c.text(rec.KousyuMei() + QStringLiteral("測定結果表"), 3, 8.0f, 0.8f, 17.1f, 1.2f);
+    c.text(rec.KousyuMei() + QStringLiteral("測定結果表"), TextAlign::Justify, 8.0f, 0.8f, 17.1f, 1.2f);
 
     // Header values: fitted to 4.8 cm in the detail variant only.
     c.size(11);
@@ -312,14 +313,14 @@ void KaihatuTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
         for (const auto &[t, y1] : {std::pair{itemText(ctx), 1.5f}, std::pair{rec.SaimokuMei, 2.3f}}) {
             c.size(11);
             c.size(c.fit(t, 4.8));
-            c.text(t, 0, 3.2f, y1, 8.2f, y1 + 0.5f);
+            c.text(t, TextAlign::Left, 3.2f, y1, 8.2f, y1 + 0.5f);
         }
     } else {
-        c.text(itemText(ctx), 0, 3.2f, 2.0f, 8.2f, 2.5f);
+        c.text(itemText(ctx), TextAlign::Left, 3.2f, 2.0f, 8.2f, 2.5f);
     }
     c.size(11);
     if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, 0, 21.5f, 2.0f, 24.7f, 2.5f);
+        c.text(rec.Shimei->sokuteisya, TextAlign::Left, 21.5f, 2.0f, 24.7f, 2.5f);
 
     statistics(c, g, rec);
     notes(c, g, ctx);
@@ -344,14 +345,14 @@ const SheetLayoutDef &KaihatuTakasaLayout()
         d.remarkX1 = 14.3f;
         d.remarkX2 = 16.0f;
         d.remarkEveryPage = true;
-        d.cells.push_back({K::Label, 2, 0.32f, 1.95f, 0});
+        d.cells.push_back({K::Label, 2, 0.32f, 1.95f, TextAlign::Left});
         for (int p = 0; p < 3; ++p) {
             const float x0 = float(2.0 + 4.1 * p);
-            d.cells.push_back({K::Design, 4 + 3 * p, x0, x0 + 1.45f, 2});
-            d.cells.push_back({K::Measured, 5 + 3 * p, x0 + 1.5f, x0 + 2.95f, 2});
-            d.cells.push_back({K::Difference, 6 + 3 * p, x0 + 3.0f, x0 + 4.05f, 2});
+            d.cells.push_back({K::Design, 4 + 3 * p, x0, x0 + 1.45f, TextAlign::Right});
+            d.cells.push_back({K::Measured, 5 + 3 * p, x0 + 1.5f, x0 + 2.95f, TextAlign::Right});
+            d.cells.push_back({K::Difference, 6 + 3 * p, x0 + 3.0f, x0 + 4.05f, TextAlign::Right});
         }
-        d.cells.push_back({K::Remark, 13, 14.3f, 16.0f, 1});
+        d.cells.push_back({K::Remark, 13, 14.3f, 16.0f, TextAlign::Center});
         d.frame = KaihatuTakasaForm;
         return d;
     }();
@@ -378,18 +379,18 @@ const SheetLayoutDef &KaihatuTakasa5Layout()
         d.remarkX2 = 25.4f;
         d.remarkEveryPage = true;
         // Stacked label: a small prefix above the field.
-        SheetCellDef prefix{K::LabelPrefix, 2, 0.25f, 2.0f, 0, 0.0f, 0.5f};
+        SheetCellDef prefix{K::LabelPrefix, 2, 0.25f, 2.0f, TextAlign::Left, 0.0f, 0.5f};
         prefix.size = 8;
-        SheetCellDef field{K::LabelField, 2, 0.25f, 2.0f, 0, float(kH5 / 2 - 0.05), -1.0f, true};
+        SheetCellDef field{K::LabelField, 2, 0.25f, 2.0f, TextAlign::Left, float(kH5 / 2 - 0.05), -1.0f, true};
         field.size = 10;
         d.cells = {prefix, field};
         for (int p = 0; p < 5; ++p) {
             const float x0 = float(2.0 + 4.2 * p);
-            d.cells.push_back({K::Design, 4 + 3 * p, x0, x0 + 1.45f, 2});
-            d.cells.push_back({K::Measured, 5 + 3 * p, x0 + 1.5f, x0 + 2.95f, 2});
-            d.cells.push_back({K::Difference, 6 + 3 * p, x0 + 3.0f, x0 + 4.15f, 2});
+            d.cells.push_back({K::Design, 4 + 3 * p, x0, x0 + 1.45f, TextAlign::Right});
+            d.cells.push_back({K::Measured, 5 + 3 * p, x0 + 1.5f, x0 + 2.95f, TextAlign::Right});
+            d.cells.push_back({K::Difference, 6 + 3 * p, x0 + 3.0f, x0 + 4.15f, TextAlign::Right});
         }
-        d.cells.push_back({K::Remark, 19, 23.0f, 25.4f, 1});
+        d.cells.push_back({K::Remark, 19, 23.0f, 25.4f, TextAlign::Center});
         d.frame = KaihatuTakasa5Form;
         return d;
     }();

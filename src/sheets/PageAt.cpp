@@ -19,20 +19,20 @@ void PageAt::circle(double x, double y, double r) const
     DrawCirclePL(PL, float(x0 + x), float(y0 + y), float(r));
 }
 
-void PageAt::text(const QString &t, int align, double x1, double y1, double x2, double y2, int tate) const
+void PageAt::text(const QString &t, TextAlign align, double x1, double y1, double x2, double y2,
+                  TextFlow flow) const
 {
     if (t.isEmpty())
         return;
-    DrawTextBoxPL(PL, t, quint8(align), float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2),
-                  quint8(tate));
+    DrawTextBoxPL(PL, t, align, float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2), flow);
 }
 
-void PageAt::wrap(const QString &t, int align, double x1, double y1, double x2, double y2, int tate) const
+void PageAt::wrap(const QString &t, TextAlign align, double x1, double y1, double x2, double y2,
+                  TextFlow flow) const
 {
     if (t.isEmpty())
         return;
-    DrawTextWrapPL(PL, t, quint8(align), float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2),
-                   quint8(tate));
+    DrawTextWrapPL(PL, t, align, float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2), flow);
 }
 
 double PageAt::fit(const QString &t, double width) const

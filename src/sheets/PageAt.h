@@ -3,6 +3,7 @@
 // origin is added here.
 #pragma once
 
+#include "Print.h"
 #include "plPrev.h"
 
 #include <QString>
@@ -16,11 +17,11 @@ struct PageAt {
     void vline(double x, double y1, double y2) const { line(x, y1, x, y2); }
     void box(double x1, double y1, double x2, double y2) const;
     void circle(double x, double y, double r) const;
-    // DrawTextBoxPL / DrawTextWrapPL (align 0 left/top, 1 centre, 2 right,
-    // 3 spread, 4 spread with an inset; tate 1 vertical). An empty text
-    // draws nothing.
-    void text(const QString &t, int align, double x1, double y1, double x2, double y2, int tate = 0) const;
-    void wrap(const QString &t, int align, double x1, double y1, double x2, double y2, int tate = 0) const;
+    // DrawTextBoxPL / DrawTextWrapPL. An empty text draws nothing.
+    void text(const QString &t, TextAlign align, double x1, double y1, double x2, double y2,
+              TextFlow flow = TextFlow::Horizontal) const;
+    void wrap(const QString &t, TextAlign align, double x1, double y1, double x2, double y2,
+              TextFlow flow = TextFlow::Horizontal) const;
     void size(double pt) const { PL.SetFontSize(pt); }
     void pen(int w) const { PL.SetPenWidth(w); }
     // Font size at which t fits width cm, searched from the current size.

@@ -39,8 +39,8 @@ double verticalLength(const TplPrev &PL, const QString &text)
     return t;
 }
 
-void textByAlign(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, float X2, float Y2);
-void wrap(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, float X2, float Y2, quint8 Tate);
+void textByAlign(TplPrev &PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2, float Y2);
+void wrap(TplPrev &PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2, float Y2, TextFlow Flow);
 
 // Decimal split: integer part in the lower half at the left, the fraction
 // (from the ".") smaller in the upper half at the right.
@@ -54,59 +54,59 @@ void decimalSplit(TplPrev &PL, const QString &Text, float X1, float Y1, float X2
     const QString fraction = p < 0 ? Text : Text.mid(p);
 
     PL.SetFontSize(FitFontSizePL(PL, intPart, width));
-    wrap(PL, intPart, 0, X1, m, X2, Y2, 0);
+    wrap(PL, intPart, TextAlign::Left, X1, m, X2, Y2, TextFlow::Horizontal);
 
     PL.SetFontSize(s * 0.8);
     PL.SetFontSize(FitFontSizePL(PL, fraction + QStringLiteral(" "), width));
-    wrap(PL, fraction, 2, X1, Y1, X2, m, 0);
+    wrap(PL, fraction, TextAlign::Right, X1, Y1, X2, m, TextFlow::Horizontal);
 
     PL.SetFontSize(s);
 }
 
 // One horizontal line placed by Align (no breaking).
-void textByAlign(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, float X2, float Y2)
+void textByAlign(TplPrev &PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2, float Y2)
 {
     const int y1 = PLUnitY(Y1), y2 = PLUnitY(Y2);
     switch (Align) {
-    case 0: PL.TextRectLC(PLUnitX(X1), PLUnitX(X2), y1, y2, Text); break;
-    case 1: PL.TextRectCC(PLUnitX(X1), PLUnitX(X2), y1, y2, Text); break;
-    case 2: {
+    case TextAlign::Left: PL.TextRectLC(PLUnitX(X1), PLUnitX(X2), y1, y2, Text); break;
+    case TextAlign::Center: PL.TextRectCC(PLUnitX(X1), PLUnitX(X2), y1, y2, Text); break;
+    case TextAlign::Right: {
         const double w = widthCm(PL, Text);
         PL.TextRectRC(PLUnitX(float(double(X2) - w)), PLUnitX(X2), y1, y2, Text);
         break;
     }
-    case 3: PL.TextRectJust(PLUnitX(X1), PLUnitX(X2), y1, y2, Text); break;
-    case 4: {
+    case TextAlign::Justify: PL.TextRectJust(PLUnitX(X1), PLUnitX(X2), y1, y2, Text); break;
+    case TextAlign::JustifyInset: {
         const double d = (double(X2) - double(X1)) * 0.1;
         PL.TextRectJust(PLUnitX(float(double(X1) + d)), PLUnitX(float(double(X2) - d)), y1, y2, Text);
         break;
     }
-    case 5: decimalSplit(PL, Text, X1, Y1, X2, Y2); break;
-    default: break;
+    case TextAlign::DecimalSplit: decimalSplit(PL, Text, X1, Y1, X2, Y2); break;
+    default: break;   // no such alignment
     }
 }
 
 // Parts in equal horizontal strips, top to bottom.
-void strips(TplPrev &PL, const QStringList &parts, quint8 Align, float X1, float Y1, float X2, float Y2,
-            quint8 Tate)
+void strips(TplPrev &PL, const QStringList &parts, TextAlign Align, float X1, float Y1, float X2, float Y2,
+            TextFlow Flow)
 {
     const int n = int(parts.size());
     const double h = (double(Y2) - double(Y1)) / n;
     for (int i = 0; i < n; ++i)
-        wrap(PL, parts[i], Align, X1, float(double(Y1) + i * h), X2, float(double(Y1) + (i + 1) * h), Tate);
+        wrap(PL, parts[i], Align, X1, float(double(Y1) + i * h), X2, float(double(Y1) + (i + 1) * h), Flow);
 }
 
-void wrap(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, float X2, float Y2, quint8 Tate)
+void wrap(TplPrev &PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2, float Y2, TextFlow Flow)
 {
     const QStringList parts = Text.split(kSeparator);
     if (parts.size() >= 2) {
-        strips(PL, parts, Align, X1, Y1, X2, Y2, Tate);
+        strips(PL, parts, Align, X1, Y1, X2, Y2, Flow);
         return;
     }
-    if (Tate == 0) {
+    if (Flow == TextFlow::Horizontal) {
         const double box = double(X2) - double(X1);
         const double w = widthCm(PL, Text);
-        if (w > box && Align != 5) {
+        if (w > box && Align != TextAlign::DecimalSplit) {
             QStringList lines;
             QString line;
             double a = 0;
@@ -130,28 +130,28 @@ void wrap(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, fl
                 textByAlign(PL, Text, Align, X1, Y1, X2, Y2);
                 return;
             }
-            strips(PL, lines, Align, X1, Y1, X2, Y2, 0);
+            strips(PL, lines, Align, X1, Y1, X2, Y2, TextFlow::Horizontal);
             return;
         }
         textByAlign(PL, Text, Align, X1, Y1, X2, Y2);
         return;
     }
-    if (Tate == 1) {
-        if (Align <= 2) {
+    if (Flow == TextFlow::Vertical) {
+        if (Align == TextAlign::Top || Align == TextAlign::Center || Align == TextAlign::Bottom) {
             const double T = verticalLength(PL, Text);
             double y = Y1;
-            if (Align == 1)
+            if (Align == TextAlign::Center)
                 y = double(Y1) + ((double(Y2) - double(Y1)) - T) / 2.0;
-            else if (Align == 2)
+            else if (Align == TextAlign::Bottom)
                 y = double(Y2) - T;
             for (const QString &c : plmetrics::characters(Text)) {
                 const double x = double(X1) + ((double(X2) - double(X1)) - widthCm(PL, c)) / 2.0;
                 PL.TextOut(PLUnitX(float(x)), PLUnitY(float(y)), c);
                 y += heightCm(PL, c);
             }
-        } else if (Align == 3) {
+        } else if (Align == TextAlign::Justify) {
             PL.TextRectJustTate(PLUnitX(X1), PLUnitX(X2), PLUnitY(Y1), PLUnitY(Y2), Text);
-        } else if (Align == 4) {
+        } else if (Align == TextAlign::JustifyInset) {
             const double d = (double(Y2) - double(Y1)) * 0.1;
             PL.TextRectJustTate(PLUnitX(X1), PLUnitX(X2), PLUnitY(float(double(Y1) + d)),
                                 PLUnitY(float(double(Y2) - d)), Text);
@@ -249,34 +249,34 @@ double FitFontSizePL(TplPrev &PL, const QString &Text, double Width)
     return result;
 }
 
-void DrawTextWrapPL(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, float X2, float Y2,
-                    quint8 Tate, float)
+void DrawTextWrapPL(TplPrev &PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2, float Y2,
+                    TextFlow Flow, float)
 {
-    wrap(PL, Text, Align, X1, Y1, X2, Y2, Tate);
+    wrap(PL, Text, Align, X1, Y1, X2, Y2, Flow);
 }
 
-void DrawTextBoxPL(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, float X2, float Y2,
-                   quint8 Tate, float)
+void DrawTextBoxPL(TplPrev &PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2, float Y2,
+                   TextFlow Flow, float)
 {
     const int sep = Text.indexOf(kSeparator);
     if (sep >= 0) {
-        if (Tate == 1) {
+        if (Flow == TextFlow::Vertical) {
             const float mid = float((double(X1) + double(X2)) / 2.0);
-            wrap(PL, Text.left(sep), Align, X1, Y1, mid, Y2, 1);
-            wrap(PL, Text.mid(sep + kSeparator.size()), Align, mid, Y1, X2, Y2, 1);
-        } else if (Tate == 0) {
-            strips(PL, Text.split(kSeparator), Align, X1, Y1, X2, Y2, 0);
+            wrap(PL, Text.left(sep), Align, X1, Y1, mid, Y2, TextFlow::Vertical);
+            wrap(PL, Text.mid(sep + kSeparator.size()), Align, mid, Y1, X2, Y2, TextFlow::Vertical);
+        } else if (Flow == TextFlow::Horizontal) {
+            strips(PL, Text.split(kSeparator), Align, X1, Y1, X2, Y2, TextFlow::Horizontal);
         }
         return;
     }
-    if (Tate == 0) {
+    if (Flow == TextFlow::Horizontal) {
         if (double(X2) - double(X1) >= widthCm(PL, Text))
-            wrap(PL, Text, Align, X1, Y1, X2, Y2, 0);
+            wrap(PL, Text, Align, X1, Y1, X2, Y2, TextFlow::Horizontal);
         else
             PL.TextRectJust(PLUnitX(X1), PLUnitX(X2), PLUnitY(Y1), PLUnitY(Y2), Text);
-    } else if (Tate == 1) {
+    } else if (Flow == TextFlow::Vertical) {
         if (double(Y2) - double(Y1) >= verticalLength(PL, Text))
-            wrap(PL, Text, Align, X1, Y1, X2, Y2, 1);
+            wrap(PL, Text, Align, X1, Y1, X2, Y2, TextFlow::Vertical);
         else
             PL.TextRectJustTate(PLUnitX(X1), PLUnitX(X2), PLUnitY(Y1), PLUnitY(Y2), Text);
     }

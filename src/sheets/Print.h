@@ -8,11 +8,8 @@
 // product formed in extended precision from the single value, so 2.3 cm
 // (2.2999999523 as a float) becomes 229 and 5.4 cm becomes 540.
 //
-// Text boxes: Align 0 left, 1 centred, 2 right, 3 justified, 4 justified
-// with a tenth of the width as inset, 5 decimal split (horizontal only);
-// vertical mode (Tate 1): 0 top, 1 centre, 2 bottom, 3/4 justified over the
-// height. Tate other than 0/1 draws nothing. "\\" (two backslashes) in a
-// text splits it into parts.
+// Text boxes: placed by a TextAlign in a TextFlow; "\\" (two backslashes)
+// in a text splits it into parts.
 //
 // Every operation exists with and without the trailing Scale argument
 // (ignored), and for a component given by reference or by pointer (a null
@@ -23,6 +20,25 @@
 
 #include <QString>
 #include <QtGlobal>
+
+// Vertical text puts the characters one under the other, each centred in
+// the box's width.
+enum class TextFlow : quint8 { Horizontal, Vertical };
+
+// Where a text sits in its box. Left/Top and Right/Bottom are one value
+// each: the start and end of the line in either flow. Other values draw
+// nothing.
+enum class TextAlign : quint8 {
+    Left,
+    Top = Left,
+    Center,
+    Right,
+    Bottom = Right,
+    Justify,        // spread over the box's length
+    JustifyInset,   // spread, a tenth of the length in from either end
+    DecimalSplit,   // horizontal only: integer part low at the left, the
+                    // fraction smaller high at the right
+};
 
 // Centimetres → component units (0.1 mm).
 int PLUnitX(float v);
@@ -44,11 +60,11 @@ void DrawTextSpecialPL(TplPrev &PL, int Angle, int WidthPct, float X, float Y, c
 // the component's size is left unchanged.
 double FitFontSizePL(TplPrev &PL, const QString &Text, double Width);
 // Text in the box; too wide → broken into lines.
-void DrawTextWrapPL(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, float X2,
-                    float Y2, quint8 Tate, float Scale = 1.0f);
+void DrawTextWrapPL(TplPrev &PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2,
+                    float Y2, TextFlow Flow, float Scale = 1.0f);
 // Text in the box; too wide (too long, vertical) → condensed into the box.
-void DrawTextBoxPL(TplPrev &PL, const QString &Text, quint8 Align, float X1, float Y1, float X2,
-                   float Y2, quint8 Tate, float Scale = 1.0f);
+void DrawTextBoxPL(TplPrev &PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2,
+                   float Y2, TextFlow Flow, float Scale = 1.0f);
 
 // Text metrics on the component: the font size becomes
 // Trunc(Trunc(size) × Factor) (and stays so); the width or height of Text in cm.
@@ -74,12 +90,12 @@ inline void DrawTextSpecialPL(TplPrev *PL, int Angle, int WidthPct, float X, flo
 { if (PL) DrawTextSpecialPL(*PL, Angle, WidthPct, X, Y, Text); }
 inline double FitFontSizePL(TplPrev *PL, const QString &Text, double Width)
 { return PL ? FitFontSizePL(*PL, Text, Width) : 0.0; }
-inline void DrawTextWrapPL(TplPrev *PL, const QString &Text, quint8 Align, float X1, float Y1, float X2,
-                           float Y2, quint8 Tate, float Scale = 1.0f)
-{ if (PL) DrawTextWrapPL(*PL, Text, Align, X1, Y1, X2, Y2, Tate, Scale); }
-inline void DrawTextBoxPL(TplPrev *PL, const QString &Text, quint8 Align, float X1, float Y1, float X2,
-                          float Y2, quint8 Tate, float Scale = 1.0f)
-{ if (PL) DrawTextBoxPL(*PL, Text, Align, X1, Y1, X2, Y2, Tate, Scale); }
+inline void DrawTextWrapPL(TplPrev *PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2,
+                           float Y2, TextFlow Flow, float Scale = 1.0f)
+{ if (PL) DrawTextWrapPL(*PL, Text, Align, X1, Y1, X2, Y2, Flow, Scale); }
+inline void DrawTextBoxPL(TplPrev *PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2,
+                          float Y2, TextFlow Flow, float Scale = 1.0f)
+{ if (PL) DrawTextBoxPL(*PL, Text, Align, X1, Y1, X2, Y2, Flow, Scale); }
 inline double PreviewTextWidth(TplPrev *PL, const QString &Text, double Factor)
 { return PL ? PreviewTextWidth(*PL, Text, Factor) : 0.0; }
 inline double PreviewTextHeight(TplPrev *PL, const QString &Text, double Factor)

@@ -18,7 +18,7 @@ void BeginSheet(const PageAt &c);
 struct SheetText {
     const char *text;
     float x1, y1, x2, y2;
-    quint8 align;
+    TextAlign align;
     double size = 0;
 };
 void DrawSheetTexts(const PageAt &c, const SheetText *texts, int n);

@@ -49,6 +49,10 @@ QStringList bare(const QStringList &lines)
 
 QString q(const QString &t) { return QLatin1Char('"') + t + QLatin1Char('"'); }
 
+// The alignments that place one line of text.
+const TextAlign kLineAligns[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right, TextAlign::Justify,
+                                 TextAlign::JustifyInset};
+
 // Metrics at a given size, in the component's units.
 struct Metrics {
     TplPrev pl;
@@ -139,14 +143,19 @@ TEST(PrintFigures, TextSpecialAtTheConvertedPoint)
 TEST(PrintText, SeparatorSplitsTheBoxIntoStrips)
 {
     // Box 1..3 × 1..2: A in the upper half, B in the lower half.
-    EXPECT_EQ(bare(draw([](TplPrev &pl) { DrawTextBoxPL(pl, QStringLiteral("A\\\\B"), 1, 1.0, 1.0, 3.0, 2.0, 0); })),
+    const auto centred = [](const QString &t) {
+        return bare(draw([&](TplPrev &pl) {
+            DrawTextBoxPL(pl, t, TextAlign::Center, 1.0, 1.0, 3.0, 2.0, TextFlow::Horizontal);
+        }));
+    };
+    EXPECT_EQ(centred(QStringLiteral("A\\\\B")),
               (QStringList{"TextRectCC 100 300 100 150 \"A\"", "TextRectCC 100 300 150 200 \"B\""}));
     // Trailing separator: the lower strip stays empty.
-    EXPECT_EQ(bare(draw([](TplPrev &pl) { DrawTextBoxPL(pl, QStringLiteral("A\\\\"), 1, 1.0, 1.0, 3.0, 2.0, 0); })),
-              (QStringList{"TextRectCC 100 300 100 150 \"A\""}));
+    EXPECT_EQ(centred(QStringLiteral("A\\\\")), (QStringList{"TextRectCC 100 300 100 150 \"A\""}));
     // Three parts through the wrapping form.
     EXPECT_EQ(bare(draw([](TplPrev &pl) {
-                  DrawTextWrapPL(pl, QStringLiteral("a\\\\b\\\\c"), 0, 0.0, 0.0, 3.0, 3.0, 0);
+                  DrawTextWrapPL(pl, QStringLiteral("a\\\\b\\\\c"), TextAlign::Left, 0.0, 0.0, 3.0, 3.0,
+                                 TextFlow::Horizontal);
               })),
               (QStringList{"TextRectLC 0 300 0 100 \"a\"", "TextRectLC 0 300 100 200 \"b\"",
                            "TextRectLC 0 300 200 300 \"c\""}));
@@ -156,7 +165,7 @@ TEST(PrintText, VerticalTextWithSeparatorUsesTheTwoHalves)
 {
     Metrics m(10);
     const QStringList ops = bare(draw([](TplPrev &pl) {
-        DrawTextBoxPL(pl, QStringLiteral("上下\\\\左右"), 0, 1.0, 1.0, 3.0, 5.0, 1);
+        DrawTextBoxPL(pl, QStringLiteral("上下\\\\左右"), TextAlign::Top, 1.0, 1.0, 3.0, 5.0, TextFlow::Vertical);
     }));
     ASSERT_EQ(ops.size(), 4);
     const int h = m.h();
@@ -167,8 +176,10 @@ TEST(PrintText, VerticalTextWithSeparatorUsesTheTwoHalves)
     EXPECT_EQ(ops[1], QStringLiteral("TextOut %1 %2 %3").arg(x(1.0, 2.0, "下")).arg(PLUnitY(float(1.0 + h / 100.0))).arg(q("下")));
     EXPECT_EQ(ops[2], QStringLiteral("TextOut %1 100 %2").arg(x(2.0, 3.0, "左")).arg(q("左")));
     EXPECT_EQ(ops[3], QStringLiteral("TextOut %1 %2 %3").arg(x(2.0, 3.0, "右")).arg(PLUnitY(float(1.0 + h / 100.0))).arg(q("右")));
-    // Any other vertical code with a separator draws nothing.
-    EXPECT_TRUE(draw([](TplPrev &pl) { DrawTextBoxPL(pl, QStringLiteral("上\\\\下"), 0, 1.0, 1.0, 3.0, 5.0, 2); }).isEmpty());
+    // A flow outside the names with a separator draws nothing.
+    EXPECT_TRUE(draw([](TplPrev &pl) {
+        DrawTextBoxPL(pl, QStringLiteral("上\\\\下"), TextAlign::Top, 1.0, 1.0, 3.0, 5.0, static_cast<TextFlow>(2));
+    }).isEmpty());
 }
 
 TEST(PrintText, TooWideTextIsCondensedByTheBoxAndBrokenByTheWrap)
@@ -177,23 +188,25 @@ TEST(PrintText, TooWideTextIsCondensedByTheBoxAndBrokenByTheWrap)
     Metrics m(10);
     const double w = m.w(text) / 100.0;
     const float x1 = 1.0f, x2 = float(1.0 + w - 1.0), y1 = 2.0f, y2 = 3.0f;
-    for (quint8 align : {0, 1, 2, 3, 4}) {
-        const QStringList box = bare(draw([&](TplPrev &pl) { DrawTextBoxPL(pl, text, align, x1, y1, x2, y2, 0); }));
+    for (TextAlign align : kLineAligns) {
+        const QStringList box =
+            bare(draw([&](TplPrev &pl) { DrawTextBoxPL(pl, text, align, x1, y1, x2, y2, TextFlow::Horizontal); }));
         EXPECT_EQ(box, QStringList(QStringLiteral("TextRectJust %1 %2 200 300 %3").arg(PLUnitX(x1)).arg(PLUnitX(x2)).arg(q(text))))
             << int(align);
     }
     const char *kinds[] = {"TextRectLC", "TextRectCC", "TextRectRC"};
-    for (quint8 align : {0, 1, 2}) {
-        const QStringList ops = bare(draw([&](TplPrev &pl) { DrawTextWrapPL(pl, text, align, x1, y1, x2, y2, 0); }));
+    for (TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right}) {
+        const QStringList ops =
+            bare(draw([&](TplPrev &pl) { DrawTextWrapPL(pl, text, align, x1, y1, x2, y2, TextFlow::Horizontal); }));
         ASSERT_EQ(ops.size(), 2) << int(align);
         QString joined;
         for (int i = 0; i < 2; ++i) {
             const QStringList f = ops[i].split(QLatin1Char(' '));
-            EXPECT_EQ(f[0], QLatin1String(kinds[align]));
+            EXPECT_EQ(f[0], QLatin1String(kinds[int(align)]));
             EXPECT_EQ(f[3], QString::number(i == 0 ? 200 : 250)) << ops[i].toStdString();
             EXPECT_EQ(f[4], QString::number(i == 0 ? 250 : 300)) << ops[i].toStdString();
             joined += f[5].mid(1, f[5].size() - 2);
-            if (align == 2) {
+            if (align == TextAlign::Right) {
                 EXPECT_EQ(f[2], QString::number(PLUnitX(x2)));
             }
         }
@@ -206,23 +219,31 @@ TEST(PrintText, AlignmentsOfAFittingText)
     const QString text = QStringLiteral("測点");
     Metrics m(10);
     const double w = m.w(text) / 100.0;
-    struct Case { quint8 align; QString op; };
+    struct Case { TextAlign align; QString op; };
     const Case cases[] = {
-        {0, "TextRectLC 100 300 100 200"},
-        {1, "TextRectCC 100 300 100 200"},
-        {2, QStringLiteral("TextRectRC %1 300 100 200").arg(PLUnitX(float(3.0 - w)))},   // right end on X2
-        {3, "TextRectJust 100 300 100 200"},
-        {4, "TextRectJust 120 279 100 200"},   // inset 0.2 each side (2.8 is 2.7999999 as a float)
+        {TextAlign::Left, "TextRectLC 100 300 100 200"},
+        {TextAlign::Center, "TextRectCC 100 300 100 200"},
+        {TextAlign::Right, QStringLiteral("TextRectRC %1 300 100 200").arg(PLUnitX(float(3.0 - w)))},   // right end on X2
+        {TextAlign::Justify, "TextRectJust 100 300 100 200"},
+        // inset 0.2 each side (2.8 is 2.7999999 as a float)
+        {TextAlign::JustifyInset, "TextRectJust 120 279 100 200"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(bare(draw([&](TplPrev &pl) { DrawTextBoxPL(pl, text, c.align, 1.0, 1.0, 3.0, 2.0, 0); })),
-                  QStringList(c.op + " " + q(text))) << int(c.align);
+        const QStringList ops =
+            bare(draw([&](TplPrev &pl) { DrawTextBoxPL(pl, text, c.align, 1.0, 1.0, 3.0, 2.0, TextFlow::Horizontal); }));
+        EXPECT_EQ(ops, QStringList(c.op + " " + q(text))) << int(c.align);
     }
-    // Codes above 5 and vertical codes above 4 draw nothing; so does an empty text.
-    EXPECT_TRUE(draw([&](TplPrev &pl) { DrawTextBoxPL(pl, text, 6, 1.0, 1.0, 3.0, 2.0, 0); }).isEmpty());
-    EXPECT_TRUE(draw([&](TplPrev &pl) { DrawTextWrapPL(pl, text, 5, 1.0, 1.0, 3.0, 9.0, 1); }).isEmpty());
-    EXPECT_TRUE(draw([&](TplPrev &pl) { DrawTextBoxPL(pl, text, 0, 1.0, 1.0, 3.0, 2.0, 3); }).isEmpty());
-    EXPECT_TRUE(draw([&](TplPrev &pl) { DrawTextBoxPL(pl, QString(), 1, 1.0, 1.0, 3.0, 2.0, 0); }).isEmpty());
+    // Values outside the names and a vertical decimal split draw nothing; so
+    // does an empty text.
+    const auto nothing = [&](const QString &t, TextAlign align, TextFlow flow) {
+        return draw([&](TplPrev &pl) { DrawTextBoxPL(pl, t, align, 1.0, 1.0, 3.0, 2.0, flow); }).isEmpty();
+    };
+    EXPECT_TRUE(nothing(text, static_cast<TextAlign>(6), TextFlow::Horizontal));
+    EXPECT_TRUE(draw([&](TplPrev &pl) {
+        DrawTextWrapPL(pl, text, TextAlign::DecimalSplit, 1.0, 1.0, 3.0, 9.0, TextFlow::Vertical);
+    }).isEmpty());
+    EXPECT_TRUE(nothing(text, TextAlign::Left, static_cast<TextFlow>(3)));
+    EXPECT_TRUE(nothing(QString(), TextAlign::Center, TextFlow::Horizontal));
 }
 
 TEST(PrintText, VerticalTextPlacedByAlign)
@@ -232,15 +253,19 @@ TEST(PrintText, VerticalTextPlacedByAlign)
     const double h = m.h() / 100.0;
     const double t = 3 * h;   // fits a 2 cm box
     ASSERT_LT(t, 2.0);
-    struct Case { quint8 align; double top; };
-    for (const Case &c : {Case{0, 1.0}, Case{1, 1.0 + (2.0 - t) / 2}, Case{2, 3.0 - t}}) {
+    const auto vertical = [&](TextAlign align, float y2, bool box) {
+        return bare(draw([&](TplPrev &pl) {
+            if (box)
+                DrawTextBoxPL(pl, text, align, 1.0, 1.0, 2.0, y2, TextFlow::Vertical);
+            else
+                DrawTextWrapPL(pl, text, align, 1.0, 1.0, 2.0, y2, TextFlow::Vertical);
+        }));
+    };
+    struct Case { TextAlign align; double top; };
+    for (const Case &c : {Case{TextAlign::Top, 1.0}, Case{TextAlign::Center, 1.0 + (2.0 - t) / 2},
+                          Case{TextAlign::Bottom, 3.0 - t}}) {
         for (bool box : {false, true}) {
-            const QStringList ops = bare(draw([&](TplPrev &pl) {
-                if (box)
-                    DrawTextBoxPL(pl, text, c.align, 1.0, 1.0, 2.0, 3.0, 1);
-                else
-                    DrawTextWrapPL(pl, text, c.align, 1.0, 1.0, 2.0, 3.0, 1);
-            }));
+            const QStringList ops = vertical(c.align, 3.0f, box);
             ASSERT_EQ(ops.size(), 3);
             double y = c.top;
             for (int i = 0; i < 3; ++i) {
@@ -253,12 +278,12 @@ TEST(PrintText, VerticalTextPlacedByAlign)
         }
     }
     // Justified over the height, and with a tenth of the height as inset.
-    EXPECT_EQ(bare(draw([&](TplPrev &pl) { DrawTextWrapPL(pl, text, 3, 1.0, 1.0, 2.0, 3.0, 1); })),
+    EXPECT_EQ(vertical(TextAlign::Justify, 3.0f, false),
               QStringList("TextRectJustTate 100 200 100 300 " + q(text)));
-    EXPECT_EQ(bare(draw([&](TplPrev &pl) { DrawTextWrapPL(pl, text, 4, 1.0, 1.0, 2.0, 3.0, 1); })),
+    EXPECT_EQ(vertical(TextAlign::JustifyInset, 3.0f, false),
               QStringList("TextRectJustTate 100 200 120 279 " + q(text)));   // 2.8 is 2.7999999 as a float
     // Too long for the box: condensed over the whole height.
-    EXPECT_EQ(bare(draw([&](TplPrev &pl) { DrawTextBoxPL(pl, text, 1, 1.0, 1.0, 2.0, 1.5, 1); })),
+    EXPECT_EQ(vertical(TextAlign::Center, 1.5f, true),
               QStringList("TextRectJustTate 100 200 100 150 " + q(text)));
 }
 
@@ -272,8 +297,10 @@ TEST(PrintText, WrapEndsWhenABoxIsNarrowerThanACharacter)
         {QStringLiteral("出来形"), 3.0f, 1.0f},   // X2 < X1
     };
     for (const Case &c : cases) {
-        for (quint8 align : {0, 1, 2, 3, 4}) {
-            const QStringList ops = bare(draw([&](TplPrev &pl) { DrawTextWrapPL(pl, c.text, align, c.x1, 1.0, c.x2, 2.0, 0); }));
+        for (TextAlign align : kLineAligns) {
+            const QStringList ops = bare(
+                draw([&](TplPrev &pl) { DrawTextWrapPL(pl, c.text, align, c.x1, 1.0, c.x2, 2.0,
+                                                       TextFlow::Horizontal); }));
             // Every character is drawn exactly once.
             QString drawn;
             for (const QString &op : ops) {
@@ -316,7 +343,7 @@ TEST(PrintText, DecimalSplit)
     TplPrev pl;
     pl.BeginDoc();
     pl.SetFontSize(10);
-    DrawTextBoxPL(pl, QStringLiteral("12.34"), 5, 1.0, 1.0, 3.0, 2.0, 0);
+    DrawTextBoxPL(pl, QStringLiteral("12.34"), TextAlign::DecimalSplit, 1.0, 1.0, 3.0, 2.0, TextFlow::Horizontal);
     EXPECT_DOUBLE_EQ(pl.FontSize(), 10.0);
     pl.EndDoc();
     const QStringList ops = pl.PageLog(1);
@@ -326,7 +353,8 @@ TEST(PrintText, DecimalSplit)
               QStringLiteral("300 100 150 \".34\""));
     EXPECT_TRUE(ops[1].endsWith(QStringLiteral("font=\"ＭＳ 明朝\",8,0"))) << ops[1].toStdString();
     // Without a point the whole text is the fraction.
-    EXPECT_EQ(bare(draw([](TplPrev &pl) { DrawTextBoxPL(pl, QStringLiteral("7"), 5, 1.0, 1.0, 3.0, 2.0, 0); })).size(), 1);
+    EXPECT_EQ(bare(draw([](TplPrev &pl) { DrawTextBoxPL(pl, QStringLiteral("7"), TextAlign::DecimalSplit, 1.0, 1.0,
+                                                        3.0, 2.0, TextFlow::Horizontal); })).size(), 1);
 }
 
 TEST(PrintText, PreviewTextMetricsChangeTheFontSize)
@@ -346,7 +374,7 @@ TEST(PrintText, PreviewTextMetricsChangeTheFontSize)
 TEST(PrintText, NullComponentDrawsNothing)
 {
     TplPrev *none = nullptr;
-    DrawTextBoxPL(none, QStringLiteral("x"), 0, 0, 0, 1, 1, 0);
+    DrawTextBoxPL(none, QStringLiteral("x"), TextAlign::Left, 0, 0, 1, 1, TextFlow::Horizontal);
     DrawLinePL(none, 0, 0, 1, 1);
     EXPECT_EQ(FitFontSizePL(none, QStringLiteral("x"), 1.0), 0.0);
 }
