@@ -9,6 +9,7 @@
 #include "TfKikakuti.h"
 #include "ToolStart.h"
 #include "Torimatome.h"
+#include "uKikakuti.h"
 #include "uRomenkeikaku.h"
 #include "uTorimatomehyou.h"
 
@@ -65,7 +66,10 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
 
     grabFirstModal(out + QStringLiteral("kikaku_list.png"));
-    PrintKikakuList(&w, QStringLiteral("舗装工"));
+    {
+        TKikaku rules;
+        PrintKikakuList(&w, rules, QStringLiteral("舗装工"));
+    }
 
     TfRomenkeikaku plan(w);
     plan.ComboBox1->setEditText(job);

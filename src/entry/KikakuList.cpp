@@ -124,10 +124,8 @@ int RecordKikakuList(TplPrev &PL, const QStringList &rows, const QString &title)
     return PL.PageCount();
 }
 
-QStringList StoredKikakuListRows()
+QStringList StoredKikakuListRows(TKikaku &rec)
 {
-    TKikaku own;
-    TKikaku &rec = KikakuRecord ? *KikakuRecord : own;
     rec.PrevDate.clear();
     rec.MakePrevDateList(rec);
     return rec.PrevDate;

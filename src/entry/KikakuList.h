@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class TKikaku;
 class TplPrev;
 
 inline constexpr int kKikakuListBands = 25;
@@ -17,8 +18,9 @@ void MakeKikakuListRows(TplPrev &PL, const QStringList &rows);
 // The whole document on PL: A4 portrait, title, BeginDoc … EndDoc.
 // Returns the page count.
 int RecordKikakuList(TplPrev &PL, const QStringList &rows, const QString &title);
-// The rows of every stored rule, as MakeKikakuListRows takes them.
-QStringList StoredKikakuListRows();
+// The rows of every stored rule, as MakeKikakuListRows takes them; rec's
+// PrevDate is made to hold them.
+QStringList StoredKikakuListRows(TKikaku &rec);
 
 // Authority index of a stored 区分 text: a whole number as it stands,
 // anything else (empty included) -1, no authority chosen.

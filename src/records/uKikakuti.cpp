@@ -7,8 +7,6 @@
 #include "uEditkousyu.h"
 #include "RecordTools.h"
 
-TKikaku *KikakuRecord = nullptr;
-
 namespace {
 
 // A list field never carries a TAB or line break, so rows keep 12 fields.

@@ -81,10 +81,6 @@ public:
     void KikakuPrintRow(const QStringList &texts);
 };
 
-// The rule record of the tolerance dialog, alive for the whole run (set and
-// freed by the dialog; nullptr until then). The data sheets ask its GetGouhiCheck.
-extern TKikaku *KikakuRecord;
-
 // Opens the rule query of the key (work type, item, detail; compared
 // NULL-safe, rows by ID) on q; false (nothing run) when a key part cannot be
 // stored in its column, so no rule can hold it.

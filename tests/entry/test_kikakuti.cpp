@@ -173,8 +173,8 @@ TEST_F(Kikakuti, DialogShowsTheRuleOfTheMainWindowKeyAndDeletesIt)
         sm = "表層";
     });
     TfKikakuti dlg;
-    EXPECT_EQ(KikakuRecord, &*KikakuRecord);
     dlg.FormShow();
+    EXPECT_EQ(dlg.record().Saimokumei, "表層");  // the dialog's record holds the key shown
     EXPECT_EQ(dlg.RadioGroup1->itemIndex(), 2);
     EXPECT_EQ(dlg.Edit1->text(), "+10");
     EXPECT_TRUE(dlg.CheckBox1->isChecked());
@@ -255,7 +255,8 @@ TEST_F(Kikakuti, ListPrintPagesAndRows)
                             printers << p.plSetPrinter.PrinterName;
                             EXPECT_EQ(p.PageCount(), 2);
                         }});
-    EXPECT_EQ(PrintKikakuList(nullptr, "舗装工"), 1);
+    EXPECT_EQ(PrintKikakuList(nullptr, rec, "舗装工"), 1);
+    EXPECT_EQ(rec.PrevDate.size(), 26);  // read again into the record given
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(titles, QStringList{"舗装工 規格値登録一覧"});

@@ -18,11 +18,13 @@
 #include "TestSettings.h"
 #include "TestMain.h"
 #include "TestSupport.h"
+#include "TfKikakuti.h"
 #include "Tfmeta.h"
 #include "uEditkoji.h"
 #include "WaitCursor.h"
 #include "fbdb.h"
 #include "uEditkousyu.h"
+#include "uKikakuti.h"
 #include "uKouku.h"
 #include "uSaimoku.h"
 #include "udekiDM.h"
@@ -946,6 +948,25 @@ TEST_F(MainWindow, ControlChartButtonPrintsTheSavedSheetWithTheWindowsSwitches)
     EXPECT_EQ(w->Edit4->text(), "1");
     EXPECT_EQ(preview.log.filter("\"Ｘ管理図\"").size(), 1);
     EXPECT_EQ(preview.log.filter("\"規格値80%\"").size(), 1);
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
+}
+
+// Once the tolerance dialog is made, the data sheet asks its rule record,
+// which keeps the pass/fail switch of the sheet's rule.
+TEST_F(MainWindow, DataSheetAsksTheToleranceDialogsRecord)
+{
+    fillThreePointRows();
+    w->RadioGroup4->setItemIndex(0);  // 開発局
+    w->saveButton()->click();         // 登録 registers the key's rule
+    testsupport::execSql("update DEKIGATAKIKAKU set GOUHI='Checked'");
+    TKikaku &dialogRecord = fKikakuti(w.get())->record();
+    ASSERT_EQ(KikakutiRecord(), &dialogRecord);
+    dialogRecord.gouhi.clear();
+    PreviewOnce preview;
+    w->Button4Click();  // データシート
+    EXPECT_EQ(preview.shown, 1);
+    EXPECT_EQ(preview.title, "道路工事 データシート");
+    EXPECT_EQ(dialogRecord.gouhi, "Checked");
     EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
 }
 

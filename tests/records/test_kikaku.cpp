@@ -386,10 +386,8 @@ TEST_F(KikakuTest, PrintListHasOneOrderedRowPerRule)
         rec->Tekiou = "摘\t要";
         ASSERT_TRUE(rec->KikakuPutData());
     }
-    KikakuRecord = rec.get();
     rec->PrevDate = QStringList{"kept"};
     rec->MakePrevDateList(*rec);
-    KikakuRecord = nullptr;
     ASSERT_EQ(rec->PrevDate.size(), 6);
     EXPECT_EQ(rec->PrevDate.at(0), "kept");
     QStringList order;

@@ -7,6 +7,7 @@
 #include "SheetList.h"
 #include "uIkatuprinter.h"
 #include "uInsatuDateAll.h"
+#include "uKikakuti.h"
 
 #include <QApplication>
 #include <QFile>
@@ -30,6 +31,7 @@ protected:
         in.jobName = kJob;
         in.chart = chart;
         in.rows = rows;
+        in.rule = rule;
         in.onPrinted = [this](const TplPrev &pl, const BatchDocument &) { logs << pl.OperationLog(); };
         const BatchRunResult r = holder.PrintAll(PL, in);
         EXPECT_TRUE(pdf->Close());
@@ -37,6 +39,7 @@ protected:
     }
 
     TDateAll holder;
+    TKikaku *rule = nullptr;  // the run's rule record
     std::unique_ptr<TplPdfDocument> pdf;
     QList<QStringList> logs;
 };
@@ -386,6 +389,22 @@ TEST_F(BatchRun, SicyouChartWithAStepThatIsNoPositiveNumberPrintsWithoutTicks)
         EXPECT_EQ(logs[0].join('\n').contains("MoveTo 690 "), memori == "1");
         EXPECT_TRUE(logs[0].join('\n').contains("出来形管理図表"));
     }
+}
+
+// The data sheet asks the rule record the run is given (the tolerance
+// dialog's), which keeps the pass/fail switch of the row's rule.
+TEST_F(BatchRun, DataSheetAsksTheRuleRecordOfTheRun)
+{
+    testsupport::execSql("delete from DEKIGATAKIKAKU");
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI,KUBUN,GOUHI) "
+                         "values (1,'01開発厚さ','厚さ','','0','Checked')");
+    TKikaku dialogRecord;
+    rule = &dialogRecord;
+    BatchRow row = rowOf(1, "01開発厚さ");
+    row.histogram = row.chart = false;
+    const BatchRunResult r = run({row});
+    ASSERT_EQ(r.documents.size(), 1);
+    EXPECT_EQ(dialogRecord.gouhi, "Checked");
 }
 
 TEST_F(BatchRun, RowsWithoutWorkTypeAreNotLoaded)

@@ -36,7 +36,6 @@ void TfKikakuti::setKeySource(KeySource source) { keySource() = std::move(source
 
 TfKikakuti::TfKikakuti(QWidget *parent) : QDialog(parent), m_rec(std::make_unique<TKikaku>())
 {
-    KikakuRecord = m_rec.get();
     setWindowTitle(QStringLiteral("規格値の登録"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -139,11 +138,7 @@ TfKikakuti::TfKikakuti(QWidget *parent) : QDialog(parent), m_rec(std::make_uniqu
     Clear();
 }
 
-TfKikakuti::~TfKikakuti()
-{
-    if (KikakuRecord == m_rec.get())
-        KikakuRecord = nullptr;
-}
+TfKikakuti::~TfKikakuti() = default;
 
 KikakuFields TfKikakuti::fields() const
 {
@@ -289,11 +284,11 @@ void TfKikakuti::Button5Click()
     detail.exec();
 }
 
-void TfKikakuti::Button1Click() { PrintKikakuList(this, ComboBox1->currentText()); }
+void TfKikakuti::Button1Click() { PrintKikakuList(this, *m_rec, ComboBox1->currentText()); }
 
-int PrintKikakuList(QWidget *parent, const QString &kousyu)
+int PrintKikakuList(QWidget *parent, TKikaku &rec, const QString &kousyu)
 {
-    const QStringList rows = StoredKikakuListRows();
+    const QStringList rows = StoredKikakuListRows(rec);
     const QString title = kousyu + QStringLiteral(" 規格値登録一覧");
     return RunPrintCycle(parent, [&](TplPrev &PL, int N) {
                const int pages = RecordKikakuList(PL, rows, title);
@@ -309,4 +304,10 @@ TfKikakuti *fKikakuti(Tfdekigata *main)
     TfKikakuti *dlg = RunLong<TfKikakuti>::get([] { return new TfKikakuti; });
     dlg->setMainWindow(main);
     return dlg;
+}
+
+TKikaku *KikakutiRecord()
+{
+    TfKikakuti *dlg = RunLong<TfKikakuti>::existing();
+    return dlg ? &dlg->record() : nullptr;
 }

@@ -1,6 +1,6 @@
 // 規格値の登録: edits the tolerance rule of a work type, measured item and
 // detail, deletes it, and prints the list of every stored rule. Lives for
-// the run and owns KikakuRecord.
+// the run and owns the rule record the data sheets ask (KikakutiRecord).
 #pragma once
 
 #include "FormControls.h"
@@ -31,6 +31,9 @@ public:
     // window's boxes by default.
     using KeySource = std::function<void(QString &, QString &, QString &)>;
     static void setKeySource(KeySource source);
+
+    // The dialog's rule record: its key and values, the printed list's rows.
+    TKikaku &record() const { return *m_rec; }
 
     KikakuFields fields() const;
     void setFields(const KikakuFields &f);  // every control, the key included
@@ -69,8 +72,11 @@ private:
 };
 
 TfKikakuti *fKikakuti(Tfdekigata *main);
+// The rule record of the run's tolerance dialog, nullptr until fKikakuti has
+// made the dialog: the data sheets ask its GetGouhiCheck.
+TKikaku *KikakutiRecord();
 
-// 一覧印刷: the rows of every stored rule through the print cycle (preview,
-// printer or PDF). title is the work type shown followed by " 規格値登録一覧".
-// Returns the jobs run.
-int PrintKikakuList(QWidget *parent, const QString &kousyu);
+// 一覧印刷: the rows of every stored rule, read into rec, through the print
+// cycle (preview, printer or PDF). title is the work type shown followed by
+// " 規格値登録一覧". Returns the jobs run.
+int PrintKikakuList(QWidget *parent, TKikaku &rec, const QString &kousyu);

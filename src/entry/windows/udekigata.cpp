@@ -16,6 +16,7 @@
 #include "ProgressWindow.h"
 #include "SheetStorage.h"
 #include "Tdeki.h"
+#include "TfKikakuti.h"
 #include "TfCalender.h"
 #include "TfComboKoujiList.h"
 #include "TfSelectCode.h"
@@ -1096,7 +1097,7 @@ void Tfdekigata::Button4Click()
     fillPrintInput(in);
     in.yousiki = RadioGroup2->itemIndex();
     in.points = RadioGroup1->itemIndex();
-    in.rule = KikakuRecord;
+    in.rule = KikakutiRecord();
     const DataSheetPrintResult res = PrintDataSheet(in, this);
     Edit4->setText(res.classWidth);
 }
@@ -1104,7 +1105,7 @@ void Tfdekigata::Button4Click()
 void Tfdekigata::P1Click()
 {
     // The batch sets the 80 %/50 % switches per row.
-    OpenInsatuDateAll(this, BatchMainState{ComboBox1->currentText(), Edit1->text(), chartInputs()});
+    OpenInsatuDateAll(this, BatchMainState{ComboBox1->currentText(), Edit1->text(), chartInputs(), KikakutiRecord()});
 }
 
 ChartInputs Tfdekigata::chartInputs() const

@@ -16,7 +16,6 @@
 #include "fbdb.h"
 #include "uDekiPrinter.h"
 #include "uEditkousyu.h"
-#include "uKikakuti.h"
 #include "uKouku.h"
 
 #include <algorithm>
@@ -129,7 +128,7 @@ QString sheetText(const BatchRow &row)
 
 }  // namespace
 
-int TDateAll::PrintDataSheet(TplPrev &PL, const QString &jobName, QWidget *parent)
+int TDateAll::PrintDataSheet(TplPrev &PL, const QString &jobName, TKikaku *rule, QWidget *parent)
 {
     Tdeki &rec = record();
     const SheetDispatchEntry d = SheetDispatch(BatchKubun(rec.kubun), rec.yousiki == QLatin1String("0") ? 0 : 1,
@@ -141,7 +140,7 @@ int TDateAll::PrintDataSheet(TplPrev &PL, const QString &jobName, QWidget *paren
         LoadedTakasaMaxMin(rec);
     else
         LoadedMaxMin(rec);
-    RecordDataSheet(PL, rec, d.layout, ReadSheetSettings(hyoujyunStore()), KikakuRecord);
+    RecordDataSheet(PL, rec, d.layout, ReadSheetSettings(hyoujyunStore()), rule);
     return printDocument(PL, parent);
 }
 
@@ -219,7 +218,7 @@ BatchRunResult TDateAll::PrintAll(TplPrev &PL, const BatchRunInput &in)
         if (row.dataSheet && BatchKubun(rec.kubun) < 0)
             result.leftOut << BatchLeftOut{row.row, BatchKind::DataSheet, sheetText(row), rec.kubun};
         else if (row.dataSheet)
-            done(BatchKind::DataSheet, PrintDataSheet(PL, in.jobName, in.parent));
+            done(BatchKind::DataSheet, PrintDataSheet(PL, in.jobName, in.rule, in.parent));
         // A chart whose stored step is unusable is left out and reported.
         auto usable = [&](BatchKind kind) {
             if (chartStepValid(rec, kind))

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QWidget;
+class TKikaku;
 class Tdeki;
 
 // Columns of the batch grid.
@@ -63,6 +64,7 @@ struct BatchDocument {
 struct BatchRunInput {
     QString jobName;     // the dialog's job name
     ChartInputs chart;   // the main window's switches; 80 %/50 % come from each row
+    TKikaku *rule = nullptr;  // the data sheets' rule record (SheetGouhiCheck)
     QList<BatchRow> rows;
     QWidget *parent = nullptr;
     // Called after each document is printed (its pages are still recorded).
@@ -116,7 +118,7 @@ public:
     // positive number prints no chart (0), except the 支庁 chart, drawn
     // without ticks. A 区分 other than "0", "1", "2" prints no data sheet
     // and the charts of 開発局.
-    int PrintDataSheet(TplPrev &PL, const QString &jobName, QWidget *parent);
+    int PrintDataSheet(TplPrev &PL, const QString &jobName, TKikaku *rule, QWidget *parent);
     int PrintHistogram(TplPrev &PL, const QString &jobName, const ChartInputs &in, const ChartSettings &set,
                        QWidget *parent);
     int PrintControlChart(TplPrev &PL, const QString &jobName, const ChartInputs &in, const ChartSettings &set,

@@ -347,6 +347,7 @@ BatchRunResult TfInsatuDateAll::RunBatch()
     BatchRunInput in;
     in.jobName = jobName;
     in.chart = m_main.chart;
+    in.rule = m_main.rule;
     in.rows = ChosenRows();
     in.parent = this;
     in.onPrinted = hooks().onPrinted;
