@@ -121,7 +121,7 @@ void BM_InteractiveOneByOne(benchmark::State &state)
             d.standard = &hyoujyunStore();
             d.record = &rec;
             d.jobName = kJob;
-            d.kubun = QString::fromLatin1(k.kubun).toInt();
+            d.authority = AuthorityOfText(QString::fromLatin1(k.kubun));
             d.yousiki = k.points == 1 ? 1 : 0;
             d.points = k.points == 5 ? 1 : 0;
             d.classWidth = "1";
@@ -135,7 +135,7 @@ void BM_InteractiveOneByOne(benchmark::State &state)
             c.standard = &hyoujyunStore();
             c.record = &rec;
             c.jobName = kJob;
-            c.kubun = d.kubun;
+            c.authority = d.authority;
             c.classWidth = "1";
             c.chartStep = "1";
             c.chart.line80 = c.chart.line50 = true;

@@ -117,7 +117,7 @@ int main(int argc, char **argv)
             in.standard = &hyoujyunStore();
             in.record = &rec;
             in.jobName = rec.KojiMei();
-            in.kubun = kubun;
+            in.authority = AuthorityOfIndex(kubun);
             in.yousiki = 1;
             pages = DateSheetClickPL(pl, in, 1, nullptr);
         } else {
@@ -125,7 +125,7 @@ int main(int argc, char **argv)
             in.standard = &hyoujyunStore();
             in.record = &rec;
             in.jobName = rec.KojiMei();
-            in.kubun = kubun;
+            in.authority = AuthorityOfIndex(kubun);
             in.classWidth = doc == QLatin1String("hist") ? box : QStringLiteral("1");
             in.chartStep = QStringLiteral("1");
             pages = doc == QLatin1String("hist") ? HistClickPL(pl, in, 1, nullptr) : XkanrizuClickPL(pl, in, 1, nullptr);

@@ -199,7 +199,7 @@ int main(int argc, char **argv)
             in.standard = &hyoujyunStore();
             in.record = rec.get();
             in.jobName = rec->KojiMei();
-            in.kubun = s.kubun;
+            in.authority = AuthorityOfIndex(s.kubun);
             in.yousiki = s.yousiki;
             in.points = s.points;
             in.classWidth = QStringLiteral("1");
@@ -209,7 +209,7 @@ int main(int argc, char **argv)
             in.standard = &hyoujyunStore();
             in.record = rec.get();
             in.jobName = rec->KojiMei();
-            in.kubun = s.kubun;
+            in.authority = AuthorityOfIndex(s.kubun);
             in.classWidth = s.kubun == 2 && s.yousiki != 0 ? QStringLiteral("5") : QStringLiteral("1");
             in.chart.line80 = in.chart.line50 = in.chart.company80 = in.chart.company50 =
                 s.form == Form::HistAllLines;
@@ -219,7 +219,7 @@ int main(int argc, char **argv)
             in.standard = &hyoujyunStore();
             in.record = rec.get();
             in.jobName = rec->KojiMei();
-            in.kubun = s.kubun;
+            in.authority = AuthorityOfIndex(s.kubun);
             in.classWidth = in.chartStep = QStringLiteral("1");
             in.chart.line80 = in.chart.line50 = in.chart.company80 = in.chart.company50 =
                 s.form == Form::ChartAllLines;

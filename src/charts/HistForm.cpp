@@ -378,7 +378,7 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
 
 bool RecordHistJob(TplPrev &PL, const ChartJobInput &in)
 {
-    const bool sicyou = in.kubun == 2;
+    const bool sicyou = in.authority == Authority::Sicyou;
     StartA4(PL, sicyou ? poLandscape : poPortrait);
     PL.SetTitle(in.jobName + QStringLiteral(" ヒストグラム"));
     // An empty box draws with class width 1.

@@ -383,21 +383,21 @@ bool RecordKanrizuJob(TplPrev &PL, const ChartJobInput &in)
     if (!LoadChartSheet(in))
         return nothing();
     Tdeki &rec = *in.record;
-    PL.SetFileName(SheetKeyName(rec) + (in.kubun == 2 ? QStringLiteral(" 出来形管理図表") : QStringLiteral(" 管理図")));
+    PL.SetFileName(SheetKeyName(rec) + (in.authority == Authority::Sicyou ? QStringLiteral(" 出来形管理図表") : QStringLiteral(" 管理図")));
     auto orOne = [](const QString &t) { return t.isEmpty() ? QStringLiteral("1") : t; };
     if (rec.Bunpu.isEmpty())
         rec.Bunpu = orOne(in.classWidth);
     if (rec.KanrizuMemori.isEmpty())
         rec.KanrizuMemori = orOne(in.chartStep);
     // The 支庁 chart draws its page without ticks for such a step.
-    if (in.kubun != 2 && !KanrizuMemoriValid(rec.KanrizuMemori)) {
+    if (in.authority != Authority::Sicyou && !KanrizuMemoriValid(rec.KanrizuMemori)) {
         msg::warning(KanrizuMemoriError());
         return nothing();
     }
 
     const ChartSettings set = ReadChartSettings(StandardValuesOf(in));
     PL.BeginDoc();
-    if (in.kubun == 2) {
+    if (in.authority == Authority::Sicyou) {
         sicyoukanrizu(PL, rec, in.chart, set);
         sicyoukanrizuDate(PL, rec, in.chart, set);
     } else {

@@ -35,7 +35,7 @@ void keyToRecord(const KikakuFields &f, TKikaku &rec)
 void KikakuFieldsToRecord(const KikakuFields &f, TKikaku &rec)
 {
     keyToRecord(f, rec);
-    rec.kubunmei = QString::number(f.kubun);
+    rec.kubunmei = AuthorityText(f.authority);
     rec.gouhi = f.gouhi ? QStringLiteral("Checked") : QStringLiteral("UnChecked");
     for (const TextField &t : kTextFields)
         rec.*t.record = f.*t.field;
@@ -43,7 +43,7 @@ void KikakuFieldsToRecord(const KikakuFields &f, TKikaku &rec)
 
 void KikakuRecordToFields(const TKikaku &rec, KikakuFields &f)
 {
-    f.kubun = KubunIndex(rec.kubunmei);
+    f.authority = RuleAuthority(rec.kubunmei);
     f.gouhi = rec.gouhi == QLatin1String("Checked");
     for (const TextField &t : kTextFields)
         f.*t.field = rec.*t.record;

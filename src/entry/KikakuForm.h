@@ -3,6 +3,8 @@
 // cleared state, and 登録.
 #pragma once
 
+#include "Authority.h"
+
 #include <QString>
 
 class TKikaku;
@@ -11,7 +13,7 @@ struct KikakuFields {
     QString kousyu;    // 工種名
     QString koumoku;   // 項目名 (measured item)
     QString saimoku;   // 細目名
-    int kubun = -1;    // 区分 (authority), -1 none chosen
+    Authority authority = Authority::None;  // 区分
     QString ue;        // 規格値 上限値
     QString shita;     // 規格値 下限値
     bool gouhi = false;  // 合格判定値
@@ -26,10 +28,10 @@ struct KikakuFields {
     bool operator==(const KikakuFields &) const = default;
 };
 
-// FormToDb: every value into the record (the authority in decimal).
+// FormToDb: every value into the record (the authority as its stored text).
 void KikakuFieldsToRecord(const KikakuFields &f, TKikaku &rec);
-// ToForm: every value but the key from the record; an authority text that
-// is not a whole number shows no authority.
+// ToForm: every value but the key from the record; the authority read by
+// RuleAuthority.
 void KikakuRecordToFields(const TKikaku &rec, KikakuFields &f);
 // The record's key := the fields' key; the stored rule (or the defaults)
 // into the other fields.

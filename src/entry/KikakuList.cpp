@@ -25,17 +25,6 @@ void cellText(TplPrev &PL, const QString &text, float x1, float y1, float x2, fl
         DrawTextBoxPL(PL, text, TextAlign::Center, x1, y1, x2, y2, TextFlow::Horizontal);
 }
 
-QString kubunText(const QString &kubun)
-{
-    if (kubun == QLatin1String("0"))
-        return QStringLiteral("開発局");
-    if (kubun == QLatin1String("1"))
-        return QStringLiteral("土木現業所");
-    if (kubun == QLatin1String("2"))
-        return QStringLiteral("支庁");
-    return QString();
-}
-
 }  // namespace
 
 void MakeKikakuListForm(TplPrev &PL)
@@ -90,7 +79,7 @@ void MakeKikakuListRows(TplPrev &PL, const QStringList &rows)
         PL.SetFontName(kMinchoFaceWide);
         PL.SetFontSize(12);
         cellText(PL, field(1), 1.5f, y0, 2.5f, y1);
-        cellText(PL, kubunText(field(4)), 2.5f, y0, 4.6f, y1);
+        cellText(PL, AuthorityName(AuthorityOfText(field(4))), 2.5f, y0, 4.6f, y1);
         if (!field(2).isEmpty()) {
             PL.SetFontSize(FitFontSizePL(PL, field(2), 2.1));
             cellText(PL, field(2), 4.6f, y0, 6.7f, ym);
@@ -131,9 +120,9 @@ QStringList StoredKikakuListRows(TKikaku &rec)
     return rec.PrevDate;
 }
 
-int KubunIndex(const QString &kubun)
+Authority RuleAuthority(const QString &kubun)
 {
     bool ok = false;
     const int v = kubun.trimmed().toInt(&ok);
-    return ok ? v : -1;
+    return ok ? AuthorityOfIndex(v) : Authority::None;
 }

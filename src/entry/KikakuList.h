@@ -2,6 +2,8 @@
 // of ten columns and 25 bands of 0.96 cm per A4 page, one rule per band.
 #pragma once
 
+#include "Authority.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,7 @@ int RecordKikakuList(TplPrev &PL, const QStringList &rows, const QString &title)
 // PrevDate is made to hold them.
 QStringList StoredKikakuListRows(TKikaku &rec);
 
-// Authority index of a stored 区分 text: a whole number as it stands,
-// anything else (empty included) -1, no authority chosen.
-int KubunIndex(const QString &kubun);
+// The authority of a rule's stored 区分 text as the tolerance dialog reads
+// it: a whole number (blanks around it ignored) 0, 1 or 2; anything else
+// (empty, "-1", "5", "1.5") None.
+Authority RuleAuthority(const QString &kubun);

@@ -1,5 +1,6 @@
 #include "DekiKikaku.h"
 
+#include "Authority.h"
 #include "KikakuColumns.h"
 #include "LineDate.h"
 #include "MessageService.h"
@@ -125,7 +126,7 @@ bool EnsureKikakuData(Tdeki &rec)
         return false;
     // A sheet without a chosen authority registers "-1" (none), the rule
     // table's own value for it.
-    const QString kubun = rec.kubun.isEmpty() ? QStringLiteral("-1") : rec.kubun;
+    const QString kubun = rec.kubun.isEmpty() ? AuthorityText(Authority::None) : rec.kubun;
     const TKikaku &k = *rec.kikaku;
 
     fb::DbOperation op(GetDbFileName());

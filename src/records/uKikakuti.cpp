@@ -1,5 +1,6 @@
 #include "uKikakuti.h"
 
+#include "Authority.h"
 #include "KikakuColumns.h"
 #include "MessageService.h"
 #include "Registry.h"
@@ -118,7 +119,7 @@ void TKikaku::KikakuFromQuery(const fb::Query &q)
 void TKikaku::KikakuDefaults()
 {
     ID = 0;
-    kubunmei = QStringLiteral("-1");
+    kubunmei = AuthorityText(Authority::None);
     kikakuue.clear();
     kikakushita.clear();
     jisyaue.clear();

@@ -28,7 +28,7 @@ int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout, const She
 
 int RecordDataSheetJob(TplPrev &PL, const DataSheetPrintInput &in, QString *classWidth)
 {
-    const SheetDispatchEntry d = SheetDispatch(in.kubun, in.yousiki, in.points);
+    const SheetDispatchEntry d = SheetDispatch(in.authority, in.yousiki, in.points);
     StartA4(PL, d.orientation);
     if (classWidth && classWidth->isEmpty())
         *classWidth = QStringLiteral("1");

@@ -9,31 +9,34 @@
 
 #include <array>
 
-SheetDispatchEntry SheetDispatch(int kubun, int yousiki, int points)
+SheetDispatchEntry SheetDispatch(Authority authority, int yousiki, int points)
 {
     using L = SheetLayout;
     using E = SheetExtremes;
-    if (kubun < 0 || kubun > 2 || yousiki < 0 || yousiki > 2)
+    if (yousiki < 0 || yousiki > 2)
         return {};
     const bool height = yousiki == 0;
     const bool five = points == 1;
-    switch (kubun) {
-    case 0:
+    switch (authority) {
+    case Authority::None:
+        return {};
+    case Authority::Kaihatu:
         if (!height)
             return {L::KaihatuAtusa, poPortrait, E::GetMaxMin};
         return five ? SheetDispatchEntry{L::KaihatuTakasa5, poLandscape, E::TakasaMaxMin}
                     : SheetDispatchEntry{L::KaihatuTakasa3, poPortrait, E::TakasaMaxMin};
-    case 1:
+    case Authority::Dogen:
         if (!height)
             return {L::DogenAtusa, poPortrait, E::GetMaxMin};
         return five ? SheetDispatchEntry{L::DogenTakasa5, poLandscape, E::TakasaMaxMin}
                     : SheetDispatchEntry{L::DogenTakasa3, poLandscape, E::TakasaMaxMin};
-    default:
+    case Authority::Sicyou:
         if (!height)
             return {L::SicyouAtusa, poLandscape, E::GetMaxMin};
         return five ? SheetDispatchEntry{L::SicyouTakasa5, poLandscape, E::GetMaxMin}
                     : SheetDispatchEntry{L::SicyouTakasa3, poLandscape, E::GetMaxMin};
     }
+    return {};
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // drawing; and the table of layouts that are built.
 #pragma once
 
+#include "Authority.h"
 #include "DataSheet.h"
 #include "plPrev.h"
 
@@ -14,11 +15,10 @@ struct SheetDispatchEntry {
     SheetExtremes extremes = SheetExtremes::None;
 };
 
-// kubun: RadioGroup4 index (0 開発局, 1 土木現業所, 2 支庁);
 // yousiki: RadioGroup2 index (0 高さ, 1 厚さ, 2 幅);
 // points: RadioGroup1 index (0 3点, 1 5点; read for height only).
-// Anything else gives SheetLayout::None.
-SheetDispatchEntry SheetDispatch(int kubun, int yousiki, int points);
+// Authority::None or any other form gives SheetLayout::None.
+SheetDispatchEntry SheetDispatch(Authority authority, int yousiki, int points);
 
 // The layout's table; nullptr for SheetLayout::None (nothing is drawn).
 // Registration point: SheetDispatch.cpp, sheetLayoutTable().

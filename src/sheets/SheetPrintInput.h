@@ -3,6 +3,7 @@
 // draw by, and how to save the sheet first.
 #pragma once
 
+#include "Authority.h"
 #include "HyoujyunStore.h"
 
 #include <QString>
@@ -17,7 +18,7 @@ inline const QString kUntouchedClassWidth = QStringLiteral("Edit1");
 struct SheetPrintInput {
     Tdeki *record = nullptr;          // the sheet shown in the main window
     QString jobName;                  // 工事名, first part of the title
-    int kubun = -1;                   // 区分 (0 開発局, 1 土木現業所, 2 支庁)
+    Authority authority = Authority::None;  // 区分
     QString classWidth;               // class width of the histogram (Edit4)
     bool sheetSaved = true;           // false: the button asks to save first
     std::function<bool()> save;       // 登録; true when the sheet was written

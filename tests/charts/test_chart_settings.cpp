@@ -124,7 +124,7 @@ TEST_F(ChartFixture, PagesDrawFromTheSettingsTheJobGathered)
         in.standard = &hyoujyunStore();
         in.record = rec.get();
         in.jobName = QStringLiteral("国道改良工事");
-        in.kubun = c.kubun;
+        in.authority = AuthorityOfIndex(c.kubun);
         in.classWidth = in.chartStep = QStringLiteral("1");
         in.chart.line80 = in.chart.line50 = in.chart.company80 = in.chart.company50 = true;
         TplPrev job;

@@ -299,7 +299,7 @@ TEST_F(ChartFixture, ClassWidthTextIsUsedOrRefusedBeforeThePage)
             in.standard = &hyoujyunStore();
             in.record = rec.get();
             in.jobName = "国道改良工事";
-            in.kubun = kubun;
+            in.authority = AuthorityOfIndex(kubun);
             in.classWidth = c.text;
             TplPrev pl;
             const int pages = HistClickPL(pl, in, 0, nullptr);
@@ -345,7 +345,7 @@ TEST_F(ChartFixture, HistogramJobPrintsTheStoredSheetByAuthority)
         in.standard = &hyoujyunStore();
         in.record = rec.get();
         in.jobName = "国道改良工事";
-        in.kubun = c.kubun;
+        in.authority = AuthorityOfIndex(c.kubun);
         in.classWidth = "1";
         rec->LineDate.clear();   // the job reloads the stored rows
         TplPrev pl;
@@ -374,7 +374,7 @@ TEST_F(ChartFixture, TwoSheetsOfOneJobProposeTheirOwnPdfNames)
         in.standard = &hyoujyunStore();
         in.record = rec.get();
         in.jobName = "国道改良工事";
-        in.kubun = 0;
+        in.authority = AuthorityOfIndex(0);
         in.classWidth = "1";
         in.chartStep = "1";
         const QString k = QString::fromUtf8(kouku);
@@ -401,7 +401,7 @@ TEST_F(ChartFixture, ButtonReplacesEdit1AndAsksWhileUnsaved)
     in.standard = &hyoujyunStore();
     in.record = rec.get();
     in.jobName = "国道改良工事";
-    in.kubun = 0;
+    in.authority = AuthorityOfIndex(0);
     in.classWidth = "Edit1";
     in.sheetSaved = false;
     int saves = 0;

@@ -54,7 +54,7 @@ protected:
         in.standard = &hyoujyunStore();
         in.record = rec.get();
         in.jobName = QStringLiteral("国道改良工事");
-        in.kubun = kubun;
+        in.authority = AuthorityOfIndex(kubun);
         in.classWidth = "3";
         in.chartStep = "2";
         return in;

@@ -76,7 +76,44 @@ TEST(KikakuKubun, StoredTextToAuthority)
         {"-1", -1}, {"0", 0}, {"1", 1}, {"2", 2}, {"", -1}, {"x", -1}, {"1.5", -1}, {" 2", 2},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(KubunIndex(c.text), c.index) << c.text;
+        EXPECT_EQ(AuthorityIndex(RuleAuthority(c.text)), c.index) << c.text;
+}
+
+// The stored 区分 text read two ways: exactly (the batch print, the printed
+// rule list) and as the tolerance dialog reads it; the text an authority is
+// stored as and the name the list prints.
+TEST(KikakuKubun, StoredTextsReadExactlyOrAsANumber)
+{
+    using A = Authority;
+    const struct {
+        const char *text;
+        A exact, rule;
+    } cases[] = {
+        {"0", A::Kaihatu, A::Kaihatu}, {"1", A::Dogen, A::Dogen},   {"2", A::Sicyou, A::Sicyou},
+        {"", A::None, A::None},        {"-1", A::None, A::None},    {"3", A::None, A::None},
+        {" 1", A::None, A::Dogen},     {"2 ", A::None, A::Sicyou},  {"01", A::None, A::Dogen},
+        {"+2", A::None, A::Sicyou},    {"1.0", A::None, A::None},   {"２", A::None, A::None},
+        {"x", A::None, A::None},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(AuthorityOfText(c.text), c.exact) << c.text;
+        EXPECT_EQ(RuleAuthority(c.text), c.rule) << c.text;
+    }
+    const struct {
+        A a;
+        const char *text, *name;
+        int index;
+    } stored[] = {
+        {A::Kaihatu, "0", "開発局", 0}, {A::Dogen, "1", "土木現業所", 1},
+        {A::Sicyou, "2", "支庁", 2},    {A::None, "-1", "", -1},
+    };
+    for (const auto &s : stored) {
+        EXPECT_EQ(AuthorityText(s.a), s.text);
+        EXPECT_EQ(AuthorityName(s.a), s.name);
+        EXPECT_EQ(AuthorityOfIndex(s.index), s.a);
+        EXPECT_EQ(AuthorityIndex(s.a), s.index);
+    }
+    EXPECT_EQ(AuthorityOfIndex(3), A::None);
 }
 
 TEST_F(Kikakuti, RegisterLoadUpdateAndDelete)
@@ -86,7 +123,7 @@ TEST_F(Kikakuti, RegisterLoadUpdateAndDelete)
     f.kousyu = "舗装工";
     f.koumoku = "厚さ";
     f.saimoku = "表層";
-    f.kubun = 1;
+    f.authority = Authority::Dogen;
     f.ue = "+10";
     f.shita = "-5";
     f.gouhi = true;

@@ -44,7 +44,7 @@ TEST(SheetDispatchTable, AuthorityFormAndPointsGiveLayoutOrientationAndExtremes)
         {0, -1, 0, L::None, poPortrait, E::None},
     };
     for (const Case &c : cases) {
-        const SheetDispatchEntry d = SheetDispatch(c.kubun, c.yousiki, c.points);
+        const SheetDispatchEntry d = SheetDispatch(AuthorityOfIndex(c.kubun), c.yousiki, c.points);
         EXPECT_EQ(d.layout, c.layout) << c.kubun << c.yousiki << c.points;
         EXPECT_EQ(d.orientation, c.o) << c.kubun << c.yousiki << c.points;
         EXPECT_EQ(d.extremes, c.e) << c.kubun << c.yousiki << c.points;
@@ -105,7 +105,7 @@ protected:
         in.standard = &hyoujyunStore();
         in.record = rec.get();
         in.jobName = "国道改良工事";
-        in.kubun = 0;
+        in.authority = AuthorityOfIndex(0);
         in.yousiki = 1;
         in.points = 0;
         in.classWidth = "Edit1";
@@ -246,7 +246,7 @@ TEST_F(PrintCycle, EveryAuthorityAndDataFormPreviewsItsStoredSheet)
         store(*rec);
         previews.clear();
         DataSheetPrintInput in = input();
-        in.kubun = c.kubun;
+        in.authority = AuthorityOfIndex(c.kubun);
         in.yousiki = c.yousiki;
         in.points = c.points;
         results = {1, 0};
@@ -269,7 +269,7 @@ TEST_F(PrintCycle, NothingRecordedShowsAndPrintsNothing)
     const Case cases[] = {{0, -1, true}, {-1, 1, true}, {0, 1, false}};
     for (const Case &c : cases) {
         DataSheetPrintInput in = input();
-        in.kubun = c.kubun;
+        in.authority = AuthorityOfIndex(c.kubun);
         in.yousiki = c.yousiki;
         if (!c.storedKey)
             in.formToDb = [this] { rec->Koumoku = "未登録の項目"; };

@@ -129,7 +129,7 @@ protected:
             d.standard = &hyoujyunStore();
             d.record = r.get();
             d.jobName = kJob;
-            d.kubun = kubun;
+            d.authority = AuthorityOfIndex(kubun);
             d.yousiki = s.points == 1 ? 1 : 0;
             d.points = s.points == 5 ? 1 : 0;
             d.classWidth = "1";

@@ -284,9 +284,9 @@ TEST_F(BatchRun, UnknownAuthorityPrintsTheChartsAndNamesTheMissingDataSheet)
               "・5行目 05土現高さ3／高さ／第1工区 のデータシート：区分「7」のデータシートの様式はありません。\n"
               "・9行目 B の管理図：管理図目盛「0」が0より大きい数値ではありません。\n"
               "データを開いて値を直し、登録してから印刷し直してください。");
-    EXPECT_EQ(BatchKubun("0"), 0);
-    EXPECT_EQ(BatchKubun("2"), 2);
-    EXPECT_EQ(BatchKubun(" 1"), -1);
+    EXPECT_EQ(AuthorityOfText("0"), Authority::Kaihatu);
+    EXPECT_EQ(AuthorityOfText("2"), Authority::Sicyou);
+    EXPECT_EQ(AuthorityOfText(" 1"), Authority::None);
     EXPECT_TRUE(messages.all.isEmpty());   // the loop itself shows nothing
 }
 

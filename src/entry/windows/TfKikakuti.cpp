@@ -146,7 +146,7 @@ KikakuFields TfKikakuti::fields() const
     f.kousyu = ComboBox1->currentText();
     f.koumoku = ComboBox2->currentText();
     f.saimoku = ComboBox3->currentText();
-    f.kubun = RadioGroup1->itemIndex();
+    f.authority = AuthorityOfIndex(RadioGroup1->itemIndex());
     f.ue = Edit1->text();
     f.shita = Edit2->text();
     f.gouhi = CheckBox1->isChecked();
@@ -168,7 +168,7 @@ void TfKikakuti::setFields(const KikakuFields &f)
     ComboBox2->setEditText(f.koumoku);
     ComboBox3->setEditText(f.saimoku);
     m_quiet = quiet;
-    RadioGroup1->setItemIndex(f.kubun);
+    RadioGroup1->setItemIndex(AuthorityIndex(f.authority));
     Edit1->setText(f.ue);
     Edit2->setText(f.shita);
     CheckBox1->setChecked(f.gouhi);

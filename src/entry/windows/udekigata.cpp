@@ -1123,7 +1123,7 @@ void Tfdekigata::fillPrintInput(SheetPrintInput &in)
 {
     in.record = m_record.get();
     in.jobName = ComboBox1->currentText();
-    in.kubun = RadioGroup4->itemIndex();
+    in.authority = AuthorityOfIndex(RadioGroup4->itemIndex());
     in.classWidth = Edit4->text();
     in.sheetSaved = m_sheetSaved;
     in.save = [this] {

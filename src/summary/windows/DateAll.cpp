@@ -1,5 +1,6 @@
 #include "DateAll.h"
 
+#include "Authority.h"
 #include "ChartCommon.h"
 #include "DekiKikaku.h"
 #include "Dosuhyou.h"
@@ -19,17 +20,6 @@
 #include "uKouku.h"
 
 #include <algorithm>
-
-int BatchKubun(const QString &kubun)
-{
-    if (kubun == QLatin1String("0"))
-        return 0;
-    if (kubun == QLatin1String("1"))
-        return 1;
-    if (kubun == QLatin1String("2"))
-        return 2;
-    return -1;
-}
 
 TDateAll::TDateAll() = default;
 TDateAll::~TDateAll() = default;
@@ -114,7 +104,7 @@ bool chartStepValid(Tdeki &rec, BatchKind kind)
     double w = 0;
     if (kind == BatchKind::Histogram)
         return PositiveStep(step, w);
-    return BatchKubun(rec.kubun) == 2 || KanrizuMemoriValid(step);
+    return AuthorityOfText(rec.kubun) == Authority::Sicyou || KanrizuMemoriValid(step);
 }
 
 QString sheetText(const BatchRow &row)
@@ -131,7 +121,7 @@ QString sheetText(const BatchRow &row)
 int TDateAll::PrintDataSheet(TplPrev &PL, const QString &jobName, TKikaku *rule, QWidget *parent)
 {
     Tdeki &rec = record();
-    const SheetDispatchEntry d = SheetDispatch(BatchKubun(rec.kubun), rec.yousiki == QLatin1String("0") ? 0 : 1,
+    const SheetDispatchEntry d = SheetDispatch(AuthorityOfText(rec.kubun), rec.yousiki == QLatin1String("0") ? 0 : 1,
                                                rec.koumokusu == QLatin1String("0") ? 0 : 1);
     if (d.layout == SheetLayout::None)
         return 0;
@@ -148,13 +138,13 @@ int TDateAll::PrintHistogram(TplPrev &PL, const QString &jobName, const ChartInp
                              QWidget *parent)
 {
     Tdeki &rec = record();
-    const int kubun = BatchKubun(rec.kubun);
+    const bool sicyou = AuthorityOfText(rec.kubun) == Authority::Sicyou;
     if (!chartStepValid(rec, BatchKind::Histogram))
         return 0;
-    startDocument(PL, jobName + QStringLiteral(" ヒストグラム"), kubun == 2 ? poLandscape : poPortrait);
+    startDocument(PL, jobName + QStringLiteral(" ヒストグラム"), sicyou ? poLandscape : poPortrait);
     LoadedTakasaMaxMin(rec);
     PL.BeginDoc();
-    if (kubun == 2)
+    if (sicyou)
         Dosuhyou(PL, rec, in, set);
     else
         HistForm(PL, rec, in, set);
@@ -166,13 +156,13 @@ int TDateAll::PrintControlChart(TplPrev &PL, const QString &jobName, const Chart
                                 const ChartSettings &set, QWidget *parent)
 {
     Tdeki &rec = record();
-    const int kubun = BatchKubun(rec.kubun);
+    const bool sicyou = AuthorityOfText(rec.kubun) == Authority::Sicyou;
     if (!chartStepValid(rec, BatchKind::ControlChart))
         return 0;
     startDocument(PL, jobName + QStringLiteral(" 管理図"), poLandscape);
     LoadedTakasaMaxMin(rec);
     PL.BeginDoc();
-    if (kubun == 2) {
+    if (sicyou) {
         sicyoukanrizu(PL, rec, in, set);
         sicyoukanrizuDate(PL, rec, in, set);
     } else {
@@ -215,7 +205,7 @@ BatchRunResult TDateAll::PrintAll(TplPrev &PL, const BatchRunInput &in)
         };
         // An unknown 区分 has no data-sheet layout; its charts print as
         // those of 開発局 and 土木現業所.
-        if (row.dataSheet && BatchKubun(rec.kubun) < 0)
+        if (row.dataSheet && AuthorityOfText(rec.kubun) == Authority::None)
             result.leftOut << BatchLeftOut{row.row, BatchKind::DataSheet, sheetText(row), rec.kubun};
         else if (row.dataSheet)
             done(BatchKind::DataSheet, PrintDataSheet(PL, in.jobName, in.rule, in.parent));

@@ -131,6 +131,3 @@ public:
 private:
     std::unique_ptr<Tdeki> m_rec;
 };
-
-// 区分 of a stored sheet as an index: "0", "1", "2" → 0, 1, 2; else -1.
-int BatchKubun(const QString &kubun);
