@@ -339,6 +339,65 @@ TEST_F(MastersTest, SectionsNumberedWithinTheJobName)
     EXPECT_EQ(list, (QStringList{"第3工区", "第2工区"}));
 }
 
+// A section is the row of its name and job code, NULL read as "": saving
+// updates such a row and keeps its number; the job's empty-name row is not
+// listed.
+TEST_F(MastersTest, SectionKeyTakesNullAsEmpty)
+{
+    TKouku kouku;
+    execSql("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values ('第1工区','工事A',NULL,7)");
+    execSql("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values (NULL,'工事A','C3',5)");
+    const struct { const char *code, *name; int id; } cases[] = {
+        {"", "第1工区", 7},
+        {"C3", "", 5},
+    };
+    for (const auto &c : cases) {
+        kouku.KOUJIID = c.code;
+        kouku.koujimei = "工事A";
+        kouku.Koukumei = c.name;
+        kouku.ID = 99;
+        ASSERT_TRUE(kouku.PutDate());
+        EXPECT_EQ(kouku.ID, c.id) << c.code;
+        EXPECT_EQ(countOf("select count(*) as N from KOUKUMEI"), 2) << c.code;
+    }
+    QStringList list;
+    kouku.KOUJIID = "";
+    kouku.GetDate(list);
+    EXPECT_EQ(list, QStringList{"第1工区"});
+    kouku.KOUJIID = "C3";
+    kouku.GetDate(list);
+    EXPECT_EQ(list, QStringList());
+}
+
+// Deleting a section goes by its name and job code; without a code, by its
+// name and job name among the rows without a code.
+TEST_F(MastersTest, SectionDeleteWithoutCodeGoesByJobName)
+{
+    const struct { const char *code, *job, *name, *left; } cases[] = {
+        {"", "工事A", "第1工区", "3,4,5,6"},
+        {"C1", "工事B", "第1工区", "1,2,3,5,6"},  // the code decides, not the name
+        {"", "", "第1工区", "1,2,3,4,5,6"},
+        {"", "工事A", "", "1,2,3,4,5"},
+        {"C2", "", "第1工区", "1,2,3,4,6"},
+    };
+    TKouku kouku;
+    for (const auto &c : cases) {
+        execSql("delete from KOUKUMEI");
+        execSql("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values ('第1工区','工事A','',1)");
+        execSql("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values ('第1工区','工事A',NULL,2)");
+        execSql("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values ('第1工区','工事B',NULL,3)");
+        execSql("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values ('第1工区','工事A','C1',4)");
+        execSql("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values ('第1工区','工事B','C2',5)");
+        execSql("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values (NULL,'工事A',NULL,6)");
+        kouku.KOUJIID = c.code;
+        kouku.koujimei = c.job;
+        kouku.Koukumei = c.name;
+        kouku.DeleteDate();
+        EXPECT_EQ(testsupport::textsOf("select SORTID from KOUKUMEI order by SORTID", "SORTID").join(','), c.left)
+            << c.code << " " << c.job << " " << c.name;
+    }
+}
+
 TEST_F(MastersTest, DetailItemsUpsertAndList)
 {
     TSaimoku saimoku;
