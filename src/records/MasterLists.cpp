@@ -48,12 +48,9 @@ bool SaveKoukuOrder(const QString &code, const QString &jobName, const QStringLi
     records::EnsureTables({QStringLiteral("KOUKUMEI")});
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
-    const auto storeOrder = [&](const QString &name, int order) {
-        WriteKoukuRow(q, StoredKoukuOrder(q, name, code).has_value(), name, jobName, order, code);
-    };
     for (int i = 0; i < rows.size(); ++i)
-        storeOrder(rows.at(i), i);
-    storeOrder(QString(), 1000);
+        WriteKoukuOrder(q, rows.at(i), jobName, code, i);
+    WriteKoukuOrder(q, QString(), jobName, code, 1000);
     op.close();
     return true;
 }

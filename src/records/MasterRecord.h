@@ -1,7 +1,8 @@
 // One implementation of the master records (ordering parties, contractors,
-// detail items, measurers, work types, jobs): a small table says the stored
-// table, its key and columns; a record binds its fields to those columns and
-// loads, finds, saves (insert or update), deletes and lists through it.
+// detail items, measurers, work types, jobs, sections): a small table says
+// the stored table, its key and columns; a record binds its fields to those
+// columns and loads, finds, saves (insert or update), deletes and lists
+// through it.
 #pragma once
 
 #include <QByteArray>
@@ -9,6 +10,10 @@
 #include <QString>
 #include <QStringList>
 #include <variant>
+
+namespace fb {
+class Query;
+}
 
 namespace records {
 
@@ -28,6 +33,17 @@ enum class MasterList {
     NumberOrder,       // the distinct rows (NULL as "") by their smallest number
 };
 
+// The owner of rows that belong to another record (a section to its job),
+// named by two columns. The owner's code is the second key column, and both
+// key columns compare with NULL as "". Rows are numbered within the owner's
+// name; the row of an empty key is the owner's own row: numbered 0 when new,
+// never listed. A row without an owner code is deleted only among the rows
+// of its owner name.
+struct MasterOwner {
+    const char *code = nullptr;
+    const char *name = nullptr;
+};
+
 struct MasterTable {
     const char *name;
     QList<MasterColumn> columns;  // the key first
@@ -36,16 +52,19 @@ struct MasterTable {
     // number + 1, an existing one keeps its number.
     const char *numberColumn = nullptr;
     bool savingNotice = false;  // the saving notice shows before the write
+    MasterOwner owner = {};     // none unless its code is set
 
-    // Whether a row of that key is stored.
+    // Whether a row of that key is stored (a table of a one-column key).
     bool Has(const QString &key) const;
-    // The first `count` columns of each row, listed as `list` says.
-    QList<QStringList> Rows(int count) const;
+    // The first `count` columns of each row, listed as `list` says; of an
+    // owned table, the rows of that owner code.
+    QList<QStringList> Rows(int count, const QString &ownerCode = QString()) const;
     // Empties keys (nothing stale when the read fails), then fills it with
-    // the keys listed as `list` says.
-    void FillKeys(QStringList &keys) const;
-    // The largest stored number + 1 (1 on an empty table).
-    int NextNumber() const;
+    // the keys listed as `list` says (of that owner code).
+    void FillKeys(QStringList &keys, const QString &ownerCode = QString()) const;
+    // The largest stored number + 1 (1 when there is none); of an owned
+    // table, among the rows of that owner name.
+    int NextNumber(const QString &ownerName = QString()) const;
 };
 
 // A record's field for one column: a text, a number or bytes.
@@ -58,7 +77,7 @@ public:
     MasterRecord(const MasterTable &table, QList<MasterField> fields);
 
     // Reads the row of that key into the loaded fields; false (fields as they
-    // were) when there is none.
+    // were) when there is none. A table of a one-column key.
     bool Load(const QString &key);
     // At the first text that does not fit its column shows a warning naming
     // it and returns false.
@@ -66,12 +85,18 @@ public:
     // Inserts the row or updates the row of its key (numbering it first when
     // the table numbers its rows).
     void Write();
+    // As Write on q's attachment, the number written as the record holds it.
+    void WriteAsNumbered(fb::Query &q);
     // CheckTexts, then Write; false when refused.
     bool Store();
-    // Deletes the row of the key field's value.
+    // Deletes the row of the key fields' values.
     void Delete();
 
 private:
+    const QString &fieldText(const char *column) const;
+    void bindKey(fb::Query &q) const;
+    void write(fb::Query &q, bool numbering);
+
     const MasterTable &m_table;
     QList<MasterField> m_fields;
 };

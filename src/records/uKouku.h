@@ -2,20 +2,18 @@
 // both the sheet and section dialog and the job dialog's empty-name row.
 #pragma once
 
+#include "MasterRecord.h"
+
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace fb {
 class Query;
 }
 
-// On q's attachment: the order number (SORTID) of the section row (name,
-// code), none when there is no such row; and the row written with the job
-// name and order given (an update when it exists, else an insert).
-std::optional<int> StoredKoukuOrder(fb::Query &q, const QString &name, const QString &code);
-void WriteKoukuRow(fb::Query &q, bool exists, const QString &name, const QString &jobName, int order,
-                   const QString &code);
+// On q's attachment: the section row (name, code) written with the job name
+// and order given (an update when it exists, else an insert).
+void WriteKoukuOrder(fb::Query &q, QString name, QString jobName, QString code, int order);
 
 class TKouku {
 public:
@@ -38,4 +36,7 @@ public:
     QString Koukumei;  // KOUKU section name
     QString koujimei;  // KOJIMEI job name
     int ID = 0;        // SORTID
+
+private:
+    records::MasterRecord m_row;
 };
