@@ -339,7 +339,7 @@ TEST_F(Backup, RefusalsAndFailuresCopyNothing)
     }
     QTemporaryDir linkDir;
     const QString link = linkDir.filePath("data-link");
-    ASSERT_TRUE(QFile::link(data.path(), link));
+    ASSERT_TRUE(QFile::link(dataDir.path(), link));
     struct Case {
         const char *name;
         QString source, folder, backupName;
@@ -349,7 +349,7 @@ TEST_F(Backup, RefusalsAndFailuresCopyNothing)
         {"Colon", db(), target.path(), "a:b", kForbidden},
         {"EmptyName", db(), target.path(), "", "ファイル名を入力してください。"},
         {"NoBackupFolder", db(), "", "b", "バックアップの保存場所が設定されていません。"},
-        {"LiveFile", db(), data.path(), "QX71", "使用中のデータベースファイルには上書きできません。"},
+        {"LiveFile", db(), dataDir.path(), "QX71", "使用中のデータベースファイルには上書きできません。"},
         {"LiveFileThroughLink", db(), link, "QX71", "使用中のデータベースファイルには上書きできません。"},
         {"FolderIsAFile", db(), fileAsFolder, "b", kFailed},
         {"FolderMissing", db(), target.filePath("gone/deeper"), "b", kFailed},
@@ -389,7 +389,7 @@ TEST_F(Backup, WhileAnotherProgramSavesEveryCopyIsWhole)
 {
     fb::releaseIdleAttachments();
     QProcess writer;
-    ASSERT_TRUE(testsupport::startSheetWriter(writer, data.path()));
+    ASSERT_TRUE(testsupport::startSheetWriter(writer, dataDir.path()));
     int waits = 0;
     fb::setInUseHandler([&waits](const QString &) {  // 再試行, for up to a few seconds
         QThread::msleep(1);

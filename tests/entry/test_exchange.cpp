@@ -570,7 +570,7 @@ TEST_F(Exchange, ExportDialogTicksEveryStoredSheetAndWritesSafeNames)
     // An earlier export of the same sheet stays.
     ASSERT_TRUE(dtx::SaveFile(out.filePath("工事B-路盤工-1工区-幅-細目.dtx"), {}));
     onModal<TfDekigataEX2>([this](TfDekigataEX2 &d) {
-        EXPECT_EQ(d.Edit1()->text(), data.path());
+        EXPECT_EQ(d.Edit1()->text(), dataDir.path());
         d.Edit1()->setText(out.path());
         d.Button3()->click();  // both rows, the one without a job code too
         EXPECT_TRUE(d.Ad1()->grid()->checkBoxState(0, 1));

@@ -1322,7 +1322,7 @@ TEST_F(MainWindow, SavedSectionIsListedUnderItsJob)
 TEST_F(MainWindow, CloseYesWithADatabaseErrorKeepsTheWindow)
 {
     fillThreePointRows();
-    const QString gone = data.filePath("gone");
+    const QString gone = dataDir.filePath("gone");
     WriteRegString(QStringLiteral("qx71passdata"), gone);  // no such folder
     messages.answers = {msg::Answer::Yes};
     EXPECT_FALSE(w->close());
@@ -1331,7 +1331,7 @@ TEST_F(MainWindow, CloseYesWithADatabaseErrorKeepsTheWindow)
     EXPECT_EQ(messages.all[0].text, "データを保存しますか？");
     EXPECT_EQ(w->Ad1->cell(1, 2), "No.2");
     EXPECT_FALSE(w->sheetSaved());
-    WriteRegString(QStringLiteral("qx71passdata"), data.path());
+    WriteRegString(QStringLiteral("qx71passdata"), dataDir.path());
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// The base of the tests that work in a data folder of their own: the
-// settings in a temporary file, the data folder a temporary folder (the main
-// database file is made there when first used), every message recorded with
-// questions answered Yes unless a test says otherwise, saving notices
-// counted and shown without a pause.
+// The bases of the tests that work in a data folder of their own.
+// DataFolderBase: the settings in a temporary file, the data folder a
+// temporary folder (the main database file is made there when first used),
+// every message recorded; a question no test answers fails the test.
+// DataFolderTest adds: questions answered Yes unless a test says otherwise,
+// saving notices counted and shown without a pause.
 #pragma once
 
 #include "MessageService.h"
@@ -16,27 +17,40 @@
 
 namespace testsupport {
 
-class DataFolderTest : public ::testing::Test {
+class DataFolderBase : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dataDir.isValid());
         WriteRegString(QStringLiteral("qx71passdata"), dataDir.path());
-        msg::setPaceFactor(0);
-        messages.otherwise = msg::Answer::Yes;  // every question
         messages.install();
-        msg::setSavingNotice([this] { ++notices; });
     }
     void TearDown() override
     {
         msg::setHandler({});
-        msg::setSavingNotice({});
         fb::releaseIdleAttachments();
     }
 
     TempSettings settings;
     TempDataDir dataDir;
     Messages messages;
+};
+
+class DataFolderTest : public DataFolderBase {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DataFolderBase::SetUp());
+        msg::setPaceFactor(0);
+        messages.otherwise = msg::Answer::Yes;  // every question
+        msg::setSavingNotice([this] { ++notices; });
+    }
+    void TearDown() override
+    {
+        msg::setSavingNotice({});
+        DataFolderBase::TearDown();
+    }
+
     int notices = 0;
 };
 

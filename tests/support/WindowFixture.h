@@ -5,6 +5,7 @@
 #pragma once
 
 #include "AceUtil.h"
+#include "DataFolderFixture.h"
 #include "AdvStringGrid.h"
 #include "LineDate.h"
 #include "MessageService.h"
@@ -133,18 +134,14 @@ inline void clickRadio(TRadioGroup *g, int index)
 
 // A started main window on a copy of the template database in a temporary
 // data folder (also the backup folder).
-struct Window : ::testing::Test {
-    TempSettings settings;
-    testsupport::TempDataDir data;
-    Messages messages;
+struct Window : testsupport::DataFolderBase {
     std::unique_ptr<Tfdekigata> w;
 
     void SetUp() override
     {
-        messages.install();
-        ASSERT_TRUE(QFile::copy(templateDatabase(), data.filePath(QStringLiteral("QX71.FDB"))));
-        WriteRegString(QStringLiteral("qx71passdata"), data.path());
-        WriteRegString(QStringLiteral("qx71backpassdata"), data.path());
+        ASSERT_NO_FATAL_FAILURE(DataFolderBase::SetUp());
+        ASSERT_TRUE(QFile::copy(templateDatabase(), dataDir.filePath(QStringLiteral("QX71.FDB"))));
+        WriteRegString(QStringLiteral("qx71backpassdata"), dataDir.path());
         WriteRegString(QStringLiteral("Dekigata5Ver"), FileVersionValue(QString(), QStringLiteral("FileVersion")));
         w = std::make_unique<Tfdekigata>();
         w->FormCreate();
@@ -155,8 +152,7 @@ struct Window : ::testing::Test {
     void TearDown() override
     {
         w.reset();
-        fb::releaseIdleAttachments();
-        msg::setHandler({});
+        DataFolderBase::TearDown();
     }
     // Cells 1..cols of grid rows 1..rows, one text per row joined by "|".
     QStringList gridRows(int rows, int cols) const
