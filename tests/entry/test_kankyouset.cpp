@@ -15,6 +15,7 @@
 #include "udekiDM.h"
 #include "udekigata.h"
 #include "WindowFixture.h"
+#include "DataFolderFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,37 +42,31 @@ QPushButton *okButton(QWidget *dlg)
     return nullptr;
 }
 
-struct Kankyouset : ::testing::Test {
-    TempSettings settings;
-    testsupport::TempDataDir data;
+// The data folder of the base is where new files go; the stored folders
+// start at oldFolder.
+struct Kankyouset : testsupport::DataFolderBase {
     QTemporaryDir oldFolder;
-    testsupport::Messages messages;
 
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(DataFolderBase::SetUp());
         messages.otherwise = msg::Answer::Ok;  // questions, when any, as every message
-        messages.install();
         WriteRegString("qx71passdata", oldFolder.path());
         WriteRegString("qx71backpassdata", oldFolder.path());
-    }
-    void TearDown() override
-    {
-        fb::releaseIdleAttachments();
-        msg::setHandler({});
     }
 };
 
 TEST_F(Kankyouset, OkWithAFolderWithoutDatabaseCreatesBothFiles)
 {
-    const QString haigou = data.filePath("haigou");
+    const QString haigou = dataDir.filePath("haigou");
     QDir().mkpath(haigou);
     WriteRegString("HaigoDataPath09", haigou);
-    const QString backup = data.filePath("backup");
+    const QString backup = dataDir.filePath("backup");
     QDir().mkpath(backup);
     {
         Tfkankyouset dlg;
         dlg.show();
-        dlg.Edit1()->setText(data.path());
+        dlg.Edit1()->setText(dataDir.path());
         dlg.Edit5()->setText(backup);
         dlg.CheckBox2()->setChecked(true);
         okButton(&dlg)->click();
@@ -79,11 +74,11 @@ TEST_F(Kankyouset, OkWithAFolderWithoutDatabaseCreatesBothFiles)
         EXPECT_FALSE(dlg.isVisible());
     }
     EXPECT_EQ(messages.texts(), QStringList({"データベースのファイルがありません。作成します。"}));
-    EXPECT_EQ(ReadRegString("qx71passdata"), data.path());
+    EXPECT_EQ(ReadRegString("qx71passdata"), dataDir.path());
     EXPECT_EQ(ReadRegString("qx71backpassdata"), backup);
     EXPECT_EQ(ReadRegString("UnUseInkan"), "True");
     EXPECT_EQ(ReadRegString("80percent"), "False");
-    const QString file = data.filePath("QX71.FDB");
+    const QString file = dataDir.filePath("QX71.FDB");
     ASSERT_TRUE(QFile::exists(file));
     const QStringList tables = testsupport::userTables(file);
     for (int i = 0; i < TdekiDm::TableMeiCount(); ++i) {
@@ -116,21 +111,21 @@ TEST_F(Kankyouset, OkWithAFolderWithoutDatabaseCreatesBothFiles)
     });
     w.K2Click();
     EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
-    EXPECT_EQ(ReadRegString("qx71passdata"), data.path());
+    EXPECT_EQ(ReadRegString("qx71passdata"), dataDir.path());
 }
 
 TEST_F(Kankyouset, MixDesignFailureDoesNotStopTheMainFile)
 {
-    WriteRegString("HaigoDataPath09", data.filePath("no/such/folder"));
+    WriteRegString("HaigoDataPath09", dataDir.filePath("no/such/folder"));
     Tfkankyouset dlg;
-    dlg.Edit1()->setText(data.path());
-    dlg.Edit5()->setText(data.path());
+    dlg.Edit1()->setText(dataDir.path());
+    dlg.Edit5()->setText(dataDir.path());
     EXPECT_TRUE(dlg.Button2Click());
     ASSERT_GE(messages.all.size(), 2);
     EXPECT_EQ(messages.all[0].text, "データベースのファイルがありません。作成します。");
     EXPECT_EQ(messages.all[1].kind, msg::Kind::Warning);
-    EXPECT_TRUE(testsupport::userTables(data.filePath("QX71.FDB")).contains("DEKIGATAHAED"));
-    EXPECT_EQ(ReadRegString("qx71passdata"), data.path());
+    EXPECT_TRUE(testsupport::userTables(dataDir.filePath("QX71.FDB")).contains("DEKIGATAHAED"));
+    EXPECT_EQ(ReadRegString("qx71passdata"), dataDir.path());
 }
 
 // A folder that cannot take the database file (a read-only file system):
@@ -141,7 +136,7 @@ TEST_F(Kankyouset, FailedSetUpKeepsTheStoredFolders)
     Tfkankyouset dlg;
     dlg.show();
     dlg.Edit1()->setText("/proc");
-    dlg.Edit5()->setText(data.path());
+    dlg.Edit5()->setText(dataDir.path());
     okButton(&dlg)->click();
     EXPECT_TRUE(dlg.isVisible());
     ASSERT_EQ(messages.all.size(), 2) << messages.texts().join(" / ").toStdString();
@@ -154,7 +149,7 @@ TEST_F(Kankyouset, FailedSetUpKeepsTheStoredFolders)
 
 TEST_F(Kankyouset, RefusedFoldersKeepTheStoredValues)
 {
-    QFile plain(data.filePath("file.txt"));
+    QFile plain(dataDir.filePath("file.txt"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     const struct {
@@ -162,12 +157,12 @@ TEST_F(Kankyouset, RefusedFoldersKeepTheStoredValues)
         QString dataFolder, backupFolder;
         const char *message;
     } cases[] = {
-        {"missing data folder", data.filePath("missing"), data.path(), "データの保存先が見つかりません。"},
-        {"relative data folder", "data", data.path(), "データの保存先が見つかりません。"},
-        {"empty data folder", "", data.path(), "データの保存先が見つかりません。"},
-        {"a file, not a folder", plain.fileName(), data.path(), "データの保存先が見つかりません。"},
-        {"missing backup folder", data.path(), data.filePath("missing"), "バックアップの保存場所が見つかりません。"},
-        {"relative backup folder", data.path(), "backup", "バックアップの保存場所が見つかりません。"},
+        {"missing data folder", dataDir.filePath("missing"), dataDir.path(), "データの保存先が見つかりません。"},
+        {"relative data folder", "data", dataDir.path(), "データの保存先が見つかりません。"},
+        {"empty data folder", "", dataDir.path(), "データの保存先が見つかりません。"},
+        {"a file, not a folder", plain.fileName(), dataDir.path(), "データの保存先が見つかりません。"},
+        {"missing backup folder", dataDir.path(), dataDir.filePath("missing"), "バックアップの保存場所が見つかりません。"},
+        {"relative backup folder", dataDir.path(), "backup", "バックアップの保存場所が見つかりません。"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +180,7 @@ TEST_F(Kankyouset, RefusedFoldersKeepTheStoredValues)
         EXPECT_EQ(ReadRegString("qx71passdata"), oldFolder.path());
         EXPECT_EQ(ReadRegString("qx71backpassdata"), oldFolder.path());
         EXPECT_EQ(ReadRegString("UnUseInkan"), "");
-        EXPECT_FALSE(QFile::exists(data.filePath("QX71.FDB")));
+        EXPECT_FALSE(QFile::exists(dataDir.filePath("QX71.FDB")));
     }
 }
 
@@ -193,7 +188,7 @@ TEST_F(Kankyouset, ClosingWithoutOkStoresOnlyTheRoundingRule)
 {
     Tfkankyouset dlg;
     QTimer::singleShot(0, &dlg, [&] {
-        dlg.Edit1()->setText(data.path());
+        dlg.Edit1()->setText(dataDir.path());
         dlg.CheckBox2()->setChecked(true);
         dlg.CheckBox1()->click();
         EXPECT_EQ(ReadRegString("RoundON"), "TRUE");  // at the click
@@ -204,7 +199,7 @@ TEST_F(Kankyouset, ClosingWithoutOkStoresOnlyTheRoundingRule)
     EXPECT_EQ(ReadRegString("qx71passdata"), oldFolder.path());
     EXPECT_EQ(ReadRegString("UnUseInkan"), "");
     EXPECT_EQ(ReadRegString("SeirekiHyouki"), "");
-    EXPECT_FALSE(QFile::exists(data.filePath("QX71.FDB")));
+    EXPECT_FALSE(QFile::exists(dataDir.filePath("QX71.FDB")));
     EXPECT_TRUE(messages.all.isEmpty());
     dlg.CheckBox1()->click();
     EXPECT_EQ(ReadRegString("RoundON"), "FALSE");
@@ -212,7 +207,7 @@ TEST_F(Kankyouset, ClosingWithoutOkStoresOnlyTheRoundingRule)
 
 TEST_F(Kankyouset, StoredChoicesAreReadAndWrittenBack)
 {
-    testsupport::makeEmptyDatabase(data.filePath("QX71.FDB"));  // a folder that holds the file
+    testsupport::makeEmptyDatabase(dataDir.filePath("QX71.FDB"));  // a folder that holds the file
     WriteRegString("SeirekiHyouki", "5");
     WriteRegString("GoukakuHanteiKeisan", "x");
     WriteRegString("RoundON", "TRUE");
@@ -225,15 +220,15 @@ TEST_F(Kankyouset, StoredChoicesAreReadAndWrittenBack)
     dlg.show();
     EXPECT_TRUE(dlg.CheckBox3()->isChecked());
     EXPECT_TRUE(dlg.CheckBox4()->isEnabled());
-    dlg.Edit1()->setText(data.path());
-    dlg.Edit5()->setText(data.path());
+    dlg.Edit1()->setText(dataDir.path());
+    dlg.Edit5()->setText(dataDir.path());
     EXPECT_TRUE(dlg.Button2Click());
     EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();  // the file is there
     EXPECT_EQ(ReadRegString("SeirekiHyouki"), "2");
     EXPECT_EQ(ReadRegString("GoukakuHanteiKeisan"), "0");
     EXPECT_EQ(ReadRegString("Color80"), "255");
     EXPECT_EQ(ReadRegString("80percent"), "True");
-    EXPECT_EQ(testsupport::userTables(data.filePath("QX71.FDB")).size(), 0);  // nothing created in an existing file
+    EXPECT_EQ(testsupport::userTables(dataDir.filePath("QX71.FDB")).size(), 0);  // nothing created in an existing file
 }
 
 TEST_F(Kankyouset, ColourNumbersOutsideTheIntRangeReadAsBlack)
@@ -286,15 +281,15 @@ TEST_F(Kankyouset, UnwritableSettingsFileIsToldOnceInJapanese)
 
 TEST_F(Kankyouset, EmptyBackupFolderIsAnsweredAndTheDialogCloses)
 {
-    testsupport::makeEmptyDatabase(data.filePath("QX71.FDB"));
+    testsupport::makeEmptyDatabase(dataDir.filePath("QX71.FDB"));
     WriteRegString("SeirekiHyouki", "1");
     Tfkankyouset dlg;
-    dlg.Edit1()->setText(data.path());
+    dlg.Edit1()->setText(dataDir.path());
     dlg.Edit5()->setText("");
     dlg.setRadioGroup2Index(0);
     EXPECT_TRUE(dlg.Button2Click());
     EXPECT_EQ(messages.texts(), QStringList({"バックアップの保存場所が設定されていません。設定してください。"}));
-    EXPECT_EQ(ReadRegString("qx71passdata"), data.path());
+    EXPECT_EQ(ReadRegString("qx71passdata"), dataDir.path());
     EXPECT_EQ(ReadRegString("qx71backpassdata"), "");
     EXPECT_EQ(ReadRegString("SeirekiHyouki"), "1");  // not written
     EXPECT_EQ(ReadRegString("GoukakuHanteiKeisan"), "");
