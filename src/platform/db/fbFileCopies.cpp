@@ -82,7 +82,10 @@ int copyBytes(int in, int out, bool *readSide, const std::function<bool(qint64)>
 {
     *readSide = false;
     bool kernelCopy = true;
-    const size_t chunk = step ? size_t(std::max<qint64>(qint64(64) << 10, total / 256)) : size_t(1) << 30;
+    // With progress, about 256 chunks in whole 64 KiB blocks: a chunk that
+    // ends inside a page makes the kernel copy that page in two halves.
+    constexpr qint64 block = qint64(64) << 10;
+    const size_t chunk = step ? size_t(std::max<qint64>(block, (total / 256 + block - 1) / block * block)) : size_t(1) << 30;
     qint64 copied = 0;
     for (;;) {
         if (step && !step(copied))
@@ -247,8 +250,11 @@ bool copyDatabase(const QString &source, const QString &target, const std::funct
     const QByteArray in8 = QFile::encodeName(source);
     const QByteArray out8 = QFile::encodeName(target);
     // Attached first: until the copy is done the kept attachment holds the
-    // file, and the in-use question comes before anything is written.
-    DbOperation(source).close();
+    // file, and the in-use question comes before anything is written. The
+    // freeze goes in the same transaction unless the file must be merged
+    // first.
+    std::optional<DbOperation> attached;
+    attached.emplace(source);
     Fd in(::open(in8.constData(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
         throw systemError(source, errno);
@@ -258,8 +264,11 @@ bool copyDatabase(const QString &source, const QString &target, const std::funct
     if (!readHeaderFlags(in.get(), &flags))
         throw errno ? systemError(source, errno) : notADatabase(source);
     // A file an interrupted backup left frozen is merged first.
-    if (flags & kBackupStateMask)
+    if (flags & kBackupStateMask) {
+        attached->close();
+        attached.reset();
         endFrozenBackup(source);
+    }
 
     // From BEGIN BACKUP on (it takes effect at once, whatever becomes of its
     // transaction) every way out ends the freeze; a half copy goes.
@@ -272,7 +281,14 @@ bool copyDatabase(const QString &source, const QString &target, const std::funct
         ::unlink(out8.constData());
     };
     try {
-        runStatement(source, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+        if (attached) {
+            attached->query().setSql(QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+            attached->query().exec();
+            attached->close();
+            attached.reset();
+        } else {
+            runStatement(source, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+        }
         copyStep(CopyStep::Copy);
         out.reset(::open(out8.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         if (out.get() < 0)
@@ -296,6 +312,7 @@ bool copyDatabase(const QString &source, const QString &target, const std::funct
             throw notADatabase(source);
         }
     } catch (const DbError &e) {
+        attached.reset();
         discard();
         try {
             endFrozenBackup(source);
@@ -304,6 +321,7 @@ bool copyDatabase(const QString &source, const QString &target, const std::funct
         }
         throw;
     } catch (...) {
+        attached.reset();
         discard();
         try {
             endFrozenBackup(source);
