@@ -6,6 +6,8 @@
 // (2) the whole backup: the same, the engine's full validation of the copy
 //     and the wait until the copy is on the disk / cp, and / cp followed by
 //     a sync of its copy (`sync FILE`);
+// (1b), (2a) the same with the progress the program reports (to show that it
+//     costs nothing);
 // (2b) the engine's own tools doing the same job on the same file, as
 //     baseline of (2): `nbackup -B 0` (freeze, copy, thaw), the restore of
 //     its file as a database (`nbackup -R`), and `gfix -v -full` of that;
@@ -115,6 +117,28 @@ void BM_ConsistentCopy(benchmark::State &state)
 }
 BENCHMARK(BM_ConsistentCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 
+// The same with the progress the program reports (chunks, each reported).
+void BM_ConsistentCopyWithProgress(benchmark::State &state)
+{
+    const QString src = largeFile();
+    const QString dst = scratch(QStringLiteral("copy.FDB"));
+    qint64 reports = 0;
+    for (auto _ : state) {
+        try {
+            fb::copyDatabase(src, dst, [&reports](qint64, qint64) { return ++reports > 0; });
+        } catch (const fb::DbError &e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+        state.PauseTiming();
+        fb::releaseIdleAttachments();
+        QFile::remove(dst);
+        state.ResumeTiming();
+    }
+    state.counters["reports"] = benchmark::Counter(double(reports), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ConsistentCopyWithProgress)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+
 void BM_BackupWithValidation(benchmark::State &state)
 {
     const QString src = largeFile();
@@ -131,6 +155,27 @@ void BM_BackupWithValidation(benchmark::State &state)
     }
 }
 BENCHMARK(BM_BackupWithValidation)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly();
+
+// The same with the progress of the copy and of its validation reported.
+void BM_BackupWithValidationAndProgress(benchmark::State &state)
+{
+    const QString src = largeFile();
+    qint64 reports = 0;
+    const progress::Report report = [&reports](qint64, qint64) { return ++reports > 0; };
+    for (auto _ : state) {
+        QString why;
+        if (!backup::CopyFile(src, scratch(QStringLiteral("backup.FDB")), &why, report)) {
+            state.SkipWithError(why.toStdString().c_str());
+            break;
+        }
+        state.PauseTiming();
+        fb::releaseIdleAttachments();
+        QFile::remove(scratch(QStringLiteral("backup.FDB")));
+        state.ResumeTiming();
+    }
+    state.counters["reports"] = benchmark::Counter(double(reports), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BackupWithValidationAndProgress)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly();
 
 // A tool of the engine's, found where its package puts it.
 QString engineTool(const char *name)
@@ -290,10 +335,12 @@ int main(int argc, char **argv)
         return testsupport::runSheetWriter(QString::fromLocal8Bit(argv[2]));
     TempSettings settings;
     benchmark::Initialize(&argc, argv);
-    RatioReporter ratios("BM_ConsistentCopy", "BM_Cp/", "consistent copy / cp");
-    ratios.add("BM_BackupWithValidation", "BM_Cp/", "backup with validation / cp");
-    ratios.add("BM_BackupWithValidation", "BM_CpSync", "backup with validation / cp + sync");
-    ratios.add("BM_BackupWithValidation", "BM_EngineToolsBackup", "backup with validation / nbackup -B 0, -R, gfix -v -full");
+    RatioReporter ratios("BM_ConsistentCopy/", "BM_Cp/", "consistent copy / cp");
+    ratios.add("BM_ConsistentCopyWithProgress", "BM_ConsistentCopy/", "consistent copy with progress / without");
+    ratios.add("BM_BackupWithValidation/", "BM_Cp/", "backup with validation / cp");
+    ratios.add("BM_BackupWithValidationAndProgress", "BM_BackupWithValidation/", "backup with progress / without");
+    ratios.add("BM_BackupWithValidation/", "BM_CpSync", "backup with validation / cp + sync");
+    ratios.add("BM_BackupWithValidation/", "BM_EngineToolsBackup", "backup with validation / nbackup -B 0, -R, gfix -v -full");
     ratios.add("BM_EngineToolsBackup", "BM_Cp/", "nbackup -B 0, -R, gfix -v -full / cp");
     benchmark::RunSpecifiedBenchmarks(&ratios);
     benchmark::Shutdown();

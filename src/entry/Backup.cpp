@@ -94,7 +94,8 @@ bool CopyFile(const QString &source, const QString &target, QString *error, cons
         return fail(e.reported() ? QString() : e.message());
     }
     try {
-        fb::validateDatabase(partPath);
+        if (!fb::validateDatabase(partPath, report))
+            return fail(QString());
     } catch (const fb::DbError &e) {
         if (e.kind() == fb::ErrorKind::Damaged)
             return fail(QStringLiteral("コピーしたファイルを検査したところ誤りが見つかったため、削除しました。\n")

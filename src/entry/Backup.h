@@ -32,8 +32,10 @@ bool SameFile(const QString &a, const QString &b);
 // before it is renamed to target: a failed or damaged copy leaves target as
 // it was and no file behind. Returns false with the reason in Japanese in
 // error (empty when the user declined the in-use question and was told
-// already, or report stopped the copy: then nothing is left behind and the
-// file is thawed). report hears of the bytes copied, before each chunk.
+// already, or report stopped the copy or its check: then nothing is left
+// behind and the file is thawed). report hears of the bytes copied, before
+// each chunk, and then of the bytes of the copy the validation has read
+// (each of the two ends with done == total).
 bool CopyFile(const QString &source, const QString &target, QString *error = nullptr,
               const progress::Report &report = {});
 
@@ -47,8 +49,8 @@ QString DefaultBackupFolder(const QString &documentsFolder);
 // the reason), a target that is the live database file, the overwrite
 // question, then the consistent, validated copy of databaseFile and its
 // result. Returns whether a copy was written. report hears of the copy's
-// progress in bytes; when it answers stop, no copy is left and the stop is
-// said.
+// progress and then of its check's, in bytes (as CopyFile); when it answers
+// stop, no copy is left and the stop is said.
 bool SaveBackup(const QString &databaseFile, const QString &backupFolder, const QString &name,
                 const progress::Report &report = {});
 

@@ -239,7 +239,8 @@ bool ExtractSummaryRows2(const QString &folder, const QString &job, QList<Summar
         if (!snapshot.isValid())
             throw fb::DbError(QStringLiteral("一時フォルダーを作成できません。"));
         fb::releaseIdleAttachments(path);  // this program's own, if the file is its main one
-        fb::snapshotDatabase(path, copy);
+        if (!fb::snapshotDatabase(path, copy, report))
+            return true;  // stopped: no copy, no rows
         if (const QString why = TdekiDm::ForeignReason(copy); !why.isEmpty())
             throw fb::DbError(TdekiDm::NotOursMessage(path, why));
         rows = ExtractSummaryRows(copy, job, report);

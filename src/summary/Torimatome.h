@@ -77,8 +77,10 @@ QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job,
 extern const char *const kExtractSheetSql;
 extern const char *const kExtractLineSql;
 // 検索2: the rows of the job from the file QX71.FDB in a folder, read only
-// (never created or changed). A missing or unreadable file gives false and
-// its message in *problem.
+// (never created or changed), through a private copy of it. A missing or
+// unreadable file gives false and its message in *problem. report hears of
+// the bytes copied (ending with done == total), then of the sheets read; a
+// stop in the copy removes it and gives no rows.
 bool ExtractSummaryRows2(const QString &folder, const QString &job, QList<SummaryRow> &rows,
                            QString *problem, const progress::Report &report = {});
 // The maker rows of a job, in the same order.

@@ -455,18 +455,23 @@ TEST_F(Backup, CopyThatFailsValidationIsRemoved)
         QFile f(db());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
-    messages.all.clear();
-    messages.answers = {msg::Answer::Yes};
-    EXPECT_FALSE(backup::SaveBackup(db(), target.path(), "old"));
-    ASSERT_EQ(messages.all.size(), 2);  // the overwrite question, then the failure
-    const QString text = messages.all[1].text;
-    EXPECT_EQ(messages.all[1].kind, msg::Kind::Error);
-    EXPECT_TRUE(text.startsWith(kFailed + "コピーしたファイルを検査したところ誤りが見つかったため、削除しました。"))
-        << text.toStdString();
-    EXPECT_EQ(leftovers(), QStringList({"old.FDB"}));
-    QFile f(target.filePath("old.FDB"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), oldCopy);
+    // Checked alike with the progress reported as without.
+    const progress::Report goOn = [](qint64, qint64) { return true; };
+    for (const progress::Report &report : {progress::Report(), goOn}) {
+        SCOPED_TRACE(report ? "with progress" : "without progress");
+        messages.all.clear();
+        messages.answers = {msg::Answer::Yes};
+        EXPECT_FALSE(backup::SaveBackup(db(), target.path(), "old", report));
+        ASSERT_EQ(messages.all.size(), 2);  // the overwrite question, then the failure
+        const QString text = messages.all[1].text;
+        EXPECT_EQ(messages.all[1].kind, msg::Kind::Error);
+        EXPECT_TRUE(text.startsWith(kFailed + "コピーしたファイルを検査したところ誤りが見つかったため、削除しました。"))
+            << text.toStdString();
+        EXPECT_EQ(leftovers(), QStringList({"old.FDB"}));
+        QFile f(target.filePath("old.FDB"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), oldCopy);
+    }
     fb::releaseIdleAttachments();
     QFile l(db());
     ASSERT_TRUE(l.open(QIODevice::ReadOnly));
@@ -523,6 +528,81 @@ TEST_F(Backup, StopLeavesNoCopyAndTheFileThawed)
     watch.stopAt = -1;
     ASSERT_TRUE(backup::SaveBackup(db(), target.path(), "whole")) << messages.texts().join(" / ").toStdString();
     EXPECT_EQ(sheetsIn(target.filePath("whole.FDB")), 2);
+}
+
+// After the copy its check reports the bytes the engine has read of it, up
+// to the copy's size; a stop there leaves no copy, the file thawed and
+// valid, says so, and the next backup is whole. The window shows the two
+// stages in megabytes.
+TEST_F(Backup, CheckShowsProgressAndAStopThereLeavesNoCopy)
+{
+    const qint64 size = QFileInfo(db()).size();
+    struct Report {
+        qint64 done, total;
+    };
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stopped in the check" : "through");
+        QList<Report> copy, check;
+        const progress::Report record = [&](qint64 done, qint64 total) {
+            const bool copied = !copy.isEmpty() && copy.last().done == copy.last().total;
+            (copied ? check : copy) << Report{done, total};
+            return !(stop && copied);
+        };
+        messages.all.clear();
+        const QString name = stop ? "stopped" : "through";
+        EXPECT_EQ(backup::SaveBackup(db(), target.path(), name, record), !stop);
+        ASSERT_FALSE(copy.isEmpty());
+        EXPECT_EQ(copy.last().done, size);
+        ASSERT_FALSE(check.isEmpty());
+        for (const Report &r : check)
+            EXPECT_EQ(r.total, size);
+        for (int i = 1; i < check.size(); ++i)
+            EXPECT_GE(check[i].done, check[i - 1].done) << i;
+        EXPECT_LT(check.first().done, size);
+        if (stop) {
+            EXPECT_EQ(check.size(), 1);
+            EXPECT_EQ(messages.texts(), QStringList({"バックアップを中止しました。ファイルは保存していません。"}));
+            EXPECT_EQ(leftovers(), QStringList());
+        } else {
+            EXPECT_EQ(check.last().done, size);
+            EXPECT_EQ(leftovers(), QStringList({"through.FDB"}));
+            QFile::remove(target.filePath("through.FDB"));
+        }
+        fb::releaseIdleAttachments();
+        EXPECT_EQ(headerBackupState(db()), 0);
+        EXPECT_FALSE(QFileInfo::exists(db() + ".delta"));
+        EXPECT_NO_THROW(fb::validateDatabase(db()));
+    }
+
+    // 中止 in the window while the copy is checked.
+    messages.all.clear();
+    WriteRegString(QStringLiteral("qx71backpassdata"), target.path());
+    testsupport::ProgressWatch watch;
+    watch.stopAt = 0;
+    watch.stopIn = "コピーしたファイルを検査しています。";
+    const qint64 megabytes = (size + (1 << 20) - 1) >> 20;
+    onModal<TfBackupSaveForm>([](TfBackupSaveForm &d) {
+        d.Edit2()->setText("中止");
+        d.Button2()->click();
+        d.reject();
+    });
+    w->N14->trigger();
+    EXPECT_EQ(watch.texts, QStringList({"バックアップを保存しています。", "コピーしたファイルを検査しています。"}));
+    ASSERT_GE(watch.counts.size(), 2);
+    EXPECT_EQ(watch.counts.first(), QStringLiteral("0 / %1 MB").arg(megabytes));
+    EXPECT_EQ(watch.counts.last(), QStringLiteral("0 / %1 MB").arg(megabytes));
+    EXPECT_TRUE(watch.counts.contains(QStringLiteral("%1 / %1 MB").arg(megabytes)));
+    EXPECT_EQ(messages.texts(), QStringList({"バックアップを中止しました。ファイルは保存していません。"}));
+    EXPECT_EQ(leftovers(), QStringList());
+    fb::releaseIdleAttachments();
+    EXPECT_EQ(headerBackupState(db()), 0);
+
+    messages.all.clear();
+    watch.stopAt = -1;
+    ASSERT_TRUE(backup::SaveBackup(db(), target.path(), "whole")) << messages.texts().join(" / ").toStdString();
+    EXPECT_EQ(sheetsIn(target.filePath("whole.FDB")), 2);
+    fb::releaseIdleAttachments();
+    EXPECT_NO_THROW(fb::validateDatabase(target.filePath("whole.FDB")));
 }
 
 TEST_F(Backup, DialogShowsFoldersAndDefaultName)

@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QStyle>
 
 namespace {
@@ -157,8 +159,9 @@ TEST_F(WindowTest, SearchTwoUsesTheJobBoxAndKeepsTheGridOnAMissingFile)
     EXPECT_EQ(cell(1, 5), "側溝工");
 }
 
-// The extractions show their progress per sheet; 中止 leaves the grid as it
-// was and says so; without it the rows come in.
+// The extractions show their progress per sheet, 検索2 after that of its
+// private copy in megabytes; 中止 leaves the grid as it was and says so, and
+// in the copy leaves no copy behind; without it the rows come in.
 TEST_F(WindowTest, ExtractionStoppedLeavesTheGridAsItWas)
 {
     w->FormShow(kJob, "K-1");
@@ -175,32 +178,66 @@ TEST_F(WindowTest, ExtractionStoppedLeavesTheGridAsItWas)
                 cells << cell(c, r);
         return cells;
     };
+    // The private copy goes to the temporary folder.
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    const auto restoreTmp = qScopeGuard([&tmpBefore] {
+        if (tmpBefore.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpBefore);
+    });
+    const qint64 megabytes = (QFileInfo(file).size() + (1 << 20) - 1) >> 20;
+    ASSERT_GE(megabytes, 2);
+    const QString copying = "ファイルをコピーしています。", extracting = "データを抽出しています。";
     const QStringList before = grid();
     const struct {
         const char *name;
         void (TfTorimatomehyou::*action)();
-        QStringList counts;
+        QString stopIn;
+        QStringList texts;
+        QStringList counts;  // of the sheets
+        qint64 copiedTo;     // the last megabyte count of the copy (-1: no copy)
     } cases[] = {
-        {"再抽出", &TfTorimatomehyou::Button2Click, {"0 / 5", "1 / 5", "2 / 5"}},
-        {"検索2", &TfTorimatomehyou::BitBtn3Click, {"0 / 3", "1 / 3", "2 / 3"}},
+        {"再抽出", &TfTorimatomehyou::Button2Click, QString(), {extracting}, {"0 / 5", "1 / 5", "2 / 5"}, -1},
+        {"検索2", &TfTorimatomehyou::BitBtn3Click, extracting, {copying, extracting}, {"0 / 3", "1 / 3", "2 / 3"},
+         megabytes},
+        {"検索2, in the copy", &TfTorimatomehyou::BitBtn3Click, copying, {copying}, {}, 2},
     };
     for (const auto &c : cases) {
         testsupport::ProgressWatch watch;
         watch.stopAt = 2;
+        watch.stopIn = c.stopIn;
         messages.clear();
         (w.get()->*c.action)();
-        EXPECT_EQ(watch.counts, c.counts) << c.name;
+        QStringList sheets, copied;
+        for (const QString &count : watch.counts)
+            (count.endsWith(" MB") ? copied : sheets) << count;
+        EXPECT_EQ(sheets, c.counts) << c.name;
+        EXPECT_EQ(watch.texts, c.texts) << c.name;
+        if (c.copiedTo < 0) {
+            EXPECT_TRUE(copied.isEmpty()) << c.name;
+        } else {
+            ASSERT_FALSE(copied.isEmpty()) << c.name;
+            EXPECT_EQ(copied.first(), QStringLiteral("0 / %1 MB").arg(megabytes)) << c.name;
+            EXPECT_EQ(copied.last(), QStringLiteral("%1 / %2 MB").arg(c.copiedTo).arg(megabytes)) << c.name;
+        }
         EXPECT_EQ(watch.captions, QStringList({"出来形とりまとめ表"})) << c.name;
         EXPECT_EQ(messages.texts(), QStringList({"抽出を中止しました。表は元のままです。"})) << c.name;
         EXPECT_EQ(grid(), before) << c.name;
+        EXPECT_EQ(QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList())
+            << c.name;
     }
     testsupport::ProgressWatch watch;
     messages.clear();
     w->BitBtn3Click();
-    EXPECT_EQ(watch.counts.value(3), "3 / 3");
+    EXPECT_EQ(watch.counts.value(watch.counts.size() - 1), "3 / 3");
     EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
     EXPECT_EQ(cell(3, 6), "平坦性1");
     EXPECT_EQ(cell(3, 8), "平坦性3");
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 TEST_F(WindowTest, SearchChoosesSavedTableOrExtraction)

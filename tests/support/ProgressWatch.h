@@ -1,6 +1,7 @@
 // The progress windows of a test: shown at once (a zero delay), every "N / M"
-// they show recorded, and 中止 clicked once the count reaches stopAt.
-// Installed for the life of the object.
+// they show recorded, and 中止 clicked once the count reaches stopAt (in the
+// stage whose text is stopIn, when that is given). Installed for the life of
+// the object.
 #pragma once
 
 #include "Progress.h"
@@ -15,7 +16,9 @@ namespace testsupport {
 struct ProgressWatch {
     QStringList counts;   // the counts shown, in order
     QStringList captions; // the caption of each window shown
+    QStringList texts;    // the texts shown, each once per stage
     qint64 stopAt = -1;   // 中止 when done reaches it (-1: never)
+    QString stopIn;       // only while the window shows this text (empty: any)
 
     ProgressWatch() : m_delay(progress::delay())
     {
@@ -24,7 +27,9 @@ struct ProgressWatch {
             counts << d.CountLabel->text();
             if (captions.isEmpty() || captions.last() != d.windowTitle())
                 captions << d.windowTitle();
-            if (done == stopAt)
+            if (texts.isEmpty() || texts.last() != d.TextLabel->text())
+                texts << d.TextLabel->text();
+            if (done == stopAt && (stopIn.isEmpty() || stopIn == d.TextLabel->text()))
                 d.StopButton->click();
         });
     }

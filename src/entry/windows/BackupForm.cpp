@@ -62,14 +62,12 @@ bool TfBackupSaveForm::Button2Click()
         QApplication::beep();
     // Both folders as stored now, not as the edits show them.
     const WaitCursor wait;
-    ProgressWindow progress(this, QStringLiteral("バックアップ保存"), QStringLiteral("バックアップを保存しています。"),
-                            QStringLiteral("MB"));
-    // Whole megabytes: done rounded down, the size up.
-    const progress::Report inMegabytes = [&progress](qint64 done, qint64 total) {
-        constexpr qint64 mb = qint64(1) << 20;
-        return progress.step(done / mb, (total + mb - 1) / mb);
-    };
-    return backup::SaveBackup(GetDbFileName(), GetBackupFolder(), name, inMegabytes);
+    ProgressWindow progress(this, QStringLiteral("バックアップ保存"), QString());
+    // The copy, then its check, both in whole megabytes.
+    constexpr qint64 mb = qint64(1) << 20;
+    progress.setStages({{QStringLiteral("バックアップを保存しています。"), QStringLiteral("MB"), mb},
+                        {QStringLiteral("コピーしたファイルを検査しています。"), QStringLiteral("MB"), mb}});
+    return backup::SaveBackup(GetDbFileName(), GetBackupFolder(), name, progress.report());
 }
 
 void Tfdekigata::N14Click()

@@ -18,7 +18,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <optional>
+#include <thread>
 #include <memory>
 #include <utility>
 
@@ -78,7 +82,10 @@ int copyBytes(int in, int out, bool *readSide, const std::function<bool(qint64)>
 {
     *readSide = false;
     bool kernelCopy = true;
-    const size_t chunk = step ? size_t(std::max<qint64>(qint64(64) << 10, total / 256)) : size_t(1) << 30;
+    // With progress, about 256 chunks in whole 64 KiB blocks: a chunk that
+    // ends inside a page makes the kernel copy that page in two halves.
+    constexpr qint64 block = qint64(64) << 10;
+    const size_t chunk = step ? size_t(std::max<qint64>(block, (total / 256 + block - 1) / block * block)) : size_t(1) << 30;
     qint64 copied = 0;
     for (;;) {
         if (step && !step(copied))
@@ -243,8 +250,11 @@ bool copyDatabase(const QString &source, const QString &target, const std::funct
     const QByteArray in8 = QFile::encodeName(source);
     const QByteArray out8 = QFile::encodeName(target);
     // Attached first: until the copy is done the kept attachment holds the
-    // file, and the in-use question comes before anything is written.
-    DbOperation(source).close();
+    // file, and the in-use question comes before anything is written. The
+    // freeze goes in the same transaction unless the file must be merged
+    // first.
+    std::optional<DbOperation> attached;
+    attached.emplace(source);
     Fd in(::open(in8.constData(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
         throw systemError(source, errno);
@@ -254,8 +264,11 @@ bool copyDatabase(const QString &source, const QString &target, const std::funct
     if (!readHeaderFlags(in.get(), &flags))
         throw errno ? systemError(source, errno) : notADatabase(source);
     // A file an interrupted backup left frozen is merged first.
-    if (flags & kBackupStateMask)
+    if (flags & kBackupStateMask) {
+        attached->close();
+        attached.reset();
         endFrozenBackup(source);
+    }
 
     // From BEGIN BACKUP on (it takes effect at once, whatever becomes of its
     // transaction) every way out ends the freeze; a half copy goes.
@@ -268,7 +281,14 @@ bool copyDatabase(const QString &source, const QString &target, const std::funct
         ::unlink(out8.constData());
     };
     try {
-        runStatement(source, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+        if (attached) {
+            attached->query().setSql(QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+            attached->query().exec();
+            attached->close();
+            attached.reset();
+        } else {
+            runStatement(source, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+        }
         copyStep(CopyStep::Copy);
         out.reset(::open(out8.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         if (out.get() < 0)
@@ -292,6 +312,7 @@ bool copyDatabase(const QString &source, const QString &target, const std::funct
             throw notADatabase(source);
         }
     } catch (const DbError &e) {
+        attached.reset();
         discard();
         try {
             endFrozenBackup(source);
@@ -300,6 +321,7 @@ bool copyDatabase(const QString &source, const QString &target, const std::funct
         }
         throw;
     } catch (...) {
+        attached.reset();
         discard();
         try {
             endFrozenBackup(source);
@@ -336,7 +358,27 @@ void syncFile(const QString &path)
         throw systemError(path, errno);
 }
 
-void validateDatabase(const QString &path)
+namespace {
+
+// How often the validation's progress is reported, in milliseconds.
+constexpr int kValidationReportMs = 20;
+
+// Bytes this process has read through read() and pread() (rchar of
+// /proc/self/io): the engine reads the file it validates in this process.
+qint64 bytesReadByProcess()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
+
+}  // namespace
+
+bool validateDatabase(const QString &path, const std::function<bool(qint64, qint64)> &progress)
 {
     prepareEnvironment();
     QByteArray spb;
@@ -394,24 +436,72 @@ void validateDatabase(const QString &path)
                            + QStringLiteral("データベースの検査で誤りが見つかりました。\n") + error.message(),
                        ErrorKind::Damaged);
     };
-    isc_service_start(status, &service, nullptr, static_cast<unsigned short>(request.size()), request.constData());
-    if (failed(status))
-        throw damaged(status);
-    const char item = isc_info_svc_line;
-    char buffer[4096];
-    for (;;) {
-        isc_service_query(status, &service, nullptr, 0, nullptr, 1, &item, sizeof buffer, buffer);
-        if (failed(status))
-            throw damaged(status);
-        if (buffer[0] != isc_info_svc_line)
-            break;
-        const int length = int(isc_vax_integer(buffer + 1, 2));
-        if (length == 0)
-            break;
+    // The start returns once the engine has walked the whole file; then
+    // its output is read to the end.
+    auto run = [&]() -> std::optional<DbError> {
+        ISC_STATUS_ARRAY st;
+        isc_service_start(st, &service, nullptr, static_cast<unsigned short>(request.size()), request.constData());
+        if (failed(st))
+            return damaged(st);
+        const char item = isc_info_svc_line;
+        char buffer[4096];
+        for (;;) {
+            isc_service_query(st, &service, nullptr, 0, nullptr, 1, &item, sizeof buffer, buffer);
+            if (failed(st))
+                return damaged(st);
+            if (buffer[0] != isc_info_svc_line)
+                break;
+            const int length = int(isc_vax_integer(buffer + 1, 2));
+            if (length == 0)
+                break;
+        }
+        return std::nullopt;
+    };
+    if (!progress) {
+        if (const std::optional<DbError> error = run())
+            throw *error;
+        return true;
     }
+
+    // The walk reads each page of the file about once: the bytes read since
+    // the start, of the file's size, are the progress. The engine's
+    // validation cannot be interrupted; a stop cuts the file to nothing, so
+    // that its next read fails and the walk ends there.
+    struct stat fileStat {};
+    const qint64 total = ::stat(QFile::encodeName(path).constData(), &fileStat) == 0 ? qint64(fileStat.st_size) : 0;
+    const qint64 readBefore = bytesReadByProcess();
+    std::packaged_task<std::optional<DbError>()> task(run);
+    std::future<std::optional<DbError>> result = task.get_future();
+    std::thread worker(std::move(task));
+    auto cut = [&path] { [[maybe_unused]] const int ignored = ::truncate(QFile::encodeName(path).constData(), 0); };
+    bool stopped = false;
+    try {
+        while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+            const qint64 done =
+                std::clamp<qint64>(bytesReadByProcess() - readBefore, 0, std::max<qint64>(total - 1, 0));
+            if (!progress(done, total)) {
+                stopped = true;
+                cut();
+                break;
+            }
+            result.wait_for(std::chrono::milliseconds(kValidationReportMs));
+        }
+    } catch (...) {
+        cut();
+        worker.join();
+        throw;
+    }
+    worker.join();
+    const std::optional<DbError> error = result.get();
+    if (stopped)
+        return false;
+    if (error)
+        throw *error;
+    progress(total, total);
+    return true;
 }
 
-void snapshotDatabase(const QString &source, const QString &target)
+bool snapshotDatabase(const QString &source, const QString &target, const std::function<bool(qint64, qint64)> &progress)
 {
     prepareEnvironment();
     const QByteArray in8 = QFile::encodeName(source);
@@ -436,14 +526,24 @@ void snapshotDatabase(const QString &source, const QString &target)
     if (out.get() < 0)
         throw systemError(target, errno);
     bool readSide = false;
-    int error = copyBytes(in.get(), out.get(), &readSide);
+    std::function<bool(qint64)> step;
+    qint64 total = 0;
+    struct stat sourceStat {};
+    if (progress && ::fstat(in.get(), &sourceStat) == 0) {
+        total = sourceStat.st_size;
+        step = [&progress, total](qint64 done) { return progress(std::min(done, total), total); };
+    }
+    int error = copyBytes(in.get(), out.get(), &readSide, step, total);
     if (!error && ::close(out.release()) != 0)
         error = errno;
     if (error) {
         ::close(out.release());
         ::unlink(out8.constData());
+        if (error == ECANCELED)
+            return false;
         throw systemError(readSide ? source : target, error);
     }
+    return true;
 }
 
 }  // namespace fb

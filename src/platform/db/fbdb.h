@@ -176,15 +176,21 @@ void syncFile(const QString &path);
 
 // The engine's full validation (pages, records, indexes; nothing repaired) of
 // a database file no one else uses. Raises DbError with the engine's summary
-// (kind Damaged) when it finds errors.
-void validateDatabase(const QString &path);
+// (kind Damaged) when it finds errors. With progress, the bytes of the file
+// the engine has read come while it walks (progress(read, file size); the
+// size itself once it is through): its false ends the walk by cutting the
+// file to nothing, and false is returned (remove the file then).
+bool validateDatabase(const QString &path, const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
 // Copies a database file that no engine holds to target, for reading it
 // without any write to the file itself (every attachment writes its header,
 // even with read-only transactions, and the engine attaches no writable
 // database from a read-only medium). While the bytes are copied no engine
-// can attach the file; one that holds it gives DbError of kind InUse.
-void snapshotDatabase(const QString &source, const QString &target);
+// can attach the file; one that holds it gives DbError of kind InUse. With
+// progress, the bytes go in chunks and progress(bytes copied, file size)
+// comes before each: its false removes the copy and returns false.
+bool snapshotDatabase(const QString &source, const QString &target,
+                      const std::function<bool(qint64 done, qint64 total)> &progress = {});
 
 class Query;
 

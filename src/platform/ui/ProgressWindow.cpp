@@ -49,8 +49,16 @@ void ProgressDialog::reject()
 }
 
 ProgressWindow::ProgressWindow(QWidget *parent, const QString &caption, const QString &text, const QString &unit)
-    : m_parent(parent), m_caption(caption), m_text(text), m_unit(unit)
+    : m_parent(parent), m_caption(caption), m_stages{{text, unit, 1}}
 {
+}
+
+void ProgressWindow::setStages(QList<ProgressStage> stages)
+{
+    if (stages.isEmpty())
+        return;
+    m_stages = std::move(stages);
+    m_stage = 0;
 }
 
 ProgressWindow::~ProgressWindow() { close(); }
@@ -72,9 +80,14 @@ bool ProgressWindow::step(qint64 done, qint64 total)
         m_clock.start();
         m_sincePaint.start();
     }
+    const ProgressStage &stage = m_stages[m_stage];
+    const bool lastStage = m_stage + 1 >= m_stages.size();
+    const qint64 per = std::max<qint64>(stage.per, 1);
+    const qint64 shownTotal = (std::max<qint64>(total, 0) + per - 1) / per;
+    const qint64 shownDone = done >= total ? shownTotal : std::clamp<qint64>(done, 0, total) / per;
     bool painted = false;
     if (!m_dialog && m_clock.elapsed() >= progress::delay()) {
-        m_dialog = new ProgressDialog(m_parent, m_caption, m_text);
+        m_dialog = new ProgressDialog(m_parent, m_caption, stage.text);
         m_dialog->show();
         m_dialog->raise();
         // The arrow with the busy sign over 中止 while a wait cursor is on.
@@ -85,14 +98,15 @@ bool ProgressWindow::step(qint64 done, qint64 total)
         painted = true;
     }
     if (m_dialog) {
-        const qint64 shown = std::clamp<qint64>(done, 0, std::max<qint64>(total, 0));
-        QString count = QStringLiteral("%1 / %2").arg(shown).arg(total);
-        if (!m_unit.isEmpty())
-            count += QLatin1Char(' ') + m_unit;
+        if (m_dialog->TextLabel->text() != stage.text)
+            m_dialog->TextLabel->setText(stage.text);
+        QString count = QStringLiteral("%1 / %2").arg(shownDone).arg(shownTotal);
+        if (!stage.unit.isEmpty())
+            count += QLatin1Char(' ') + stage.unit;
         m_dialog->CountLabel->setText(count);
         // The bar counts in thousandths so that byte counts fit its int range.
         m_dialog->Bar->setRange(0, 1000);
-        m_dialog->Bar->setValue(total > 0 ? int(shown * 1000 / total) : 0);
+        m_dialog->Bar->setValue(shownTotal > 0 ? int(shownDone * 1000 / shownTotal) : 0);
     }
     if (painted || m_sincePaint.elapsed() >= kPaintEveryMs || done >= total) {
         // With the modal window up, input reaches 中止 and nothing else; before
@@ -102,13 +116,15 @@ bool ProgressWindow::step(qint64 done, qint64 total)
         m_sincePaint.restart();
     }
     if (m_dialog && g_progressWatcher)
-        g_progressWatcher(*m_dialog, done, total);
+        g_progressWatcher(*m_dialog, shownDone, shownTotal);
     if (m_dialog && m_dialog->stopAsked() && done < total)
         m_stopped = true;
     // No more to show: the action has stopped or is through; what it says
     // next is not hidden behind the window.
-    if (m_stopped || done >= total)
+    if (m_stopped || (done >= total && lastStage))
         close();
+    else if (done >= total)
+        ++m_stage;
     return !m_stopped;
 }
 

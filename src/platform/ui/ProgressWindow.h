@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -31,10 +32,22 @@ private:
     bool m_stopAsked = false;
 };
 
+// One stage of an action: its text, and the unit after its count when not
+// empty ("10 / 300 MB"); per report units make one shown (bytes shown in
+// megabytes: done rounded down, total up).
+struct ProgressStage {
+    QString text;
+    QString unit;
+    qint64 per = 1;
+};
+
 class ProgressWindow {
 public:
-    // unit follows the count when not empty ("10 / 300 MB").
     ProgressWindow(QWidget *parent, const QString &caption, const QString &text, const QString &unit = QString());
+    // An action in stages, reported one after the other: a report of
+    // done >= total ends a stage, and only the last one's end closes the
+    // window (the constructor's text and unit are the only stage without).
+    void setStages(QList<ProgressStage> stages);
     ~ProgressWindow();
     ProgressWindow(const ProgressWindow &) = delete;
     ProgressWindow &operator=(const ProgressWindow &) = delete;
@@ -47,7 +60,7 @@ public:
     bool step(qint64 done, qint64 total);
     // True once a report answered "stop".
     bool stopped() const { return m_stopped; }
-    // The last report's counts (0 before any).
+    // The last report's counts as given (0 before any).
     qint64 done() const { return m_done; }
     qint64 total() const { return m_total; }
 
@@ -59,7 +72,9 @@ private:
     void close();
 
     QPointer<QWidget> m_parent;
-    QString m_caption, m_text, m_unit;
+    QString m_caption;
+    QList<ProgressStage> m_stages;
+    int m_stage = 0;
     QPointer<ProgressDialog> m_dialog;
     QElapsedTimer m_clock, m_sincePaint;
     qint64 m_done = 0, m_total = 0;

@@ -42,15 +42,19 @@ QLabel *redLabel(const QString &text, QWidget *parent)
 // Runs a database step of the window's actions; an error is shown and ends it.
 bool guarded(const std::function<void()> &fn) { return useraction::run(QString(), fn); }
 
-// Runs an extraction with the wait cursor and a progress window. False when
-// it failed (the error shown) or was stopped (said so); the grid is the
-// caller's to change only after true.
-bool extractWithProgress(QWidget *window, const std::function<void(const progress::Report &)> &fn)
+const QString kExtracting = QStringLiteral("データを抽出しています。");
+
+// Runs an extraction with the wait cursor and a progress window (of the
+// stages given, or one). False when it failed (the error shown) or was
+// stopped (said so); the grid is the caller's to change only after true.
+bool extractWithProgress(QWidget *window, const std::function<void(const progress::Report &)> &fn,
+                         const QList<ProgressStage> &stages = {})
 {
     bool stopped = false;
     const bool ran = guarded([&] {
         const WaitCursor wait;
-        ProgressWindow progress(window, QStringLiteral("出来形とりまとめ表"), QStringLiteral("データを抽出しています。"));
+        ProgressWindow progress(window, QStringLiteral("出来形とりまとめ表"), kExtracting);
+        progress.setStages(stages);
         fn(progress.report());
         stopped = progress.stopped();
     });
@@ -386,7 +390,7 @@ void TfTorimatomehyou::BitBtn3Click()
     bool extracted = false;
     if (!extractWithProgress(this, [&](const progress::Report &report) {
             extracted = summary::ExtractSummaryRows2(Edit3->text(), koujimei, rows, &problem, report);
-        }))
+        }, {{QStringLiteral("ファイルをコピーしています。"), QStringLiteral("MB"), qint64(1) << 20}, {kExtracting, QString(), 1}}))
         return;
     if (!extracted) {
         msg::warning(problem);
