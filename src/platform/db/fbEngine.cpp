@@ -1,7 +1,8 @@
 // The engine's side of the database layer (fbEngine.h): its lock folder,
-// its start, its status vectors, and where it finds ICU.
+// its start, its status vectors, its timestamps, and where it finds ICU.
 #include "fbEngine.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -14,6 +15,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -189,6 +191,32 @@ InUseHandler &inUseHandler()
 }
 
 QByteArray enginePath(const QString &path) { return QDir::toNativeSeparators(path).toUtf8(); }
+
+ISC_TIMESTAMP encodeTimestamp(const QDateTime &value)
+{
+    const QDate d = value.date();
+    const QTime t = value.time();
+    std::tm tm{};
+    tm.tm_year = d.year() - 1900;
+    tm.tm_mon = d.month() - 1;
+    tm.tm_mday = d.day();
+    tm.tm_hour = t.hour();
+    tm.tm_min = t.minute();
+    tm.tm_sec = t.second();
+    ISC_TIMESTAMP ts;
+    isc_encode_timestamp(&tm, &ts);
+    ts.timestamp_time += ISC_TIME(t.msec()) * 10;
+    return ts;
+}
+
+QDateTime decodeTimestamp(const ISC_TIMESTAMP &ts)
+{
+    std::tm tm{};
+    isc_decode_timestamp(&ts, &tm);
+    const int msec = int(ts.timestamp_time % 10000) / 10;
+    return QDateTime(QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday),
+                     QTime(tm.tm_hour, tm.tm_min, tm.tm_sec, msec));
+}
 
 void setInUseHandler(InUseHandler handler) { inUseHandler() = std::move(handler); }
 

@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 namespace fb {
@@ -60,5 +61,9 @@ InUseHandler &inUseHandler();
 
 // A path as the engine takes it (UTF-8, isc_dpb_utf8_filename).
 QByteArray enginePath(const QString &path);
+
+// The engine's timestamps to and from QDateTime, milliseconds kept.
+ISC_TIMESTAMP encodeTimestamp(const QDateTime &value);
+QDateTime decodeTimestamp(const ISC_TIMESTAMP &ts);
 
 }  // namespace fb

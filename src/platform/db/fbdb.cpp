@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <ctime>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -401,32 +400,6 @@ bool encodeInto(QByteArray &out, const QString &text)
         to[i] = char(from[i].unicode());
     }
     return true;
-}
-
-ISC_TIMESTAMP encodeTimestamp(const QDateTime &value)
-{
-    const QDate d = value.date();
-    const QTime t = value.time();
-    std::tm tm{};
-    tm.tm_year = d.year() - 1900;
-    tm.tm_mon = d.month() - 1;
-    tm.tm_mday = d.day();
-    tm.tm_hour = t.hour();
-    tm.tm_min = t.minute();
-    tm.tm_sec = t.second();
-    ISC_TIMESTAMP ts;
-    isc_encode_timestamp(&tm, &ts);
-    ts.timestamp_time += ISC_TIME(t.msec()) * 10;
-    return ts;
-}
-
-QDateTime decodeTimestamp(const ISC_TIMESTAMP &ts)
-{
-    std::tm tm{};
-    isc_decode_timestamp(&ts, &tm);
-    const int msec = int(ts.timestamp_time % 10000) / 10;
-    return QDateTime(QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday),
-                     QTime(tm.tm_hour, tm.tm_min, tm.tm_sec, msec));
 }
 
 QString formatScaled(qint64 value, int scale)
