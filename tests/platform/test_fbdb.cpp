@@ -774,6 +774,42 @@ TEST_F(FbFile, ColumnsReadByPosition)
     op.close();
 }
 
+// The fetched bytes of text columns, read without a QString.
+TEST_F(FbFile, TextBytesAreTheFetchedBytes)
+{
+    run({QStringLiteral("create table T (ID integer, C char(4), V varchar(8))")});
+    {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("insert into T values (1, 'ab', :A)"));
+        op.query().setText(QStringLiteral("A"), QStringLiteral("ｱ漢\n"));
+        op.query().exec();
+        op.query().setSql(QStringLiteral("insert into T (ID, V) values (2, '')"));
+        op.query().exec();
+        op.close();
+    }
+    DbOperation op(file);
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select ID, C, V from T order by ID"));
+    q.open();
+    QByteArrayView b;
+    ASSERT_TRUE(q.textBytes(1, &b));
+    EXPECT_TRUE(b.startsWith("ab  "));  // padded to the column's byte length
+    EXPECT_EQ(b, fb::toCp932(q.text(1)));
+    ASSERT_TRUE(q.textBytes(2, &b));
+    EXPECT_EQ(b, fb::toCp932(QStringLiteral("ｱ漢\n")));
+    EXPECT_EQ(fb::fromCp932(b), q.text(2));
+    EXPECT_FALSE(q.textBytes(0, &b));  // an integer: read by text()
+    q.next();
+    b = "x";
+    ASSERT_TRUE(q.textBytes(1, &b));  // NULL
+    EXPECT_TRUE(b.isEmpty());
+    b = "x";
+    ASSERT_TRUE(q.textBytes(2, &b));
+    EXPECT_TRUE(b.isEmpty());
+    EXPECT_THROW(q.textBytes(3, &b), DbError);
+    op.close();
+}
+
 // ------------------------------------------------------------- files
 
 TEST(FbCreate, NewFileInFoldersWithQuotesAndJapaneseNames)

@@ -1362,6 +1362,24 @@ QByteArray Query::blob(int column) const
 
 bool Query::isNull(int column) const { return d->valueOf(column) == nullptr; }
 
+bool Query::textBytes(int column, QByteArrayView *bytes) const
+{
+    const XSQLVAR *v = d->valueOf(column);
+    const int type = d->st->out->sqlvar[column].sqltype & ~1;
+    if (type != SQL_TEXT && type != SQL_VARYING)
+        return false;
+    if (!v) {
+        *bytes = QByteArrayView();
+    } else if (type == SQL_TEXT) {
+        *bytes = QByteArrayView(v->sqldata, v->sqllen);
+    } else {
+        short len;
+        std::memcpy(&len, v->sqldata, sizeof len);
+        *bytes = QByteArrayView(v->sqldata + 2, len);
+    }
+    return true;
+}
+
 QStringList Query::columnNames() const
 {
     QStringList names;

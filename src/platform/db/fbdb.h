@@ -274,6 +274,10 @@ public:
     QDateTime timestamp(int column) const;
     QByteArray blob(int column) const;
     bool isNull(int column) const;
+    // The fetched Windows-31J bytes of a CHAR (padded) or VARCHAR column,
+    // valid until the next row: many values read without a QString each.
+    // NULL gives no bytes; false for a column of another type (use text()).
+    bool textBytes(int column, QByteArrayView *bytes) const;
 
 private:
     friend class DbOperation;
