@@ -36,19 +36,23 @@ std::optional<QRandomGenerator> &seededGenerator()
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
+// A character of a number text as UTF-16 (Latin-1 bytes read as such).
+inline char16_t NumberTextUnit(QChar c) { return c.unicode(); }
+inline char16_t NumberTextUnit(char c) { return char16_t(static_cast<unsigned char>(c)); }
+
 // "[-]ddd[.ddd]" with at most 15 digits: the digits as an integer and the
 // power of ten are both exact, so their quotient is the correctly rounded
 // value. False for any other text.
-bool ShortDecimal(const QString &S, double &Value)
+template <typename Ch>
+bool ShortDecimal(const Ch *p, const Ch *end, double &Value)
 {
-    const QChar *p = S.constData(), *end = p + S.size();
-    const bool neg = p != end && *p == QLatin1Char('-');
+    const bool neg = p != end && NumberTextUnit(*p) == u'-';
     if (neg)
         ++p;
     std::uint64_t m = 0;
     int digits = 0, whole = -1;
     for (; p != end; ++p) {
-        const char16_t u = p->unicode();
+        const char16_t u = NumberTextUnit(*p);
         if (u >= u'0' && u <= u'9') {
             m = m * 10 + (u - u'0');
             ++digits;
@@ -65,18 +69,23 @@ bool ShortDecimal(const QString &S, double &Value)
     return true;
 }
 
+bool ShortDecimal(const QString &S, double &Value)
+{
+    return ShortDecimal(S.constData(), S.constData() + S.size(), Value);
+}
+
 // Plain decimal texts (digits, '-', '.', exponent; nothing else) are
 // converted without the locale; any other text, or one this cannot read,
 // goes the locale's way. Both give the correctly rounded value.
-bool FastStrToFloat(const QString &S, double &Value)
+template <typename Ch>
+bool FastStrToFloat(const Ch *S, qsizetype n, double &Value)
 {
     constexpr qsizetype kMax = 40;
-    const qsizetype n = S.size();
     if (n == 0 || n > kMax)
         return false;
     char buf[kMax];
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = S[i].unicode();
+        const char16_t u = NumberTextUnit(S[i]);
         if (!((u >= u'0' && u <= u'9') || u == u'-' || u == u'.' || u == u'e' || u == u'E'))
             return false;
         buf[i] = char(u);
@@ -101,7 +110,7 @@ bool TryStrToFloat(const QString &S, double &Value)
 {
     if (S.isEmpty())
         return false;
-    if (ShortDecimal(S, Value) || FastStrToFloat(S, Value)) {
+    if (ShortDecimal(S, Value) || FastStrToFloat(S.constData(), S.size(), Value)) {
         Value += 0.0;  // -0 becomes 0
         return true;
     }
@@ -111,6 +120,17 @@ bool TryStrToFloat(const QString &S, double &Value)
         return false;
     Value = v + 0.0;  // -0 becomes 0
     return true;
+}
+
+bool TryStrToFloat(QLatin1String S, double &Value)
+{
+    if (S.isEmpty())
+        return false;
+    if (ShortDecimal(S.data(), S.data() + S.size(), Value) || FastStrToFloat(S.data(), S.size(), Value)) {
+        Value += 0.0;  // -0 becomes 0
+        return true;
+    }
+    return TryStrToFloat(QString(S), Value);
 }
 
 namespace {

@@ -17,6 +17,8 @@ inline constexpr double RangeSentinel = 1.0e12;
 // separator); fails on anything else, the empty text, NaN, infinities and
 // overflow included. A "-0" gives 0.
 bool TryStrToFloat(const QString &S, double &Value);
+// The same for Latin-1 text (ASCII bytes), read without building a QString.
+bool TryStrToFloat(QLatin1String S, double &Value);
 
 // Typed number text in ASCII: full-width digits, signs (＋ － and the minus
 // sign −), decimal point and spaces (ideographic included) become their

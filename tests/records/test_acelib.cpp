@@ -56,6 +56,25 @@ TEST(AceLib, NumberConversions)
     EXPECT_FALSE(std::signbit(SafeStrToFloat("-0"))) << "-0 reads as 0";
 }
 
+// Latin-1 bytes read without a QString give what their QString gives.
+TEST(AceLib, Latin1TextReadsAsItsQString)
+{
+    const char *const cases[] = {
+        "", " ", "-", "+", ".", "1.", ".5", "+3", "-0", "-0.0", "0", "007", "-12.25", " 7 ", "\t5",
+        "1.5mm", "1,000", "1,5", "1e5", "1E-2", "-1e-400", "1e999", "-1e999", "1234567890123456",
+        "123456789012345.6", "0.1234567890123456789", "nan", "inf", "0x10", "1-2", "--1", "1..2", "\n",
+        "abc", "1 2", "\xb2", "1\xa0", "12345678901234567890123456789012345678901",
+    };
+    for (const char *c : cases) {
+        const QLatin1String latin(c);
+        double fromLatin = -7, fromText = -7;
+        const bool ok = TryStrToFloat(latin, fromLatin);
+        EXPECT_EQ(ok, TryStrToFloat(QString(latin), fromText)) << show(QString(latin));
+        EXPECT_EQ(fromLatin, fromText) << show(QString(latin));
+        EXPECT_EQ(std::signbit(fromLatin), std::signbit(fromText)) << show(QString(latin));
+    }
+}
+
 TEST(AceLib, NumericStrToFloatKeepsDigitsPointAndMinus)
 {
     struct Case { QString text; double expected; };
