@@ -14,7 +14,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace summary {
 
@@ -74,10 +77,85 @@ QList<SheetHead> readSheets(fb::Query &q, const QString &job)
     return heads;
 }
 
-// Value texts of one sheet by kind (0 design, 1 measured, 2 difference),
-// remark and unused columns left out; empty cells kept.
+// One value cell: its number (as SafeStrToFloat reads its text), whether
+// it is empty, and where its bytes lie in the sheet's store.
+struct ValueCell {
+    double value = 0;
+    bool empty = false;
+    qsizetype at = 0, size = 0;
+};
+using ValueCells = std::vector<ValueCell>;
+
+// The largest and smallest of the cells that are not empty (ties go to the
+// later cell), their texts by textAt(position).
+template <typename TextAt>
+MaxMin maxMinOf(const ValueCells &cells, TextAt textAt)
+{
+    MaxMin m;
+    double mx = SafeStrToFloat(m.max), mn = SafeStrToFloat(m.min);
+    qsizetype at = 0, maxAt = -1, minAt = -1;
+    for (const ValueCell &c : cells) {
+        if (!c.empty) {
+            if (mx <= c.value) {
+                mx = c.value;
+                maxAt = at;
+            }
+            if (mn >= c.value) {
+                mn = c.value;
+                minAt = at;
+            }
+        }
+        ++at;
+    }
+    if (maxAt >= 0)
+        m.max = textAt(maxAt);
+    if (minAt >= 0)
+        m.min = textAt(minAt);
+    return m;
+}
+
+// Value cells of one sheet by kind (0 design, 1 measured, 2 difference),
+// remark and unused columns left out; empty cells kept. The buffers are
+// reused from sheet to sheet.
 struct SheetCells {
-    QStringList kind[3];
+    ValueCells kind[3];
+    std::string bytes;  // the cells' Windows-31J bytes one after another
+
+    void clear()
+    {
+        for (ValueCells &k : kind)
+            k.clear();
+        bytes.clear();
+    }
+    // A cell of kind k from its stored bytes; the filler is no cell.
+    void add(int k, QByteArrayView b)
+    {
+        ValueCell cell;
+        if (std::all_of(b.begin(), b.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+            // ASCII bytes are their own text: read without decoding.
+            const QLatin1String text(b.data(), b.size());
+            if (text == linedate::kFiller)
+                return;
+            cell.empty = text.isEmpty();
+            double v = 0;
+            cell.value = TryStrToFloat(text, v) ? v : 0.0;
+        } else {
+            const QString text = fb::fromCp932(b);
+            if (text == linedate::kFiller)
+                return;
+            cell.empty = text.isEmpty();
+            cell.value = SafeStrToFloat(text);
+        }
+        cell.at = qsizetype(bytes.size());
+        cell.size = b.size();
+        bytes.append(b.data(), size_t(b.size()));
+        kind[k].push_back(cell);
+    }
+    QString text(const ValueCell &c) const { return fb::fromCp932(QByteArrayView(bytes.data() + c.at, c.size)); }
+    MaxMin maxMin(int k) const
+    {
+        return maxMinOf(kind[k], [&](qsizetype i) { return text(kind[k][size_t(i)]); });
+    }
 };
 
 // Every sheet of the job in the headers' order: its lines are read by its ID
@@ -97,6 +175,8 @@ void forEachSheet(const QString &dbFile, const QString &job, const progress::Rep
     // LINEn is at position n - 3 of the select list.
     const qint64 total = heads.size();
     qint64 done = 0;
+    SheetCells c;
+    QByteArray other;  // a column of another type, through its text
     for (const SheetHead &h : heads) {
         if (!progress::goOn(report, done++, total))
             return;
@@ -104,14 +184,17 @@ void forEachSheet(const QString &dbFile, const QString &job, const progress::Rep
         QList<int> lines[3];
         for (int k = 0; k < 3; ++k)
             lines[k] = ValueLines(f.yousiki, f.koumokusu, k);
-        SheetCells c;
+        c.clear();
         q.setInt(QStringLiteral("A"), h.id);
         for (q.open(); !q.eof(); q.next()) {
             for (int k = 0; k < 3; ++k)
                 for (int n : lines[k]) {
-                    const QString t = q.text(n - 3);
-                    if (t != linedate::kFiller)
-                        c.kind[k] << t;
+                    QByteArrayView b;
+                    if (!q.textBytes(n - 3, &b)) {
+                        other = fb::toCp932(q.text(n - 3));
+                        b = other;
+                    }
+                    c.add(k, b);
                 }
         }
         q.closeCursor();
@@ -120,6 +203,22 @@ void forEachSheet(const QString &dbFile, const QString &job, const progress::Rep
     progress::goOn(report, total, total);
     // Nothing was written: the operation ends without a commit.
 }
+
+ValueCells cellsOfTexts(const QStringList &texts, bool fillerIsEmpty)
+{
+    ValueCells cells;
+    cells.reserve(size_t(texts.size()));
+    for (const QString &t : texts) {
+        ValueCell c;
+        c.empty = fillerIsEmpty ? linedate::IsBlankCell(t) : t.isEmpty();
+        c.value = SafeStrToFloat(t);
+        cells.push_back(c);
+    }
+    return cells;
+}
+
+MakerValues makerValuesOf(const ValueCells &design, const ValueCells &measured, int n,
+                          const QString &decimalsText, int *format);
 
 QString formatWith(double x, int format)
 {
@@ -156,22 +255,7 @@ QString MakerTolerance(const QString &lower, const QString &upper, double diviso
 
 MaxMin TextMaxMin(const QStringList &texts)
 {
-    MaxMin m;
-    double mx = SafeStrToFloat(m.max), mn = SafeStrToFloat(m.min);
-    for (const QString &t : texts) {
-        if (linedate::IsBlankCell(t))
-            continue;
-        const double v = SafeStrToFloat(t);
-        if (mx <= v) {
-            mx = v;
-            m.max = t;
-        }
-        if (mn >= v) {
-            mn = v;
-            m.min = t;
-        }
-    }
-    return m;
+    return maxMinOf(cellsOfTexts(texts, true), [&](qsizetype i) { return texts[i]; });
 }
 
 QString RangeText(const MaxMin &m)
@@ -202,7 +286,7 @@ QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job, 
     double div = 1000;
     forEachSheet(dbFile, job, report, [&](const SheetHead &h, const SheetCells &c) {
         div = UnitFactor(h.tani2, false, div);
-        const MaxMin diff = TextMaxMin(c.kind[2]);
+        const MaxMin diff = c.maxMin(2);
         rows << SummaryRow{h.kousyu,
                            h.saimoku,
                            h.koumoku,
@@ -214,8 +298,8 @@ QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job, 
                            diff.min,
                            h.average,
                            SummaryTolerance(h.lower2, h.upper2, div),
-                           RangeText(TextMaxMin(c.kind[0])),
-                           RangeText(TextMaxMin(c.kind[1]))};
+                           RangeText(c.maxMin(0)),
+                           RangeText(c.maxMin(1))};
     });
     return rows;
 }
@@ -257,6 +341,14 @@ bool ExtractSummaryRows2(const QString &folder, const QString &job, QList<Summar
 MakerValues ComputeMakerValues(const QStringList &design, const QStringList &measured, int n,
                                const QString &decimalsText, int *format)
 {
+    return makerValuesOf(cellsOfTexts(design, false), cellsOfTexts(measured, false), n, decimalsText, format);
+}
+
+namespace {
+
+MakerValues makerValuesOf(const ValueCells &design, const ValueCells &measured, int n,
+                          const QString &decimalsText, int *format)
+{
     int digits = 0;
     if (decimalsText == QLatin1String("0") || decimalsText == QLatin1String("1") ||
         decimalsText == QLatin1String("2") || decimalsText == QLatin1String("3")) {
@@ -264,12 +356,12 @@ MakerValues ComputeMakerValues(const QStringList &design, const QStringList &mea
         *format = digits;
     }
     auto shown = [&](double x) { return formatWith(RoundDecimals(x, digits), *format); };
-    auto average = [&](const QStringList &texts) {
+    auto average = [&](const ValueCells &cells) {
         double sum = 0;
         bool any = false;
-        for (const QString &t : texts) {
-            sum += SafeStrToFloat(t);
-            any = any || !t.isEmpty();
+        for (const ValueCell &c : cells) {
+            sum += c.value;
+            any = any || !c.empty;
         }
         return (n < 1 || !any) ? QString() : shown(sum / n);
     };
@@ -277,19 +369,20 @@ MakerValues ComputeMakerValues(const QStringList &design, const QStringList &mea
     v.designAverage = average(design);
     v.measuredAverage = average(measured);
     double mn = 9999999999.0, mx = -99999999999.0;
-    for (const QString &t : measured) {
-        if (t.isEmpty())
+    for (const ValueCell &c : measured) {
+        if (c.empty)
             continue;
-        const double x = SafeStrToFloat(t);
-        if (x <= mn)
-            mn = x;
-        if (x >= mx)
-            mx = x;
+        if (c.value <= mn)
+            mn = c.value;
+        if (c.value >= mx)
+            mx = c.value;
     }
     v.smallest = shown(mn);
     v.largest = shown(mx);
     return v;
 }
+
+}  // namespace
 
 QList<MakerRow> ExtractVerdanoRows(const QString &dbFile, const QString &job, const progress::Report &report)
 {
@@ -298,7 +391,7 @@ QList<MakerRow> ExtractVerdanoRows(const QString &dbFile, const QString &job, co
     forEachSheet(dbFile, job, report, [&](const SheetHead &h, const SheetCells &c) {
         bool ok = false;
         const int n = h.points.trimmed().toInt(&ok);
-        const MakerValues v = ComputeMakerValues(c.kind[0], c.kind[1], ok ? n : 0, h.keta, &format);
+        const MakerValues v = makerValuesOf(c.kind[0], c.kind[1], ok ? n : 0, h.keta, &format);
         const double div = UnitFactor(h.tani2, false, 1000);
         rows << MakerRow{h.kousyu,          h.koumoku,
                          h.kouku,           h.tani1,

@@ -145,6 +145,43 @@ TEST(ExtractionRules, LargestSmallestAndRanges)
     EXPECT_EQ(summary::ValueLines("0", "1", 2), (QList<int>{5, 8, 11, 14, 17}));
 }
 
+// Stored cells read as the texts they are: the extraction of odd cell texts
+// agrees with TextMaxMin / ComputeMakerValues on the same texts.
+TEST_F(ExtractionTest, StoredCellsReadAsTheirTexts)
+{
+    const QString file = GetDbFileName();
+    const QString job = "数値工事";
+    const QStringList cases = {"", " ", "-", "1.", ".5", "+3", "-0", "3.50", " 12 ", "\t5", "１２", "－３",
+                               "１.５", "1e999", "-1e999", "1234567890123456", "1e3", "abc", "12mm", "0x10",
+                               "1,5", "ー", "漢字", "-999.9999", "99999999", "-99999999"};
+    for (int k = 0; k < cases.size(); ++k)
+        addSheet(file, k + 1,
+                 head("路盤工", QString("細目%1").arg(k, 2, 10, QChar('0')), "厚さ", "", "mm", "", "", "", "", "2", "",
+                      "1", "0", "3", job),
+                 {{"No.1", "", "0.25", "-0.25", "0.25"}, {"No.2", "", cases[k], cases[k], cases[k]}});
+    const QList<SummaryRow> rows = summary::ExtractSummaryRows(file, job);
+    const QList<MakerRow> maker = summary::ExtractVerdanoRows(file, job);
+    ASSERT_EQ(rows.size(), cases.size());
+    ASSERT_EQ(maker.size(), cases.size());
+    for (int k = 0; k < cases.size(); ++k) {
+        const QString &t = cases[k];
+        const summary::MaxMin diff = summary::TextMaxMin({"0.25", t});
+        EXPECT_EQ(rows[k].value(7), diff.max) << t.toStdString();
+        EXPECT_EQ(rows[k].value(8), diff.min) << t.toStdString();
+        EXPECT_EQ(rows[k].value(11), summary::RangeText(summary::TextMaxMin({"0.25", t}))) << t.toStdString();
+        EXPECT_EQ(rows[k].value(12), summary::RangeText(summary::TextMaxMin({"-0.25", t}))) << t.toStdString();
+        int format = -1;
+        const summary::MakerValues v = summary::ComputeMakerValues({"0.25", t}, {"-0.25", t}, 2, "3", &format);
+        EXPECT_EQ(maker[k].mid(5, 4), QStringList({v.designAverage, v.measuredAverage, v.smallest, v.largest}))
+            << t.toStdString();
+    }
+    // A few by hand: a text that is no number counts 0, one with spaces
+    // around reads, full-width digits are no number.
+    EXPECT_EQ(rows[17].value(12), "-0.25" + W + "abc");
+    EXPECT_EQ(rows[8].value(7), " 12 ");
+    EXPECT_EQ(rows[10].value(12), "-0.25" + W + "１２");
+}
+
 TEST_F(ExtractionTest, ReadingFillsTheGridFromRowOneAndReportsOverflow)
 {
     GridModel g(16, 201);
