@@ -97,13 +97,14 @@ QString scratch(const QString &name)
 
 // ------------------------------------------------ (1), (2) against cp
 
-void BM_ConsistentCopy(benchmark::State &state)
+// Times copies of the large file, each given report.
+void timeCopies(benchmark::State &state, const std::function<bool(qint64, qint64)> &report)
 {
     const QString src = largeFile();
     const QString dst = scratch(QStringLiteral("copy.FDB"));
     for (auto _ : state) {
         try {
-            fb::copyDatabase(src, dst);
+            fb::copyDatabase(src, dst, report);
         } catch (const fb::DbError &e) {
             state.SkipWithError(e.what());
             break;
@@ -113,21 +114,33 @@ void BM_ConsistentCopy(benchmark::State &state)
         QFile::remove(dst);
         state.ResumeTiming();
     }
-    state.counters["MB"] = double(QFileInfo(src).size()) / 1e6;
+}
+
+void BM_ConsistentCopy(benchmark::State &state)
+{
+    timeCopies(state, {});
+    state.counters["MB"] = double(QFileInfo(largeFile()).size()) / 1e6;
 }
 BENCHMARK(BM_ConsistentCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 
 // The same with the progress the program reports (chunks, each reported).
 void BM_ConsistentCopyWithProgress(benchmark::State &state)
 {
-    const QString src = largeFile();
-    const QString dst = scratch(QStringLiteral("copy.FDB"));
     qint64 reports = 0;
+    timeCopies(state, [&reports](qint64, qint64) { return ++reports > 0; });
+    state.counters["reports"] = benchmark::Counter(double(reports), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ConsistentCopyWithProgress)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+
+// Times validated backups of the large file, each given report.
+void timeBackups(benchmark::State &state, const progress::Report &report)
+{
+    const QString src = largeFile();
+    const QString dst = scratch(QStringLiteral("backup.FDB"));
     for (auto _ : state) {
-        try {
-            fb::copyDatabase(src, dst, [&reports](qint64, qint64) { return ++reports > 0; });
-        } catch (const fb::DbError &e) {
-            state.SkipWithError(e.what());
+        QString why;
+        if (!backup::CopyFile(src, dst, &why, report)) {
+            state.SkipWithError(why.toStdString().c_str());
             break;
         }
         state.PauseTiming();
@@ -135,44 +148,16 @@ void BM_ConsistentCopyWithProgress(benchmark::State &state)
         QFile::remove(dst);
         state.ResumeTiming();
     }
-    state.counters["reports"] = benchmark::Counter(double(reports), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ConsistentCopyWithProgress)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 
-void BM_BackupWithValidation(benchmark::State &state)
-{
-    const QString src = largeFile();
-    for (auto _ : state) {
-        QString why;
-        if (!backup::CopyFile(src, scratch(QStringLiteral("backup.FDB")), &why)) {
-            state.SkipWithError(why.toStdString().c_str());
-            break;
-        }
-        state.PauseTiming();
-        fb::releaseIdleAttachments();
-        QFile::remove(scratch(QStringLiteral("backup.FDB")));
-        state.ResumeTiming();
-    }
-}
+void BM_BackupWithValidation(benchmark::State &state) { timeBackups(state, {}); }
 BENCHMARK(BM_BackupWithValidation)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly();
 
 // The same with the progress of the copy and of its validation reported.
 void BM_BackupWithValidationAndProgress(benchmark::State &state)
 {
-    const QString src = largeFile();
     qint64 reports = 0;
-    const progress::Report report = [&reports](qint64, qint64) { return ++reports > 0; };
-    for (auto _ : state) {
-        QString why;
-        if (!backup::CopyFile(src, scratch(QStringLiteral("backup.FDB")), &why, report)) {
-            state.SkipWithError(why.toStdString().c_str());
-            break;
-        }
-        state.PauseTiming();
-        fb::releaseIdleAttachments();
-        QFile::remove(scratch(QStringLiteral("backup.FDB")));
-        state.ResumeTiming();
-    }
+    timeBackups(state, [&reports](qint64, qint64) { return ++reports > 0; });
     state.counters["reports"] = benchmark::Counter(double(reports), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BackupWithValidationAndProgress)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly();

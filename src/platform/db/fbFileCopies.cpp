@@ -78,9 +78,18 @@ private:
 
 // Copies the whole of in to out, in the kernel where it can (no bytes pass
 // through this process); 0 or the errno of the failure and which side had it.
-int copyBytes(int in, int out, bool *readSide, const std::function<bool(qint64)> &step = {}, qint64 total = 0)
+// With progress: told the bytes copied of in's size before each chunk; its
+// "stop" ends the copy with ECANCELED.
+int copyBytes(int in, int out, bool *readSide, const std::function<bool(qint64, qint64)> &progress = {})
 {
     *readSide = false;
+    qint64 total = 0;
+    std::function<bool(qint64)> step;
+    struct stat inStat {};
+    if (progress && ::fstat(in, &inStat) == 0) {
+        total = inStat.st_size;
+        step = [&progress, total](qint64 done) { return progress(std::min(done, total), total); };
+    }
     bool kernelCopy = true;
     // With progress, about 256 chunks in whole 64 KiB blocks: a chunk that
     // ends inside a page makes the kernel copy that page in two halves.
@@ -294,14 +303,7 @@ bool copyDatabase(const QString &source, const QString &target, const std::funct
         if (out.get() < 0)
             throw systemError(target, errno);
         bool readSide = false;
-        std::function<bool(qint64)> step;
-        qint64 total = 0;
-        struct stat sourceStat {};
-        if (progress && ::fstat(in.get(), &sourceStat) == 0) {
-            total = sourceStat.st_size;
-            step = [&progress, total](qint64 done) { return progress(std::min(done, total), total); };
-        }
-        if (const int error = copyBytes(in.get(), out.get(), &readSide, step, total)) {
+        if (const int error = copyBytes(in.get(), out.get(), &readSide, progress)) {
             if (error != ECANCELED)
                 throw systemError(readSide ? source : target, error);
             stopped = true;
@@ -526,14 +528,7 @@ bool snapshotDatabase(const QString &source, const QString &target, const std::f
     if (out.get() < 0)
         throw systemError(target, errno);
     bool readSide = false;
-    std::function<bool(qint64)> step;
-    qint64 total = 0;
-    struct stat sourceStat {};
-    if (progress && ::fstat(in.get(), &sourceStat) == 0) {
-        total = sourceStat.st_size;
-        step = [&progress, total](qint64 done) { return progress(std::min(done, total), total); };
-    }
-    int error = copyBytes(in.get(), out.get(), &readSide, step, total);
+    int error = copyBytes(in.get(), out.get(), &readSide, progress);
     if (!error && ::close(out.release()) != 0)
         error = errno;
     if (error) {
