@@ -191,8 +191,8 @@ SicyouScale MakeSicyouScale(const QStringList &cells, int f, const KanrizuLimits
     // No ticks for a spacing that is not positive; ticks too close to tell
     // apart give way to ticks on the labelled steps (1 cm apart).
     if (positiveFinite(s.KM) && static_cast<ext>(s.KM) / f / step >= kMinTickSpacing) {
-        s.kLow = static_cast<int>(std::trunc(min / s.KM));
-        s.kHigh = static_cast<int>(std::trunc(max / s.KM));
+        s.kLow = static_cast<int>(std::trunc(static_cast<ext>(min) / s.KM));
+        s.kHigh = static_cast<int>(std::trunc(static_cast<ext>(max) / s.KM));
     } else if (positiveFinite(s.KM)) {
         s.stepTicks = true;
         // min <= 0 <= max; a quotient a hair off a whole number counts as it.

@@ -362,6 +362,10 @@ TEST_F(KanrizuPageTest, SicyouScaleLabelsStandWhereverTicksCannot)
         {"span 51.6, spacing 1", {"12", "35", "-8"}, "1",
          {{"-10.0", 1460}, {"0.0", 1360}, {"10.0", 1260}, {"20.0", 1160}, {"30.0", 1060}}, 52},
         {"spacing 0", {"300", "0"}, "0", {}, 0},
+        // 11 and -1 after the margin, step 2, zero 12.65 → 12.7. Ticks
+        // Trunc(-1 / KM) … Trunc(11 / KM) with KM 0.100000001490116: -9 … 109.
+        {"span 12, spacing 0.1", {"10", "0"}, "0.1",
+         {{"0.0", 1480}, {"2.0", 1380}, {"4.0", 1280}, {"6.0", 1180}, {"8.0", 1080}, {"10.0", 980}}, 119},
     };
     for (const auto &c : cases) {
         sheetWith(c.diffs, "2");
