@@ -12,6 +12,7 @@
 int main(int argc, char *argv[])
 {
     quitsignals::install();  // before anything can take long
+    useJapaneseSystemLocale();
     TApplication app(argc, argv);
     InstallQuitOnSignals();
     NameTheProgram();

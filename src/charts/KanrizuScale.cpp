@@ -24,6 +24,22 @@ bool positiveFinite(float v)
     return std::isfinite(v) && v > 0.0f;
 }
 
+// Whether q is a whole number up to a hair (1.0000000149 counts as 1); whole
+// is the nearest.
+bool nearWhole(ext q, ext &whole)
+{
+    whole = std::nearbyintl(q);
+    return std::fabs(q - whole) <= 1e-6L * std::max<ext>(1.0L, std::fabs(q));
+}
+
+// The step a value (mm) lies on, or the last whole step towards 0 from it.
+int stepsIn(float v, int f, double step)
+{
+    const ext q = static_cast<ext>(v) / f / step;
+    ext whole = 0;
+    return static_cast<int>(nearWhole(q, whole) ? whole : std::trunc(q));
+}
+
 }  // namespace
 
 QString KanrizuMemoriError()
@@ -188,22 +204,20 @@ SicyouScale MakeSicyouScale(const QStringList &cells, int f, const KanrizuLimits
         static_cast<double>((6.7L - s.r / step) / 2 + 6.8L + (static_cast<ext>(max) / f) / step), 1));
 
     s.KM = stepOf(memori);
-    // No ticks for a spacing that is not positive; ticks too close to tell
+    // No scale for a spacing that is not positive; ticks too close to tell
     // apart give way to ticks on the labelled steps (1 cm apart).
-    if (positiveFinite(s.KM) && static_cast<ext>(s.KM) / f / step >= kMinTickSpacing) {
-        s.kLow = static_cast<int>(std::trunc(min / s.KM));
-        s.kHigh = static_cast<int>(std::trunc(max / s.KM));
-    } else if (positiveFinite(s.KM)) {
+    if (!positiveFinite(s.KM))
+        return s;
+    // min <= 0 <= max.
+    s.nLow = stepsIn(min, f, s.step);
+    s.nHigh = stepsIn(max, f, s.step);
+    if (static_cast<ext>(s.KM) / f / step >= kMinTickSpacing) {
+        s.kLow = static_cast<int>(std::trunc(static_cast<ext>(min) / s.KM));
+        s.kHigh = static_cast<int>(std::trunc(static_cast<ext>(max) / s.KM));
+    } else {
         s.stepTicks = true;
-        // min <= 0 <= max; a quotient a hair off a whole number counts as it.
-        auto steps = [&](float v) {
-            const ext q = static_cast<ext>(v) / f / step;
-            const ext whole = std::nearbyintl(q);
-            return static_cast<int>(std::fabs(q - whole) <= 1e-6L * std::max<ext>(1.0L, std::fabs(q)) ? whole
-                                                                                                    : std::trunc(q));
-        };
-        s.kLow = steps(min);
-        s.kHigh = steps(max);
+        s.kLow = s.nLow;
+        s.kHigh = s.nHigh;
     }
     return s;
 }
@@ -220,15 +234,48 @@ double SicyouTickValue(const SicyouScale &s, int k, int f)
     return static_cast<double>(static_cast<ext>(k) * s.KM / f);
 }
 
-bool SicyouTickLabelled(const SicyouScale &s, int k, int f)
+namespace {
+
+// The step tick k stands on, or none (nHigh + 1).
+int stepOfTick(const SicyouScale &s, int k, int f)
 {
     if (s.stepTicks)
-        return true;
-    // A whole multiple of the step, judged on the exact quotient so that no
-    // label is lost to a remainder like 1.0000000149 / 1.
-    const ext q = static_cast<ext>(k) * s.KM / f / s.step;
-    const ext whole = std::nearbyintl(q);
-    return std::fabs(q - whole) <= 1e-6L * std::max<ext>(1.0L, std::fabs(q));
+        return k;
+    ext whole = 0;
+    if (!nearWhole(static_cast<ext>(k) * s.KM / f / s.step, whole) || whole < s.nLow || whole > s.nHigh)
+        return s.nHigh + 1;
+    return static_cast<int>(whole);
+}
+
+}  // namespace
+
+bool SicyouTickLabelled(const SicyouScale &s, int k, int f)
+{
+    return stepOfTick(s, k, f) <= s.nHigh;
+}
+
+std::vector<SicyouMark> SicyouMarks(const SicyouScale &s, int f)
+{
+    std::vector<SicyouMark> marks;
+    int n = s.nLow;  // the lowest step not yet labelled
+    auto labelsBelow = [&](int last, double value) {
+        for (; n <= last && static_cast<ext>(n) * s.step < value; ++n)
+            marks.push_back({static_cast<double>(static_cast<ext>(n) * s.step), false, true});
+    };
+    for (int k = s.kLow; k <= s.kHigh; ++k) {
+        const double t = SicyouTickValue(s, k, f);
+        const int on = stepOfTick(s, k, f);
+        if (on <= s.nHigh && on >= n) {
+            labelsBelow(on - 1, t);
+            marks.push_back({t, true, true});
+            n = on + 1;
+        } else {
+            labelsBelow(s.nHigh, t);
+            marks.push_back({t, true, false});
+        }
+    }
+    labelsBelow(s.nHigh, HUGE_VAL);
+    return marks;
 }
 
 float PaperWidth(int k)

@@ -277,12 +277,13 @@ SicyouScale sicyoukanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, 
     PL.SetFontColor(clBlack);
     PL.SetPenColor(clBlack);
     PL.SetPenWidth(1);
-    for (int k = s.kLow; k <= s.kHigh; ++k) {
-        const double t = SicyouTickValue(s, k, f);
-        const double y = SicyouY(s, t);
-        at.line(3.9, y, 4.0, y);
-        if (SicyouTickLabelled(s, k, f))
-            at.text(FormatFixed(std::nearbyint(t / s.step) * s.step, 1), TextAlign::Right, 3.0, y - 0.5, 3.9, y + 0.5);
+    for (const SicyouMark &m : SicyouMarks(s, f)) {
+        const double y = SicyouY(s, m.value);
+        if (m.tick)
+            at.line(3.9, y, 4.0, y);
+        if (m.label)
+            at.text(FormatFixed(std::nearbyint(m.value / s.step) * s.step, 1), TextAlign::Right, 3.0, y - 0.5, 3.9,
+                    y + 0.5);
     }
 
     referenceLines(at, rec, in, set, s, f, st);

@@ -362,6 +362,22 @@ TEST_F(KanrizuPageTest, SicyouScaleLabelsStandWhereverTicksCannot)
         {"span 51.6, spacing 1", {"12", "35", "-8"}, "1",
          {{"-10.0", 1460}, {"0.0", 1360}, {"10.0", 1260}, {"20.0", 1160}, {"30.0", 1060}}, 52},
         {"spacing 0", {"300", "0"}, "0", {}, 0},
+        // 11 and -1 after the margin, step 2, zero 12.65 → 12.7. Ticks
+        // Trunc(-1 / KM) … Trunc(11 / KM) with KM 0.100000001490116: -9 … 109.
+        {"span 12, spacing 0.1", {"10", "0"}, "0.1",
+         {{"0.0", 1480}, {"2.0", 1380}, {"4.0", 1280}, {"6.0", 1180}, {"8.0", 1080}, {"10.0", 980}}, 119},
+        // A label on every step, whatever KM and the tick density: 0.07 does
+        // not divide the step 2 (ticks -14 … 157 × 0.07 drawn) …
+        {"span 12, spacing 0.07", {"10", "0"}, "0.07",
+         {{"0.0", 1480}, {"2.0", 1380}, {"4.0", 1280}, {"6.0", 1180}, {"8.0", 1080}, {"10.0", 980}}, 172},
+        // … nor the step 250 (770 and -70, r 840, ratio 125.4; zero 11.55 →
+        // 11.6), where the ticks stand on the steps.
+        {"span 840, spacing 0.07", {"700", "0"}, "0.07",
+         {{"0.0", 1370}, {"250.0", 1270}, {"500.0", 1170}, {"750.0", 1070}}, 4},
+        // KM 1 over the step 0.5: 1.395 and -0.945, r 2.34; zero 1.01 + 6.8 +
+        // 2.79 = 10.6. Ticks at 0 and 1, labels on the four steps.
+        {"span 2.34, spacing 1", {"1.2", "-0.75"}, "1",
+         {{"-0.5", 1370}, {"0.0", 1270}, {"0.5", 1170}, {"1.0", 1070}}, 2},
     };
     for (const auto &c : cases) {
         sheetWith(c.diffs, "2");

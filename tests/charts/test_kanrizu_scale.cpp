@@ -182,6 +182,11 @@ TEST(SicyouScaleTest, SheetsGiveTheScaleWorkedOutByHand)
         {"default spacing, span 330", cellsOf({"300", "0"}), 1, {}, "1", 330, -30, 110, 11.5f, 0, 3, {0, 1, 2, 3}},
         {"spacing 0.5, span 420", cellsOf({"250", "-100"}), 1, {}, "0.5", 285, -135, 130, 10.7f, -1, 2,
          {-1, 0, 1, 2}},
+        // 10 and 0 widen to 11 and -1; r 12 → step 2; zero 0.35 + 6.8 + 5.5 =
+        // 12.65 → 12.7. -1 / 0.100000001490116 = -9.9999998 and 11 / KM =
+        // 109.9999984 truncate to -9 and 109.
+        {"spacing 0.1, span 12", cellsOf({"10", "0"}), 1, {}, "0.1", 11, -1, 2, 12.7f, -9, 109,
+         {0, 20, 40, 60, 80, 100}},
     };
     for (const SCase &c : cases) {
         const SicyouScale s = MakeSicyouScale(c.cells, c.f, c.lim, QString::fromUtf8(c.memori));

@@ -5,18 +5,71 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <array>
+
+namespace {
+
+QLocale japanese()
+{
+    return QLocale(QLocale::Japanese, QLocale::Japan);
+}
+
+// The type column of the file dialog: texts Qt's Japanese file does not hold.
+class FileTypeTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        if (qstrcmp(sourceText, "Folder") == 0)
+            return QStringLiteral("フォルダ");
+        if (qstrcmp(sourceText, "Drive") == 0)
+            return QStringLiteral("ドライブ");
+        if (qstrcmp(sourceText, "Unknown") == 0)
+            return QStringLiteral("不明");
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
+}  // namespace
+
+void useJapaneseSystemLocale()
+{
+    // Qt reads LC_ALL first, and LANGUAGE where LC_ALL names a language.
+    const std::array<const char *, 2> names{"LC_ALL", "LANGUAGE"};
+    std::array<QByteArray, 2> saved;
+    std::array<bool, 2> wasSet{};
+    for (size_t i = 0; i < names.size(); ++i) {
+        wasSet[i] = qEnvironmentVariableIsSet(names[i]);
+        saved[i] = qgetenv(names[i]);
+    }
+    qputenv("LC_ALL", "ja_JP.UTF-8");
+    qputenv("LANGUAGE", "ja_JP");
+    (void)QLocale::system();
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (wasSet[i])
+            qputenv(names[i], saved[i]);
+        else
+            qunsetenv(names[i]);
+    }
+}
+
 bool installJapaneseTranslations()
 {
     static QTranslator *translator = nullptr;
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    QLocale::setDefault(japanese());
     if (translator || !QCoreApplication::instance())
         return translator != nullptr;
     auto *t = new QTranslator(QCoreApplication::instance());
-    if (!t->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (!t->load(japanese(), QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete t;
         return false;
     }
+    // Asked after Qt's own file.
+    QCoreApplication::installTranslator(new FileTypeTexts(QCoreApplication::instance()));
     QCoreApplication::installTranslator(t);
     translator = t;
     return true;
