@@ -49,12 +49,14 @@ void syncPath(const QString &path, int flags)
 }
 
 // A database file is whole pages, and holds every page its inventory marks
-// as used; a file cut short (a copy broken off) is neither.
+// as used, the highest of them too; a file cut short (a copy broken off) is
+// neither.
 bool lostItsEnd(const fb::PageCounts &pages, qint64 size)
 {
     if (pages.pageSize <= 0)
         return false;
-    return size % pages.pageSize != 0 || pages.allocated * pages.pageSize > size
+    const qint64 filePages = size / pages.pageSize;
+    return size % pages.pageSize != 0 || pages.allocated > filePages || pages.lastUsed >= filePages
            || (pages.allocated >= 0 && pages.used > pages.allocated);
 }
 
