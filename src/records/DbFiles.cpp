@@ -1,5 +1,6 @@
 #include "DbFiles.h"
 
+#include "Leftovers.h"
 #include "fbdb.h"
 #include "udekiDM.h"
 
@@ -11,7 +12,6 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -239,7 +239,7 @@ void RemoveStaleCreations(const QString &path)
         const qint64 pid = name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
         if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid())
             continue;
-        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        if (leftovers::processGone(pid))
             QFile::remove(dir.filePath(name));
     }
 }
