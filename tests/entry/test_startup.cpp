@@ -90,11 +90,8 @@ QString sheetsFile(Deleted deleted)
     const QString folder = dir.filePath(QStringLiteral("live%1").arg(int(deleted)));
     QDir().mkpath(folder);
     const QString live = mainFile(folder);
-    {
-        TempSettings s;
-        WriteRegString(QStringLiteral("qx71passdata"), folder);
-        TdekiDm().CheckAll();
-    }
+    QFile::copy(completeFile(), live);
+    QFile::setPermissions(live, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString numbers = QStringLiteral("with recursive s(N) as (select 0 from rdb$database union all "
                                            "select N + 1 from s where N < %1) ")
                                 .arg(kSheets - 1);
