@@ -166,7 +166,8 @@ qint64 pagesNeeded(const QString &file)
     return known[file] = high;
 }
 
-// The file of a kind of sheets, cut to the pages given (from its end when negative).
+// The file of a kind of sheets cut to the pages given; when negative, to
+// that many pages fewer than it needs.
 QString cutSheetsFile(const QString &folder, Deleted deleted, qint64 pages)
 {
     const QString file = sheetsFile(deleted);
