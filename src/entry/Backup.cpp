@@ -2,18 +2,16 @@
 
 #include "DbFiles.h"
 #include "FileErrors.h"
+#include "Leftovers.h"
 #include "MessageService.h"
 #include "fbdb.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 
 namespace backup {
@@ -48,23 +46,6 @@ namespace {
 // The temporary copy: ".verdano-backup-PID-XXXXXX" in the backup folder.
 const QString kPartPrefix = QStringLiteral(".verdano-backup-");
 
-// Copies an interrupted backup left (its process gone, or this one, which
-// runs one backup at a time); a copy another program is writing stays.
-void removeStaleParts(const QDir &folder)
-{
-    static const QRegularExpression pattern(QStringLiteral("^\\.verdano-backup-(\\d+)-[A-Za-z0-9]{6}$"));
-    const QStringList names =
-        folder.entryList({kPartPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString &name : names) {
-        const QRegularExpressionMatch m = pattern.match(name);
-        if (!m.hasMatch())
-            continue;
-        const qint64 pid = m.captured(1).toLongLong();
-        if (pid == QCoreApplication::applicationPid() || (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
-            QFile::remove(folder.filePath(name));
-    }
-}
-
 }  // namespace
 
 bool CopyFile(const QString &source, const QString &target, QString *error, const progress::Report &report)
@@ -80,9 +61,10 @@ bool CopyFile(const QString &source, const QString &target, QString *error, cons
         return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n')
                     + fileerr::systemErrorMessage(QFileInfo::exists(folder) ? ENOTDIR : ENOENT));
     // A name of its own in the target's folder until the copy has passed.
-    removeStaleParts(QDir(folder));
-    QTemporaryFile part(QDir(folder).filePath(
-        kPartPrefix + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX")));
+    // Copies interrupted backups left go first: those of programs no longer
+    // running and this one's (it runs one backup at a time).
+    leftovers::removeGone(folder, kPartPrefix, leftovers::Kind::Files, true);
+    QTemporaryFile part(leftovers::nameTemplate(folder, kPartPrefix));
     if (!part.open())
         return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n') + fileerr::systemErrorMessage(errno));
     part.close();

@@ -165,6 +165,25 @@ bool OfferFixAfterError(const fb::DbError &e, const StorageDialogFn &storageDial
     return true;
 }
 
+bool ConfirmMainFileBeforeCheck()
+{
+    const QString folder = dataFolder();
+    const QString file = GetDbFileName();
+    if (folder.isEmpty() || QFileInfo::exists(file))
+        return true;
+    if (const dbfiles::Finding f = dbfiles::CheckFolder(folder); f.problem != dbfiles::Problem::None) {
+        msg::warning(dbfiles::Describe(f) + QStringLiteral("\n環境設定で保存場所を設定してください。"));
+        return false;
+    }
+    return msg::show(msg::Kind::Warning,
+                     QStringLiteral("データベースのファイル %1 がありません。\n\n"
+                                    "OK：新しいデータベースのファイルを作成します（データは入っていません）。"
+                                    "\nキャンセル：作成しません。")
+                         .arg(QDir::toNativeSeparators(file)),
+                     msg::Buttons::OkCancel)
+           == msg::Answer::Ok;
+}
+
 void InstallInUseQuestion()
 {
     fb::setInUseHandler([](const QString &path) {

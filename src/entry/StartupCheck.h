@@ -2,7 +2,8 @@
 // settings file, the data folder and the main database file. Each problem is
 // said in Japanese with the path and the cause; the user may fix it in the
 // storage-location dialog, set a broken file aside for a new one, try again
-// (a file in use) or end the program. Nothing is deleted.
+// (a file in use) or end the program. Nothing is deleted. データベースチェック
+// asks the same way before it makes a main file anew.
 #pragma once
 
 #include <functional>
@@ -32,3 +33,8 @@ bool OfferFixAfterError(const fb::DbError &e, const StorageDialogFn &storageDial
 // From now on a file held by another program is asked about (OK tries
 // again); a declined question ends the action with an error already shown.
 void InstallInUseQuestion();
+
+// Before データベースチェック: a main file that went missing while the program
+// ran is named, and a new one is to be made only on OK; a data folder that
+// cannot be used is named with its cause. False: make nothing.
+bool ConfirmMainFileBeforeCheck();

@@ -1,5 +1,6 @@
 #include "DbFiles.h"
 
+#include "Leftovers.h"
 #include "fbdb.h"
 #include "udekiDM.h"
 
@@ -11,7 +12,6 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,12 +49,14 @@ void syncPath(const QString &path, int flags)
 }
 
 // A database file is whole pages, and holds every page its inventory marks
-// as used; a file cut short (a copy broken off) is neither.
+// as used, the highest of them too; a file cut short (a copy broken off) is
+// neither.
 bool lostItsEnd(const fb::PageCounts &pages, qint64 size)
 {
     if (pages.pageSize <= 0)
         return false;
-    return size % pages.pageSize != 0 || pages.allocated * pages.pageSize > size
+    const qint64 filePages = size / pages.pageSize;
+    return size % pages.pageSize != 0 || pages.allocated > filePages || pages.lastUsed >= filePages
            || (pages.allocated >= 0 && pages.used > pages.allocated);
 }
 
@@ -237,7 +239,7 @@ void RemoveStaleCreations(const QString &path)
         const qint64 pid = name.mid(prefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
         if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid())
             continue;
-        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        if (leftovers::processGone(pid))
             QFile::remove(dir.filePath(name));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "AceLib.h"
 #include "GridModel.h"
+#include "Leftovers.h"
 #include "LineDate.h"
 #include "MessageService.h"
 #include "RecordTools.h"
@@ -304,6 +305,9 @@ QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job, 
     return rows;
 }
 
+// The private copy of 検索2: "verdano-search2-PID-XXXXXX" in the temporary folder.
+const QString kSnapshotPrefix = QStringLiteral("verdano-search2-");
+
 bool ExtractSummaryRows2(const QString &folder, const QString &job, QList<SummaryRow> &rows,
                            QString *problem, const progress::Report &report)
 {
@@ -315,8 +319,9 @@ bool ExtractSummaryRows2(const QString &folder, const QString &job, QList<Summar
     }
     // The engine writes to every file it attaches, so the rows are read from
     // a private copy: the file itself is only read, and one on a read-only
-    // medium can be.
-    QTemporaryDir snapshot;
+    // medium can be. Copies that programs no longer running left go first.
+    leftovers::removeGone(QDir::tempPath(), kSnapshotPrefix, leftovers::Kind::Folders);
+    QTemporaryDir snapshot(leftovers::nameTemplate(QDir::tempPath(), kSnapshotPrefix));
     const QString copy = snapshot.filePath(QStringLiteral("QX71.FDB"));
     bool ok = true;
     try {

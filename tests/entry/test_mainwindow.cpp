@@ -1042,6 +1042,47 @@ TEST_F(MainWindow, DeleteCommands)
     }
 }
 
+// データベースチェック on a file removed while the program runs: the file is
+// named as missing and a new one made only on OK, キャンセル makes nothing;
+// a data folder that went away is named and nothing is made. A file that
+// is there is checked without a word.
+TEST_F(MainWindow, DatabaseCheckAsksBeforeMakingAFileThatWentMissing)
+{
+    const QString file = GetDbFileName();
+    w->N16->trigger();
+    EXPECT_EQ(messages.texts(), QStringList());
+    fb::releaseIdleAttachments();
+    ASSERT_TRUE(QFile::remove(file));
+    const QString question = QStringLiteral("データベースのファイル %1 がありません。").arg(QDir::toNativeSeparators(file));
+    for (const msg::Answer answer : {msg::Answer::Cancel, msg::Answer::Ok}) {
+        SCOPED_TRACE(int(answer));
+        messages.all.clear();
+        messages.answers = {answer};
+        w->N16->trigger();
+        ASSERT_EQ(messages.all.size(), 1);
+        EXPECT_TRUE(messages.all[0].text.startsWith(question)) << messages.all[0].text.toStdString();
+        EXPECT_EQ(messages.all[0].buttons, msg::Buttons::OkCancel);
+        fb::releaseIdleAttachments();
+        if (answer == msg::Answer::Cancel) {
+            EXPECT_EQ(QDir(dataDir.path()).entryList({"QX71*"}, QDir::Files | QDir::Hidden), QStringList());
+        }
+    }
+    EXPECT_EQ(testsupport::userTables(file).size(), 99);
+    fb::releaseIdleAttachments();
+
+    // The data folder itself gone: said, and nothing made.
+    const QString gone = dataDir.filePath("gone");
+    WriteRegString(QStringLiteral("qx71passdata"), gone);
+    messages.all.clear();
+    w->N16->trigger();
+    ASSERT_EQ(messages.all.size(), 1);
+    EXPECT_TRUE(messages.all[0].text.startsWith(QStringLiteral("データの保存先フォルダ %1 がありません。").arg(gone)))
+        << messages.all[0].text.toStdString();
+    EXPECT_EQ(messages.all[0].buttons, msg::Buttons::Ok);
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    WriteRegString(QStringLiteral("qx71passdata"), dataDir.path());
+}
+
 // ---- hand-over edge cases ------------------------------------------------------------
 
 TEST_F(MainWindow, LineGetDateSkipsRowsWithoutSurveyPointAndKeepsRowNumbers)

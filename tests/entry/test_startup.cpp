@@ -27,6 +27,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,6 +70,109 @@ QString completeFile()
         return mainFile(dir.path());
     }();
     return path;
+}
+
+// The page size of the files the program makes.
+constexpr qint64 kPage = 4096;
+
+// Files of 300 sheets, each made once: as stored (free pages only where the
+// engine grew the file ahead), and after the first or the last half of the
+// sheets was deleted (free pages among the used ones, or after them).
+enum class Deleted { None, FirstHalf, LastHalf };
+constexpr int kSheets = 300;
+
+QString sheetsFile(Deleted deleted)
+{
+    static QTemporaryDir dir;
+    static std::map<Deleted, QString> made;
+    if (const auto it = made.find(deleted); it != made.end())
+        return it->second;
+    const QString folder = dir.filePath(QStringLiteral("live%1").arg(int(deleted)));
+    QDir().mkpath(folder);
+    const QString live = mainFile(folder);
+    QFile::copy(completeFile(), live);
+    QFile::setPermissions(live, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString numbers = QStringLiteral("with recursive s(N) as (select 0 from rdb$database union all "
+                                           "select N + 1 from s where N < %1) ")
+                                .arg(kSheets - 1);
+    execSql(QStringLiteral("insert into DEKIGATAHAED (ID, KOJIMEI) %1 select N, 'job' from s").arg(numbers), live);
+    execSql(QStringLiteral("insert into DEKIGATALINE (ID, LINE1, LINE2, LINE3, LINENO) %1, "
+                           "r(J) as (select 0 from rdb$database union all select J + 1 from r where J < 39) "
+                           "select N, 'No.' || J, '150', '152', J from s cross join r")
+                .arg(numbers),
+            live);
+    if (deleted != Deleted::None) {
+        const QString which = deleted == Deleted::FirstHalf ? QStringLiteral("ID < %1") : QStringLiteral("ID >= %1");
+        for (const char *table : {"DEKIGATALINE", "DEKIGATAHAED"})
+            execSql(QStringLiteral("delete from %1 where %2").arg(QLatin1String(table), which.arg(kSheets / 2)), live);
+        // Reading past the deleted rows frees their pages.
+        for (int pass = 0; pass < 2; ++pass) {
+            countOf(QStringLiteral("select count(*) as N from DEKIGATALINE"), QString(), live);
+            fb::releaseIdleAttachments();
+        }
+    }
+    // The engine keeps pages of the file it used in memory: a copy taken
+    // as one consistent state is the file at rest.
+    const QString file = dir.filePath(QStringLiteral("sheets%1.FDB").arg(int(deleted)));
+    fb::copyDatabase(live, file);
+    fb::releaseIdleAttachments();
+    return made[deleted] = file;
+}
+
+// The pages of a file that differ, leaving out those the engine writes at
+// every attachment: the header (type 1), the transaction inventory (3) and
+// the change numbers (10).
+QList<qint64> changedPages(const QByteArray &before, const QByteArray &after)
+{
+    QList<qint64> changed;
+    for (qint64 at = 0; at < std::max(before.size(), after.size()); at += kPage) {
+        const char type = at < before.size() ? before[at] : 0;
+        if (type != 1 && type != 3 && type != 10 && before.mid(at, kPage) != after.mid(at, kPage))
+            changed << at / kPage;
+    }
+    return changed;
+}
+
+// The fewest first pages of a file that pass the engine's full check of a
+// file (each more does too).
+qint64 pagesNeeded(const QString &file)
+{
+    static std::map<QString, qint64> known;
+    if (const auto it = known.find(file); it != known.end())
+        return it->second;
+    const QByteArray whole = fileBytes(file);
+    QTemporaryDir dir;
+    int attempt = 0;
+    auto passes = [&](qint64 pages) {
+        const QString cut = dir.filePath(QStringLiteral("cut%1.FDB").arg(++attempt));
+        writeBytes(cut, whole.left(pages * kPage));
+        bool ok = true;
+        try {
+            fb::validateDatabase(cut);
+        } catch (const fb::DbError &) {
+            ok = false;
+        }
+        fb::releaseIdleAttachments();
+        return ok;
+    };
+    qint64 low = 1, high = whole.size() / kPage;
+    while (low < high) {
+        const qint64 mid = (low + high) / 2;
+        if (passes(mid))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return known[file] = high;
+}
+
+// The file of a kind of sheets cut to the pages given; when negative, to
+// that many pages fewer than it needs.
+QString cutSheetsFile(const QString &folder, Deleted deleted, qint64 pages)
+{
+    const QString file = sheetsFile(deleted);
+    writeBytes(mainFile(folder), fileBytes(file).left((pages < 0 ? pagesNeeded(file) + pages : pages) * kPage));
+    return mainFile(folder);
 }
 
 // The self-executable runs as a child for the process tests.
@@ -154,6 +260,12 @@ std::vector<BadCase> badCases()
              writeBytes(mainFile(f), whole.left(whole.size() * 9 / 10 / 4096 * 4096));
              return mainFile(f);
          },
+         "壊れているか、データベースのファイルではありません", true, false, true},
+        {"without its last page in use, free pages among the used ones",
+         [](const QString &f) { return cutSheetsFile(f, Deleted::FirstHalf, -1); },
+         "壊れているか、データベースのファイルではありません", true, false, true},
+        {"without its last page in use, free pages after it",
+         [](const QString &f) { return cutSheetsFile(f, Deleted::LastHalf, -1); },
          "壊れているか、データベースのファイルではありません", true, false, true},
         {"another program's table of our name",
          [](const QString &f) {
@@ -275,6 +387,124 @@ TEST_F(Profile, BrokenFileIsSetAsideAndANewOneMadeOnlyWhenAgreed)
         const QStringList tables = userTables(mainFile(dir.path()));
         EXPECT_TRUE(tables.contains(QStringLiteral("DEKIGATAHAED")));
         EXPECT_EQ(tables.size(), 99);
+        fb::releaseIdleAttachments();
+    }
+}
+
+// A file that lacks any page the engine uses is damaged, whatever free pages
+// it has: cut at 70 to 99 % and page by page at the end of its used pages
+// and of the file, it gets the damaged-file question exactly where the
+// engine's own full check of the cut file fails, and キャンセル leaves it as
+// it was. One that lost only free pages starts without a word and is whole.
+TEST_F(Profile, AFileLackingAnyPageInUseGetsTheDamagedFileQuestion)
+{
+    const std::pair<const char *, Deleted> files[] = {
+        {"as stored", Deleted::None}, {"first half deleted", Deleted::FirstHalf}, {"last half deleted", Deleted::LastHalf}};
+    for (const auto &[name, deleted] : files) {
+        const QString file = sheetsFile(deleted);
+        const QByteArray whole = fileBytes(file);
+        const qint64 pages = whole.size() / kPage;
+        const qint64 needed = pagesNeeded(file);
+        const int sheets = deleted == Deleted::None ? kSheets : kSheets / 2;
+        if (deleted != Deleted::None) {
+            // More pages are needed than are used: their count cannot tell.
+            fb::DbOperation op(file, fb::Access::ReadOnly);
+            EXPECT_LT(op.pageCounts().used, needed) << name;
+        }
+        fb::releaseIdleAttachments();
+        std::set<qint64> cuts = {needed - 2, needed - 1, needed, needed + 1, pages - 1};
+        for (int percent : {70, 75, 80, 85, 90, 95, 99})
+            cuts.insert(pages * percent / 100);
+        for (const qint64 cut : cuts) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 of %3 pages, %4 needed").arg(QLatin1String(name)).arg(cut).arg(pages).arg(needed).toStdString());
+            QTemporaryDir dir;
+            const QString meant = mainFile(dir.path());
+            const QByteArray before = whole.left(cut * kPage);
+            writeBytes(meant, before);
+            useFolder(dir.path());
+            testsupport::Messages a;
+            a.otherwise = msg::Answer::Cancel;
+            a.install();
+            const bool goesOn = CheckDataAtStart([] { return false; });
+            fb::releaseIdleAttachments();
+            if (cut < needed) {
+                EXPECT_FALSE(goesOn);
+                ASSERT_EQ(a.all.size(), 1);
+                EXPECT_EQ(a.all[0].buttons, msg::Buttons::YesNoCancel);
+                EXPECT_TRUE(a.all[0].text.contains(QDir::toNativeSeparators(meant)));
+                EXPECT_TRUE(a.all[0].text.contains(QStringLiteral("壊れているか、データベースのファイルではありません")));
+                const QByteArray after = fileBytes(meant);
+                EXPECT_EQ(after.size(), before.size());
+                EXPECT_EQ(changedPages(before, after), QList<qint64>());
+            } else {
+                EXPECT_TRUE(goesOn);
+                EXPECT_EQ(a.texts(), QStringList());
+                EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from DEKIGATAHAED")), sheets);
+                EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from DEKIGATALINE")), sheets * 40);
+                fb::releaseIdleAttachments();
+                EXPECT_NO_THROW(fb::validateDatabase(meant));
+            }
+            fb::releaseIdleAttachments();
+        }
+    }
+}
+
+// A file of more pages than one inventory page covers (32,544 pages of 4 KB):
+// the pages in use are counted through every inventory page, and a cut
+// loses them past the first one as well; a file without its second
+// inventory page is damaged too.
+TEST_F(Profile, TheHighestPageInUseIsFoundPastTheFirstInventoryPage)
+{
+    constexpr qint64 kFirstInventory = 32544;
+    QFile::copy(completeFile(), mainFile(folder()));
+    QFile::setPermissions(mainFile(folder()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString live = mainFile(folder());
+    fb::setForcedWrites(live, false);
+    execSql(QStringLiteral("create table BIG (ID integer, B blob sub_type text)"), live);
+    execSql(QStringLiteral("insert into BIG with recursive s(N) as (select 0 from rdb$database union all "
+                           "select N + 1 from s where N < 999), r(J) as (select 0 from rdb$database union all "
+                           "select J + 1 from r where J < 4) "
+                           "select N * 5 + J, cast(lpad('', 30000, 'x') as blob sub_type text) from s cross join r"),
+            live);
+    execSql(QStringLiteral("delete from BIG where ID >= 2500"), live);
+    countOf(QStringLiteral("select count(*) as N from BIG"), QString(), live);
+    fb::releaseIdleAttachments();
+    QTemporaryDir dir;
+    const QString file = mainFile(dir.path());
+    fb::copyDatabase(live, file);
+    fb::releaseIdleAttachments();
+    fb::PageCounts counts;
+    {
+        fb::DbOperation op(file, fb::Access::ReadOnly);
+        counts = op.pageCounts();
+    }
+    fb::releaseIdleAttachments();
+    // The inventory read from the file counts the engine's pages in use.
+    ASSERT_GT(counts.lastUsed, kFirstInventory);
+    ASSERT_LT(counts.used, kFirstInventory);
+    useFolder(dir.path());
+    const struct {
+        qint64 pages;
+        bool whole;
+    } cuts[] = {{counts.lastUsed + 1, true}, {counts.lastUsed, false}, {kFirstInventory + 1, false}, {kFirstInventory - 1, false}};
+    for (const auto &c : cuts) {
+        SCOPED_TRACE(c.pages);
+        ASSERT_TRUE(QFile::resize(file, c.pages * kPage));
+        testsupport::Messages a;
+        a.otherwise = msg::Answer::Cancel;
+        a.install();
+        EXPECT_EQ(CheckDataAtStart([] { return false; }), c.whole);
+        fb::releaseIdleAttachments();
+        if (c.whole) {
+            EXPECT_EQ(a.texts(), QStringList());
+            EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from BIG where char_length(B) = 30000"), QString(), file), 2500);
+            fb::releaseIdleAttachments();
+            EXPECT_NO_THROW(fb::validateDatabase(file));
+        } else {
+            ASSERT_EQ(a.all.size(), 1);
+            EXPECT_TRUE(a.all[0].text.contains(QStringLiteral("壊れているか、データベースのファイルではありません")));
+            EXPECT_EQ(QFileInfo(file).size(), c.pages * kPage);
+        }
         fb::releaseIdleAttachments();
     }
 }

@@ -1,11 +1,18 @@
 // Summary and maker-list extraction from stored sheets in real database
 // files, and 検索2 from a second file.
 #include "summary_fixture.h"
+#include "TestMain.h"
 #include "UnitFactor.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstring>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -20,6 +27,26 @@ using summary::MakerRow;
 using summary::SummaryRow;
 
 using ExtractionTest = SummaryFixture;
+
+const char *const kKilledSearchArg = "--second-search-killed";
+
+// Child: 検索2 of the job from folder, killed at the first progress of the
+// stage named ("copy", "extraction"; "none": never). Exit code 0 when the
+// job's rows came.
+int runKilledSecondSearch(const QString &folder, const QString &stage)
+{
+    setSettingsFile(folder + QStringLiteral("/child.ini"));
+    const qint64 size = QFileInfo(folder + QStringLiteral("/QX71.FDB")).size();
+    QList<SummaryRow> rows;
+    QString problem;
+    summary::ExtractSummaryRows2(folder, kJob, rows, &problem, [&](qint64, qint64 total) {
+        // The copy reports the bytes of the file, the extraction its sheets.
+        if (stage == (total == size ? QLatin1String("copy") : QLatin1String("extraction")))
+            ::raise(SIGKILL);
+        return true;
+    });
+    return rows.size() == 5 ? 0 : 1;
+}
 
 const QString W = QStringLiteral("～");
 
@@ -391,3 +418,71 @@ TEST_F(ExtractionTest, SecondFileOfAnotherProgramIsRefusedUnread)
 }
 
 }  // namespace
+
+// 検索2 killed in its copy or in its extraction leaves its private copy in
+// the temporary folder; the next 検索2 removes what programs no longer
+// running left there, and nothing else: not the copy of a running one, not
+// a name that is not one of ours.
+TEST_F(ExtractionTest, CopiesThatKilledSecondSearchesLeftGoAtTheNextAndNothingElse)
+{
+    testsupport::TempDataDir second;
+    const QString file = makeSecondFile(second.path());
+    addJob(file);
+    fb::releaseIdleAttachments();
+    QTemporaryDir tmp;
+    const QStringList keptFolders = {"verdano-search2-1-abcdef",  // pid 1 runs
+                                     "verdano-search2-999999999-abc", "verdano-A1b2C3", "verdano-backup-999999999-a1B2c3"};
+    const QStringList keptFiles = {"verdano-search2-999999999-a1B2c3.FDB", "notes.txt"};
+    for (const QString &name : keptFolders)
+        ASSERT_TRUE(QDir(tmp.path()).mkpath(name + "/inside"));
+    for (const QString &name : keptFiles) {
+        QFile f(tmp.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", tmp.path());
+    auto run = [&](const QString &stage) {
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {kKilledSearchArg, second.path(), stage});
+        EXPECT_TRUE(child.waitForStarted(10000));
+        const qint64 pid = child.processId();
+        EXPECT_TRUE(child.waitForFinished(60000));
+        return std::pair{pid, child.exitStatus() == QProcess::CrashExit ? -1 : child.exitCode()};
+    };
+    for (const QString stage : {"copy", "extraction"}) {
+        SCOPED_TRACE(stage.toStdString());
+        const auto [pid, code] = run(stage);
+        EXPECT_EQ(code, -1);
+        const QStringList left = QDir(tmp.path()).entryList({QStringLiteral("verdano-search2-%1-*").arg(pid)}, QDir::Dirs);
+        ASSERT_EQ(left.size(), 1);
+        if (stage == "extraction") {
+            EXPECT_EQ(QFileInfo(tmp.filePath(left[0] + "/QX71.FDB")).size(), QFileInfo(file).size());
+        }
+    }
+    EXPECT_EQ(run("none").second, 0);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name), [&] {
+        QStringList l = keptFolders;
+        l.sort();
+        return l;
+    }());
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files, QDir::Name), QStringList({"notes.txt", "verdano-search2-999999999-a1B2c3.FDB"}));
+    for (const QString &name : keptFolders)
+        EXPECT_TRUE(QFileInfo(tmp.filePath(name + "/inside")).isDir()) << name.toStdString();
+}
+
+// 検索2 killed by the child mode above.
+static testsupport::TestStart extractionTestStart()
+{
+    testsupport::TestStart start;
+    start.child = [](int argc, char **argv) -> std::optional<int> {
+        if (argc != 4 || std::strcmp(argv[1], kKilledSearchArg) != 0)
+            return std::nullopt;
+        QCoreApplication app(argc, argv);
+        return runKilledSecondSearch(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    };
+    return start;
+}
+
+static const testsupport::TestProgram program(extractionTestStart());
+

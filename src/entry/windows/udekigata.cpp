@@ -15,6 +15,7 @@
 #include "HelpPage.h"
 #include "ProgressWindow.h"
 #include "SheetStorage.h"
+#include "StartupCheck.h"
 #include "Tdeki.h"
 #include "TfKikakuti.h"
 #include "TfCalender.h"
@@ -1089,7 +1090,11 @@ void Tfdekigata::ComboBox1DropDown()
     }
 }
 
-void Tfdekigata::N16Click() { runDatabaseCheck(); }
+void Tfdekigata::N16Click()
+{
+    if (ConfirmMainFileBeforeCheck())
+        runDatabaseCheck();
+}
 
 void Tfdekigata::Button4Click()
 {

@@ -62,6 +62,14 @@ InUseHandler &inUseHandler();
 // A path as the engine takes it (UTF-8, isc_dpb_utf8_filename).
 QByteArray enginePath(const QString &path);
 
+// The pages the inventory pages of a file mark as used, counted as the
+// engine counts them, and the highest of them (-1 where none is read).
+struct PageInventory {
+    qint64 used = -1;
+    qint64 lastUsed = -1;
+};
+PageInventory readPageInventory(const QString &path, qint64 pageSize);
+
 // The engine's timestamps to and from QDateTime, milliseconds kept.
 ISC_TIMESTAMP encodeTimestamp(const QDateTime &value);
 QDateTime decodeTimestamp(const ISC_TIMESTAMP &ts);

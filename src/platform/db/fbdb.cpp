@@ -1193,6 +1193,9 @@ PageCounts DbOperation::pageCounts()
             counts.used = value;
         p += 3 + len;
     }
+    const PageInventory read = readPageInventory(d->key, counts.pageSize);
+    if (counts.used >= 0 && read.used == counts.used)
+        counts.lastUsed = read.lastUsed;
     return counts;
 }
 

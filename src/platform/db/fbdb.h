@@ -200,12 +200,15 @@ enum class Access {
     ReadOnly,  // SELECT only; a consistent view of one moment
 };
 
-// A file's page size, the pages the engine finds in it (isc_info_allocation)
-// and the pages its page inventory marks as used (fb_info_pages_used).
+// A file's page size, the pages the engine finds in it (isc_info_allocation),
+// the pages its page inventory marks as used (fb_info_pages_used) and the
+// highest number among those, read from the inventory in the file (-1 when
+// what is read there does not count the engine's used pages).
 struct PageCounts {
     qint64 pageSize = -1;
     qint64 allocated = -1;
     qint64 used = -1;
+    qint64 lastUsed = -1;
 };
 
 class DbOperation {
