@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 
@@ -79,14 +80,21 @@ bool CopyFile(const QString &source, const QString &target, QString *error, cons
     if (!QFileInfo(folder).isDir())
         return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n')
                     + fileerr::systemErrorMessage(QFileInfo::exists(folder) ? ENOTDIR : ENOENT));
-    // A name of its own in the target's folder until the copy has passed.
+    // A name of its own in the target's folder until the copy has passed;
+    // it must fit the system's limit of a path (the file is made without a
+    // name first, and one that does not fit it never gets one).
+    const QString partName =
+        QDir(folder).filePath(kPartPrefix + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
+    if (QFile::encodeName(partName).size() >= PATH_MAX)
+        return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n') + fileerr::systemErrorMessage(ENAMETOOLONG));
     removeStaleParts(QDir(folder));
-    QTemporaryFile part(QDir(folder).filePath(
-        kPartPrefix + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX")));
+    QTemporaryFile part(partName);
     if (!part.open())
         return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n') + fileerr::systemErrorMessage(errno));
     part.close();
     const QString partPath = part.fileName();
+    if (partPath.isEmpty())
+        return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n') + fileerr::systemErrorMessage(0));
     try {
         if (!fb::copyDatabase(source, partPath, report))
             return fail(QString());
