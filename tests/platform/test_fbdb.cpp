@@ -61,6 +61,17 @@ protected:
         }
     }
 
+    // A text under id in T (ID, V), in an operation of its own.
+    void saveText(int id, const QString &text)
+    {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("update or insert into T (ID, V) values (:A, :B) matching (ID)"));
+        op.query().setInt(QStringLiteral("A"), id);
+        op.query().setText(QStringLiteral("B"), text);
+        op.query().exec();
+        op.close();
+    }
+
     qint64 count(const QString &table)
     {
         DbOperation op(file);
@@ -212,19 +223,11 @@ TEST_F(FbFile, WindowsSingleBytesStayTheSameBytesThroughReadAndSave)
         op.close();
         return r;
     };
-    auto save = [&](int id, const QString &text) {
-        DbOperation op(file);
-        op.query().setSql(QStringLiteral("update or insert into T (ID, V) values (:A, :B) matching (ID)"));
-        op.query().setInt(QStringLiteral("A"), id);
-        op.query().setText(QStringLiteral("B"), text);
-        op.query().exec();
-        op.close();
-    };
     for (int i = 0; i < stored.size(); ++i) {
-        save(i, fb::fromCp932(stored[i]));
+        saveText(i, fb::fromCp932(stored[i]));
         const auto [text, bytes] = raw(i);
         EXPECT_EQ(bytes.toHex(), stored[i].toHex()) << i;
-        save(i, text);  // the sheet saved again
+        saveText(i, text);  // the sheet saved again
         EXPECT_EQ(raw(i).second.toHex(), stored[i].toHex()) << i;
         EXPECT_EQ(raw(i).first, fb::fromCp932(stored[i])) << i;
     }
@@ -233,7 +236,7 @@ TEST_F(FbFile, WindowsSingleBytesStayTheSameBytesThroughReadAndSave)
 
     // A character Windows cannot store is refused by name, nothing written.
     try {
-        save(0, QStringLiteral("No\uF86F1"));
+        saveText(0, QStringLiteral("No\uF86F1"));
         ADD_FAILURE() << "U+F86F stored";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().endsWith(QStringLiteral("に保存できない文字があります: \uF86F"))) << e.what();
@@ -1246,19 +1249,11 @@ TEST_F(FbFile, StorableCharactersStoreTogetherAndTheOthersAreRefusedByName)
         }
     }
     refused += QChar(0xFEFF);
-    auto save = [&](int id, const QString &text) {
-        DbOperation op(file);
-        op.query().setSql(QStringLiteral("insert into T (ID, V) values (:A, :B)"));
-        op.query().setInt(QStringLiteral("A"), id);
-        op.query().setText(QStringLiteral("B"), text);
-        op.query().exec();
-        op.close();
-    };
-    save(1, all);
+    saveText(1, all);
     EXPECT_EQ(column(QStringLiteral("select V from T"), QStringLiteral("V")), QStringList{all});
     for (QChar c : refused) {
         try {
-            save(2, QStringLiteral("前") + c);
+            saveText(2, QStringLiteral("前") + c);
             ADD_FAILURE() << "stored U+" << std::hex << int(c.unicode());
         } catch (const DbError &e) {
             EXPECT_TRUE(e.message().endsWith(QStringLiteral("に保存できない文字があります: ") + fb::charForMessage(c)))
