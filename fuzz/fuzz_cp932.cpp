@@ -109,7 +109,8 @@ bool secondCode(unsigned char lead, unsigned char trail)
 }
 
 // Any bytes decode; the text they give encodes to bytes that decode to it
-// again; bytes read as characters (no U+FFFD) write back the same.
+// again; bytes read as characters (no U+FFFD) write back the same, and are
+// storable unless one of those characters is refused.
 void checkBytes(const QByteArray &bytes)
 {
     const QString where = fuzz::show(bytes);
@@ -125,7 +126,17 @@ void checkBytes(const QByteArray &bytes)
         FUZZ_CHECK(fb::fromCp932(again) == t, where + u' ' + fuzz::show(t));
     if (t.contains(QChar::ReplacementCharacter))
         return;
-    FUZZ_CHECK(ok && again.size() == bytes.size(), where + u' ' + fuzz::show(t));
+    // Storable unless a character is refused on its own (a code the engine
+    // refuses); its bytes are written all the same.
+    bool each = true;
+    for (qsizetype i = 0; i < t.size();) {
+        const qsizetype n = fb::charLengthAt(t, i);
+        bool one = false;
+        fb::toCp932(t.mid(i, n), &one);
+        each = each && one;
+        i += n;
+    }
+    FUZZ_CHECK(ok == each && again.size() == bytes.size(), where + u' ' + fuzz::show(t));
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes.at(i));
         const bool pair = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);

@@ -9,7 +9,7 @@ PKGS=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-ipafont-mincho fonts-ipafont-gothic
-  xvfb xauth poppler-utils ccache lld
+  xvfb xauth libxcb1-dev poppler-utils ccache lld
   qt6-translations-l10n
   "$@"
 )

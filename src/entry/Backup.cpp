@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 
 namespace backup {
@@ -60,15 +61,22 @@ bool CopyFile(const QString &source, const QString &target, QString *error, cons
     if (!QFileInfo(folder).isDir())
         return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n')
                     + fileerr::systemErrorMessage(QFileInfo::exists(folder) ? ENOTDIR : ENOENT));
-    // A name of its own in the target's folder until the copy has passed.
-    // Copies interrupted backups left go first: those of programs no longer
-    // running and this one's (it runs one backup at a time).
+    // A name of its own in the target's folder until the copy has passed;
+    // it must fit the system's limit of a path (the file is made without a
+    // name first, and one that does not fit it never gets one). Copies
+    // interrupted backups left go first: those of programs no longer running
+    // and this one's (it runs one backup at a time).
+    const QString partName = leftovers::nameTemplate(folder, kPartPrefix);
+    if (QFile::encodeName(partName).size() >= PATH_MAX)
+        return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n') + fileerr::systemErrorMessage(ENAMETOOLONG));
     leftovers::removeGone(folder, kPartPrefix, leftovers::Kind::Files, true);
-    QTemporaryFile part(leftovers::nameTemplate(folder, kPartPrefix));
+    QTemporaryFile part(partName);
     if (!part.open())
         return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n') + fileerr::systemErrorMessage(errno));
     part.close();
     const QString partPath = part.fileName();
+    if (partPath.isEmpty())
+        return fail(QDir::toNativeSeparators(folder) + QLatin1Char('\n') + fileerr::systemErrorMessage(0));
     try {
         if (!fb::copyDatabase(source, partPath, report))
             return fail(QString());

@@ -1,5 +1,6 @@
 #include "DbFiles.h"
 
+#include "FileErrors.h"
 #include "Leftovers.h"
 #include "fbdb.h"
 #include "udekiDM.h"
@@ -75,8 +76,13 @@ Finding CheckFolder(const QString &folder)
     if (!QDir::isAbsolutePath(folder))
         return found(Problem::FolderRelative, folder);
     struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 && errno == ENAMETOOLONG)
-        return found(Problem::FolderNameTooLong, folder);
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
+        const int error = errno;
+        if (error == ENAMETOOLONG)
+            return found(Problem::FolderNameTooLong, folder);
+        if (error != ENOENT)
+            return found(Problem::FolderUnreachable, folder, fileerr::systemErrorMessage(error));
+    }
     const QFileInfo info(folder);
     if (!info.exists())
         return found(Problem::FolderMissing, folder);
@@ -161,6 +167,8 @@ QString DescribeFolder(const Finding &f, const QString &subject)
         return QStringLiteral("%2 %1 には改行などの制御文字が含まれています。").arg(p, subject);
     case Problem::FolderNameTooLong:
         return QStringLiteral("%2フォルダ %1 はパスが長すぎるため使えません。").arg(p, subject);
+    case Problem::FolderUnreachable:
+        return QStringLiteral("%2フォルダ %1 を開けません。\n%3").arg(p, subject, f.detail);
     case Problem::FolderMissing:
         return QStringLiteral("%2フォルダ %1 がありません。").arg(p, subject);
     case Problem::NotAFolder:
@@ -183,6 +191,7 @@ QString Describe(const Finding &f)
     case Problem::FolderRelative:
     case Problem::FolderBadName:
     case Problem::FolderNameTooLong:
+    case Problem::FolderUnreachable:
     case Problem::FolderMissing:
     case Problem::NotAFolder:
     case Problem::FolderNoPermission:

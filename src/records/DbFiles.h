@@ -12,6 +12,7 @@ enum class Problem {
     FolderBadName,      // a control character (a line break) in it
     FolderRelative,     // not an absolute path
     FolderNameTooLong,  // longer than the system takes
+    FolderUnreachable,  // the system refuses the path otherwise (a loop of links …): detail says why
     FolderMissing,
     NotAFolder,
     FolderNoPermission,
@@ -33,8 +34,9 @@ struct Finding {
 };
 
 // A folder read from the settings or typed in the storage dialog: no
-// control character, an absolute path, not too long, an existing folder
-// that can be listed.
+// control character, an absolute path, not too long, that the system finds
+// (FolderUnreachable with the system's reason when it refuses the path), an
+// existing folder that can be listed.
 Finding CheckFolder(const QString &folder);
 
 // The main database file in folder: None also when it does not exist yet

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,13 +71,35 @@ QString readValue(const QString &key)
 // to a file that cannot take them is told once.
 bool writeFailureReported = false;
 
+// Makes folder and the folders above it one at a time, as sync() does: 0, or
+// the system error of the first one that cannot be made (ENOTDIR where a
+// part of the path is a file).
+int makeFolders(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
+    for (qsizetype end = path.indexOf('/', 1); ; end = path.indexOf('/', end + 1)) {
+        const QByteArray part = end < 0 ? path : path.left(end);
+        struct stat st {};
+        if (::stat(part.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return ENOTDIR;
+        } else if (errno != ENOENT) {
+            return errno;
+        } else if (::mkdir(part.constData(), 0777) != 0 && errno != EEXIST) {
+            return errno;
+        }
+        if (end < 0)
+            return 0;
+    }
+}
+
 void writeValue(const QString &key, const QString &value)
 {
     QSettings &s = store();
     s.setValue(key, value);
     errno = 0;
     s.sync();
-    const int systemError = errno;  // of the call that failed inside sync()
+    int systemError = errno;  // of the last call inside sync(), not always the one that failed
     ++generation;
     if (s.status() == QSettings::NoError) {
         writeFailureReported = false;
@@ -85,6 +108,8 @@ void writeValue(const QString &key, const QString &value)
     if (writeFailureReported)
         return;
     writeFailureReported = true;
+    if (const int folderError = makeFolders(QFileInfo(s.fileName()).absolutePath()))
+        systemError = folderError;
     msg::error(QStringLiteral("設定ファイルに書き込めませんでした。\n%1\n%2")
                    .arg(QDir::toNativeSeparators(s.fileName()), fileerr::systemErrorMessage(systemError)));
 }

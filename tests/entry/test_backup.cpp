@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -340,6 +341,15 @@ TEST_F(Backup, RefusalsAndFailuresCopyNothing)
     QTemporaryDir linkDir;
     const QString link = linkDir.filePath("data-link");
     ASSERT_TRUE(QFile::link(dataDir.path(), link));
+    const QString loop = linkDir.filePath("loop");  // a link to itself
+    ASSERT_TRUE(QFile::link(loop, loop));
+    // 4,084 characters: the folder and "b.FDB" in it fit the system's limit
+    // of a path, a temporary name beside it would not.
+    QString deep = linkDir.filePath("deep");
+    while (deep.size() < 4084)
+        deep += QLatin1Char('/') + QString(std::min<qsizetype>(200, 4084 - deep.size() - 1), u'd');
+    ASSERT_EQ(deep.size(), 4084);
+    ASSERT_TRUE(QDir().mkpath(deep));
     struct Case {
         const char *name;
         QString source, folder, backupName;
@@ -356,6 +366,8 @@ TEST_F(Backup, RefusalsAndFailuresCopyNothing)
         {"SourceMissing", target.filePath("none.FDB"), target.path(), "b", kFailed},
         {"FolderRelative", db(), "backups", "b", kFailed},
         {"FolderADevice", db(), "/dev/null", "b", kFailed},
+        {"FolderALoopOfLinks", db(), loop, "b", kFailed},
+        {"FolderTooLongForItsNames", db(), deep, "b", kFailed},
     };
     // The folder's reason follows.
     const QMap<QString, QString> reasons = {
@@ -363,6 +375,8 @@ TEST_F(Backup, RefusalsAndFailuresCopyNothing)
         {"FolderMissing", "がありません"},
         {"FolderRelative", "/ から始まるフォルダの指定ではありません"},
         {"FolderADevice", "フォルダではありません"},
+        {"FolderALoopOfLinks", fileerr::systemErrorMessage(ELOOP)},
+        {"FolderTooLongForItsNames", fileerr::systemErrorMessage(ENAMETOOLONG)},
     };
     const qint64 liveSize = QFileInfo(db()).size();
     for (const Case &c : cases) {
@@ -378,6 +392,7 @@ TEST_F(Backup, RefusalsAndFailuresCopyNothing)
         }
         EXPECT_EQ(leftovers(), QStringList({"plain.txt"})) << c.name;
     }
+    EXPECT_TRUE(QDir(deep).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     EXPECT_EQ(QFileInfo(db()).size(), liveSize);
     EXPECT_EQ(sheetsIn(db()), 2);
 }

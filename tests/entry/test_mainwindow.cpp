@@ -217,21 +217,23 @@ TEST(MainWindowStart, FirstRunAnnouncesFoldersAndCreatesTheDatabase)
     msg::setHandler({});
 }
 
-// Message boxes and the saving notice (no title of its own) carry the name
-// the main window shows.
+// Message boxes and the saving notice carry the name the main window shows,
+// and no window title gets it appended (test_window_titles.cpp reads the
+// titles the desktop shows).
 TEST(MainWindowStart, BoxesAndNoticesAreTitledWithTheProgramsName)
 {
-    const QString name = QCoreApplication::applicationName(), shown = QGuiApplication::applicationDisplayName();
+    const QString name = QCoreApplication::applicationName();
     NameTheProgram();
     EXPECT_EQ(QCoreApplication::applicationName(), "verdano");  // the settings folder
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "ソルベナ");
+    EXPECT_EQ(msg::programName(), "ソルベナ");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "verdano");  // none of its own, for Qt to append
     for (const msg::Kind kind : {msg::Kind::Information, msg::Kind::Warning, msg::Kind::Error, msg::Kind::Question}) {
         const msg::Message m{kind, msg::Buttons::Ok, QString(), QStringLiteral("x")};
         EXPECT_EQ(msg::makeMessageBox(m)->windowTitle(), "ソルベナ");
     }
-    EXPECT_TRUE(Tfmeta().windowTitle().isEmpty());
+    EXPECT_EQ(Tfmeta().windowTitle(), "ソルベナ");
     QCoreApplication::setApplicationName(name);
-    QGuiApplication::setApplicationDisplayName(shown);
+    msg::setProgramName(QString());
 }
 
 TEST(MainWindowStart, VersionChangeChecksTheDatabaseAndStoresTheVersion)

@@ -207,6 +207,13 @@ std::vector<BadCase> badCases()
              return p;
          },
          "フォルダではありません", false, false},
+        {"folder a loop of links",
+         [](const QString &f) {
+             const QString p = f + QStringLiteral("/loop");
+             QFile::link(p, p);
+             return p;
+         },
+         "シンボリックリンクが循環しています", false, false},
         {"folder without permission",
          [](const QString &f) {
              const QString p = f + QStringLiteral("/locked");

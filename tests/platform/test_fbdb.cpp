@@ -15,7 +15,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 
@@ -56,6 +59,17 @@ protected:
             op.query().exec();
             op.close();
         }
+    }
+
+    // A text under id in T (ID, V), in an operation of its own.
+    void saveText(int id, const QString &text)
+    {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("update or insert into T (ID, V) values (:A, :B) matching (ID)"));
+        op.query().setInt(QStringLiteral("A"), id);
+        op.query().setText(QStringLiteral("B"), text);
+        op.query().exec();
+        op.close();
     }
 
     qint64 count(const QString &table)
@@ -193,8 +207,8 @@ TEST_F(FbFile, TextsStoreTheirCp932BytesAndReadBackExactly)
 }
 
 // The single bytes beyond the system's table and the user-defined
-// characters: stored, read and stored again as the same bytes. (The engine
-// takes no 0x80 in a text column; the 合材 list, a blob, holds it.)
+// characters: stored, read and stored again as the same bytes. (0x80 and
+// the user-defined codes the engine refuses are refused before the save.)
 TEST_F(FbFile, WindowsSingleBytesStayTheSameBytesThroughReadAndSave)
 {
     run({QStringLiteral("create table T (ID integer, V varchar(16))")});
@@ -209,19 +223,11 @@ TEST_F(FbFile, WindowsSingleBytesStayTheSameBytesThroughReadAndSave)
         op.close();
         return r;
     };
-    auto save = [&](int id, const QString &text) {
-        DbOperation op(file);
-        op.query().setSql(QStringLiteral("update or insert into T (ID, V) values (:A, :B) matching (ID)"));
-        op.query().setInt(QStringLiteral("A"), id);
-        op.query().setText(QStringLiteral("B"), text);
-        op.query().exec();
-        op.close();
-    };
     for (int i = 0; i < stored.size(); ++i) {
-        save(i, fb::fromCp932(stored[i]));
+        saveText(i, fb::fromCp932(stored[i]));
         const auto [text, bytes] = raw(i);
         EXPECT_EQ(bytes.toHex(), stored[i].toHex()) << i;
-        save(i, text);  // the sheet saved again
+        saveText(i, text);  // the sheet saved again
         EXPECT_EQ(raw(i).second.toHex(), stored[i].toHex()) << i;
         EXPECT_EQ(raw(i).first, fb::fromCp932(stored[i])) << i;
     }
@@ -230,7 +236,7 @@ TEST_F(FbFile, WindowsSingleBytesStayTheSameBytesThroughReadAndSave)
 
     // A character Windows cannot store is refused by name, nothing written.
     try {
-        save(0, QStringLiteral("No\uF86F1"));
+        saveText(0, QStringLiteral("No\uF86F1"));
         ADD_FAILURE() << "U+F86F stored";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().endsWith(QStringLiteral("に保存できない文字があります: \uF86F"))) << e.what();
@@ -1055,6 +1061,59 @@ QByteArray pair(unsigned char lead, unsigned char trail)
     return QByteArray{} + char(lead) + char(trail);
 }
 
+// The Windows-31J codes the engine's SJIS_0208 refuses in a text column, as
+// the engine answers: every code that reads as a character is stored as its
+// bytes, alone and before 亜 (88 9F: a code the engine reads across into the
+// next character leaves 9F alone at the end). Asked once per test program.
+const QSet<QByteArray> &codesTheEngineRefuses()
+{
+    static const QSet<QByteArray> refused = [] {
+        QSet<QByteArray> out;
+        QTemporaryDir dir;
+        const QString file = testsupport::makeEmptyDatabase(dir.filePath(QStringLiteral("CODES.FDB")));
+        {
+            DbOperation op(file);
+            op.query().setSql(QStringLiteral("create table T (V varchar(2))"));
+            op.query().exec();
+            op.close();
+        }
+        QList<QByteArray> codes;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const auto lead = static_cast<unsigned char>(b);
+            if ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) {
+                for (unsigned char t : secondBytes())
+                    codes << pair(lead, t);
+            } else {
+                codes << QByteArray(1, char(lead));
+            }
+        }
+        std::optional<DbOperation> op;  // a refusal rolls its operation back
+        for (const QByteArray &code : codes) {
+            if (fb::fromCp932(code).contains(QChar::ReplacementCharacter))
+                continue;
+            for (const QByteArray &text : {code, code + "\x88\x9f"}) {
+                if (!op) {
+                    op.emplace(file);
+                    op->query().setSql(QStringLiteral("insert into T (V) values (:A)"));
+                }
+                try {
+                    op->query().setBlob(QStringLiteral("A"), text);  // the bytes as they are
+                    op->query().exec();
+                } catch (const DbError &e) {
+                    EXPECT_TRUE(e.detail().contains(QStringLiteral("Malformed string"))) << e.what();
+                    out << code;
+                    op.reset();
+                    break;
+                }
+            }
+        }
+        op.reset();
+        fb::releaseIdleAttachments(file);
+        return out;
+    }();
+    return refused;
+}
+
 }  // namespace
 
 TEST(Cp932, EverySingleByteReadsAndWritesAsWindowsDoes)
@@ -1078,11 +1137,13 @@ TEST(Cp932, EverySingleByteReadsAndWritesAsWindowsDoes)
         const QString text{QChar(c)};
         EXPECT_EQ(fb::fromCp932(one), text) << b;
         EXPECT_EQ(fb::fromCp932("\x8d\x48" + one + "\x8e\x96"), u8("工") + text + u8("事")) << b;
+        // Storable unless the engine refuses the byte (0x80).
+        const bool storable = !codesTheEngineRefuses().contains(one);
         bool ok = false;
         EXPECT_EQ(fb::toCp932(text, &ok), one) << b;
-        EXPECT_TRUE(ok) << b;
+        EXPECT_EQ(ok, storable) << b;
         EXPECT_EQ(fb::toCp932(u8("工") + text, &ok), "\x8d\x48" + one) << b;
-        EXPECT_TRUE(ok) << b;
+        EXPECT_EQ(ok, storable) << b;
     }
     // A first byte with no second is no character: read as U+FFFD, which no
     // save takes; the byte after it is read as itself.
@@ -1146,7 +1207,8 @@ TEST(Cp932, EveryDoubleByteReadsAndWritesAsWindowsTableDoes)
         std::stable_partition(order.begin(), order.end(), [&](const QByteArray &b) { return !nec(b); });
         bool ok = false;
         const QByteArray written = fb::toCp932(QString(QChar(it.key())), &ok);
-        EXPECT_TRUE(ok) << std::hex << int(it.key());
+        // Storable unless the engine refuses the code written.
+        EXPECT_EQ(ok, !codesTheEngineRefuses().contains(written)) << std::hex << int(it.key());
         EXPECT_EQ(written.toHex(), order.first().toHex()) << std::hex << int(it.key());
         changed += int(it.value().size()) - 1;
     }
@@ -1166,12 +1228,48 @@ TEST(Cp932, EveryDoubleByteReadsAndWritesAsWindowsTableDoes)
         EXPECT_EQ(fb::toCp932(fb::fromCp932(QByteArray::fromHex(d.read))).toHex(), d.written) << d.read;
 }
 
+// Every character whose code the engine takes stores in one text, whatever
+// stands beside it; each one whose code it refuses is refused by name before
+// the statement runs, also at the end of a text, where the engine refuses it.
+TEST_F(FbFile, StorableCharactersStoreTogetherAndTheOthersAreRefusedByName)
+{
+    run({QStringLiteral("create table T (ID integer, V varchar(10000))")});
+    QString all, refused;
+    QSet<QString> seen;
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const QList<unsigned char> trails =
+            (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? secondBytes() : QList<unsigned char>{0};
+        for (unsigned char t : trails) {
+            const QByteArray code = t ? pair(static_cast<unsigned char>(b), t) : QByteArray(1, char(b));
+            const QString c = fb::fromCp932(code);
+            if (c.contains(QChar::ReplacementCharacter) || seen.contains(c))
+                continue;
+            seen << c;
+            (codesTheEngineRefuses().contains(fb::toCp932(c)) ? refused : all) += c;
+        }
+    }
+    refused += QChar(0xFEFF);
+    saveText(1, all);
+    EXPECT_EQ(column(QStringLiteral("select V from T"), QStringLiteral("V")), QStringList{all});
+    for (QChar c : refused) {
+        try {
+            saveText(2, QStringLiteral("前") + c);
+            ADD_FAILURE() << "stored U+" << std::hex << int(c.unicode());
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().endsWith(QStringLiteral("に保存できない文字があります: ") + fb::charForMessage(c)))
+                << e.what();
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("T")), 1);
+}
+
 TEST(Cp932, CharactersWindowsCannotStoreAreRefused)
 {
-    // U+F86F is no Windows-31J character (№ is U+2116), and U+FFFD stands
-    // for bytes that were none.
+    // U+F86F is no Windows-31J character (№ is U+2116), U+FFFD stands for
+    // bytes that were none, and U+FEFF (a byte-order mark) is none either.
     for (const QString &bad : {QStringLiteral("\uF86F"), QStringLiteral("No\uF86F1"), QStringLiteral("\uFFFD"),
-                               QStringLiteral("\u00A5"), QStringLiteral("\uE758")}) {
+                               QStringLiteral("\u00A5"), QStringLiteral("\uE758"), QStringLiteral("\uFEFF"),
+                               QStringLiteral("A\uFEFF"), QStringLiteral("\uFEFFあ")}) {
         bool ok = true;
         fb::toCp932(bad, &ok);
         EXPECT_FALSE(ok) << qPrintable(bad);

@@ -40,6 +40,7 @@ TEST(FileErrors, EachSystemErrorHasItsJapaneseReason)
         {EBUSY, "ファイルが使用中です。（"},
         {ETXTBSY, "ファイルが使用中です。（"},
         {ENAMETOOLONG, "ファイル名が長すぎます。（"},
+        {ELOOP, "シンボリックリンクが循環しています。（"},
         {EEXIST, "同じ名前のファイルがあります。（"},
         {EISDIR, "同じ名前のフォルダーがあります。（"},
         {EFBIG, "ファイルが大きすぎます。（"},

@@ -7,12 +7,15 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 
 TEST(Registry, MissingValueReadsEmpty)
 {
@@ -171,36 +174,66 @@ TEST(Registry, SimulationFlagKeptApart)
 
 static const testsupport::TestProgram program(testsupport::AppKind::Core);
 
-// A settings file where even root may not create one (/sys): the reason is
-// told in Japanese, once for a run of failing writes; the value holds for
-// this run. The next failure after a good write is told again.
+// Settings files in folders that cannot be made: where even root may not
+// make one (/sys), under a regular file, through a loop of links. The
+// folder's reason is told in Japanese, once for a run of failing writes; the
+// value holds for this run. The next failure after a good write is told
+// again.
 TEST(Registry, UnwritableFileIsReportedInJapaneseOnce)
 {
-    const QString folder = QStringLiteral("/sys/verdano-test");
-    errno = 0;
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0) {
-        ::rmdir(QFile::encodeName(folder).constData());
-        GTEST_SKIP() << "/sys takes new folders here";
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    {
+        QFile f(plain);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    const int refused = errno;
-    testsupport::Messages messages;
-    messages.install();
-    TempSettings good;
-    const QString file = folder + QStringLiteral("/verdano.ini");
-    setSettingsFile(file);
-    WriteRegString("qx71passdata", "/data/a");
-    WriteRegString("qx71backpassdata", "/data/b");
-    const QString told = "設定ファイルに書き込めませんでした。\n" + file + "\n" + fileerr::systemErrorMessage(refused);
-    EXPECT_EQ(messages.texts(), QStringList({told}));
-    EXPECT_TRUE(told.contains(QStringLiteral("（"))) << told.toStdString();
-    EXPECT_EQ(ReadRegString("qx71passdata"), "/data/a");
-    EXPECT_FALSE(QFile::exists(file));
+    const QString loop = dir.filePath(QStringLiteral("loop"));
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const QString sys = QStringLiteral("/sys/verdano-test");
+    errno = 0;
+    int sysRefused = 0;  // 0: /sys takes new folders here
+    if (::mkdir(QFile::encodeName(sys).constData(), 0700) == 0)
+        ::rmdir(QFile::encodeName(sys).constData());
+    else
+        sysRefused = errno;
+    const struct {
+        const char *name;
+        QString folder;
+        int error;  // the reason told
+    } cases[] = {
+        {"in /sys", sys, sysRefused},
+        {"in a regular file", plain, ENOTDIR},
+        {"under a regular file", plain + QStringLiteral("/verdano"), ENOTDIR},
+        {"further under a regular file", plain + QStringLiteral("/a/b"), ENOTDIR},
+        {"through a loop of links", loop + QStringLiteral("/verdano"), ELOOP},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.error == 0) {
+            std::printf("skipped \"%s\": /sys takes new folders here\n", c.name);
+            continue;
+        }
+        testsupport::Messages messages;
+        messages.install();
+        TempSettings good;
+        const QString file = c.folder + QStringLiteral("/verdano.ini");
+        setSettingsFile(file);
+        WriteRegString("qx71passdata", "/data/a");
+        WriteRegString("qx71backpassdata", "/data/b");
+        const QString told = "設定ファイルに書き込めませんでした。\n" + file + "\n" + fileerr::systemErrorMessage(c.error);
+        EXPECT_EQ(messages.texts(), QStringList({told})) << messages.texts().join('/').toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("（"))) << told.toStdString();
+        EXPECT_EQ(ReadRegString("qx71passdata"), "/data/a");
+        EXPECT_FALSE(QFile::exists(file));
 
-    setSettingsFile(good.file());
-    WriteRegString("qx71passdata", "/data/c");
-    setSettingsFile(file);
-    WriteRegString("qx71passdata", "/data/d");
-    EXPECT_EQ(messages.texts(), QStringList({told, told}));
-    setSettingsFile(good.file());
-    msg::setHandler({});
+        setSettingsFile(good.file());
+        WriteRegString("qx71passdata", "/data/c");
+        setSettingsFile(file);
+        WriteRegString("qx71passdata", "/data/d");
+        EXPECT_EQ(messages.texts(), QStringList({told, told})) << messages.texts().join('/').toStdString();
+        setSettingsFile(good.file());
+        WriteRegString("qx71passdata", "/data/e");  // ends the run of failures
+        msg::setHandler({});
+    }
+    EXPECT_TRUE(QFileInfo(plain).isFile());
 }

@@ -415,6 +415,66 @@ TEST_F(StorageTest, WholeSheetSaveIsAllOrNothing)
     EXPECT_EQ(back->LineDate.size(), 2);  // left as it was
 }
 
+// Characters whose codes the engine's text columns refuse (listed in the
+// README) are refused by name, in the header and in the rows, before
+// anything is written; the characters next to their codes store.
+TEST_F(StorageTest, CharactersTheEngineRefusesAreRefusedByNameBeforeAnythingIsWritten)
+{
+    const auto at = [](const char *hex) { return fb::fromCp932(QByteArray::fromHex(hex)); };
+    const struct {
+        QString c;
+        QString shown;  // how the message names it
+        bool inRow;     // a row's remark, else the header's
+    } cases[] = {
+        {at("80"), "U+0080", false},
+        {QString(QChar(0xFEFF)), "U+FEFF", true},
+        {at("f080"), "\uE03F", true},
+        {at("f0ef"), "\uE0AE", false},
+        {at("f99f"), "\uE6FA", true},
+        {at("f9e0"), "\uE73B", false},
+        {at("fa80"), "兤", true},
+        {at("fa90"), "﨎", false},
+        {at("fae0"), "\uF929", true},   // 朗, a compatibility form
+        {at("fb82"), "\uFA1B", false},  // 福
+        {at("fb92"), "\uFA1E", true},   // 羽
+        {at("fbe8"), "閒", false},
+        {at("ed73"), "﨎", true},  // its other code, which Windows writes as FA90
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        fillSheet(*rec);
+        if (c.inRow)
+            rec->LineDate[1] = linedate::MakeRow(0, {"No.2", "0", "1", "1", "0", "1", "1", "0", "1", "1", "0", "前" + c.c}, 4);
+        else
+            rec->tekiyou = "摘要" + c.c;
+        messages.clear();
+        try {
+            EXPECT_FALSE(SaveSheetData(*rec));
+        } catch (const fb::DbError &e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(messages.texts(), QStringList{(c.inRow ? "測点「No.2」の" : "") + QStringLiteral("摘要に保存できない文字「") +
+                                                c.shown + "」が含まれています。"});
+        EXPECT_EQ(countOf("select count(*) as N from DEKIGATAHAED"), 0);
+        EXPECT_EQ(countOf("select count(*) as N from DEKIGATALINE"), 0);
+    }
+
+    QString near;
+    for (const char *hex : {"a0", "f07e", "f0a0", "f0df", "f0f0", "f97e", "f9f0", "fa7e", "faa0", "fadf", "faf0",
+                            "fb7e", "fba0", "fbdf", "fbf0"})
+        near += at(hex);
+    fillSheet(*rec);
+    rec->tekiyou = near;
+    rec->LineDate[1] = linedate::MakeRow(0, {"No.2", "0", "1", "1", "0", "1", "1", "0", "1", "1", "0", near}, 4);
+    messages.clear();
+    ASSERT_TRUE(SaveSheetData(*rec));
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join('|').toStdString();
+    auto back = fresh(*rec);
+    ASSERT_TRUE(LoadSheetData(*back));
+    EXPECT_EQ(back->tekiyou, near);
+    EXPECT_EQ(linedate::Line(back->LineDate.at(1), 12), near);
+}
+
 TEST_F(StorageTest, LinesLoadInLineNumberOrderAndAppend)
 {
     fillSheet(*rec);

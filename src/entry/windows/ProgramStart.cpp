@@ -48,7 +48,7 @@ bool QuitSignalReceived() { return quitsignals::received(); }
 void NameTheProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("verdano"));
-    QGuiApplication::setApplicationDisplayName(ProductName());
+    msg::setProgramName(ProductName());
 }
 
 bool StartProgram(Tfdekigata &window)

@@ -16,7 +16,7 @@ public:
 };
 
 // The program's names: "verdano" for its settings, its Japanese name as the
-// title of every message box and window without a title of its own.
+// title of message boxes and of the saving notice (msg::programName).
 void NameTheProgram();
 
 // The settings file, the data folder and the database file are checked

@@ -22,6 +22,7 @@ QString systemErrorMessage(int error)
     case EFBIG: text = QStringLiteral("ファイルが大きすぎます。"); break;
     case EIO: text = QStringLiteral("ディスクの読み書きでエラーが発生しました。"); break;
     case ENAMETOOLONG: text = QStringLiteral("ファイル名が長すぎます。"); break;
+    case ELOOP: text = QStringLiteral("シンボリックリンクが循環しています。"); break;
     case EMFILE:
     case ENFILE: text = QStringLiteral("開いているファイルが多すぎます。"); break;
     case ENOMEM: text = QStringLiteral("メモリが足りません。"); break;

@@ -9,8 +9,9 @@
 namespace fileerr {
 
 // A system error (errno) in Japanese: disk full, no permission, read-only
-// medium, folder missing, file in use, name too long …; the system's own text
-// follows in brackets. An error without a reason of its own gives its number.
+// medium, folder missing, file in use, name too long, a loop of links …; the
+// system's own text follows in brackets. An error without a reason of its own
+// gives its number.
 // 0 (no system error known) gives the general text alone.
 QString systemErrorMessage(int error);
 

@@ -1,5 +1,7 @@
 #include "MessageService.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 namespace msg {
@@ -8,7 +10,11 @@ Handler g_handler;
 Handler g_presenter;
 NoticeFn g_notice;
 double g_pace = 1.0;
+QString g_programName;
 }
+
+void setProgramName(const QString &name) { g_programName = name; }
+QString programName() { return g_programName.isEmpty() ? QCoreApplication::applicationName() : g_programName; }
 
 void setHandler(Handler handler) { g_handler = std::move(handler); }
 void setPresenter(Handler presenter) { g_presenter = std::move(presenter); }

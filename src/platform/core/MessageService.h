@@ -50,6 +50,12 @@ void setHandler(Handler handler);
 // button (Ok / Yes) and is written to stderr.
 void setPresenter(Handler presenter);
 
+// The program's name: the title of a message box without a caption of its
+// own and of the saving notice (the application's name until one is set).
+// Not Qt's application display name: Qt appends that to every window title.
+void setProgramName(const QString &name);
+QString programName();
+
 // The short "saving" notice shown after every save; the forms layer installs
 // the window. Without one nothing is shown.
 using NoticeFn = std::function<void()>;

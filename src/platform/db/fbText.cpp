@@ -21,6 +21,9 @@ constexpr std::pair<unsigned char, char16_t> kWindowsSingleBytes[] = {
 
 // A character the system's table stores though Windows' has no form for it.
 constexpr char16_t kNoWindowsForm = 0xF86F;
+// ZERO WIDTH NO-BREAK SPACE (a byte-order mark) has no Windows-31J form:
+// refused here, not left to the system's encoder.
+constexpr char16_t kByteOrderMark = 0xFEFF;
 
 bool isLeadByte(unsigned char b)
 {
@@ -30,6 +33,27 @@ bool isLeadByte(unsigned char b)
 bool isTrailByte(unsigned char b)
 {
     return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+
+// The engine's SJIS_0208 reads 80–9F and E0–EF as first bytes of two and
+// F0–FC as single bytes, and refuses a text that ends on a first byte
+// ("Malformed string"). A Windows code F0–FC with a second byte 80–9F or
+// E0–EF (user-defined characters and IBM extension kanji) is read across into
+// what follows it, as is the single byte 0x80: these are refused wherever
+// they stand. (tests/platform/test_fbdb.cpp asks the engine code by code.)
+bool engineRefuses(QByteArrayView bytes)
+{
+    auto firstOfTwo = [](unsigned char b) { return (b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF); };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        if (b == 0x80)
+            return true;
+        if (b >= 0xF0 && b <= 0xFC && i + 1 < bytes.size() && firstOfTwo(static_cast<unsigned char>(bytes.at(i + 1))))
+            return true;
+        if (isLeadByte(b))
+            ++i;
+    }
+    return false;
 }
 
 // The system's table keeps the IBM order of three control characters
@@ -125,11 +149,11 @@ QByteArray toCp932(const QString &text, bool *canEncode)
     qsizetype from = 0;
     for (qsizetype i = 0; i < mapped.size(); ++i) {
         const char16_t c = mapped.at(i).unicode();
-        if (c != kNoWindowsForm && c != 0x0080 && (c < 0xF8F0 || c > 0xF8F3))
+        if (c != kNoWindowsForm && c != kByteOrderMark && c != 0x0080 && (c < 0xF8F0 || c > 0xF8F3))
             continue;
         bytes += encodeBySystemTable(QStringView(mapped).sliced(from, i - from), ok);
         from = i + 1;
-        if (c == kNoWindowsForm) {
+        if (c == kNoWindowsForm || c == kByteOrderMark) {
             ok = false;
             continue;
         }
@@ -139,13 +163,16 @@ QByteArray toCp932(const QString &text, bool *canEncode)
     }
     bytes += encodeBySystemTable(QStringView(mapped).sliced(from), ok);
     if (canEncode)
-        *canEncode = ok;
+        *canEncode = ok && !engineRefuses(bytes);
     return bytes;
 }
 
 QString charForMessage(const QString &character)
 {
-    if (character.size() == 1 && character.at(0).isSurrogate())
+    static const auto unseen = [](QChar c) {
+        return c.isSurrogate() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+    };
+    if (character.size() == 1 && unseen(character.at(0)))
         return QStringLiteral("U+%1").arg(character.at(0).unicode(), 4, 16, QLatin1Char('0')).toUpper();
     return character;
 }

@@ -94,7 +94,8 @@ QString inUseMessage(const QString &path);
 void setEngineStartedHook(std::function<void()> hook);
 
 // Text <-> Windows-31J bytes. canEncode is false when a character has no
-// CP932 form.
+// CP932 form, or its code is one the engine's text columns refuse (the
+// README lists them); its bytes are in the result all the same.
 // 0x00-0x7F are the ASCII characters both ways, whatever else the text
 // holds.
 QByteArray toCp932(const QString &text, bool *canEncode = nullptr);
@@ -107,7 +108,8 @@ inline qsizetype charLengthAt(const QString &text, qsizetype i)
     return (i + 1 < text.size() && text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
 }
 
-// A character for a message: itself, or "U+D800" for a lone surrogate.
+// A character for a message: itself, or "U+D800" for a lone surrogate and
+// "U+FEFF" for a control or format character, which shows nothing.
 QString charForMessage(const QString &character);
 
 // Creates a new database file (page size 4096, default character set

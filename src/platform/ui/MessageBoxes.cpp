@@ -27,7 +27,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(const Message &m)
     case Buttons::YesNo: std = QMessageBox::Yes | QMessageBox::No; break;
     case Buttons::YesNoCancel: std = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     }
-    QString title = caption.isEmpty() ? QApplication::applicationDisplayName() : caption;
+    QString title = caption.isEmpty() ? programName() : caption;
     return std::make_unique<QMessageBox>(icon, title, text, std, QApplication::activeWindow());
 }
 

@@ -16,7 +16,7 @@
 Tfmeta::Tfmeta(QWidget *parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint);
-    setWindowTitle(QString());
+    setWindowTitle(msg::programName());
     setFixedSize(396, 62);
     setModal(true);
 
