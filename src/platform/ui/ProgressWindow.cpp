@@ -1,5 +1,7 @@
 #include "ProgressWindow.h"
 
+#include "QuitSignals.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -74,6 +76,13 @@ bool ProgressWindow::step(qint64 done, qint64 total)
 {
     m_done = done;
     m_total = total;
+    // A quit signal stops the action as 中止 does, whether the window shows
+    // or not; the program quits once the action is over.
+    if (done < total && quitsignals::pending()) {
+        m_stopped = true;
+        close();
+        return false;
+    }
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return true;
     if (!m_clock.isValid()) {
@@ -110,7 +119,10 @@ bool ProgressWindow::step(qint64 done, qint64 total)
     }
     if (painted || m_sincePaint.elapsed() >= kPaintEveryMs || done >= total) {
         // With the modal window up, input reaches 中止 and nothing else; before
-        // it, input waits until the action is over.
+        // it, input waits until the action is over. A quit signal waits too
+        // (not every event dispatcher leaves socket notifiers out): the next
+        // report stops the action.
+        const quitsignals::Hold hold;
         QCoreApplication::processEvents(m_dialog ? QEventLoop::ExcludeSocketNotifiers
                                                  : QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
         m_sincePaint.restart();

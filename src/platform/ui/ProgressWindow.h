@@ -1,8 +1,9 @@
 // The progress window of a long action: a text, "N / M", a bar and 中止.
 // It shows once the action has run for progress::delay() (counted from its
 // first report), modal over the program; while the action runs the windows
-// repaint. 中止, Esc or the close box ask the action to stop before its next
-// whole unit; the caller then says what was done.
+// repaint. 中止, Esc or the close box ask the action to stop before
+// its next whole unit, and so does a quit signal; the caller then says what
+// was done.
 #pragma once
 
 #include "Progress.h"
