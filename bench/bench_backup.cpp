@@ -1,11 +1,11 @@
 // Backup against cp of the same file, in the same run, on a database file of
 // about 120 MB (3,600 sheets of 250 rows) built once into the build folder:
 // (1) the consistent copy (the engine's freeze, the kernel copy, the thaw,
-//     the copy's header; its writing to the disk begun, not waited for,
-//     as cp does not wait either) / cp;
+//     the copy's header; not waited for on the disk, as cp does not wait
+//     either) / cp;
 // (2) the whole backup: the same, the engine's full validation of the copy
-//     and the wait until the copy is on the disk / cp, and / cp followed by
-//     a sync of its copy (`sync FILE`);
+//     while its writing to the disk begins, and the wait until the copy is
+//     on the disk / cp, and / cp followed by a sync of its copy (`sync FILE`);
 // (1b), (2a) the same with the progress the program reports (to show that it
 //     costs nothing);
 // (2b) the engine's own tools doing the same job on the same file, as

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <thread>
 
 namespace backup {
 
@@ -83,6 +84,9 @@ bool CopyFile(const QString &source, const QString &target, QString *error, cons
     } catch (const fb::DbError &e) {
         return fail(e.reported() ? QString() : e.message());
     }
+    // The copy goes on its way to the disk while the engine checks it, so
+    // that reports go on through both (joined before the copy goes).
+    const std::jthread writeOut([partPath] { fb::startWriteOut(partPath); });
     try {
         if (!fb::validateDatabase(partPath, report))
             return fail(QString());

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -618,6 +619,56 @@ TEST_F(Backup, CheckShowsProgressAndAStopThereLeavesNoCopy)
     EXPECT_EQ(sheetsIn(target.filePath("whole.FDB")), 2);
     fb::releaseIdleAttachments();
     EXPECT_NO_THROW(fb::validateDatabase(target.filePath("whole.FDB")));
+}
+
+// The copy's way to the disk takes its time after the copy (a second here):
+// reports keep coming meanwhile, none more than half a second after the one
+// before, and the backup is whole.
+TEST_F(Backup, ReportsGoOnWhileTheCopyGoesToTheDisk)
+{
+    fb::setCopyFaultHook([](fb::CopyStep step) {
+        if (step == fb::CopyStep::WriteOut)
+            QThread::msleep(1000);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    const progress::Report timed = [&](qint64, qint64) {
+        longest = std::max(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+        return true;
+    };
+    EXPECT_TRUE(backup::SaveBackup(db(), target.path(), "slow", timed)) << messages.texts().join(" / ").toStdString();
+    fb::setCopyFaultHook({});
+    EXPECT_LT(longest, 500);
+    EXPECT_EQ(sheetsIn(target.filePath("slow.FDB")), 2);
+}
+
+// A copy into a file that held more keeps nothing of it beyond the copy.
+TEST_F(Backup, CopyOverALongerFileKeepsOnlyTheCopy)
+{
+    fb::releaseIdleAttachments();
+    const qint64 size = QFileInfo(db()).size();
+    const struct {
+        const char *name;
+        std::function<bool(const QString &)> copy;
+    } cases[] = {
+        {"copyDatabase", [this](const QString &to) { return fb::copyDatabase(db(), to); }},
+        {"snapshotDatabase", [this](const QString &to) { return fb::snapshotDatabase(db(), to); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString to = target.filePath(QString::fromLatin1(c.name));
+        QFile longer(to);
+        ASSERT_TRUE(longer.open(QIODevice::WriteOnly));
+        longer.write(QByteArray(size + (1 << 20), 'x'));
+        longer.close();
+        ASSERT_TRUE(c.copy(to));
+        EXPECT_EQ(QFileInfo(to).size(), size);
+        EXPECT_EQ(sheetsIn(to), 2);
+        fb::releaseIdleAttachments();
+        EXPECT_NO_THROW(fb::validateDatabase(to));
+    }
 }
 
 TEST_F(Backup, DialogShowsFoldersAndDefaultName)

@@ -5,7 +5,10 @@
 #include "DataLists.h"
 #include "ExchangeFile.h"
 #include "FileErrors.h"
+#include "MessageBoxes.h"
+#include "ProgramStart.h"
 #include "ProgressWatch.h"
+#include "QuitSignals.h"
 #include "WindowFixture.h"
 
 #include "AdvStringGrid.h"
@@ -13,14 +16,19 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryFile>
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 
 using namespace wintest;
 
@@ -687,6 +695,167 @@ TEST_F(Exchange, ExportErrorsAreListedInJapanese)
                                    + "\n保存したファイル（0件）");
 }
 
+// ---- a quit signal during an export ------------------------------------------
+
+const char *const kExportUntilQuitArg = "--export-until-quit";
+
+// Child: the program's quit handling over a main window on dataFolder and an
+// export of every stored sheet into outFolder, the progress window shown
+// after delayMs. Prints "shown" when the window shows and "message: TEXT"
+// for each message box; returns what the event loop ends with.
+int runExportUntilQuit(int argc, char **argv)
+{
+    quitsignals::install();
+    TApplication app(argc, argv);
+    InstallQuitOnSignals();
+    QApplication::setQuitOnLastWindowClosed(false);
+    TempSettings settings;
+    WriteRegString(QStringLiteral("qx71passdata"), QString::fromLocal8Bit(argv[2]));
+    WriteRegString(QStringLiteral("qx71backpassdata"), QString::fromLocal8Bit(argv[2]));
+    WriteRegString(QStringLiteral("Dekigata5Ver"), FileVersionValue(QString(), QStringLiteral("FileVersion")));
+    msg::setPaceFactor(0);
+    // Real boxes, which the quit closes.
+    msg::setPresenter([](const msg::Message &m) {
+        std::printf("message: %s\n", m.text.toUtf8().constData());
+        std::fflush(stdout);
+        const std::unique_ptr<QMessageBox> box = msg::makeMessageBox(m);
+        box->exec();
+        return msg::answerOf(*box, m.buttons);
+    });
+    progress::setDelay(std::atoi(argv[4]));
+    ProgressWindow::setWatcher([shown = false](ProgressDialog &, qint64, qint64) mutable {
+        if (!shown)
+            std::puts("shown");
+        std::fflush(stdout);
+        shown = true;
+    });
+    Tfdekigata w;
+    w.FormCreate();
+    SetQuitWindow(&w);
+    w.show();
+    const QString out = QString::fromLocal8Bit(argv[3]);
+    QTimer::singleShot(0, &w, [&w, out] {
+        onModal<TfDekigataEX2>([out](TfDekigataEX2 &d) {
+            d.Edit1()->setText(out);
+            d.Button3()->click();
+            d.SaveButton()->click();
+        });
+        w.N20->trigger();
+    });
+    const int rc = app.exec();
+    fb::releaseIdleAttachments();
+    return rc;
+}
+
+// Copies of the one stored sheet as sheets 2 … n of work types 工種2 … in one
+// transaction (many sheets at once, where saving each takes too long).
+void copyFirstSheet(int n)
+{
+    const QString head = QStringLiteral(
+        "KOJIMEI,KOUKUMEI,SOKUTEIKOUMOKU,SOKUTEIBI,SOKUTEISYA,KOUMOKUSU,YOUSHIKI,SOKUTENMEI,SOKUTENKYORI,"
+        "NYURYOKUTANI1,NYURYOKUTANI2,SYUTURYOKUTANI1,SYUTURYOKUTANI2,UEKIKAKU,SHITAKIKAKU,KIKAKUTI1,KIKAKUTI2,"
+        "GOUKEI,SOKUTENSYU,HEIKINTI,OMOSA,SAGARI,KUBUN,TEKIYOU,BUNPU,SAIMOKUMEI,KOJIID,SANOKETASU,"
+        "KANRIZUMEMORI,HIDUKE1,HIDUKE2");
+    const QString line = QStringLiteral(
+        "LINE1,LINE2,LINE3,LINE4,LINE5,LINE6,LINE7,LINE8,LINE9,LINE10,LINE11,LINE12,LINE13,LINE14,LINE15,"
+        "LINE16,LINE17,LINE18,LINENO");
+    const qint64 first = testsupport::countOf(QStringLiteral("select min(ID) as N from DEKIGATAHAED"));
+    fb::DbOperation op(GetDbFileName());
+    fb::Query &q = op.query();
+    for (int i = 2; i <= n; ++i) {
+        q.setSql(QStringLiteral("insert into DEKIGATAHAED (ID,KOUSYUMEI,%1) select :A,:B,%1 from DEKIGATAHAED where ID=:C")
+                     .arg(head));
+        q.setInt(QStringLiteral("A"), first + i - 1);
+        q.setText(QStringLiteral("B"), QStringLiteral("工種%1").arg(i));
+        q.setInt(QStringLiteral("C"), first);
+        q.exec();
+        q.setSql(QStringLiteral("insert into DEKIGATALINE (ID,%1) select :A,%1 from DEKIGATALINE where ID=:C").arg(line));
+        q.setInt(QStringLiteral("A"), first + i - 1);
+        q.setInt(QStringLiteral("C"), first);
+        q.exec();
+    }
+    op.close();
+    fb::releaseIdleAttachments();
+}
+
+// SIGTERM early in an export (before its window would show) and with the
+// window up: the export stops between files within a second, as 中止 does
+// (whole files, the message), and the program quits with 0.
+TEST_F(Exchange, QuitSignalStopsAnExportBetweenFilesAndQuits)
+{
+    constexpr int kSheets = 1500;
+    storeSheet({"工事A", "工種1", "", "厚さ", ""}, "1", "0", {{"No.1", "1", "2", "1", "", ""}});
+    copyFirstSheet(kSheets);
+    // A sheet's rows after their first field (the sheet's ID).
+    auto cells = [](const QStringList &rows) {
+        QStringList out;
+        for (const QString &r : rows)
+            out << r.section(QLatin1Char('\t'), 1);
+        return out;
+    };
+    const QStringList rows = cells(storedRows({"工事A", "工種1", "", "厚さ", ""}));
+    fb::releaseIdleAttachments();
+    const struct {
+        const char *name;
+        int delayMs;
+    } cases[] = {{"before the window shows", 60 * 60 * 1000}, {"with the window up", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir exported;
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {kExportUntilQuitArg, dataDir.path(), exported.path(), QString::number(c.delayMs)});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        // Under way: a file written (and the window up when it shows at once).
+        QByteArray output;
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 30000
+               && (QDir(exported.path()).isEmpty(QDir::Files) || (c.delayMs == 0 && !output.contains("shown\n")))) {
+            child.waitForReadyRead(10);
+            output += child.readAllStandardOutput();
+        }
+        QElapsedTimer stopping;
+        stopping.start();
+        ::kill(pid_t(child.processId()), SIGTERM);
+        // Stopped: the message comes; then the program ends.
+        while (!output.contains("message: ") && child.state() != QProcess::NotRunning && stopping.elapsed() < 30000) {
+            child.waitForReadyRead(10);
+            output += child.readAllStandardOutput();
+        }
+        EXPECT_LT(stopping.elapsed(), 1000);
+        ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(30000));
+        output += child.readAllStandardOutput();
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0);
+        EXPECT_EQ(output.contains("shown\n"), c.delayMs == 0) << output.toStdString();
+        const QStringList files = QDir(exported.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_LT(files.size(), kSheets);
+        for (const QString &f : files) {
+            const dtx::ReadResult back = dtx::ReadFile(exported.filePath(f));
+            ASSERT_TRUE(back.ok) << f.toStdString() << " " << back.error.toStdString();
+            EXPECT_EQ(cells(back.rows), rows) << f.toStdString();
+        }
+        EXPECT_TRUE(output.contains(QStringLiteral("message: エクスポートを中止しました。\n%1 件のうち %2 件のファイルを保存しました。\n")
+                                        .arg(kSheets)
+                                        .arg(files.size())
+                                        .toUtf8()))
+            << output.toStdString();
+    }
+}
+
 }  // namespace
 
-static const testsupport::TestProgram program(wintest::windowTestStart());
+// The export that a quit signal stops runs as a child process of this program.
+static testsupport::TestStart exchangeTestStart()
+{
+    testsupport::TestStart start = wintest::windowTestStart();
+    start.child = [](int argc, char **argv) -> std::optional<int> {
+        if (argc == 5 && std::strcmp(argv[1], kExportUntilQuitArg) == 0)
+            return runExportUntilQuit(argc, argv);
+        return std::nullopt;
+    };
+    return start;
+}
+
+static const testsupport::TestProgram program(exchangeTestStart());

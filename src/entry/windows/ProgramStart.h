@@ -26,7 +26,8 @@ void NameTheProgram();
 // end the program.
 bool StartProgram(Tfdekigata &window);
 
-// SIGTERM, SIGINT and SIGHUP close open dialogs and message boxes and then
+// SIGTERM, SIGINT and SIGHUP stop a long action at its next whole unit, as
+// 中止 does, then close open dialogs and message boxes and then
 // the main window (the one StartProgram started) through its normal close:
 // an unsaved sheet gets the save question (キャンセル keeps the program
 // running). A second signal while the question is open closes it and quits

@@ -1,6 +1,7 @@
 #include "MessageService.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <cstdio>
 
@@ -11,6 +12,17 @@ Handler g_presenter;
 NoticeFn g_notice;
 double g_pace = 1.0;
 QString g_programName;
+qint64 g_shownMs = 0;
+
+Answer answer(const Message &m)
+{
+    if (g_handler)
+        return g_handler(m);
+    if (g_presenter)
+        return g_presenter(m);
+    std::fprintf(stderr, "%s\n", m.text.toUtf8().constData());
+    return (m.buttons == Buttons::YesNo || m.buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
+}
 }
 
 void setProgramName(const QString &name) { g_programName = name; }
@@ -36,13 +48,13 @@ Answer closedAnswer(Buttons buttons)
 
 Answer show(Kind kind, const QString &text, Buttons buttons, const QString &caption)
 {
-    const Message m{kind, buttons, caption, text};
-    if (g_handler)
-        return g_handler(m);
-    if (g_presenter)
-        return g_presenter(m);
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-    return (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
+    QElapsedTimer shown;
+    shown.start();
+    const Answer a = answer(Message{kind, buttons, caption, text});
+    g_shownMs += shown.elapsed();
+    return a;
 }
+
+qint64 shownMilliseconds() { return g_shownMs; }
 
 }  // namespace msg

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 namespace msg {
@@ -25,6 +26,10 @@ Answer closedAnswer(Buttons buttons);
 // Shows a message (or hands it to the test handler) and returns the answer.
 Answer show(Kind kind, const QString &text, Buttons buttons = Buttons::Ok,
             const QString &caption = QString());
+
+// The time messages have been up so far, in milliseconds (the time an
+// action waited for the user).
+qint64 shownMilliseconds();
 
 inline void information(const QString &text, const QString &caption = QString())
 { show(Kind::Information, text, Buttons::Ok, caption); }

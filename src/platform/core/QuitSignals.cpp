@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -16,12 +17,20 @@ int pipeFds[2] = {-1, -1};
 std::function<void(int)> handlerFn;
 bool gReceived = false;
 const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// Signals written to the pipe, and those the event loop has read from it.
+std::atomic<unsigned> gWritten{0};
+unsigned gTaken = 0;
+QSocketNotifier *gNotifier = nullptr;
+int gHolds = 0;
+static_assert(std::atomic<unsigned>::is_always_lock_free, "the handler counts without a lock");
 
 void onSignalRaw(int sig)
 {
     const int saved = errno;
     const unsigned char byte = static_cast<unsigned char>(sig);
-    [[maybe_unused]] const ssize_t n = ::write(pipeFds[1], &byte, 1);
+    gWritten.fetch_add(1);
+    if (::write(pipeFds[1], &byte, 1) != 1)
+        gWritten.fetch_sub(1);
     errno = saved;
 }
 
@@ -54,9 +63,12 @@ void listen(std::function<void(int)> onSignal)
         return;
     listening = true;
     auto *notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, QCoreApplication::instance());
+    gNotifier = notifier;
+    notifier->setEnabled(gHolds == 0);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         unsigned char byte = 0;
         while (::read(pipeFds[0], &byte, 1) == 1) {
+            ++gTaken;
             gReceived = true;
             if (handlerFn)
                 handlerFn(byte);
@@ -65,6 +77,20 @@ void listen(std::function<void(int)> onSignal)
 }
 
 bool received() { return gReceived; }
+
+bool pending() { return gWritten.load() != gTaken; }
+
+Hold::Hold()
+{
+    if (gHolds++ == 0 && gNotifier)
+        gNotifier->setEnabled(false);
+}
+
+Hold::~Hold()
+{
+    if (--gHolds == 0 && gNotifier)
+        gNotifier->setEnabled(true);
+}
 
 void reinstall()
 {

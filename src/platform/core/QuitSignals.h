@@ -1,6 +1,6 @@
-// SIGTERM, SIGINT and SIGHUP as an orderly quit: the handlers only write the
-// signal number to a pipe; the event loop reads it and calls onSignal, so the
-// program quits through its normal close path.
+// SIGTERM, SIGINT and SIGHUP as an orderly quit: the handlers only count the
+// signal and write its number to a pipe; the event loop reads it and calls
+// onSignal, so the program quits through its normal close path.
 #pragma once
 
 #include <functional>
@@ -21,5 +21,20 @@ void reinstall();
 
 // A quit signal has come (loops that would ask the user again stop).
 bool received();
+
+// A quit signal has come that the event loop has not yet taken: a long
+// action stops at its next progress report. Safe against the handler.
+bool pending();
+
+// While one lives, the event loop leaves quit signals waiting (the events a
+// long action lets through between its units; the action stops on pending()
+// and the quit follows once it is over).
+class Hold {
+public:
+    Hold();
+    ~Hold();
+    Hold(const Hold &) = delete;
+    Hold &operator=(const Hold &) = delete;
+};
 
 }  // namespace quitsignals

@@ -76,8 +76,9 @@ private:
     int m_fd;
 };
 
-// Copies the whole of in to out, in the kernel where it can (no bytes pass
-// through this process); 0 or the errno of the failure and which side had it.
+// Copies the whole of in to out from its start, in the kernel where it can
+// (no bytes pass through this process), and cuts out after the copy; 0 or
+// the errno of the failure and which side had it.
 // With progress: told the bytes copied of in's size before each chunk; its
 // "stop" ends the copy with ECANCELED.
 int copyBytes(int in, int out, bool *readSide, const std::function<bool(qint64, qint64)> &progress = {})
@@ -111,8 +112,13 @@ int copyBytes(int in, int out, bool *readSide, const std::function<bool(qint64, 
         }
         if (n > 0)
             copied += n;
-        if (n == 0)
+        if (n == 0) {
+            // Nothing of what out held before stays beyond the copy.
+            struct stat outStat {};
+            if (::fstat(out, &outStat) == 0 && outStat.st_size > copied && ::ftruncate(out, copied) != 0)
+                return errno;
             return 0;
+        }
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -123,6 +129,15 @@ int copyBytes(int in, int out, bool *readSide, const std::function<bool(qint64, 
             return error;
         }
     }
+}
+
+// Opens the file a copy goes to (made when missing) for copyBytes, which
+// cuts what it held beyond the copy. Not truncated on opening: ext4 writes a
+// file truncated to nothing out to the disk as it is closed, which on a
+// large copy takes a second.
+int openCopyTarget(const QByteArray &path, mode_t mode)
+{
+    return ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
 }
 
 // The header page of an ODS 12 database: its type at 0, the ODS version at
@@ -299,7 +314,7 @@ bool copyDatabase(const QString &source, const QString &target, const std::funct
             runStatement(source, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
         }
         copyStep(CopyStep::Copy);
-        out.reset(::open(out8.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        out.reset(openCopyTarget(out8, 0644));
         if (out.get() < 0)
             throw systemError(target, errno);
         bool readSide = false;
@@ -342,15 +357,20 @@ bool copyDatabase(const QString &source, const QString &target, const std::funct
     }
     if (stopped)
         return false;
-    // The system starts writing the copy out now (after the thaw, to keep
-    // the freeze short), while the caller checks it; see syncFile.
-    (void)::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::close(out.release()) != 0) {
         const int error = errno;
         ::unlink(out8.constData());
         throw systemError(target, error);
     }
     return true;
+}
+
+void startWriteOut(const QString &path)
+{
+    copyStep(CopyStep::WriteOut);
+    const Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        (void)::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void syncFile(const QString &path)
@@ -524,7 +544,7 @@ bool snapshotDatabase(const QString &source, const QString &target, const std::f
         if (!asked || !ask(source))
             throw DbError(inUseMessage(source), ErrorKind::InUse, asked);
     }
-    Fd out(::open(out8.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    Fd out(openCopyTarget(out8, 0600));
     if (out.get() < 0)
         throw systemError(target, errno);
     bool readSide = false;

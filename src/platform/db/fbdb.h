@@ -143,9 +143,9 @@ void setIdleReleaseDelay(int milliseconds);
 // END BACKUP merges the delta back, and the copy's header is marked as an
 // ordinary database again (as nbackup -F does). target is written in place
 // (give a new temporary file) and removed on failure. Raises DbError (InUse,
-// the engine's error, or the system's error in Japanese). The system begins
-// writing the copy to the disk but is not waited for: syncFile(target)
-// before the copy takes the place of another file.
+// the engine's error, or the system's error in Japanese). The copy is not
+// waited for on the disk: startWriteOut, then syncFile(target) before the
+// copy takes the place of another file.
 // From the freeze on, every failure ends it again; one that cannot be ended
 // is said in the error (see endFrozenBackup). With progress, the bytes go in
 // chunks and progress(bytes copied, file size) comes before each: its false
@@ -169,8 +169,15 @@ void endPendingBackups();
 enum class CopyStep {
     Copy,  // the file is frozen; the copy is to be written
     Thaw,  // END BACKUP is to be sent
+    WriteOut,  // startWriteOut is to start (on its caller's thread, maybe a worker: delays only)
 };
 void setCopyFaultHook(std::function<void(CopyStep)> hook);
+
+// Starts writing the file's data to the disk and returns once the system
+// has taken it all (sync_file_range), without waiting for the disk: on a
+// large file that alone can take a second, so a caller runs it beside other
+// work. Errors are left for syncFile to say.
+void startWriteOut(const QString &path);
 
 // Waits until the file's data is on the disk (fsync). Raises DbError with
 // the system's error in Japanese.

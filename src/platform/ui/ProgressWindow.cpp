@@ -1,5 +1,8 @@
 #include "ProgressWindow.h"
 
+#include "MessageService.h"
+#include "QuitSignals.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
@@ -51,6 +54,9 @@ void ProgressDialog::reject()
 ProgressWindow::ProgressWindow(QWidget *parent, const QString &caption, const QString &text, const QString &unit)
     : m_parent(parent), m_caption(caption), m_stages{{text, unit, 1}}
 {
+    m_clock.start();
+    m_sincePaint.start();
+    m_shownAtStart = msg::shownMilliseconds();
 }
 
 void ProgressWindow::setStages(QList<ProgressStage> stages)
@@ -74,19 +80,23 @@ bool ProgressWindow::step(qint64 done, qint64 total)
 {
     m_done = done;
     m_total = total;
+    // A quit signal stops the action as 中止 does, whether the window shows
+    // or not; the program quits once the action is over.
+    if (done < total && quitsignals::pending()) {
+        m_stopped = true;
+        close();
+        return false;
+    }
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return true;
-    if (!m_clock.isValid()) {
-        m_clock.start();
-        m_sincePaint.start();
-    }
     const ProgressStage &stage = m_stages[m_stage];
     const bool lastStage = m_stage + 1 >= m_stages.size();
     const qint64 per = std::max<qint64>(stage.per, 1);
     const qint64 shownTotal = (std::max<qint64>(total, 0) + per - 1) / per;
     const qint64 shownDone = done >= total ? shownTotal : std::clamp<qint64>(done, 0, total) / per;
     bool painted = false;
-    if (!m_dialog && m_clock.elapsed() >= progress::delay()) {
+    // The action's own time: a question it asked waited for the user.
+    if (!m_dialog && m_clock.elapsed() - (msg::shownMilliseconds() - m_shownAtStart) >= progress::delay()) {
         m_dialog = new ProgressDialog(m_parent, m_caption, stage.text);
         m_dialog->show();
         m_dialog->raise();
@@ -110,7 +120,10 @@ bool ProgressWindow::step(qint64 done, qint64 total)
     }
     if (painted || m_sincePaint.elapsed() >= kPaintEveryMs || done >= total) {
         // With the modal window up, input reaches 中止 and nothing else; before
-        // it, input waits until the action is over.
+        // it, input waits until the action is over. A quit signal waits too
+        // (not every event dispatcher leaves socket notifiers out): the next
+        // report stops the action.
+        const quitsignals::Hold hold;
         QCoreApplication::processEvents(m_dialog ? QEventLoop::ExcludeSocketNotifiers
                                                  : QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
         m_sincePaint.restart();

@@ -1,8 +1,10 @@
 // The progress window of a long action: a text, "N / M", a bar and 中止.
-// It shows once the action has run for progress::delay() (counted from its
-// first report), modal over the program; while the action runs the windows
-// repaint. 中止, Esc or the close box ask the action to stop before its next
-// whole unit; the caller then says what was done.
+// It shows once the action has run for progress::delay() (counted from the
+// making of this object, the action's start, without the time its messages
+// waited for the user), modal over the program; while the action runs the
+// windows repaint. 中止, Esc or the close box ask the action to stop before
+// its next whole unit, and so does a quit signal; the caller then says what
+// was done.
 #pragma once
 
 #include "Progress.h"
@@ -77,6 +79,7 @@ private:
     int m_stage = 0;
     QPointer<ProgressDialog> m_dialog;
     QElapsedTimer m_clock, m_sincePaint;
+    qint64 m_shownAtStart = 0;  // msg::shownMilliseconds() when made
     qint64 m_done = 0, m_total = 0;
     bool m_stopped = false;
     bool m_cursorSet = false;
