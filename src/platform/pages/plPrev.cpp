@@ -18,6 +18,10 @@
 namespace {
 
 constexpr int kRefPixels = 1000;      // text is laid out at this pixel size, then scaled
+// Text is drawn at this pixel size, then scaled: small enough for the font
+// engine to keep each glyph's metrics (it keeps none of a glyph over 255
+// pixels, so at kRefPixels every run would load its glyphs again).
+constexpr int kDrawPixels = 100;
 constexpr double kPageShort = 2100;   // A4 in 0.1 mm
 constexpr double kPageLong = 2970;
 
@@ -120,6 +124,7 @@ constexpr qsizetype kMaxCachedWidths = 20000;   // per face; the table starts af
 // for every document and every point size.
 struct FontEntry {
     QFont font;
+    QFont drawFont;  // the same face at kDrawPixels
     std::unique_ptr<QFontMetricsF> metrics;
     QHash<QString, qreal> widths;
 
@@ -154,6 +159,8 @@ FontEntry &fontEntryOfFamily(const QString &family, int style)
     f.setStrikeOut(style & fsStrikeOut);
     e->font = f;
     e->metrics = std::make_unique<QFontMetricsF>(f);
+    e->drawFont = f;
+    e->drawFont.setPixelSize(kDrawPixels);
     cache.insert(key, e);
     return *e;
 }
@@ -490,9 +497,11 @@ void drawRun(Replay &r, const TplPrev::State &s, double x, double y, const QStri
         return;
     QPainter &p = r.p;
     FontEntry &fe = fontEntry(s);
-    const double u = plmetrics::unitsPerRefPixel(s.fontSize);
+    constexpr double kDrawScale = double(kRefPixels) / kDrawPixels;
+    const double u = plmetrics::unitsPerRefPixel(s.fontSize) * kDrawScale;  // 0.1 mm per drawn pixel
     const double sx = hscale * u, sy = vscale * u;
-    QPointF at(x / sx, y / sy + fe.metrics->ascent());
+    const double ascent = fe.metrics->ascent() / kDrawScale;  // the laid-out baseline
+    QPointF at(x / sx, y / sy + ascent);
     if (angle != 0.0) {
         QTransform t = r.page;
         t.translate(x, y);
@@ -501,12 +510,12 @@ void drawRun(Replay &r, const TplPrev::State &s, double x, double y, const QStri
         p.setWorldTransform(t);
         r.scaled = true;
         r.sx = 0;   // matches no scale: the next run sets its own
-        at = QPointF(0, fe.metrics->ascent());
+        at = QPointF(0, ascent);
     } else {
         r.useScaled(sx, sy);
     }
     if (r.font != &fe) {
-        p.setFont(fe.font);
+        p.setFont(fe.drawFont);
         r.font = &fe;
     }
     p.setPen(TColorToQColor(s.fontColor));
@@ -723,7 +732,7 @@ bool TplPrev::SavePdf(const QString &file, int from, int to, QString *error) con
     // Our own file, so that a failed write is seen with its system error
     // (the PDF writer does not look at its device's errors).
     fileerr::File out(file);
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
     if (ok) {
         QPdfWriter writer(&out);
         writer.setResolution(1200);
@@ -779,7 +788,7 @@ bool TplPdfDocument::Append(const TplPrev &pl, int from, int to)
     const bool first = !m_writer;
     if (first) {
         m_out = std::make_unique<fileerr::File>(m_file);
-        if (!m_out->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        if (!m_out->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             m_failed = true;
             return false;
         }
