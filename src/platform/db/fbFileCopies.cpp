@@ -343,8 +343,14 @@ bool copyDatabase(const QString &source, const QString &target, const std::funct
     if (stopped)
         return false;
     // The system starts writing the copy out now (after the thaw, to keep
-    // the freeze short), while the caller checks it; see syncFile.
-    (void)::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    // the freeze short), while the caller checks it; see syncFile. Handing a
+    // large file's pages to the disk takes about as long as copying them, so
+    // a thread of its own does it and the copy returns at once.
+    if (const int fd = ::fcntl(out.get(), F_DUPFD_CLOEXEC, 0); fd >= 0)
+        std::thread([fd] {
+            (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            ::close(fd);
+        }).detach();
     if (::close(out.release()) != 0) {
         const int error = errno;
         ::unlink(out8.constData());
