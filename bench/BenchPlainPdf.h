@@ -2,9 +2,9 @@
 // QPainter program draws for the same pages, in the same order: line
 // segments, filled and outlined boxes, circles, pie slices and text runs in
 // the same pens, brushes and fonts at the same sizes. It knows its pages as
-// data: the place of every text run is a constant of its layout (worked out
-// here from the recorded page before any timing, as a form's author works it
-// out once), so it draws each run at its point. Pens, brushes and fonts are
+// data: the place of every text run is a constant of its layout (taken here
+// from the recorded page before any timing, plmetrics::textRuns, as a form's
+// author works it out once), so it draws each run at its point. Pens, brushes and fonts are
 // made once for the whole run and set on the painter only when the next
 // item needs another, as a careful QPainter program does. The program's
 // side replays its recording instead, working each text's place out of its
@@ -95,14 +95,8 @@ struct Tables {
         const QString key = QStringLiteral("%1/%2/%3").arg(s.fontName).arg(s.fontSize).arg(style);
         if (auto it = fonts.constFind(key); it != fonts.cend())
             return *it;
-        QFont f(plFontFamily(s.fontName));
+        QFont f = plmetrics::referenceFont(s);  // the face and style as the program sets them
         f.setPointSizeF(s.fontSize * 254.0 / 1200.0);
-        f.setKerning(false);
-        f.setHintingPreference(QFont::PreferNoHinting);
-        f.setBold(style & fsBold);
-        f.setItalic(style & fsItalic);
-        f.setUnderline(style & fsUnderline);
-        f.setStrikeOut(style & fsStrikeOut);
         doc.fonts.push_back(f);
         return fonts[key] = int(doc.fonts.size() - 1);
     }
@@ -134,6 +128,7 @@ inline PlainDoc plainPages(const TplPrev &pl)
 {
     PlainDoc doc;
     plainpdf::Tables t{doc, {}, {}, {}};
+    std::vector<plmetrics::TextRun> runs;
     for (int n = 1; n <= int(pl.Pages().size()); ++n) {
         const TplPrev::Page &p = pl.Pages()[size_t(n - 1)];
         PlainPage page;
@@ -188,60 +183,17 @@ inline PlainDoc plainPages(const TplPrev &pl)
                 page.items.push_back(it);
                 break;
             }
-            case K::TextOut: plainpdf::addRun(t, page, s, v[0], v[1], op.text); break;
+            case K::TextOut:
             case K::TextRectLC:
             case K::TextRectCC:
-            case K::TextRectRC: {
-                const double top = (v[2] + v[3]) / 2.0 - plmetrics::textHeight(s) / 2.0;
-                double x = v[0];
-                if (op.kind == K::TextRectCC)
-                    x = (v[0] + v[1]) / 2.0 - plmetrics::textWidth(s, op.text) / 2.0;
-                else if (op.kind == K::TextRectRC)
-                    x = v[1] - plmetrics::textWidth(s, op.text);
-                plainpdf::addRun(t, page, s, x, top, op.text);
-                break;
-            }
-            case K::TextRectJust: {
-                const QStringList chars = plmetrics::characters(op.text);
-                const double top = (v[2] + v[3]) / 2.0 - plmetrics::textHeight(s) / 2.0;
-                const double box = v[1] - v[0];
-                std::vector<double> widths;
-                double total = 0;
-                for (const QString &c : chars) {
-                    widths.push_back(plmetrics::textWidth(s, c));
-                    total += widths.back();
-                }
-                const double f = total > box && total > 0 ? std::max(box, 0.0) / total : 1.0;
-                if (chars.size() == 1) {
-                    plainpdf::addRun(t, page, s, (v[0] + v[1]) / 2.0 - total * f / 2.0, top, op.text, f);
-                    break;
-                }
-                const double gap = total > box ? 0 : (box - total) / (chars.size() - 1);
-                double x = v[0];
-                for (int i = 0; i < chars.size(); ++i) {
-                    plainpdf::addRun(t, page, s, x, top, chars[i], f);
-                    x += widths[size_t(i)] * f + gap;
-                }
-                break;
-            }
-            case K::TextRectJustTate: {
-                const QStringList chars = plmetrics::characters(op.text);
-                const double h = plmetrics::textHeight(s);
-                const double box = v[3] - v[2], total = h * chars.size();
-                double f = 1.0, gap = 0;
-                if (total > box)
-                    f = total > 0 ? std::max(box, 0.0) / total : 1.0;
-                else if (chars.size() > 1)
-                    gap = (box - total) / (chars.size() - 1);
-                double y = chars.size() == 1 && total <= box ? (v[2] + v[3]) / 2.0 - h / 2.0 : v[2];
-                for (const QString &c : chars) {
-                    plainpdf::addRun(t, page, s, (v[0] + v[1]) / 2.0 - plmetrics::textWidth(s, c) / 2.0, y, c, 1.0, f);
-                    y += h * f + gap;
-                }
-                break;
-            }
+            case K::TextRectRC:
+            case K::TextRectJust:
+            case K::TextRectJustTate:
             case K::TextSpecial:
-                plainpdf::addRun(t, page, s, v[0], v[1], op.text, v[3] > 1 ? v[3] / 100.0 : 1.0, 1.0, v[2]);
+                runs.clear();
+                plmetrics::textRuns(op, runs);
+                for (const plmetrics::TextRun &r : runs)
+                    plainpdf::addRun(t, page, s, r.x, r.y, r.text, r.hscale, r.vscale, r.angle);
                 break;
             }
         }

@@ -422,6 +422,91 @@ bool TplPrev::PageLandscape(int page) const
     return m_pages[size_t(page - 1)].landscape;
 }
 
+namespace plmetrics {
+
+void textRuns(const TplPrev::Op &op, std::vector<TextRun> &runs)
+{
+    using K = TplPrev::OpKind;
+    const TplPrev::State &s = op.state;
+    const int *v = op.v;
+    const auto add = [&runs](double x, double y, const QString &text, double hscale = 1.0, double vscale = 1.0,
+                             double angle = 0.0) { runs.push_back({x, y, text, hscale, vscale, angle}); };
+    switch (op.kind) {
+    case K::TextOut:
+        add(v[0], v[1], op.text);
+        break;
+    case K::TextRectLC:
+    case K::TextRectCC:
+    case K::TextRectRC: {
+        const double h = plmetrics::textHeight(s);
+        const double top = (v[2] + v[3]) / 2.0 - h / 2.0;
+        double x = v[0];
+        if (op.kind == K::TextRectCC)
+            x = (v[0] + v[1]) / 2.0 - plmetrics::textWidth(s, op.text) / 2.0;
+        else if (op.kind == K::TextRectRC)
+            x = v[1] - plmetrics::textWidth(s, op.text);
+        add(x, top, op.text);
+        break;
+    }
+    case K::TextRectJust: {
+        const QStringList chars = plmetrics::characters(op.text);
+        const double h = plmetrics::textHeight(s);
+        const double top = (v[2] + v[3]) / 2.0 - h / 2.0;
+        const double box = v[1] - v[0];
+        std::vector<double> widths;
+        double total = 0;
+        for (const QString &c : chars) {
+            widths.push_back(plmetrics::textWidth(s, c));
+            total += widths.back();
+        }
+        if (chars.size() == 1) {
+            const double f = (total > box && total > 0) ? std::max(box, 0.0) / total : 1.0;
+            add((v[0] + v[1]) / 2.0 - total * f / 2.0, top, op.text, f);
+            break;
+        }
+        double f = 1.0, gap = 0;
+        if (total > box)
+            f = total > 0 ? std::max(box, 0.0) / total : 1.0;
+        else
+            gap = (box - total) / (chars.size() - 1);
+        double x = v[0];
+        for (int i = 0; i < chars.size(); ++i) {
+            add(x, top, chars[i], f);
+            x += widths[size_t(i)] * f + gap;
+        }
+        break;
+    }
+    case K::TextRectJustTate: {
+        const QStringList chars = plmetrics::characters(op.text);
+        const double h = plmetrics::textHeight(s);
+        const double mid = (v[0] + v[1]) / 2.0;
+        const double box = v[3] - v[2];
+        const double total = h * chars.size();
+        double f = 1.0, gap = 0;
+        if (total > box)
+            f = total > 0 ? std::max(box, 0.0) / total : 1.0;
+        else if (chars.size() > 1)
+            gap = (box - total) / (chars.size() - 1);
+        double y = chars.size() == 1 && total <= box ? (v[2] + v[3]) / 2.0 - h / 2.0 : v[2];
+        for (const QString &c : chars) {
+            add(mid - plmetrics::textWidth(s, c) / 2.0, y, c, 1.0, f);
+            y += h * f + gap;
+        }
+        break;
+    }
+    case K::TextSpecial: {
+        // A width of 1 % or less keeps the natural width.
+        const double hs = v[3] > 1 ? v[3] / 100.0 : 1.0;
+        add(v[0], v[1], op.text, hs, 1.0, v[2]);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+}  // namespace plmetrics
+
 namespace {
 
 QPen makePen(const TplPrev::State &s, double scale, double minDevicePen)
@@ -574,71 +659,17 @@ void paintOp(Replay &r, const TplPrev::Op &op, double scale, double minDevicePen
         break;
     }
     case K::TextOut:
-        drawRun(r, s, v[0], v[1], op.text);
-        break;
     case K::TextRectLC:
     case K::TextRectCC:
-    case K::TextRectRC: {
-        const double h = plmetrics::textHeight(s);
-        const double top = (v[2] + v[3]) / 2.0 - h / 2.0;
-        double x = v[0];
-        if (op.kind == K::TextRectCC)
-            x = (v[0] + v[1]) / 2.0 - plmetrics::textWidth(s, op.text) / 2.0;
-        else if (op.kind == K::TextRectRC)
-            x = v[1] - plmetrics::textWidth(s, op.text);
-        drawRun(r, s, x, top, op.text);
-        break;
-    }
-    case K::TextRectJust: {
-        const QStringList chars = plmetrics::characters(op.text);
-        const double h = plmetrics::textHeight(s);
-        const double top = (v[2] + v[3]) / 2.0 - h / 2.0;
-        const double box = v[1] - v[0];
-        std::vector<double> widths;
-        double total = 0;
-        for (const QString &c : chars) {
-            widths.push_back(plmetrics::textWidth(s, c));
-            total += widths.back();
-        }
-        if (chars.size() == 1) {
-            const double f = (total > box && total > 0) ? std::max(box, 0.0) / total : 1.0;
-            drawRun(r, s, (v[0] + v[1]) / 2.0 - total * f / 2.0, top, op.text, f);
-            break;
-        }
-        double f = 1.0, gap = 0;
-        if (total > box)
-            f = total > 0 ? std::max(box, 0.0) / total : 1.0;
-        else
-            gap = (box - total) / (chars.size() - 1);
-        double x = v[0];
-        for (int i = 0; i < chars.size(); ++i) {
-            drawRun(r, s, x, top, chars[i], f);
-            x += widths[size_t(i)] * f + gap;
-        }
-        break;
-    }
-    case K::TextRectJustTate: {
-        const QStringList chars = plmetrics::characters(op.text);
-        const double h = plmetrics::textHeight(s);
-        const double mid = (v[0] + v[1]) / 2.0;
-        const double box = v[3] - v[2];
-        const double total = h * chars.size();
-        double f = 1.0, gap = 0;
-        if (total > box)
-            f = total > 0 ? std::max(box, 0.0) / total : 1.0;
-        else if (chars.size() > 1)
-            gap = (box - total) / (chars.size() - 1);
-        double y = chars.size() == 1 && total <= box ? (v[2] + v[3]) / 2.0 - h / 2.0 : v[2];
-        for (const QString &c : chars) {
-            drawRun(r, s, mid - plmetrics::textWidth(s, c) / 2.0, y, c, 1.0, f);
-            y += h * f + gap;
-        }
-        break;
-    }
+    case K::TextRectRC:
+    case K::TextRectJust:
+    case K::TextRectJustTate:
     case K::TextSpecial: {
-        // A width of 1 % or less keeps the natural width.
-        const double hs = v[3] > 1 ? v[3] / 100.0 : 1.0;
-        drawRun(r, s, v[0], v[1], op.text, hs, 1.0, v[2]);
+        thread_local std::vector<plmetrics::TextRun> runs;
+        runs.clear();
+        plmetrics::textRuns(op, runs);
+        for (const plmetrics::TextRun &t : runs)
+            drawRun(r, s, t.x, t.y, t.text, t.hscale, t.vscale, t.angle);
         break;
     }
     }
