@@ -141,9 +141,9 @@ BENCHMARK(BM_ReadRawOpenAttachment)->Unit(benchmark::kMicrosecond);
 
 // ------------------------------------------------- (2) 500 rows written
 
-void BM_Write500ReadBackOperation(benchmark::State &state)
+// The insert of a line row: ID as :A, LINE1..LINE18 as :L1..:L18, LINENO as :N.
+QString lineInsert()
 {
-    const QString path = files().path;
     QStringList cols{QStringLiteral("ID")}, params{QStringLiteral(":A")};
     for (int i = 1; i <= 18; ++i) {
         cols << QStringLiteral("LINE%1").arg(i);
@@ -151,8 +151,13 @@ void BM_Write500ReadBackOperation(benchmark::State &state)
     }
     cols << QStringLiteral("LINENO");
     params << QStringLiteral(":N");
-    const QString insert =
-        QStringLiteral("insert into DEKIGATALINE (%1) values (%2)").arg(cols.join(u','), params.join(u','));
+    return QStringLiteral("insert into DEKIGATALINE (%1) values (%2)").arg(cols.join(u','), params.join(u','));
+}
+
+void BM_Write500ReadBackOperation(benchmark::State &state)
+{
+    const QString path = files().path;
+    const QString insert = lineInsert();
     QStringList lineNames, paramNames;
     for (int i = 1; i <= 18; ++i) {
         lineNames << QStringLiteral("LINE%1").arg(i);
@@ -195,17 +200,10 @@ void BM_Write500ReadBackRawOpenAttachment(benchmark::State &state)
 {
     fb::releaseIdleAttachments();
     Raw raw(files().path);
-    QStringList cols{QStringLiteral("ID")}, params{QStringLiteral(":A")};
-    for (int i = 1; i <= 18; ++i) {
-        cols << QStringLiteral("LINE%1").arg(i);
-        params << QStringLiteral(":L%1").arg(i);
-    }
-    cols << QStringLiteral("LINENO");
-    params << QStringLiteral(":N");
     Transaction t;
     t.begin(raw);
     Statement del(raw, t, QStringLiteral("delete from DEKIGATALINE where ID = :A"));
-    Statement ins(raw, t, QStringLiteral("insert into DEKIGATALINE (%1) values (%2)").arg(cols.join(u','), params.join(u',')));
+    Statement ins(raw, t, lineInsert());
     Statement sel(raw, t, QStringLiteral("select * from DEKIGATALINE where ID = :A order by LINENO"));
     t.commit();
     std::vector<QByteArray> texts(20);
