@@ -347,7 +347,7 @@ void BM_CopyFixedAndPerMB(benchmark::State &state)
         QFile::remove(dst);
         std::printf("\n%-34s %-22s %-22s %-18s %s\n", "consistent copy / cp", "copy ms", "cp ms", "ratio",
                     "copy parts ms: attach + freeze, kernel copy, thaw + header + write-out start");
-        std::vector<double> slopeRatio, fixed, slopeOurs, slopeCp;
+        std::vector<double> slopeRatio, fixed, slopeOurs, slopeCp, kernelRatio;
         for (int f = 0; f < 2; ++f) {
             std::vector<double> t, c = cp[f], r, freeze, copy, thaw;
             for (size_t i = 0; i < ours[f].size(); ++i) {
@@ -370,10 +370,12 @@ void BM_CopyFixedAndPerMB(benchmark::State &state)
             slopeCp.push_back(sc);
             slopeRatio.push_back(so / sc);
             fixed.push_back(ours[0][i].total - so * mb[0]);
+            kernelRatio.push_back((ours[1][i].copy - ours[0][i].copy) / (mb[1] - mb[0]) / sc);
         }
         const double ratio = benchpairs::median(slopeRatio);
         std::printf("per MB: copy %s ms, cp %s ms; ratio %s (goal <= 1.10: %s)\n", spread(slopeOurs, "%.3f").c_str(),
                     spread(slopeCp, "%.3f").c_str(), spread(slopeRatio).c_str(), ratio <= 1.1 ? "met" : "NOT MET");
+        std::printf("per MB of the kernel copy alone / cp: %s\n", spread(kernelRatio).c_str());
         std::printf("fixed part of the copy: %s ms; %d pairs\n", spread(fixed, "%.1f").c_str(),
                     benchpairs::pairCount());
         std::fflush(stdout);
