@@ -1,5 +1,5 @@
-// The raw client API for benchmark baselines: an attachment opened once,
-// descriptor areas with their buffers, and reading a fetched row.
+// The raw client API for benchmark baselines: an attachment and a
+// transaction through fbclient alone (no code of the program).
 #pragma once
 
 #include <ibase.h>
@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace benchraw {
 
@@ -47,74 +46,37 @@ struct Raw {
         ISC_STATUS_ARRAY st;
         isc_detach_database(st, &db);
     }
+    Raw(const Raw &) = delete;
+    Raw &operator=(const Raw &) = delete;
 };
 
-struct Sqlda {
-    XSQLDA *da;
-    std::vector<std::vector<char>> data;
-    std::vector<short> ind;
-    explicit Sqlda(int n)
+// A transaction: the engine's default (concurrency, write, wait), or read
+// only with the same view (as the program's read-only operations).
+struct Transaction {
+    isc_tr_handle tr = 0;
+
+    void begin(Raw &raw, bool readOnly = false)
     {
-        da = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(n)));
-        da->version = SQLDA_VERSION1;
-        da->sqln = short(n);
+        static const char ro[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
+        ISC_STATUS_ARRAY st;
+        if (readOnly)
+            isc_start_transaction(st, &tr, 1, &raw.db, short(sizeof ro), ro);
+        else
+            isc_start_transaction(st, &tr, 1, &raw.db, 0, nullptr);
+        check(st);
     }
-    ~Sqlda() { std::free(da); }
-    void allocate()
+    void commit()
     {
-        data.resize(size_t(da->sqld));
-        ind.assign(size_t(da->sqld), 0);
-        for (int i = 0; i < da->sqld; ++i) {
-            XSQLVAR &v = da->sqlvar[i];
-            data[size_t(i)].assign(size_t(v.sqllen) + 2, 0);
-            v.sqldata = data[size_t(i)].data();
-            v.sqlind = &ind[size_t(i)];
-        }
+        ISC_STATUS_ARRAY st;
+        isc_commit_transaction(st, &tr);
+        check(st);
+    }
+    void rollback()
+    {
+        ISC_STATUS_ARRAY st;
+        isc_rollback_transaction(st, &tr);
+        check(st);
     }
 };
-
-// Reads every column of the fetched row as bytes (what the caller would use).
-inline size_t touchRow(const XSQLDA *da)
-{
-    size_t sum = 0;
-    for (int i = 0; i < da->sqld; ++i) {
-        const XSQLVAR &v = da->sqlvar[i];
-        if (*v.sqlind < 0)
-            continue;
-        if ((v.sqltype & ~1) == SQL_VARYING) {
-            short len;
-            std::memcpy(&len, v.sqldata, 2);
-            sum += QByteArray(v.sqldata + 2, len).size();
-        } else {
-            sum += size_t(v.sqllen);
-        }
-    }
-    return sum;
-}
-
-// A statement prepared in the transaction: its output area allocated and its
-// input area described.
-inline isc_stmt_handle prepareStatement(isc_db_handle &db, isc_tr_handle &tr, const char *sql, Sqlda &out,
-                                        Sqlda &in)
-{
-    ISC_STATUS_ARRAY st;
-    isc_stmt_handle stmt = 0;
-    isc_dsql_allocate_statement(st, &db, &stmt);
-    check(st);
-    isc_dsql_prepare(st, &tr, &stmt, 0, sql, 3, out.da);
-    check(st);
-    out.allocate();
-    isc_dsql_describe_bind(st, &stmt, 3, in.da);
-    check(st);
-    return stmt;
-}
-
-// Binds an integer to input parameter i.
-inline void bindLong(Sqlda &in, int i, ISC_LONG *value, short *ind)
-{
-    in.da->sqlvar[i].sqltype = SQL_LONG | 1;
-    in.da->sqlvar[i].sqldata = reinterpret_cast<char *>(value);
-    in.da->sqlvar[i].sqlind = ind;
-}
 
 }  // namespace benchraw

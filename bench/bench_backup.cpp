@@ -1,8 +1,15 @@
-// Backup against cp of the same file, in the same run, on a database file of
-// about 120 MB (3,600 sheets of 250 rows) built once into the build folder:
+// Backup against cp of the same file, in the same run, on database files of
+// about 127 MB (3,600 sheets of 250 rows) and 1 GB (28,800 sheets) built once
+// into the build folder:
 // (1) the consistent copy (the engine's freeze, the kernel copy, the thaw,
 //     the copy's header; not waited for on the disk, as cp does not wait
-//     either) / cp;
+//     either) / cp (coreutils: one in-kernel copy_file_range, no sync): both
+//     copy the same bytes into a new file; what the copy does besides
+//     (attach, freeze and thaw) is a fixed cost of its own;
+// (1c) BM_CopyFixedAndPerMB: that pair on both files in alternating order,
+//     with every file written out before each run: the copy's three parts,
+//     the per-MB cost of each side from the two sizes (goal: the copy's at
+//     most 1.1 of cp's) and the copy's fixed part in ms;
 // (2) the whole backup: the same, the engine's full validation of the copy
 //     while its writing to the disk begins, and the wait until the copy is
 //     on the disk / cp, and / cp followed by a sync of its copy (`sync FILE`);
@@ -11,6 +18,10 @@
 // (2b) the engine's own tools doing the same job on the same file, as
 //     baseline of (2): `nbackup -B 0` (freeze, copy, thaw), the restore of
 //     its file as a database (`nbackup -R`), and `gfix -v -full` of that;
+//     (2c) BM_BackupBesideEngineToolsWork sets the tools' work apart from
+//     the start of their three processes (each starts the embedded engine,
+//     which the program has running): their time on a file with no rows is
+//     taken off, on both files;
 // (3) 40 backups while a second process saves sheets without pause: copies
 //     saved, torn (a header whose rows are not all there, or a copy that
 //     fails validation) and refused as in use; the same with plain copies of
@@ -18,6 +29,7 @@
 // Run as `bench_backup --sheet-writer FOLDER` it is that second process.
 
 #include "Backup.h"
+#include "BenchPairs.h"
 #include "BenchRatio.h"
 #include "BenchRawFb.h"
 #include "RecordTools.h"
@@ -36,17 +48,24 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
-// The large file, made once and kept beside the benchmark program.
-QString largeFile()
+// A file of `sheets` sheets of 250 rows (3,600: about 127 MB), made once and
+// kept beside the benchmark program.
+QString dataFile(int sheets, const char *name)
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-data");
-    const QString path = folder + QStringLiteral("/backup-120MB.FDB");
-    if (QFileInfo(path).size() > 100 * 1000 * 1000)
+    const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+    if (QFileInfo(path).size() > qint64(sheets) * 30000)
         return path;
     QDir().mkpath(folder);
     const QString part = path + QStringLiteral(".part");
@@ -68,9 +87,9 @@ QString largeFile()
         isc_tr_handle tr = 0;
         isc_start_transaction(st, &tr, 1, &raw.db, 0, nullptr);
         benchraw::check(st);
-        const char *sql =
+        const std::string sql =
             "execute block as declare h integer = 1; declare n integer; begin "
-            "while (h <= 3600) do begin "
+            "while (h <= " + std::to_string(sheets) + ") do begin "
             "insert into DEKIGATAHAED (ID, KOJIMEI, KOUSYUMEI, KOUKUMEI, SOKUTEIKOUMOKU, SAIMOKUMEI, SOKUTENSYU, "
             "YOUSHIKI) values (:h, 'JOB ' || (:h / 50), 'PAVING', 'SECTION 1', 'THICKNESS', 'S' || :h, '250', '1'); "
             "n = 1; while (n <= 250) do begin "
@@ -78,7 +97,7 @@ QString largeFile()
             "LINE11, LINE12, LINE13, LINE14, LINE15, LINE16, LINE17, LINE18, LINENO) values (:h, 'No.' || :n, '20', "
             "'150', 150 + mod(:n, 7), mod(:n, 7), '', '150.5', 151 + mod(:n, 5), mod(:n, 5), '', '', '', '', '', '', "
             "'', '', '', :n); n = n + 1; end h = h + 1; end end";
-        isc_dsql_execute_immediate(st, &raw.db, &tr, 0, sql, SQL_DIALECT_V6, nullptr);
+        isc_dsql_execute_immediate(st, &raw.db, &tr, 0, sql.c_str(), SQL_DIALECT_V6, nullptr);
         benchraw::check(st);
         isc_commit_transaction(st, &tr);
         benchraw::check(st);
@@ -88,6 +107,9 @@ QString largeFile()
     QFile::rename(part, path);
     return path;
 }
+
+QString largeFile() { return dataFile(3600, "backup-120MB.FDB"); }
+QString hugeFile() { return dataFile(28800, "backup-1GB.FDB"); }
 
 QString scratch(const QString &name)
 {
@@ -175,32 +197,38 @@ QString engineTool(const char *name)
 
 std::string quoted(const QString &s) { return "'" + s.toStdString() + "'"; }
 
-void BM_EngineToolsBackup(benchmark::State &state)
+// The engine's tools doing the backup's job on src: `nbackup -B 0` (freeze,
+// copy, thaw), `nbackup -R` (its file restored as a database) and `gfix -v
+// -full` of that; "" when they are not installed. Three processes, each
+// starting the embedded engine.
+std::string engineToolsCommand(const QString &src)
 {
-    const QString src = largeFile();
     const QString nbackup = engineTool("nbackup");
     const QString gfix = engineTool("gfix");
-    if (nbackup.isEmpty() || gfix.isEmpty()) {
-        state.SkipWithError("nbackup or gfix not installed (firebird3.0-utils)");
-        return;
-    }
-    fb::releaseIdleAttachments();
+    if (nbackup.isEmpty() || gfix.isEmpty())
+        return std::string();
     const QString level0 = scratch(QStringLiteral("level0.nbk"));
     const QString restored = scratch(QStringLiteral("restored.FDB"));
     // The tools attach through the same embedded engine and lock folder
     // (FIREBIRD_LOCK, set by this program's first attachment).
-    const std::string cmd = quoted(nbackup) + " -U SYSDBA -B 0 " + quoted(src) + " " + quoted(level0) + " >/dev/null && "
-                            + quoted(nbackup) + " -R " + quoted(restored) + " " + quoted(level0) + " && "
-                            + quoted(gfix) + " -user SYSDBA -v -full " + quoted(restored);
+    return "rm -f " + quoted(level0) + " " + quoted(restored) + " && " + quoted(nbackup) + " -U SYSDBA -B 0 "
+           + quoted(src) + " " + quoted(level0) + " >/dev/null && " + quoted(nbackup) + " -R " + quoted(restored)
+           + " " + quoted(level0) + " && " + quoted(gfix) + " -user SYSDBA -v -full " + quoted(restored);
+}
+
+void BM_EngineToolsBackup(benchmark::State &state)
+{
+    const std::string cmd = engineToolsCommand(largeFile());
+    if (cmd.empty()) {
+        state.SkipWithError("nbackup or gfix not installed (firebird3.0-utils)");
+        return;
+    }
+    fb::releaseIdleAttachments();
     for (auto _ : state) {
         if (std::system(cmd.c_str()) != 0) {
             state.SkipWithError("nbackup or gfix failed");
             break;
         }
-        state.PauseTiming();
-        QFile::remove(level0);
-        QFile::remove(restored);
-        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_EngineToolsBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3)->ReportAggregatesOnly();
@@ -235,6 +263,193 @@ void BM_CpSync(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CpSync)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+
+// ------------------------------- (1c), (2c) fixed and per-MB parts, in pairs
+
+// Every file's dirty pages written out, so that no run pays for the one
+// before it.
+void settle()
+{
+    fb::releaseIdleAttachments();
+    ::sync();
+}
+
+// One consistent copy of src, untimed steps apart: its total and its three
+// parts (attach + BEGIN BACKUP; the kernel copy; END BACKUP, the copy's
+// header, the start of its writing out), in ms.
+struct CopyTimes {
+    double total = 0, freeze = 0, copy = 0, thaw = 0;
+};
+
+CopyTimes timedCopy(const QString &src, const QString &dst)
+{
+    QFile::remove(dst);
+    settle();
+    double atCopy = 0, atThaw = 0;
+    fb::setCopyFaultHook([&](fb::CopyStep step) {
+        (step == fb::CopyStep::Copy ? atCopy : atThaw) = benchpairs::clockMs(CLOCK_MONOTONIC);
+    });
+    const double start = benchpairs::clockMs(CLOCK_MONOTONIC);
+    fb::copyDatabase(src, dst);
+    const double end = benchpairs::clockMs(CLOCK_MONOTONIC);
+    fb::setCopyFaultHook({});
+    return {end - start, atCopy - start, atThaw - atCopy, end - atThaw};
+}
+
+// cp of src (coreutils: one in-kernel copy_file_range, no sync), in ms.
+double timedCp(const QString &src, const QString &dst)
+{
+    QFile::remove(dst);
+    settle();
+    const std::string cmd = "cp " + quoted(src) + " " + quoted(dst);
+    const double start = benchpairs::clockMs(CLOCK_MONOTONIC);
+    if (std::system(cmd.c_str()) != 0)
+        throw std::runtime_error("cp failed");
+    return benchpairs::clockMs(CLOCK_MONOTONIC) - start;
+}
+
+std::string spread(const std::vector<double> &v, const char *format = "%.2f")
+{
+    char a[32], b[32], c[32];
+    std::snprintf(a, sizeof a, format, benchpairs::median(v));
+    std::snprintf(b, sizeof b, format, *std::min_element(v.begin(), v.end()));
+    std::snprintf(c, sizeof c, format, *std::max_element(v.begin(), v.end()));
+    return std::string(a) + " [" + b + "-" + c + "]";
+}
+
+// The consistent copy against cp on the 127 MB and the 1 GB file, in
+// alternating order: per file the ratio and the copy's three parts; from
+// the two files the per-MB cost of each side (the difference of the two
+// times over the difference of the sizes), their ratio (goal 1.1), and the
+// copy's fixed part (its time on the small file less its per-MB cost).
+void BM_CopyFixedAndPerMB(benchmark::State &state)
+{
+    const QString files[2] = {largeFile(), hugeFile()};
+    const double mb[2] = {QFileInfo(files[0]).size() / 1e6, QFileInfo(files[1]).size() / 1e6};
+    const QString dst = scratch(QStringLiteral("copy.FDB"));
+    for (auto _ : state) {
+        std::vector<CopyTimes> ours[2];
+        std::vector<double> cp[2];
+        for (int f = 0; f < 2; ++f) {  // one untimed run of each
+            timedCopy(files[f], dst);
+            timedCp(files[f], dst);
+        }
+        for (int i = 0; i < benchpairs::pairCount(); ++i)
+            for (int f = 0; f < 2; ++f) {
+                if ((i + f) % 2 == 0) {
+                    ours[f].push_back(timedCopy(files[f], dst));
+                    cp[f].push_back(timedCp(files[f], dst));
+                } else {
+                    cp[f].push_back(timedCp(files[f], dst));
+                    ours[f].push_back(timedCopy(files[f], dst));
+                }
+            }
+        QFile::remove(dst);
+        std::printf("\n%-34s %-22s %-22s %-18s %s\n", "consistent copy / cp", "copy ms", "cp ms", "ratio",
+                    "copy parts ms: attach + freeze, kernel copy, thaw + header + write-out start");
+        std::vector<double> slopeRatio, fixed, slopeOurs, slopeCp, kernelRatio;
+        for (int f = 0; f < 2; ++f) {
+            std::vector<double> t, c = cp[f], r, freeze, copy, thaw;
+            for (size_t i = 0; i < ours[f].size(); ++i) {
+                t.push_back(ours[f][i].total);
+                r.push_back(ours[f][i].total / c[i]);
+                freeze.push_back(ours[f][i].freeze);
+                copy.push_back(ours[f][i].copy);
+                thaw.push_back(ours[f][i].thaw);
+            }
+            char what[64];
+            std::snprintf(what, sizeof what, "%.0f MB file", mb[f]);
+            std::printf("%-34s %-22s %-22s %-18s %s, %s, %s\n", what, spread(t, "%.1f").c_str(),
+                        spread(c, "%.1f").c_str(), spread(r).c_str(), spread(freeze, "%.1f").c_str(),
+                        spread(copy, "%.1f").c_str(), spread(thaw, "%.1f").c_str());
+        }
+        for (size_t i = 0; i < cp[0].size(); ++i) {
+            const double so = (ours[1][i].total - ours[0][i].total) / (mb[1] - mb[0]);
+            const double sc = (cp[1][i] - cp[0][i]) / (mb[1] - mb[0]);
+            slopeOurs.push_back(so);
+            slopeCp.push_back(sc);
+            slopeRatio.push_back(so / sc);
+            fixed.push_back(ours[0][i].total - so * mb[0]);
+            kernelRatio.push_back((ours[1][i].copy - ours[0][i].copy) / (mb[1] - mb[0]) / sc);
+        }
+        const double ratio = benchpairs::median(slopeRatio);
+        std::printf("per MB: copy %s ms, cp %s ms; ratio %s (goal <= 1.10: %s)\n", spread(slopeOurs, "%.3f").c_str(),
+                    spread(slopeCp, "%.3f").c_str(), spread(slopeRatio).c_str(), ratio <= 1.1 ? "met" : "NOT MET");
+        std::printf("per MB of the kernel copy alone / cp: %s\n", spread(kernelRatio).c_str());
+        std::printf("fixed part of the copy: %s ms; %d pairs\n", spread(fixed, "%.1f").c_str(),
+                    benchpairs::pairCount());
+        std::fflush(stdout);
+        state.counters["per_MB_ratio"] = ratio;
+    }
+}
+BENCHMARK(BM_CopyFixedAndPerMB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The validated backup (the program: the consistent copy, the engine's full
+// validation of it, the wait until it is on the disk) beside the engine's
+// tools doing the same job, whose three processes each start the embedded
+// engine (about a second each): the tools' work is their time on the file
+// less their time on a file with no rows (their start, attach and the
+// validation of an empty file). Rounds in alternating order, on the 127 MB
+// and the 1 GB file; ratio program / tools' work.
+void BM_BackupBesideEngineToolsWork(benchmark::State &state)
+{
+    const QString empty = scratch(QStringLiteral("empty.FDB"));
+    testsupport::copyTablesDatabase({QStringLiteral("DEKIGATAHAED"), QStringLiteral("DEKIGATALINE")}, empty);
+    const QString files[2] = {largeFile(), hugeFile()};
+    const std::string startOnly = engineToolsCommand(empty);
+    if (startOnly.empty()) {
+        state.SkipWithError("nbackup or gfix not installed (firebird3.0-utils)");
+        return;
+    }
+    const QString dst = scratch(QStringLiteral("backup.FDB"));
+    const auto program = [&](const QString &src) {
+        QFile::remove(dst);
+        settle();
+        return benchpairs::timeOnce([&] {
+                   QString why;
+                   if (!backup::CopyFile(src, dst, &why))
+                       throw std::runtime_error(why.toStdString());
+               })
+            .wall;
+    };
+    const auto tools = [&](const std::string &cmd) {
+        settle();
+        return benchpairs::timeOnce([&] {
+                   if (std::system(cmd.c_str()) != 0)
+                       throw std::runtime_error("nbackup or gfix failed");
+               })
+            .wall;
+    };
+    for (auto _ : state) {
+        std::printf("\n%-34s %-22s %-22s %-22s %s\n", "validated backup / tools' work", "program ms",
+                    "tools ms", "tools' start ms", "ratio program / (tools - start)");
+        for (const QString &src : files) {
+            const std::string cmd = engineToolsCommand(src);
+            std::vector<double> p, t, z, r;
+            program(src);
+            tools(cmd);
+            for (int i = 0; i < benchpairs::pairCount(); ++i) {
+                if (i % 2 == 0) {
+                    p.push_back(program(src));
+                    t.push_back(tools(cmd));
+                    z.push_back(tools(startOnly));
+                } else {
+                    z.push_back(tools(startOnly));
+                    t.push_back(tools(cmd));
+                    p.push_back(program(src));
+                }
+                r.push_back(p.back() / (t.back() - z.back()));
+            }
+            char what[64];
+            std::snprintf(what, sizeof what, "%.0f MB file", QFileInfo(src).size() / 1e6);
+            std::printf("%-34s %-22s %-22s %-22s %s\n", what, spread(p, "%.0f").c_str(), spread(t, "%.0f").c_str(),
+                        spread(z, "%.0f").c_str(), spread(r).c_str());
+        }
+        std::fflush(stdout);
+        QFile::remove(dst);
+    }
+}
+BENCHMARK(BM_BackupBesideEngineToolsWork)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // ------------------------------------------- (3) while another writes
 
@@ -319,6 +534,7 @@ int main(int argc, char **argv)
     if (argc == 3 && std::strcmp(argv[1], testsupport::kSheetWriterArg) == 0)
         return testsupport::runSheetWriter(QString::fromLocal8Bit(argv[2]));
     TempSettings settings;
+    benchpairs::parseArgs(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter ratios("BM_ConsistentCopy/", "BM_Cp/", "consistent copy / cp");
     ratios.add("BM_ConsistentCopyWithProgress", "BM_ConsistentCopy/", "consistent copy with progress / without");

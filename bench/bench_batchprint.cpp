@@ -1,7 +1,10 @@
 // Batch print of 20 stored sheets (data sheet, histogram and control chart
-// each, every authority and data form in turn) into one PDF file, next to
-// printing the same 20 sheets one by one through the interactive print jobs,
-// each document into a PDF file of its own. The ratio is printed at the end.
+// each, every authority and data form in turn) into one PDF file, against
+// the program printing the same 20 sheets one by one through its interactive
+// print jobs, each document into a PDF file of its own. Both sides are the
+// program and print the same documents from the same stored sheets; the
+// ratio shows what printing them in one run saves. The ratio is printed at
+// the end.
 #include "DateAll.h"
 #include "HistForm.h"
 #include "MessageService.h"

@@ -1,7 +1,15 @@
-// Database layer against the raw client API on an attachment that is already
-// open: (1) one read operation, (2) writing and reading back 500 line rows.
+// The database layer (fb::DbOperation, fb::Query) against the lean raw client
+// of BenchRawFb.h on the same file, each on an attachment that is already
+// open (the layer keeps its attachment and its prepared statements between
+// operations; the raw side prepares its statements once before timing):
+// (1) one read operation: a transaction, the header row of an ID, its 32
+//     texts read as QStrings; (2) in one transaction, 500 line rows deleted
+//     and written (20 values each, the texts encoded from QStrings) and read
+//     back in LINENO order (19 texts a row as QStrings). The same statements
+//     on the same rows; the layer's named parameters, column lookups by name
+//     and checks are its own work.
 
-#include "BenchRawFb.h"
+#include "BenchRawStatement.h"
 #include "TestSupport.h"
 #include "fbdb.h"
 
@@ -109,34 +117,33 @@ void BM_ReadRawOpenAttachment(benchmark::State &state)
 {
     fb::releaseIdleAttachments();
     Raw raw(files().path);
+    Transaction t;
+    t.begin(raw);
+    Statement read(raw, t, QStringLiteral("select * from DEKIGATAHAED where ID = :A"));
+    t.commit();
     int id = 0;
-    ISC_STATUS_ARRAY st;
+    ISC_LONG value = 0;
     for (auto _ : state) {
-        isc_tr_handle tr = 0;
-        isc_start_transaction(st, &tr, 1, &raw.db, 0, nullptr);
-        check(st);
-        Sqlda out(40), in(1);
-        isc_stmt_handle stmt =
-            prepareStatement(raw.db, tr, "select * from DEKIGATAHAED where ID = ?", out, in);
-        ISC_LONG value = id++ % 50 + 1;
-        short nullInd = 0;
-        bindLong(in, 0, &value, &nullInd);
-        isc_dsql_execute(st, &tr, &stmt, 3, in.da);
-        check(st);
-        if (isc_dsql_fetch(st, &stmt, 3, out.da) == 0)
-            benchmark::DoNotOptimize(touchRow(out.da));
-        isc_dsql_free_statement(st, &stmt, DSQL_drop);
-        isc_commit_transaction(st, &tr);
-        check(st);
+        t.begin(raw);
+        value = id++ % 50 + 1;
+        read.bindInt(0, &value);
+        read.execute(t);
+        qsizetype sum = 0;
+        if (read.fetch())
+            for (int i = 1; i <= 32; ++i)
+                sum += read.text(i).size();
+        benchmark::DoNotOptimize(sum);
+        read.close();
+        t.commit();
     }
 }
 BENCHMARK(BM_ReadRawOpenAttachment)->Unit(benchmark::kMicrosecond);
 
 // ------------------------------------------------- (2) 500 rows written
 
-void BM_Write500ReadBackOperation(benchmark::State &state)
+// The insert of a line row: ID as :A, LINE1..LINE18 as :L1..:L18, LINENO as :N.
+QString lineInsert()
 {
-    const QString path = files().path;
     QStringList cols{QStringLiteral("ID")}, params{QStringLiteral(":A")};
     for (int i = 1; i <= 18; ++i) {
         cols << QStringLiteral("LINE%1").arg(i);
@@ -144,8 +151,13 @@ void BM_Write500ReadBackOperation(benchmark::State &state)
     }
     cols << QStringLiteral("LINENO");
     params << QStringLiteral(":N");
-    const QString insert =
-        QStringLiteral("insert into DEKIGATALINE (%1) values (%2)").arg(cols.join(u','), params.join(u','));
+    return QStringLiteral("insert into DEKIGATALINE (%1) values (%2)").arg(cols.join(u','), params.join(u','));
+}
+
+void BM_Write500ReadBackOperation(benchmark::State &state)
+{
+    const QString path = files().path;
+    const QString insert = lineInsert();
     QStringList lineNames, paramNames;
     for (int i = 1; i <= 18; ++i) {
         lineNames << QStringLiteral("LINE%1").arg(i);
@@ -188,74 +200,39 @@ void BM_Write500ReadBackRawOpenAttachment(benchmark::State &state)
 {
     fb::releaseIdleAttachments();
     Raw raw(files().path);
-    ISC_STATUS_ARRAY st;
-    std::string insert = "insert into DEKIGATALINE (ID";
-    for (int i = 1; i <= 18; ++i)
-        insert += ",LINE" + std::to_string(i);
-    insert += ",LINENO) values (?";
-    for (int i = 0; i < 19; ++i)
-        insert += ",?";
-    insert += ")";
+    Transaction t;
+    t.begin(raw);
+    Statement del(raw, t, QStringLiteral("delete from DEKIGATALINE where ID = :A"));
+    Statement ins(raw, t, lineInsert());
+    Statement sel(raw, t, QStringLiteral("select * from DEKIGATALINE where ID = :A order by LINENO"));
+    t.commit();
+    std::vector<QByteArray> texts(20);
+    ISC_LONG id = 1;
     for (auto _ : state) {
-        isc_tr_handle tr = 0;
-        isc_start_transaction(st, &tr, 1, &raw.db, 0, nullptr);
-        check(st);
-        isc_stmt_handle del = 0;
-        isc_dsql_allocate_statement(st, &raw.db, &del);
-        isc_dsql_prepare(st, &tr, &del, 0, "delete from DEKIGATALINE where ID = 1", 3, nullptr);
-        check(st);
-        isc_dsql_execute(st, &tr, &del, 3, nullptr);
-        check(st);
-        isc_dsql_free_statement(st, &del, DSQL_drop);
-
-        isc_stmt_handle ins = 0;
-        isc_dsql_allocate_statement(st, &raw.db, &ins);
-        isc_dsql_prepare(st, &tr, &ins, 0, insert.c_str(), 3, nullptr);
-        check(st);
-        Sqlda in(20);
-        isc_dsql_describe_bind(st, &ins, 3, in.da);
-        check(st);
-        std::vector<QByteArray> texts(20);
-        std::vector<short> inds(20, 0);
-        ISC_LONG id = 1;
+        t.begin(raw);
+        del.bindInt(0, &id);
+        del.execute(t);
+        ins.bindInt(0, &id);
         for (int row = 0; row < kLines; ++row) {
-            in.da->sqlvar[0].sqltype = SQL_LONG | 1;
-            in.da->sqlvar[0].sqldata = reinterpret_cast<char *>(&id);
-            in.da->sqlvar[0].sqlind = &inds[0];
             for (int i = 1; i < 20; ++i) {
-                texts[size_t(i)] = i < 19 ? lineValue(row, i - 1).toLatin1()
-                                          : QByteArray::number(row).rightJustified(4, '0');
-                XSQLVAR &v = in.da->sqlvar[i];
-                v.sqltype = SQL_TEXT | 1;
-                v.sqllen = short(texts[size_t(i)].size());
-                v.sqldata = texts[size_t(i)].data();
-                v.sqlind = &inds[size_t(i)];
+                texts[size_t(i)] = fb::toCp932(i < 19 ? lineValue(row, i - 1)
+                                                      : QStringLiteral("%1").arg(row, 4, 10, QChar(u'0')));
+                ins.bindText(i, texts[size_t(i)]);
             }
-            isc_dsql_execute(st, &tr, &ins, 3, in.da);
-            check(st);
+            ins.execute(t);
         }
-        isc_dsql_free_statement(st, &ins, DSQL_drop);
-
-        isc_stmt_handle sel = 0;
-        isc_dsql_allocate_statement(st, &raw.db, &sel);
-        Sqlda out(20);
-        isc_dsql_prepare(st, &tr, &sel, 0, "select * from DEKIGATALINE where ID = 1 order by LINENO", 3, out.da);
-        check(st);
-        out.allocate();
-        isc_dsql_execute(st, &tr, &sel, 3, nullptr);
-        check(st);
-        size_t sum = 0;
+        sel.bindInt(0, &id);
+        sel.execute(t);
+        qsizetype sum = 0;
         int rows = 0;
-        while (isc_dsql_fetch(st, &sel, 3, out.da) == 0) {
-            sum += touchRow(out.da);
-            ++rows;
-        }
+        for (; sel.fetch(); ++rows)
+            for (int i = 1; i < 20; ++i)
+                sum += sel.text(i).size();
+        sel.close();
         if (rows != kLines)
             state.SkipWithError("row count");
         benchmark::DoNotOptimize(sum);
-        isc_dsql_free_statement(st, &sel, DSQL_drop);
-        isc_commit_transaction(st, &tr);
-        check(st);
+        t.commit();
     }
 }
 BENCHMARK(BM_Write500ReadBackRawOpenAttachment)->Unit(benchmark::kMillisecond);

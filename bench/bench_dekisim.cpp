@@ -1,6 +1,10 @@
 // Simulation fill of the whole entry grid (499 drawn rows, one value each)
-// with the recalculation, against a plain loop writing 499 difference texts
-// into the same grid model.
+// with the recalculation after it, against a floor: a plain loop writing 499
+// ready-made difference texts into the same grid model. The two sides do not
+// do the same work: the floor draws no values, computes no differences,
+// totals or averages and checks no limits; it only costs the grid writes any
+// fill needs. The ratio says how far above that floor the simulation is, not
+// how it compares with another program doing the simulation.
 //
 // One iteration of each side is a function of its own (SimulationStep,
 // PlainWritesStep), so tools/dekisim_callgrind.sh can count its instructions.
@@ -104,7 +108,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReporter reporter("BM_SimulationFillWholeGrid", "BM_PlainLoopWrites499Values",
-                           "simulation fill / plain writes");
+                           "simulation fill / floor of plain writes");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

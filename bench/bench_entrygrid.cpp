@@ -1,4 +1,5 @@
-// Recalculation after every Enter, and the survey point sort, on a full sheet.
+// The entry grid's recalculation after every Enter, and the survey point
+// sort, on a full sheet: absolute costs of the program alone (no baseline).
 #include "EntryGrid.h"
 #include "TestSettings.h"
 

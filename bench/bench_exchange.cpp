@@ -1,6 +1,11 @@
-// Exchange files against their plain baseline, in the same run: writing and
-// reading a 500-row exchange file against the same rows written and read
-// with a plain QXmlStreamWriter / QXmlStreamReader. (Backup: bench_backup.)
+// Exchange files against a plain baseline, in the same run: the program
+// writing a 500-row exchange file (dtx::SaveFile: the document in UTF-16LE
+// through a temporary file) and reading it back (dtx::ReadFile, with its
+// checks), against a plain QXmlStreamWriter / QXmlStreamReader program
+// writing the same 500 rows as the same elements (in UTF-8, straight to the
+// file) and reading them back unchecked. The same rows and elements; the
+// program's encoding, safe write and checks are its own work. (Backup:
+// bench_backup.)
 
 #include "BenchRatio.h"
 #include "ExchangeFile.h"

@@ -1,7 +1,11 @@
 // Histogram sheet and frequency table of a 500-row sheet (2,500 differences
-// of a five-point sheet) recorded and written to PDF, against a plain
-// QPdfWriter program drawing the same lines, boxes and texts. Ratios printed
-// at the end.
+// of a five-point sheet): the program recording the form and writing its
+// PDF, against the plain QPdfWriter program of BenchPlainPdf.h drawing the
+// same page (the same lines, boxes and text runs in the same pens and fonts
+// at the same places, laid out before timing). The same work: the same PDF
+// content; what the plain side leaves out is the program's recording and its
+// placing of texts. Pairs/HistForm and Pairs/Dosuhyou give the ratios (goal
+// 1.5); each run writes the page ten times.
 #include "Dosuhyou.h"
 #include "HistForm.h"
 #include "HyoujyunStore.h"
@@ -19,7 +23,6 @@
 
 #include "BenchPlainPdf.h"
 #include "BenchChartSheet.h"
-#include "BenchRatio.h"
 
 #include <memory>
 
@@ -77,6 +80,14 @@ void plain(benchmark::State &state, bool sicyou)
     timePlainPdf(state, pl, gEnv.dir->filePath("plain.pdf"));
 }
 
+QString fileNamed(const char *name) { return gEnv.dir->filePath(QString::fromLatin1(name)); }
+
+void pairs()
+{
+    addPdfPair("HistForm", "histogram sheet PDF", [](TplPrev &pl) { record(pl, sheet(), false); }, fileNamed, 10);
+    addPdfPair("Dosuhyou", "frequency table PDF", [](TplPrev &pl) { record(pl, sheet(), true); }, fileNamed, 10);
+}
+
 void BM_HistFormRecordAndPdf(benchmark::State &state) { recordAndPdf(state, false); }
 void BM_HistFormPlainQPdfWriter(benchmark::State &state) { plain(state, false); }
 void BM_DosuhyouRecordAndPdf(benchmark::State &state) { recordAndPdf(state, true); }
@@ -92,11 +103,11 @@ BENCHMARK(BM_DosuhyouPlainQPdfWriter)->Unit(benchmark::kMillisecond)->MinTime(2.
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    benchpairs::parseArgs(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_HistFormRecordAndPdf", "BM_HistFormPlainQPdfWriter",
-                           "histogram sheet PDF / plain QPdfWriter");
-    reporter.add("BM_DosuhyouRecordAndPdf", "BM_DosuhyouPlainQPdfWriter", "frequency table PDF / plain QPdfWriter");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    pairs();
+    benchmark::RunSpecifiedBenchmarks();
+    benchpairs::printTable();
     gEnv.finish();
     benchmark::Shutdown();
     return 0;

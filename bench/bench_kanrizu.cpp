@@ -1,6 +1,11 @@
-// Control charts: a 500-row five-point sheet (25 pages) recorded and written
-// to PDF, against a plain QPdfWriter program drawing the same lines and
-// texts; for the Ｘ管理図 and the 支庁 出来形管理図表. Ratios printed at the end.
+// Control charts of a 500-row five-point sheet (25 pages), the Ｘ管理図 and the
+// 支庁 出来形管理図表: the program recording the chart and writing its PDF,
+// against the plain QPdfWriter program of BenchPlainPdf.h drawing the same
+// pages (the same lines, boxes, points and text runs in the same pens and
+// fonts at the same places, laid out before timing). The same work: the
+// same PDF content; what the plain side leaves out is the program's
+// recording and its placing of texts. Pairs/Xkanrizu and Pairs/Sicyoukanrizu
+// give the ratios (goal 1.5).
 #include "HyoujyunStore.h"
 #include "MessageService.h"
 #include "Registry.h"
@@ -17,7 +22,6 @@
 
 #include "BenchPlainPdf.h"
 #include "BenchChartSheet.h"
-#include "BenchRatio.h"
 
 #include <memory>
 
@@ -89,6 +93,15 @@ void plain(benchmark::State &state, const QString &kubun)
     timePlainPdf(state, pl, gEnv.dir->filePath("plain.pdf"));
 }
 
+QString fileNamed(const char *name) { return gEnv.dir->filePath(QString::fromLatin1(name)); }
+
+void pairs()
+{
+    addPdfPair("Xkanrizu", "Ｘ管理図 PDF, 25 pages", [](TplPrev &pl) { record(pl, sheet("0"), "0"); }, fileNamed);
+    addPdfPair("Sicyoukanrizu", "支庁 出来形管理図表 PDF, 25 pages", [](TplPrev &pl) { record(pl, sheet("2"), "2"); },
+               fileNamed);
+}
+
 void BM_XkanrizuRecordAndPdf(benchmark::State &state) { recordAndPdf(state, "0"); }
 void BM_XkanrizuPlainQPdfWriter(benchmark::State &state) { plain(state, "0"); }
 void BM_SicyokanrizuRecordAndPdf(benchmark::State &state) { recordAndPdf(state, "2"); }
@@ -106,10 +119,11 @@ BENCHMARK(BM_SicyokanrizuRecordOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    benchpairs::parseArgs(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_XkanrizuRecordAndPdf", "BM_XkanrizuPlainQPdfWriter", "Ｘ管理図 PDF / plain QPdfWriter");
-    reporter.add("BM_SicyokanrizuRecordAndPdf", "BM_SicyokanrizuPlainQPdfWriter", "支庁 管理図 PDF / plain QPdfWriter");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    pairs();
+    benchmark::RunSpecifiedBenchmarks();
+    benchpairs::printTable();
     gEnv.finish();
     benchmark::Shutdown();
     return 0;

@@ -1,5 +1,7 @@
 // Costs of recording a data-sheet-like page through the drawing layer and
-// of replaying it on an image and a PDF file.
+// of replaying it on an image and a PDF file: absolute costs of the program
+// alone (no baseline; bench_sheetpdf and the chart benchmarks compare the
+// printed forms with a plain QPdfWriter program).
 #include "Print.h"
 
 #include <QApplication>

@@ -1,16 +1,32 @@
 // Years of data: a database of 50 jobs and 5,000 sheets of 100 to 500 rows
 // (one job of 1,000 sheets, one of 82), stored through the sheet storage and
 // kept in the build folder (bench/scale-data) for later runs, next to one of
-// 200 sheets made the same way. Each run works on copies of both and
-// measures, each against its baseline in the same run:
-//   open / save of one sheet at 5,000 sheets against the same at 200;
-//   batch print of 100 sheets into one PDF against a raw fetch of the same
-//   rows plus a plain QPdfWriter drawing the same pages;
-//   summary extraction of the 1,000-sheet job against raw client selects of
-//   the same rows (time and peak heap);
-//   export of 100 sheets and delete of the 82-sheet job against raw fetches
-//   and deletes of the same rows.
-// A table of every pair is printed at the end.
+// 200 sheets made the same way, and files made from it once: the same data
+// with the line table's index as older files have it (on ID alone, so each
+// sheet's lines are sorted; "before"), and the same with all 5,000 sheets in
+// one job (with either index). Each run works on copies. Every measure is a
+// pair of sides timed in alternating order (BenchPairs.h, Pairs/<name>):
+//   OpenSheet_5000_vs_200, SaveSheet_5000_vs_200: open (20 times) / save (10
+//     times) of one sheet at 5,000 sheets against the same at 200: the same
+//     work on a larger file (goal 1.2);
+//   OpenSheet_before_vs_after, Summary1000_before_vs_after,
+//     Summary5000_before_vs_after: the same program on the file without and
+//     with the (ID, LINENO) index: the speed-up (5,000-sheet job: goal 1.5);
+//   Summary1000_vs_plain, Summary5000_vs_plain: the extraction against the
+//     lean raw loop of BenchRawSummary.h (the same two statements, the same
+//     index, a read-only transaction, statements prepared once; goal 1.2);
+//     the peak heap of both sides is printed after the table;
+//   Export100_vs_raw: export of the job's first 100 sheets in key order
+//     against the lean raw client of BenchRawSheet.h reading the same 100
+//     sheets with the same statements (header and rows, one transaction a
+//     sheet) and writing the same rows to the same files with the same
+//     exchange-file writer;
+//   DeleteJob82_vs_raw: the 82-sheet job deleted (on a fresh copy each run)
+//     against the same statements run raw in one transaction: the job's IDs
+//     selected, each sheet's header and rows deleted;
+//   BatchPrint100_vs_plain: batch print of 100 sheets into one PDF against
+//     the raw client reading the same 100 sheets plus the plain QPdfWriter
+//     program of BenchPlainPdf.h drawing the same pages (goal 1.5).
 #include "DataLists.h"
 #include "DateAll.h"
 #include "ExchangeFile.h"
@@ -21,6 +37,7 @@
 #include "SheetStorage.h"
 #include "Tdeki.h"
 #include "TestSettings.h"
+#include "TestSupport.h"
 #include "Torimatome.h"
 #include "uEditkoji.h"
 #include "fbdb.h"
@@ -41,7 +58,8 @@
 #include <malloc.h>
 
 #include "BenchPlainPdf.h"
-#include "BenchRawFb.h"
+#include "BenchRawSheet.h"
+#include "BenchRawSummary.h"
 
 #include <algorithm>
 #include <atomic>
@@ -295,17 +313,89 @@ void buildMaster(int every)
                  t.elapsed() / 1000.0);
 }
 
+// The 5,000-sheet job: every sheet of the file in one job.
+const QString kOneJob = QStringLiteral("全線道路改良工事");
+
+// The line table's index as files before it had it: on ID alone.
+void lineIndexOnIdAlone(const QString &path)
+{
+    if (testsupport::countOf(QStringLiteral("select count(*) as N from rdb$indices where rdb$index_name = :A"),
+                             QStringLiteral("IX_DEKIGATALINE_ID_LINENO"), path))
+        testsupport::execSql(QStringLiteral("DROP INDEX IX_DEKIGATALINE_ID_LINENO"), path);
+    if (!testsupport::countOf(
+            QStringLiteral("select count(*) as N from rdb$indices where rdb$index_name = 'IX_DEKIGATALINE_ID'"),
+            QString(), path))
+        testsupport::execSql(QStringLiteral("CREATE INDEX IX_DEKIGATALINE_ID ON DEKIGATALINE (ID)"), path);
+}
+
+enum class Data { Small, Large, Before, OneJob, OneJobBefore };
+
+struct DataKind {
+    const char *name;
+    bool oneJob, before;
+};
+
+const DataKind &kindOf(Data d)
+{
+    static const DataKind kinds[] = {{"small", false, false},
+                                     {"large", false, false},
+                                     {"before", false, true},
+                                     {"onejob", true, false},
+                                     {"onejob-before", true, true}};
+    return kinds[int(d)];
+}
+
+// The master file of d: built, or made from the 5,000-sheet one, once.
+QString masterOf(Data d)
+{
+    if (d == Data::Small)
+        return masterFolder(kSmallEvery);
+    if (d == Data::Large)
+        return masterFolder(1);
+    const DataKind &k = kindOf(d);
+    const QString done = masterFolder(1) + QLatin1Char('-') + QLatin1String(k.name);
+    const QString file = done + QStringLiteral("/QX71.FDB");
+    if (QFileInfo::exists(file)) {
+        if (!k.before) {
+            WriteRegString("qx71passdata", done);
+            TdekiDm().CheckIndexAndMake();
+            fb::releaseIdleAttachments();
+        }
+        return done;
+    }
+    const QString part = done + QStringLiteral(".part");
+    QDir(part).removeRecursively();
+    QDir().mkpath(part);
+    if (!QFile::copy(masterFolder(1) + QStringLiteral("/QX71.FDB"), part + QStringLiteral("/QX71.FDB")))
+        throw std::runtime_error("copy failed");
+    const QString path = part + QStringLiteral("/QX71.FDB");
+    if (k.oneJob) {
+        fb::DbOperation op(path);
+        op.query().setSql(QStringLiteral("update DEKIGATAHAED set KOJIMEI=:A"));
+        op.query().setText(QStringLiteral("A"), kOneJob);
+        op.query().exec();
+        op.close();
+    }
+    if (k.before)
+        lineIndexOnIdAlone(path);
+    fb::releaseIdleAttachments();
+    if (!QDir().rename(part, done))
+        throw std::runtime_error("data folder not renamed");
+    std::fprintf(stderr, "made %s\n", qPrintable(done));
+    return done;
+}
+
 std::unique_ptr<TempSettings> gSettings;
 std::unique_ptr<QTemporaryDir> gWork;  // working copies, in the build folder
-QString gLarge, gSmall;                // folders of the working copies
 
-// A fresh copy of the master file in folder.
-void copyMaster(int every, const QString &folder)
+// A fresh copy of d's master file in folder.
+void copyMaster(Data d, const QString &folder)
 {
+    const QString master = masterOf(d);
     fb::releaseIdleAttachments();
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    if (!QFile::copy(masterFolder(every) + "/QX71.FDB", folder + "/QX71.FDB"))
+    if (!QFile::copy(master + "/QX71.FDB", folder + "/QX71.FDB"))
         throw std::runtime_error("copy failed");
 }
 
@@ -328,168 +418,184 @@ void setUp()
     buildMaster(kSmallEvery);
     buildMaster(1);
     gWork = std::make_unique<QTemporaryDir>(dataRoot() + QStringLiteral("/run-XXXXXX"));
-    gLarge = gWork->filePath("large");
-    gSmall = gWork->filePath("small");
-    copyMaster(1, gLarge);
-    copyMaster(kSmallEvery, gSmall);
 }
+
+// The working copy of d (made on first use) as the data folder; its file.
+QString useData(Data d)
+{
+    setUp();
+    static std::map<Data, QString> made;
+    QString &folder = made[d];
+    if (folder.isEmpty()) {
+        const QString f = gWork->filePath(QLatin1String(kindOf(d).name));
+        copyMaster(d, f);
+        folder = f;
+    }
+    use(folder);
+    return GetDbFileName();
+}
+
+QString jobOf(Data d) { return kindOf(d).oneJob ? kOneJob : jobName(0); }
 
 // ---- open and save one sheet ----------------------------------------------
 
-void openSheet(benchmark::State &state, bool large)
+void openSheets(Data d, int times)
 {
-    setUp();
-    use(large ? gLarge : gSmall);
+    useData(d);
     Tdeki r;
     fillSheet(r, kOpenSheet);
-    for (auto _ : state) {
+    for (int i = 0; i < times; ++i) {
         r.LineDate.clear();
         if (!LoadSheetData(r) || r.LineDate.size() != 500)
-            state.SkipWithError("sheet not loaded");
+            throw std::runtime_error("sheet not loaded");
     }
 }
 
-void saveSheet(benchmark::State &state, bool large)
+void saveSheets(Data d, int times)
 {
-    setUp();
-    use(large ? gLarge : gSmall);
+    useData(d);
     Tdeki r;
     fillSheet(r, kSaveSheet);
     const QStringList rows = r.LineDate;
-    for (auto _ : state) {
+    for (int i = 0; i < times; ++i) {
         r.LineDate = rows;
         if (!SaveSheetData(r))
-            state.SkipWithError("sheet not saved");
+            throw std::runtime_error("sheet not saved");
     }
 }
 
-void BM_OpenSheet_5000(benchmark::State &s) { openSheet(s, true); }
-void BM_OpenSheet_200(benchmark::State &s) { openSheet(s, false); }
-void BM_SaveSheet_5000(benchmark::State &s) { saveSheet(s, true); }
-void BM_SaveSheet_200(benchmark::State &s) { saveSheet(s, false); }
+// ---- summary extraction -----------------------------------------------------
 
-// ---- raw reads --------------------------------------------------------------
+std::map<std::string, long long> gPeak;  // bytes, by side
 
-// The header and line rows of sheets by ID through the client API, every
-// column's bytes kept in `keep` when given.
-struct RawReader {
-    Raw raw;
-    isc_tr_handle tr = 0;
-    Sqlda hout{40}, hin{1}, lout{20}, lin{1};
-    isc_stmt_handle head = 0, lines = 0;
-    ISC_LONG value = 0;
-    short ind = 0;
-
-    explicit RawReader(const QString &path) : raw(path)
-    {
-        ISC_STATUS_ARRAY st;
-        isc_start_transaction(st, &tr, 1, &raw.db, 0, nullptr);
-        check(st);
-        head = prepareStatement(raw.db, tr, "select * from DEKIGATAHAED where ID = ?", hout, hin);
-        bindLong(hin, 0, &value, &ind);
-        lines = prepareStatement(raw.db, tr,
-                                 "select ID, LINE1, LINE2, LINE3, LINE4, LINE5, LINE6, LINE7, LINE8, LINE9, LINE10, "
-                                 "LINE11, LINE12, LINE13, LINE14, LINE15, LINE16, LINE17, LINE18, LINENO "
-                                 "from DEKIGATALINE where ID = ? order by LINENO",
-                                 lout, lin);
-        bindLong(lin, 0, &value, &ind);
-    }
-    ~RawReader()
-    {
-        ISC_STATUS_ARRAY st;
-        isc_dsql_free_statement(st, &head, DSQL_drop);
-        isc_dsql_free_statement(st, &lines, DSQL_drop);
-        isc_commit_transaction(st, &tr);
-    }
-    static void keepRow(const XSQLDA *da, QByteArray &keep)
-    {
-        for (int i = 0; i < da->sqld; ++i) {
-            const XSQLVAR &v = da->sqlvar[i];
-            if (*v.sqlind < 0) {
-                keep.append('\0');
-            } else if ((v.sqltype & ~1) == SQL_VARYING) {
-                short len;
-                std::memcpy(&len, v.sqldata, 2);
-                keep.append(char(len)).append(v.sqldata + 2, len);
-            } else {
-                keep.append(v.sqldata, v.sqllen);
-            }
-        }
-    }
-    // The row's columns as texts joined by TAB.
-    static QString rowText(const XSQLDA *da)
-    {
-        QStringList f;
-        for (int i = 0; i < da->sqld; ++i) {
-            const XSQLVAR &v = da->sqlvar[i];
-            if (*v.sqlind < 0) {
-                f << QString();
-            } else if ((v.sqltype & ~1) == SQL_VARYING) {
-                short len;
-                std::memcpy(&len, v.sqldata, 2);
-                f << fb::fromCp932(QByteArray(v.sqldata + 2, len));
-            } else if ((v.sqltype & ~1) == SQL_LONG) {
-                ISC_LONG x;
-                std::memcpy(&x, v.sqldata, sizeof x);
-                f << QString::number(x);
-            } else {
-                f << fb::fromCp932(QByteArray(v.sqldata, v.sqllen));
-            }
-        }
-        return f.join(QLatin1Char('\t'));
-    }
-    // Returns the line rows read.
-    int read(ISC_LONG id, QByteArray *keep, QStringList *rows = nullptr)
-    {
-        ISC_STATUS_ARRAY st;
-        value = id;
-        isc_dsql_execute(st, &tr, &head, 3, hin.da);
-        check(st);
-        size_t sum = 0;
-        while (isc_dsql_fetch(st, &head, 3, hout.da) == 0) {
-            sum += touchRow(hout.da);
-            if (keep)
-                keepRow(hout.da, *keep);
-        }
-        isc_dsql_free_statement(st, &head, DSQL_close);
-        isc_dsql_execute(st, &tr, &lines, 3, lin.da);
-        check(st);
-        int n = 0;
-        while (isc_dsql_fetch(st, &lines, 3, lout.da) == 0) {
-            ++n;
-            sum += touchRow(lout.da);
-            if (keep)
-                keepRow(lout.da, *keep);
-            if (rows)
-                *rows << rowText(lout.da);
-        }
-        isc_dsql_free_statement(st, &lines, DSQL_close);
-        benchmark::DoNotOptimize(sum);
-        return n;
-    }
-};
-
-std::vector<ISC_LONG> headIds(const QString &folder, const QString &job)
+// f's peak heap above what was live before it, kept as the largest for name.
+template <typename F>
+void withPeak(const std::string &name, F f)
 {
-    use(folder);
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select ID from DEKIGATAHAED where KOJIMEI=:A order by ID"));
-    q.setText(QStringLiteral("A"), job);
-    std::vector<ISC_LONG> ids;
-    for (q.open(); !q.eof(); q.next())
-        ids.push_back(ISC_LONG(q.integer(QStringLiteral("ID"))));
-    q.closeCursor();
-    return ids;
+    const long long base = heap::start();
+    f();
+    long long &p = gPeak[name];
+    p = std::max(p, heap::peak.load() - base);
+}
+
+int sheetsOf(Data d) { return kindOf(d).oneJob ? kSheets : kBigJobSheets; }
+
+void summaryOf(Data d)
+{
+    const QString path = useData(d);
+    withPeak(std::string("program ") + kindOf(d).name, [&] {
+        if (summary::ExtractSummaryRows(path, jobOf(d)).size() != sheetsOf(d))
+            throw std::runtime_error("row count");
+    });
+}
+
+void plainSummaryOf(Data d)
+{
+    static std::map<Data, std::unique_ptr<benchraw::RawSummaryLoop>> loops;
+    std::unique_ptr<benchraw::RawSummaryLoop> &loop = loops[d];
+    const QString path = useData(d);
+    if (!loop) {
+        loop = std::make_unique<benchraw::RawSummaryLoop>(path);
+        std::fprintf(stderr, "plan of the line statement on %s: %s\n", kindOf(d).name, loop->linePlan().c_str());
+    }
+    withPeak(std::string("plain loop ") + kindOf(d).name, [&] {
+        if (loop->run(jobOf(d)) != sheetsOf(d))
+            throw std::runtime_error("row count");
+    });
+}
+
+// ---- export of 100 sheets -----------------------------------------------------
+
+const QList<HeadListRow> &exportRows()
+{
+    static QList<HeadListRow> rows;
+    if (rows.isEmpty()) {
+        useData(Data::Large);
+        rows = StoredHeadList(jobName(0)).mid(0, kExportSheets);
+    }
+    return rows;
+}
+
+QString cleanFolder(const char *name)
+{
+    setUp();
+    const QString folder = gWork->filePath(QLatin1String(name));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void exportProgram()
+{
+    useData(Data::Large);
+    const QList<HeadListRow> &rows = exportRows();
+    QStringList written;
+    if (!ExportSheets(rows, gWork->filePath("export"), &written, nullptr) || written.size() != rows.size())
+        throw std::runtime_error("export failed");
+}
+
+// The same sheets read raw and written by the same writer under the same names.
+void exportRaw()
+{
+    static std::unique_ptr<benchraw::RawSheetStore> store;
+    const QString path = useData(Data::Large);
+    if (!store)
+        store = std::make_unique<benchraw::RawSheetStore>(path);
+    const QString folder = gWork->filePath("export-raw");
+    Tdeki key;
+    for (const HeadListRow &row : exportRows()) {
+        key.Kouji->kojimei = row.kojimei;
+        key.Kousyu->Kousyumei = row.kousyumei;
+        key.Kouku->Koukumei = row.koukumei;
+        key.Koumoku = row.koumoku;
+        key.SaimokuMei = row.saimokumei;
+        store->load(key);
+        const QString name = dtx::SafeFileName(
+            dtx::ExportName(row.kojimei, row.kousyumei, row.koukumei, row.koumoku, row.saimokumei));
+        if (!dtx::SaveFile(dtx::UniqueFilePath(folder, name), store->rows))
+            throw std::runtime_error("write failed");
+    }
+}
+
+// ---- delete of the 82-sheet job ----------------------------------------------
+
+void deleteProgram()
+{
+    use(gWork->filePath("delete"));
+    Tdeki r;
+    r.Kouji->kojimei = jobName(1);
+    DeleteKojiSheets(r);
+}
+
+void deleteRaw()
+{
+    benchraw::Raw raw(gWork->filePath("delete-raw") + QStringLiteral("/QX71.FDB"));
+    benchraw::Transaction t;
+    t.begin(raw);
+    benchraw::Statement ids(raw, t, QStringLiteral("select ID from DEKIGATAHAED where KOJIMEI=:A"));
+    benchraw::Statement dh(raw, t, QStringLiteral("delete from DEKIGATAHAED where ID=:A"));
+    benchraw::Statement dl(raw, t, QStringLiteral("delete from DEKIGATALINE where ID=:A"));
+    const QByteArray job = fb::toCp932(jobName(1));
+    ids.bindText(0, job);
+    ids.execute(t);
+    std::vector<ISC_LONG> list;
+    while (ids.fetch())
+        list.push_back(ids.integer(0));
+    ids.close();
+    for (ISC_LONG &id : list) {
+        dh.bindInt(0, &id);
+        dh.execute(t);
+        dl.bindInt(0, &id);
+        dl.execute(t);
+    }
+    t.commit();
 }
 
 // ---- batch print of 100 sheets ---------------------------------------------
 
 struct BatchPlan {
     QList<BatchRow> rows;
-    std::vector<ISC_LONG> ids;
-    std::vector<PlainPage> pages;
-    std::vector<bool> landscape;  // per page
+    PlainDoc doc;
     int documents = 0;
 };
 
@@ -499,7 +605,7 @@ BatchPlan &batchPlan()
     if (plan)
         return *plan;
     plan = std::make_unique<BatchPlan>();
-    use(gLarge);
+    useData(Data::Large);
     const QList<HeadListRow> sheets = StoredHeadList(jobName(0), HeadListOrder::WorkType);
     for (int k = 0; k < kBatchSheets && k < sheets.size(); ++k) {
         BatchRow row;
@@ -510,7 +616,6 @@ BatchPlan &batchPlan()
         row.kouku = sheets[k].koukumei;
         row.dataSheet = row.histogram = row.chart = row.line80 = row.line50 = true;
         plan->rows << row;
-        plan->ids.push_back(ISC_LONG(sheets[k].id));
     }
     // The pages the run prints, as the plain program draws them.
     TDateAll holder;
@@ -521,10 +626,21 @@ BatchPlan &batchPlan()
     BatchRunInput in;
     in.jobName = jobName(0);
     in.rows = plan->rows;
-    in.onPrinted = [&](const TplPrev &pl, const BatchDocument &doc) {
-        std::vector<PlainPage> pages = plainPages(pl);
-        plan->landscape.insert(plan->landscape.end(), pages.size(), doc.orientation == poLandscape);
-        std::move(pages.begin(), pages.end(), std::back_inserter(plan->pages));
+    TplPrev all;  // every document's pages in one recording
+    in.onPrinted = [&](const TplPrev &pl, const BatchDocument &) {
+        PlainDoc d = plainPages(pl);
+        const size_t pens = plan->doc.pens.size(), brushes = plan->doc.brushes.size(), fonts = plan->doc.fonts.size();
+        plan->doc.pens.insert(plan->doc.pens.end(), d.pens.begin(), d.pens.end());
+        plan->doc.brushes.insert(plan->doc.brushes.end(), d.brushes.begin(), d.brushes.end());
+        plan->doc.fonts.insert(plan->doc.fonts.end(), d.fonts.begin(), d.fonts.end());
+        for (PlainPage &p : d.pages) {
+            for (PlainItem &it : p.items) {
+                it.pen = it.pen < 0 ? -1 : it.pen + int(pens);
+                it.brush = it.brush < 0 ? -1 : it.brush + int(brushes);
+                it.font = it.font < 0 ? -1 : it.font + int(fonts);
+            }
+            plan->doc.pages.push_back(std::move(p));
+        }
         ++plan->documents;
     };
     holder.PrintAll(PL, in);
@@ -532,274 +648,133 @@ BatchPlan &batchPlan()
     return *plan;
 }
 
-void BM_BatchPrint100(benchmark::State &state)
+void batchProgram()
 {
-    setUp();
     const BatchPlan &plan = batchPlan();
-    use(gLarge);
+    useData(Data::Large);
     TDateAll holder;
-    int pages = 0;
-    for (auto _ : state) {
-        TplPdfDocument pdf(gWork->filePath("batch.pdf"), jobName(0));
-        TplPrev PL;
-        PL.plSetPrinter.PrinterName = TNkPrinter::PdfPrinterName();
-        PL.plSetPrinter.PdfDocument = &pdf;
-        BatchRunInput in;
-        in.jobName = jobName(0);
-        in.rows = plan.rows;
-        holder.PrintAll(PL, in);
-        pdf.Close();
-        pages = pdf.PageCount();
-    }
-    if (pages != int(plan.pages.size()))
-        state.SkipWithError("page count");
-    state.counters["pages"] = pages;
-    state.counters["documents"] = plan.documents;
+    TplPdfDocument pdf(gWork->filePath("batch.pdf"), jobName(0));
+    TplPrev PL;
+    PL.plSetPrinter.PrinterName = TNkPrinter::PdfPrinterName();
+    PL.plSetPrinter.PdfDocument = &pdf;
+    BatchRunInput in;
+    in.jobName = jobName(0);
+    in.rows = plan.rows;
+    holder.PrintAll(PL, in);
+    pdf.Close();
+    if (pdf.PageCount() != int(plan.doc.pages.size()))
+        throw std::runtime_error("page count");
 }
 
-void BM_BatchPrint100_RawPlain(benchmark::State &state)
+void batchPlain()
 {
-    setUp();
+    static std::unique_ptr<benchraw::RawSheetStore> store;
     const BatchPlan &plan = batchPlan();
-    use(gLarge);
-    for (auto _ : state) {
-        {
-            RawReader reader(GetDbFileName());
-            for (ISC_LONG id : plan.ids)
-                reader.read(id, nullptr);
-        }
-        QPdfWriter writer(gWork->filePath("plain.pdf"));
-        writer.setResolution(1200);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setPageOrientation(plan.landscape.front() ? QPageLayout::Landscape : QPageLayout::Portrait);
-        QPainter painter(&writer);
-        for (size_t k = 0; k < plan.pages.size(); ++k) {
-            if (k > 0) {
-                writer.setPageOrientation(plan.landscape[k] ? QPageLayout::Landscape : QPageLayout::Portrait);
-                writer.newPage();
-            }
-            painter.save();
-            painter.scale(1200.0 / 254.0, 1200.0 / 254.0);
-            drawPlainPage(painter, plan.pages[k]);
-            painter.restore();
-        }
-        painter.end();
+    const QString path = useData(Data::Large);
+    if (!store)
+        store = std::make_unique<benchraw::RawSheetStore>(path);
+    Tdeki key;
+    key.Kouji->kojimei = jobName(0);
+    for (const BatchRow &row : plan.rows) {
+        key.Kousyu->Kousyumei = row.kousyu;
+        key.SaimokuMei = row.saimoku;
+        key.Koumoku = row.koumoku;
+        key.Kouku->Koukumei = row.kouku;
+        if (!store->load(key))
+            throw std::runtime_error("sheet not read");
     }
-    state.counters["pages"] = double(plan.pages.size());
+    writePlainPdf(gWork->filePath("plain.pdf"), plan.doc);
 }
 
-// ---- summary extraction of the 1,000-sheet job ------------------------------
+// ---- the pairs ------------------------------------------------------------------
 
-double gPeakOurs = 0, gPeakRaw = 0;  // bytes
-
-void BM_Summary1000(benchmark::State &state)
+void pairs()
 {
-    setUp();
-    use(gLarge);
-    const QString path = GetDbFileName();
-    long long peak = 0;
-    for (auto _ : state) {
-        const long long base = heap::start();
-        const QList<summary::SummaryRow> rows = summary::ExtractSummaryRows(path, jobName(0));
-        peak = std::max(peak, heap::peak.load() - base);
-        if (rows.size() != kBigJobSheets)
-            state.SkipWithError("row count");
-    }
-    gPeakOurs = double(peak);
-    state.counters["peak_MiB"] = double(peak) / 1048576.0;
+    using benchpairs::Goal;
+    benchpairs::add({"OpenSheet_5000_vs_200",
+                     "open a 500-row sheet x20, 5,000 / 200 sheets",
+                     {"program at 5,000 sheets", [] { openSheets(Data::Large, 20); }},
+                     {"program at 200 sheets", [] { openSheets(Data::Small, 20); }},
+                     Goal::AtMost,
+                     1.2});
+    benchpairs::add({"SaveSheet_5000_vs_200",
+                     "save a 300-row sheet x10, 5,000 / 200 sheets",
+                     {"program at 5,000 sheets", [] { saveSheets(Data::Large, 10); }},
+                     {"program at 200 sheets", [] { saveSheets(Data::Small, 10); }},
+                     Goal::AtMost,
+                     1.2});
+    benchpairs::add({"OpenSheet_before_vs_after",
+                     "open a 500-row sheet x20, index before / after",
+                     {"program, lines by the ID index and a sort", [] { openSheets(Data::Before, 20); }},
+                     {"program, lines by the (ID, LINENO) index", [] { openSheets(Data::Large, 20); }}});
+    benchpairs::add({"Summary1000_before_vs_after",
+                     "summary of the 1,000-sheet job, before / after",
+                     {"program, lines by the ID index and a sort", [] { summaryOf(Data::Before); }},
+                     {"program, lines by the (ID, LINENO) index", [] { summaryOf(Data::Large); }}});
+    benchpairs::add({"Summary5000_before_vs_after",
+                     "summary of the 5,000-sheet job, before / after",
+                     {"program, lines by the ID index and a sort", [] { summaryOf(Data::OneJobBefore); }},
+                     {"program, lines by the (ID, LINENO) index", [] { summaryOf(Data::OneJob); }},
+                     Goal::AtLeast,
+                     1.5});
+    benchpairs::add({"Summary1000_vs_plain",
+                     "summary of the 1,000-sheet job / plain loop",
+                     {"program: ExtractSummaryRows", [] { summaryOf(Data::Large); }},
+                     {"lean raw loop, same SQL, same index", [] { plainSummaryOf(Data::Large); }},
+                     Goal::AtMost,
+                     1.2});
+    benchpairs::add({"Summary5000_vs_plain",
+                     "summary of the 5,000-sheet job / plain loop",
+                     {"program: ExtractSummaryRows", [] { summaryOf(Data::OneJob); }},
+                     {"lean raw loop, same SQL, same index", [] { plainSummaryOf(Data::OneJob); }},
+                     Goal::AtMost,
+                     1.2});
+    benchpairs::add({"Export100_vs_raw",
+                     "export of 100 sheets / raw",
+                     {"program: ExportSheets", exportProgram, [] { cleanFolder("export"); }},
+                     {"lean raw reads + the same writer", exportRaw, [] { cleanFolder("export-raw"); }}});
+    benchpairs::add({"DeleteJob82_vs_raw",
+                     "delete of the 82-sheet job / raw",
+                     {"program: DeleteKojiSheets", deleteProgram,
+                      [] {
+                          setUp();
+                          copyMaster(Data::Large, gWork->filePath("delete"));
+                      }},
+                     {"lean raw, same statements", deleteRaw,
+                      [] {
+                          setUp();
+                          copyMaster(Data::Large, gWork->filePath("delete-raw"));
+                      }}});
+    benchpairs::add({"BatchPrint100_vs_plain",
+                     "batch print of 100 sheets / raw + plain PDF",
+                     {"program: PrintAll into one PDF", batchProgram},
+                     {"lean raw reads + plain QPdfWriter", batchPlain},
+                     Goal::AtMost,
+                     1.5});
 }
 
-void BM_Summary1000_Raw(benchmark::State &state)
+void printPeaks()
 {
-    setUp();
-    const std::vector<ISC_LONG> ids = headIds(gLarge, jobName(0));
-    long long peak = 0;
-    for (auto _ : state) {
-        const long long base = heap::start();
-        {
-            RawReader reader(GetDbFileName());
-            std::vector<QByteArray> sheets(ids.size());  // the bytes of every row read, by sheet
-            for (size_t k = 0; k < ids.size(); ++k)
-                reader.read(ids[k], &sheets[k]);
-            benchmark::DoNotOptimize(sheets.data());
-            peak = std::max(peak, heap::peak.load() - base);
-        }
-    }
-    gPeakRaw = double(peak);
-    state.counters["peak_MiB"] = double(peak) / 1048576.0;
+    if (gPeak.empty())
+        return;
+    std::printf("\npeak heap of one extraction (MiB):");
+    for (const auto &[name, bytes] : gPeak)
+        std::printf("  %s %.1f;", name.c_str(), double(bytes) / 1048576.0);
+    std::printf("\n");
+    std::fflush(stdout);
 }
-
-// ---- export of 100 sheets -----------------------------------------------------
-
-void BM_Export100(benchmark::State &state)
-{
-    setUp();
-    use(gLarge);
-    const QList<HeadListRow> rows = StoredHeadList(jobName(0)).mid(0, kExportSheets);
-    const QString folder = gWork->filePath("export");
-    for (auto _ : state) {
-        state.PauseTiming();
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        state.ResumeTiming();
-        QStringList written;
-        if (!ExportSheets(rows, folder, &written, nullptr) || written.size() != rows.size())
-            state.SkipWithError("export failed");
-    }
-}
-
-// The same rows fetched raw, written by the exchange-file writer.
-void BM_Export100_Raw(benchmark::State &state)
-{
-    setUp();
-    std::vector<ISC_LONG> ids = headIds(gLarge, jobName(0));
-    const QList<HeadListRow> heads = StoredHeadList(jobName(0)).mid(0, kExportSheets);
-    ids.resize(size_t(heads.size()));  // the same count; their order does not matter here
-    const QString folder = gWork->filePath("export-raw");
-    for (auto _ : state) {
-        state.PauseTiming();
-        QDir(folder).removeRecursively();
-        QDir().mkpath(folder);
-        state.ResumeTiming();
-        RawReader reader(GetDbFileName());
-        int n = 0;
-        for (ISC_LONG id : ids) {
-            QStringList rows;
-            reader.read(id, nullptr, &rows);
-            QFile f(folder + QStringLiteral("/%1.dtx").arg(++n));
-            if (!f.open(QIODevice::WriteOnly) || f.write(dtx::WriteDocument(rows)) < 0)
-                state.SkipWithError("write failed");
-        }
-    }
-}
-
-// ---- delete of the 82-sheet job ----------------------------------------------
-
-void BM_DeleteJob82(benchmark::State &state)
-{
-    setUp();
-    const QString folder = gWork->filePath("delete");
-    for (auto _ : state) {
-        state.PauseTiming();
-        copyMaster(1, folder);
-        use(folder);
-        Tdeki r;
-        r.Kouji->kojimei = jobName(1);
-        state.ResumeTiming();
-        DeleteKojiSheets(r);
-    }
-    if (!headIds(folder, jobName(1)).empty())
-        state.SkipWithError("sheets left");
-    fb::releaseIdleAttachments();
-    QDir(folder).removeRecursively();
-}
-
-void BM_DeleteJob82_Raw(benchmark::State &state)
-{
-    setUp();
-    const QString folder = gWork->filePath("delete-raw");
-    for (auto _ : state) {
-        state.PauseTiming();
-        copyMaster(1, folder);
-        const std::vector<ISC_LONG> ids = headIds(folder, jobName(1));
-        fb::releaseIdleAttachments();
-        state.ResumeTiming();
-        Raw raw(folder + QStringLiteral("/QX71.FDB"));
-        ISC_STATUS_ARRAY st;
-        isc_tr_handle tr = 0;
-        isc_start_transaction(st, &tr, 1, &raw.db, 0, nullptr);
-        check(st);
-        Sqlda out(1), in1(1), in2(1);
-        ISC_LONG value = 0;
-        short ind = 0;
-        isc_stmt_handle dh = prepareStatement(raw.db, tr, "delete from DEKIGATAHAED where ID = ?", out, in1);
-        isc_stmt_handle dl = prepareStatement(raw.db, tr, "delete from DEKIGATALINE where ID = ?", out, in2);
-        bindLong(in1, 0, &value, &ind);
-        bindLong(in2, 0, &value, &ind);
-        for (ISC_LONG id : ids) {
-            value = id;
-            isc_dsql_execute(st, &tr, &dh, 3, in1.da);
-            check(st);
-            isc_dsql_execute(st, &tr, &dl, 3, in2.da);
-            check(st);
-        }
-        isc_dsql_free_statement(st, &dh, DSQL_drop);
-        isc_dsql_free_statement(st, &dl, DSQL_drop);
-        isc_commit_transaction(st, &tr);
-        check(st);
-    }
-    QDir(folder).removeRecursively();
-}
-
-BENCHMARK(BM_OpenSheet_5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_OpenSheet_200)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SaveSheet_5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SaveSheet_200)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Summary1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Summary1000_Raw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Export100)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Export100_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DeleteJob82)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_DeleteJob82_Raw)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_BatchPrint100)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_BatchPrint100_RawPlain)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// Console output, then one table of every pair with its goal.
-class TableReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median")
-                m_times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        struct Row {
-            const char *what, *ours, *base, *baseWhat;
-            double goal;
-        };
-        const Row rows[] = {
-            {"open one 500-row sheet", "BM_OpenSheet_5000", "BM_OpenSheet_200", "same at 200 sheets", 1.2},
-            {"save one 300-row sheet", "BM_SaveSheet_5000", "BM_SaveSheet_200", "same at 200 sheets", 1.2},
-            {"batch print, 100 sheets, one PDF", "BM_BatchPrint100", "BM_BatchPrint100_RawPlain",
-             "raw fetch + plain QPdfWriter", 1.5},
-            {"summary of the 1,000-sheet job", "BM_Summary1000", "BM_Summary1000_Raw", "raw fbclient", 1.2},
-            {"export of 100 sheets", "BM_Export100", "BM_Export100_Raw", "raw fetch + exchange writer", 0},
-            {"delete of the 82-sheet job", "BM_DeleteJob82", "BM_DeleteJob82_Raw", "raw fbclient deletes", 0},
-        };
-        std::printf("\n%-34s %12s %12s  %-30s %6s %6s\n", "work (5,000 sheets)", "ms", "baseline ms", "baseline",
-                    "ratio", "goal");
-        for (const Row &r : rows) {
-            const auto a = m_times.find(r.ours), b = m_times.find(r.base);
-            if (a == m_times.end() || b == m_times.end() || b->second <= 0)
-                continue;
-            const double ratio = a->second / b->second;
-            std::printf("%-34s %12.1f %12.1f  %-30s %6.2f %6s\n", r.what, a->second, b->second, r.baseWhat, ratio,
-                        r.goal > 0 ? (ratio <= r.goal ? "met" : "FAILED") : "-");
-        }
-        if (gPeakOurs > 0 && gPeakRaw > 0)
-            std::printf("%-34s %12.1f %12.1f  %-30s %6.2f %6s\n", "summary peak heap (MiB)", gPeakOurs / 1048576.0,
-                        gPeakRaw / 1048576.0, "raw fetch keeping its rows", gPeakOurs / gPeakRaw,
-                        gPeakOurs / gPeakRaw <= 1.3 ? "met" : "FAILED");
-        std::fflush(stdout);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    benchpairs::parseArgs(argc, argv);
     benchmark::Initialize(&argc, argv);
-    TableReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    pairs();
+    benchmark::RunSpecifiedBenchmarks();
+    benchpairs::printTable();
+    printPeaks();
     NkPrinter().SetPrinterSource({}, {});
     fb::releaseIdleAttachments();
     gWork.reset();

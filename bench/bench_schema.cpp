@@ -1,7 +1,9 @@
 // Full table check of an up-to-date main database file: the check as built
-// (one table listing, one listing of all columns) next to the one-operation-
-// per-listing design (1 table listing, a make attempt for each of the 4 names
-// without a definition, a column listing per name of the main list).
+// (one table listing, one listing of all columns) against the design of one
+// operation a listing (1 table listing, a make attempt for each of the 4
+// names without a definition, a column listing per name of the main list).
+// Both sides are the program's check and reach the same result on the same
+// file; the comparison shows what the one listing saves.
 #include "Registry.h"
 #include "TestSettings.h"
 #include "fbdb.h"

@@ -1,7 +1,10 @@
-// A 30-page 開発局 thickness data sheet (510 rows): recording it on the
-// print-preview component and rendering the pages to a PDF file, next to a
-// plain QPdfWriter program that draws the same lines and texts at the same
-// places in the same fonts. The ratio of the two is printed at the end.
+// A 30-page 開発局 thickness data sheet (510 rows): the program recording it
+// on the print-preview component and writing its pages to a PDF file,
+// against the plain QPdfWriter program of BenchPlainPdf.h drawing the same
+// pages (the same lines, boxes and text runs in the same pens and fonts at
+// the same places, laid out before timing). The same work: the same PDF
+// content; what the plain side leaves out is the program's recording and its
+// placing of texts. Pairs/DataSheet gives the ratio (goal 1.5).
 #include "DataSheet.h"
 #include "LineDate.h"
 #include "MessageService.h"
@@ -25,7 +28,6 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchPlainPdf.h"
-#include "BenchRatio.h"
 
 #include <map>
 #include <memory>
@@ -125,14 +127,26 @@ void BM_PlainQPdfWriter(benchmark::State &state)
     setUp();
     TplPrev pl;
     recordSheet(pl);
-    const std::vector<PlainPage> pages = timePlainPdf(state, pl, gDir->filePath("plain.pdf"));
+    const PlainDoc doc = timePlainPdf(state, pl, gDir->filePath("plain.pdf"));
     size_t lines = 0, texts = 0;
-    for (const PlainPage &p : pages) {
-        lines += p.lines.size();
-        texts += p.texts.size();
-    }
+    for (const PlainPage &p : doc.pages)
+        for (const PlainItem &it : p.items) {
+            lines += it.kind == PlainItem::Line;
+            texts += it.kind == PlainItem::Run;
+        }
     state.counters["lines"] = double(lines);
-    state.counters["texts"] = double(texts);
+    state.counters["runs"] = double(texts);
+}
+
+void pairs()
+{
+    addPdfPair(
+        "DataSheet", "data sheet PDF, 30 pages",
+        [](TplPrev &pl) {
+            setUp();
+            recordSheet(pl);
+        },
+        [](const char *name) { return gDir->filePath(QString::fromLatin1(name)); });
 }
 
 BENCHMARK(BM_SheetRecordAndPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -144,9 +158,11 @@ BENCHMARK(BM_PlainQPdfWriter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    benchpairs::parseArgs(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_SheetRecordAndPdf", "BM_PlainQPdfWriter", "sheet / plain QPdfWriter");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    pairs();
+    benchmark::RunSpecifiedBenchmarks();
+    benchpairs::printTable();
     gKikaku.reset();
     gRec.reset();
     fb::releaseIdleAttachments();

@@ -1,12 +1,17 @@
 // Start-up time: a new process that starts as the program does (data folder
 // with its database, current version stored, so no database check) until the
-// main window is shown, next to a bare Qt program that shows an empty
-// QMainWindow. Both run this executable again as a child on the offscreen
-// platform; the time runs from starting the child until it says its window
-// is shown (its teardown is not counted); the ratio counter is main / bare
-// over the same pairs of runs. A second baseline is startup_bare: the bare
-// window of a program that also attaches once to the same database through
-// the client library alone (the embedded engine's own start).
+// main window is shown, next to bare programs that are not ours and do less
+// work: a Qt program that shows an empty QMainWindow (the cost of Qt's own
+// start and of showing a window), and startup_bare, the same bare window in
+// a program that also attaches once to the same database through the client
+// library alone (the embedded engine's own start). The program builds its
+// whole main window, reads its settings and checks its data folder besides;
+// the ratios say what that costs over the floor of Qt plus the engine, not
+// how it compares with another program doing the same start. All run this
+// executable (or startup_bare) again as a child on the offscreen platform;
+// the time runs from starting the child until it says its window is shown
+// (its teardown is not counted); the ratio counters are main / bare over the
+// same pairs of runs.
 #include "MessageBoxes.h"
 #include "MessageService.h"
 #include "ProgramStart.h"

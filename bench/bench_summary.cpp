@@ -1,10 +1,16 @@
-// Summary table: (1) extraction of a job of 200 stored sheets of 100 rows
-// each, against the raw client API running the extraction's own statements
-// on an attachment that is already open; (2) 200 summary rows recorded and
-// written to PDF, against a plain QPdfWriter program drawing the same lines
-// and texts. Both ratios are printed at the end.
+// Summary table:
+// (1) the extraction of a job of 200 stored sheets of 100 rows each
+//     (ExtractSummaryRows) against the lean raw loop of BenchRawSummary.h
+//     running the extraction's own two statements on the same file. The
+//     same work: the same SQL on the same rows in a read-only transaction,
+//     statements prepared once on a kept attachment on both sides (the
+//     program's attachment and statement cache stay between runs); the
+//     program then parses the values and makes the rows. Pairs/Extraction,
+//     goal 1.2; each run extracts the job five times.
+// (2) 200 summary rows recorded and written to PDF, against the plain
+//     QPdfWriter program of BenchPlainPdf.h drawing the same pages.
+//     Pairs/SummaryPdf, goal 1.5.
 #include "AdvStringGrid.h"
-#include "FbSql.h"
 #include "MessageService.h"
 #include "RecordTools.h"
 #include "Registry.h"
@@ -12,6 +18,7 @@
 #include "TestSettings.h"
 #include "Torimatome.h"
 #include "fbdb.h"
+#include "udekiDM.h"
 #include "plPrev.h"
 
 #include <QApplication>
@@ -19,14 +26,13 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchPlainPdf.h"
-#include "BenchRatio.h"
-#include "BenchRawFb.h"
+#include "BenchRawSummary.h"
 
+#include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 namespace {
-
-using namespace benchraw;
 
 constexpr int kSheets = 200;
 constexpr int kLinesPerSheet = 100;
@@ -89,6 +95,7 @@ void setUp()
             q.exec();
         }
     op.close();
+    TdekiDm().CheckIndexAndMake();  // the lookup indexes, as at start
 }
 
 void BM_SummaryExtraction(benchmark::State &state)
@@ -103,66 +110,25 @@ void BM_SummaryExtraction(benchmark::State &state)
     }
 }
 
-// The extraction's statements (its named parameter as '?').
-QByteArray positional(const char *sql)
+std::unique_ptr<benchraw::RawSummaryLoop> gRaw;
+
+void rawExtraction()
 {
-    return fb::detail::parseNamedParameters(QString::fromLatin1(sql)).positional.toLatin1();
+    if (!gRaw) {
+        gRaw = std::make_unique<benchraw::RawSummaryLoop>(GetDbFileName());
+        std::fprintf(stderr, "plan of the line statement: %s\n", gRaw->linePlan().c_str());
+    }
+    long long rows = 0;
+    if (gRaw->run(kJob, &rows) != kSheets || rows != kSheets * kLinesPerSheet)
+        throw std::runtime_error("row count");
 }
 
 // The same statements through the client API alone.
 void BM_RawSelectsOpenAttachment(benchmark::State &state)
 {
     setUp();
-    Raw raw(GetDbFileName());
-    ISC_STATUS_ARRAY st;
-    const QByteArray job = fb::toCp932(kJob);
-    const QByteArray sheetSql = positional(summary::kExtractSheetSql);
-    const QByteArray lineSql = positional(summary::kExtractLineSql);
-    for (auto _ : state) {
-        isc_tr_handle tr = 0;
-        isc_start_transaction(st, &tr, 1, &raw.db, 0, nullptr);
-        check(st);
-        Sqlda hout(20), hin(1);
-        isc_stmt_handle head = prepareStatement(raw.db, tr, sheetSql.constData(), hout, hin);
-        short ind = 0;
-        hin.da->sqlvar[0].sqltype = SQL_TEXT | 1;
-        hin.da->sqlvar[0].sqllen = short(job.size());
-        hin.da->sqlvar[0].sqldata = const_cast<char *>(job.constData());
-        hin.da->sqlvar[0].sqlind = &ind;
-        isc_dsql_execute(st, &tr, &head, 3, hin.da);
-        check(st);
-        std::vector<ISC_LONG> ids;
-        size_t sum = 0;
-        while (isc_dsql_fetch(st, &head, 3, hout.da) == 0) {
-            ISC_LONG id;
-            std::memcpy(&id, hout.da->sqlvar[0].sqldata, sizeof id);
-            ids.push_back(id);
-            sum += touchRow(hout.da);
-        }
-        isc_dsql_free_statement(st, &head, DSQL_drop);
-
-        Sqlda lout(20), lin(1);
-        isc_stmt_handle lines = prepareStatement(raw.db, tr, lineSql.constData(), lout, lin);
-        ISC_LONG value = 0;
-        bindLong(lin, 0, &value, &ind);
-        int rows = 0;
-        for (ISC_LONG id : ids) {
-            value = id;
-            isc_dsql_execute(st, &tr, &lines, 3, lin.da);
-            check(st);
-            while (isc_dsql_fetch(st, &lines, 3, lout.da) == 0) {
-                sum += touchRow(lout.da);
-                ++rows;
-            }
-            isc_dsql_free_statement(st, &lines, DSQL_close);
-        }
-        isc_dsql_free_statement(st, &lines, DSQL_drop);
-        isc_commit_transaction(st, &tr);
-        check(st);
-        if (rows != kSheets * kLinesPerSheet)
-            state.SkipWithError("row count");
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state)
+        rawExtraction();
 }
 
 // 200 filled summary rows: ten pages of the standard layout.
@@ -214,6 +180,38 @@ void BM_SummaryPlainQPdfWriter(benchmark::State &state)
     timePlainPdf(state, pl, gDir->filePath("plain.pdf"));
 }
 
+QString fileNamed(const char *name) { return gDir->filePath(QString::fromLatin1(name)); }
+
+void pairs()
+{
+    constexpr int kPerRun = 5;
+    benchpairs::add({"Extraction",
+                     "summary extraction, 200 sheets x 100 rows",
+                     {"program: ExtractSummaryRows",
+                      [] {
+                          setUp();
+                          for (int i = 0; i < kPerRun; ++i)
+                              if (summary::ExtractSummaryRows(GetDbFileName(), kJob).size() != kSheets)
+                                  throw std::runtime_error("row count");
+                      }},
+                     {"lean raw loop, same SQL",
+                      [] {
+                          setUp();
+                          for (int i = 0; i < kPerRun; ++i)
+                              rawExtraction();
+                      }},
+                     benchpairs::Goal::AtMost,
+                     1.2});
+    addPdfPair(
+        "SummaryPdf", "summary PDF, 200 rows",
+        [](TplPrev &pl) {
+            setUp();
+            static const SummaryGrid g;
+            recordSummary(pl, g);
+        },
+        fileNamed);
+}
+
 BENCHMARK(BM_SummaryExtraction)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_RawSelectsOpenAttachment)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SummaryRecordAndPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -224,10 +222,12 @@ BENCHMARK(BM_SummaryPlainQPdfWriter)->Unit(benchmark::kMillisecond)->MinTime(2.0
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    benchpairs::parseArgs(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter("BM_SummaryExtraction", "BM_RawSelectsOpenAttachment", "extraction / raw selects");
-    reporter.add("BM_SummaryRecordAndPdf", "BM_SummaryPlainQPdfWriter", "summary PDF / plain QPdfWriter");
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    pairs();
+    benchmark::RunSpecifiedBenchmarks();
+    benchpairs::printTable();
+    gRaw.reset();
     fb::releaseIdleAttachments();
     gDir.reset();
     gSettings.reset();

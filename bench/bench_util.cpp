@@ -1,4 +1,5 @@
-// Costs of the settings store and of the hot text/number routines.
+// Costs of the settings store and of the hot text/number routines: absolute
+// costs of the program alone (no baseline).
 #include "AceLib.h"
 #include "Registry.h"
 #include "TestSettings.h"

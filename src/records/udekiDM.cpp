@@ -463,78 +463,95 @@ void TdekiDm::CheckFieldAndMake() { checkFieldAndMake(Db::Main); }
 
 namespace {
 
-QStringList missingIndexes(const QString &path)
-{
-    // Tables present, the columns of every active index in order, every name.
-    QSet<QString> tablesPresent, names;
+// The indexes of a file: tables present, the columns of every active index
+// in order, every index name.
+struct StoredIndexes {
+    QSet<QString> tables, names;
     QHash<QString, QString> tableOf;
     QHash<QString, QStringList> columnsOf;
-    {
-        fb::DbOperation op(path);
-        fb::Query &q = op.query();
-        q.setSql(QStringLiteral("select rdb$relation_name as T from rdb$relations\n"
-                                "where rdb$system_flag = 0 and rdb$view_blr is null"));
-        for (q.open(); !q.eof(); q.next())
-            tablesPresent << q.text(QStringLiteral("T")).trimmed();
-        q.closeCursor();
-        q.setSql(QStringLiteral(
-            "select i.rdb$index_name as N, i.rdb$relation_name as T, s.rdb$field_name as C,\n"
-            "i.rdb$index_inactive as OFF, s.rdb$field_position as P\n"
-            "from rdb$indices i left join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name\n"
-            "order by i.rdb$index_name, s.rdb$field_position"));
-        for (q.open(); !q.eof(); q.next()) {
-            const QString name = q.text(QStringLiteral("N")).trimmed();
-            names << name;
-            if (q.isNull(QStringLiteral("C")) || q.integer(QStringLiteral("OFF")) == 1)
-                continue;
-            tableOf[name] = q.text(QStringLiteral("T")).trimmed();
-            columnsOf[name] << q.text(QStringLiteral("C")).trimmed();
-        }
-        q.closeCursor();
-        op.close();
-    }
+
     // An active index whose leading columns are these serves the lookups.
-    auto served = [&](const QString &table, const QStringList &columns) {
+    bool serves(const QString &table, const QStringList &columns) const
+    {
         for (auto it = columnsOf.cbegin(); it != columnsOf.cend(); ++it)
             if (tableOf.value(it.key()) == table && it.value().mid(0, columns.size()) == columns)
                 return true;
         return false;
-    };
-    QStringList missing;
+    }
+};
+
+StoredIndexes storedIndexes(const QString &path)
+{
+    StoredIndexes s;
+    fb::DbOperation op(path);
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select rdb$relation_name as T from rdb$relations\n"
+                            "where rdb$system_flag = 0 and rdb$view_blr is null"));
+    for (q.open(); !q.eof(); q.next())
+        s.tables << q.text(QStringLiteral("T")).trimmed();
+    q.closeCursor();
+    q.setSql(QStringLiteral(
+        "select i.rdb$index_name as N, i.rdb$relation_name as T, s.rdb$field_name as C,\n"
+        "i.rdb$index_inactive as OFF, s.rdb$field_position as P\n"
+        "from rdb$indices i left join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name\n"
+        "order by i.rdb$index_name, s.rdb$field_position"));
+    for (q.open(); !q.eof(); q.next()) {
+        const QString name = q.text(QStringLiteral("N")).trimmed();
+        s.names << name;
+        if (q.isNull(QStringLiteral("C")) || q.integer(QStringLiteral("OFF")) == 1)
+            continue;
+        s.tableOf[name] = q.text(QStringLiteral("T")).trimmed();
+        s.columnsOf[name] << q.text(QStringLiteral("C")).trimmed();
+    }
+    q.closeCursor();
+    op.close();
+    return s;
+}
+
+QList<const dekidm::IndexDef *> missingIndexes(const StoredIndexes &s)
+{
+    QList<const dekidm::IndexDef *> missing;
     for (int i = 0; i < dekidm::kMainIndexCount; ++i) {
         const dekidm::IndexDef &x = dekidm::kMainIndexes[i];
         const QString table = QString::fromLatin1(x.table);
-        if (tablesPresent.contains(table) && !served(table, QString::fromLatin1(x.columns).split(u','))
-            && !names.contains(QLatin1String(x.name)))
-            missing << QString::fromLatin1(x.name);
+        if (s.tables.contains(table) && !s.serves(table, QString::fromLatin1(x.columns).split(u','))
+            && !s.names.contains(QLatin1String(x.name)))
+            missing << &x;
     }
     return missing;
 }
 
 }  // namespace
 
-QStringList TdekiDm::MissingIndexes() { return missingIndexes(pathOf(Db::Main)); }
+QStringList TdekiDm::MissingIndexes()
+{
+    QStringList names;
+    for (const dekidm::IndexDef *x : missingIndexes(storedIndexes(pathOf(Db::Main))))
+        names << QString::fromLatin1(x->name);
+    return names;
+}
 
 int TdekiDm::CheckIndexAndMake()
 {
     const QString path = pathOf(Db::Main);
+    const StoredIndexes stored = storedIndexes(path);
     int made = 0;
-    for (const QString &name : missingIndexes(path)) {
-        for (int i = 0; i < dekidm::kMainIndexCount; ++i) {
-            const dekidm::IndexDef &x = dekidm::kMainIndexes[i];
-            if (name != QLatin1String(x.name))
-                continue;
-            try {
-                fb::DbOperation op(path);
-                op.query().setSql(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                                      .arg(name, QLatin1String(x.table), QLatin1String(x.columns)));
+    for (const dekidm::IndexDef *x : missingIndexes(stored)) {
+        try {
+            // The index it replaces goes in the same commit.
+            fb::DbOperation op(path);
+            op.query().setSql(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                                  .arg(QLatin1String(x->name), QLatin1String(x->table), QLatin1String(x->columns)));
+            op.query().exec();
+            if (x->replaces && stored.names.contains(QLatin1String(x->replaces))) {
+                op.query().setSql(QStringLiteral("DROP INDEX %1").arg(QLatin1String(x->replaces)));
                 op.query().exec();
-                op.close();
-                ++made;
-            } catch (const fb::DbError &e) {
-                if (e.kind() != fb::ErrorKind::Other || e.reported())
-                    throw;
             }
+            op.close();
+            ++made;
+        } catch (const fb::DbError &e) {
+            if (e.kind() != fb::ErrorKind::Other || e.reported())
+                throw;
         }
     }
     return made;

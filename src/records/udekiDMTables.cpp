@@ -304,7 +304,8 @@ const TableDef kMainTables[] = {
 const int kMainTableCount = int(sizeof(kMainTables) / sizeof(kMainTables[0]));
 
 const IndexDef kMainIndexes[] = {
-    {"IX_DEKIGATALINE_ID", "DEKIGATALINE", "ID"},
+    // A sheet's lines by ID in LINENO order: read without a sort.
+    {"IX_DEKIGATALINE_ID_LINENO", "DEKIGATALINE", "ID,LINENO", "IX_DEKIGATALINE_ID"},
     {"IX_DEKIGATAHAED_ID", "DEKIGATAHAED", "ID"},
     {"IX_DEKIGATAHAED_KOJIMEI", "DEKIGATAHAED", "KOJIMEI"},
     // A sheet's header by its whole key: without it a lookup reads every

@@ -24,11 +24,14 @@ extern const TableDef kHaigouTables[];
 extern const int kHaigouTableCount;
 
 // An index the main file must have: on the columns (comma-separated, in
-// order) that the per-sheet and per-job queries look rows up by.
+// order) that the per-sheet and per-job queries look rows up by. replaces:
+// an index of ours that this one serves in full, dropped when this one is
+// made.
 struct IndexDef {
     const char *name;
     const char *table;
     const char *columns;
+    const char *replaces = nullptr;
 };
 
 extern const IndexDef kMainIndexes[];

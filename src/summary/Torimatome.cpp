@@ -34,7 +34,7 @@ const char *const kExtractSheetSql =
     "on K.KOUSYU = H.KOUSYUMEI where H.KOJIMEI=:A "
     "order by K.SORTID nulls last, H.KOUSYUMEI, H.SAIMOKUMEI, H.SOKUTEIKOUMOKU, H.KOUKUMEI, H.ID";
 
-// The value columns of one sheet's lines, by the ID index.
+// The value columns of one sheet's lines, in LINENO order by the (ID, LINENO) index.
 const char *const kExtractLineSql =
     "select LINE3, LINE4, LINE5, LINE6, LINE7, LINE8, LINE9, LINE10, LINE11, LINE12, LINE13, LINE14, "
     "LINE15, LINE16, LINE17 from DEKIGATALINE where ID=:A order by LINENO";

@@ -4,13 +4,17 @@
 // program in order; a file held by another process is said so, at start and
 // on save, and nothing is written.
 #include "DbFiles.h"
+#include "LineDate.h"
 #include "MessageService.h"
 #include "Registry.h"
+#include "SheetStorage.h"
 #include "StartupCheck.h"
 #include "TestSettings.h"
 #include "TestMain.h"
 #include "TestMessages.h"
 #include "TestSupport.h"
+#include "Tdeki.h"
+#include "Torimatome.h"
 #include "fbdb.h"
 #include "udekiDM.h"
 
@@ -541,7 +545,7 @@ TEST_F(Profile, StartAddsTheLookupIndexesToAnOlderFileOnce)
     a.install();
     QFile::copy(completeFile(), mainFile(folder()));
     QFile::setPermissions(mainFile(folder()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    for (const char *name : {"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI", "IX_DEKIGATAHAED_KEY"})
+    for (const char *name : {"IX_DEKIGATALINE_ID_LINENO", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI", "IX_DEKIGATAHAED_KEY"})
         execSql(QStringLiteral("DROP INDEX %1").arg(QLatin1String(name)), mainFile(folder()));
     execSql(QStringLiteral("insert into DEKIGATALINE (ID, LINE1) values (3, 'x')"), mainFile(folder()));
     fb::releaseIdleAttachments();
@@ -557,6 +561,90 @@ TEST_F(Profile, StartAddsTheLookupIndexesToAnOlderFileOnce)
     EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from rdb$indices where rdb$index_name starting with 'IX_'")),
               4);
     EXPECT_TRUE(a.all.isEmpty());
+}
+
+// A sheet's lines come in LINENO order from an index on (ID, LINENO), with
+// no sort: a new file has it; an older file (an index on ID alone) gets it at
+// start in place of that one. Every sheet reads back the same rows in the
+// same order, LINENO compared as text ("10" before "9").
+TEST_F(Profile, SheetLinesComeInIndexOrderInNewAndOlderFiles)
+{
+    // LINENO of each sheet's rows in the order they are stored (none equal).
+    const QStringList numbers = {"0010", "9", "0002", "10", "", "<null>", "1", "0001",
+                                 "A", "ｱ", "１", "0100", " 5", "0009"};
+    const QString indexName = QStringLiteral("IX_DEKIGATALINE_ID_LINENO");
+    const std::string expectedPlan = "PLAN (DEKIGATALINE ORDER IX_DEKIGATALINE_ID_LINENO)";
+    const QString lineIndexes =
+        QStringLiteral("select trim(rdb$index_name) as N from rdb$indices where rdb$relation_name = 'DEKIGATALINE'");
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older file" : "new file");
+        fb::releaseIdleAttachments();
+        QFile::remove(mainFile(folder()));
+        ASSERT_TRUE(QFile::copy(completeFile(), mainFile(folder())));
+        QFile::setPermissions(mainFile(folder()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        useFolder(folder());
+        if (older) {
+            if (countOf(QStringLiteral("select count(*) as N from rdb$indices where rdb$index_name = :A"), indexName))
+                execSql(QStringLiteral("DROP INDEX %1").arg(indexName));
+            if (!countOf(QStringLiteral("select count(*) as N from rdb$indices where rdb$index_name = 'IX_DEKIGATALINE_ID'")))
+                execSql(QStringLiteral("CREATE INDEX IX_DEKIGATALINE_ID ON DEKIGATALINE (ID)"));
+        }
+        {
+            fb::DbOperation op(GetDbFileName());
+            fb::Query &q = op.query();
+            q.setSql(QStringLiteral("insert into DEKIGATALINE (ID, LINE1, LINE3, LINENO) values (:A, :B, :C, :D)"));
+            for (int id = 1; id <= 3; ++id)
+                for (int k = 0; k < numbers.size(); ++k) {
+                    q.setInt(QStringLiteral("A"), id);
+                    q.setText(QStringLiteral("B"), QStringLiteral("r%1").arg(k));
+                    q.setText(QStringLiteral("C"), QString::number(id * 100 + k));
+                    if (numbers[k] == QLatin1String("<null>"))
+                        q.setNull(QStringLiteral("D"));
+                    else
+                        q.setText(QStringLiteral("D"), numbers[k]);
+                    q.exec();
+                }
+            op.close();
+        }
+        // The rows as the sheet and the extraction read them.
+        Tdeki rec;
+        const QString sheetSql = SheetStatements(rec).at(4);
+        const QString extractSql = QString::fromLatin1(summary::kExtractLineSql);
+        const auto readAll = [&] {
+            QStringList rows;
+            for (int id = 1; id <= 3; ++id) {
+                rec.ID = id;
+                rec.LineDate.clear();
+                LoadLineData(rec);
+                rows << rec.LineDate;
+                fb::DbOperation op(GetDbFileName());
+                fb::Query &q = op.query();
+                q.setSql(extractSql);
+                q.setInt(QStringLiteral("A"), id);
+                for (q.open(); !q.eof(); q.next())
+                    rows << q.text(QStringLiteral("LINE3"));
+                op.close();
+            }
+            return rows;
+        };
+        const QStringList before = readAll();
+        ASSERT_EQ(before.size(), 3 * 2 * numbers.size());
+        if (older) {
+            EXPECT_TRUE(testsupport::planOf(sheetSql).contains(QStringLiteral("SORT")));
+        }
+
+        EXPECT_TRUE(CheckDataAtStart([] { return false; }));
+        EXPECT_EQ(testsupport::textsOf(lineIndexes, QStringLiteral("N")), QStringList{indexName});
+        EXPECT_EQ(testsupport::planOf(sheetSql).toStdString(), expectedPlan);
+        EXPECT_EQ(testsupport::planOf(extractSql).toStdString(), expectedPlan);
+        EXPECT_EQ(readAll(), before);
+        QStringList order;  // LINENO of the first sheet as read
+        for (int k = 0; k < numbers.size(); ++k)
+            order << linedate::RowNo(before[k]);
+        EXPECT_LT(order.indexOf(QStringLiteral("10")), order.indexOf(QStringLiteral("9")));
+        EXPECT_LT(order.indexOf(QStringLiteral("0100")), order.indexOf(QStringLiteral("1")));
+        EXPECT_EQ(order.first(), QString());  // NULL first
+    }
 }
 
 // The first creation fails part way (the file may grow no further, as on a

@@ -2,6 +2,7 @@
 // and a file that keeps the error of its first failed open or write.
 #include "FileErrors.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -101,6 +102,29 @@ TEST(FileErrors, FileKeepsTheSystemErrorOfItsFirstFailure)
     EXPECT_FALSE(refused.open(QIODevice::WriteOnly));
     EXPECT_EQ(refused.systemError(), expected);
     EXPECT_EQ(refused.errorMessage(), fileerr::systemErrorMessage(expected));
+}
+
+// Opened buffered, the writes go out in blocks: a full disk is seen when a
+// block goes out, at the latest when the file is closed.
+TEST(FileErrors, BufferedFileKeepsTheSystemErrorOfItsLastBlock)
+{
+    fileerr::File full(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(full.open(QIODevice::WriteOnly));
+    EXPECT_EQ(full.write(QByteArray(100, 'x')), 100);  // still in the buffer
+    EXPECT_EQ(full.systemError(), 0);
+    full.close();
+    EXPECT_EQ(full.systemError(), ENOSPC);
+    EXPECT_TRUE(full.errorMessage().startsWith("ディスクの空き容量が足りません。（")) << full.errorMessage().toStdString();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.pdf"));
+    fileerr::File good(path);
+    ASSERT_TRUE(good.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(good.write(QByteArray(100, char('a' + i % 26))), 100);
+    good.close();
+    EXPECT_EQ(good.systemError(), 0);
+    EXPECT_EQ(QFileInfo(path).size(), 100000);
 }
 
 }  // namespace

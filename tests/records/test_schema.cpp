@@ -576,7 +576,7 @@ QStringList indexesOf(const QString &path, const QString &table) {
     return out;
 }
 
-const QStringList kLineIndexes = {"IX_DEKIGATALINE_ID:ID"};
+const QStringList kLineIndexes = {"IX_DEKIGATALINE_ID_LINENO:ID"};
 const QStringList kHaedIndexes = {"IX_DEKIGATAHAED_ID:ID", "IX_DEKIGATAHAED_KEY:KOJIMEI",
                                   "IX_DEKIGATAHAED_KOJIMEI:KOJIMEI"};
 
@@ -592,12 +592,12 @@ TEST_F(SchemaTest, NewMainFileHasTheLookupIndexes) {
 TEST_F(SchemaTest, FullCheckAddsMissingIndexesOnceAndKeepsColumnsAndRows) {
     fullCheck();
     const QString p = mainPath();
-    for (const char *name : {"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI", "IX_DEKIGATAHAED_KEY"})
+    for (const char *name : {"IX_DEKIGATALINE_ID_LINENO", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI", "IX_DEKIGATAHAED_KEY"})
         testsupport::execSql(QString("DROP INDEX %1").arg(name), p);
     testsupport::execSql("insert into DEKIGATAHAED (ID, KOJIMEI) values (7, 'A')", p);
     testsupport::execSql("insert into DEKIGATALINE (ID, LINE1) values (7, '1')", p);
     const QStringList haed = columnsOf(p, "DEKIGATAHAED"), line = columnsOf(p, "DEKIGATALINE");
-    EXPECT_EQ(TdekiDm::MissingIndexes(), QStringList({"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID",
+    EXPECT_EQ(TdekiDm::MissingIndexes(), QStringList({"IX_DEKIGATALINE_ID_LINENO", "IX_DEKIGATAHAED_ID",
                                                       "IX_DEKIGATAHAED_KOJIMEI", "IX_DEKIGATAHAED_KEY"}));
 
     ddl.clear();
@@ -645,7 +645,7 @@ TEST_F(SchemaTest, IndexOfAnotherNameOnTheColumnsCounts) {
     for (const Case &c : cases) {
         fullCheck();
         const QString p = mainPath();
-        for (const char *name : {"IX_DEKIGATALINE_ID", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI",
+        for (const char *name : {"IX_DEKIGATALINE_ID_LINENO", "IX_DEKIGATAHAED_ID", "IX_DEKIGATAHAED_KOJIMEI",
                                  "IX_DEKIGATAHAED_KEY"})
             testsupport::execSql(QString("DROP INDEX %1").arg(name), p);
         for (const QString &sql : c.own)

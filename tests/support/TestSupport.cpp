@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "FbSql.h"
 #include "RecordTools.h"
 #include "Registry.h"
 #include "TestSettings.h"
@@ -8,10 +9,13 @@
 #include <QFile>
 #include <QMap>
 
+#include <ibase.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace testsupport {
 
@@ -97,6 +101,47 @@ QStringList textsOf(const QString &sql, const QString &column, const QString &fi
         out << (q.isNull(column) ? QStringLiteral("<null>") : q.text(column));
     op.close();
     return out;
+}
+
+QString planOf(const QString &sql, const QString &file)
+{
+    const QByteArray path = (file.isEmpty() ? GetDbFileName() : file).toUtf8();
+    const QByteArray text = fb::detail::parseNamedParameters(sql).positional.toUtf8();
+    std::string dpb(1, char(isc_dpb_version1));
+    for (const auto &[tag, value] : {std::pair<char, std::string>{char(isc_dpb_user_name), "SYSDBA"},
+                                     {char(isc_dpb_lc_ctype), "SJIS_0208"},
+                                     {char(isc_dpb_config), "Providers=Engine12"},
+                                     {char(isc_dpb_utf8_filename), ""}})
+        dpb += tag + std::string(1, char(value.size())) + value;
+    ISC_STATUS_ARRAY st;
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    isc_stmt_handle stmt = 0;
+    char info[4096] = {};
+    const char item = isc_info_sql_get_plan;
+    const bool ok = !isc_attach_database(st, 0, path.constData(), &db, short(dpb.size()), dpb.data())
+                    && !isc_start_transaction(st, &tr, 1, &db, 0, nullptr)
+                    && !isc_dsql_allocate_statement(st, &db, &stmt)
+                    && !isc_dsql_prepare(st, &tr, &stmt, 0, text.constData(), SQL_DIALECT_V6, nullptr)
+                    && !isc_dsql_sql_info(st, &stmt, 1, &item, sizeof info, info);
+    std::string error;
+    if (!ok) {
+        char buf[512];
+        const ISC_STATUS *p = st;
+        while (fb_interpret(buf, sizeof buf, &p))
+            error += std::string(buf) + "; ";
+    }
+    ISC_STATUS_ARRAY ignored;
+    if (stmt)
+        isc_dsql_free_statement(ignored, &stmt, DSQL_drop);
+    if (tr)
+        isc_rollback_transaction(ignored, &tr);
+    if (db)
+        isc_detach_database(ignored, &db);
+    if (!ok || info[0] != isc_info_sql_get_plan)
+        throw std::runtime_error("no plan: " + error);
+    const int length = isc_vax_integer(info + 1, 2);
+    return QString::fromLatin1(info + 3, length).trimmed();
 }
 
 QString usePrivateHome()

@@ -48,6 +48,11 @@ int countOf(const QString &sql, const QString &a = QString(), const QString &fil
 // NULL; on file (empty: the main database file).
 QStringList textsOf(const QString &sql, const QString &column, const QString &file = QString());
 
+// The engine's plan of a select (named parameters :A … allowed) on file
+// (empty: the main database file), e.g. "PLAN SORT (T INDEX (I))", read on
+// an attachment of its own with isc_info_sql_get_plan.
+QString planOf(const QString &sql, const QString &file = QString());
+
 // Points HOME at a temporary folder of this test program's own (kept to the
 // end of the run) with no XDG config or documents folder set, so the
 // settings and the first run's documents folder lie there; returns it. Call

@@ -74,6 +74,20 @@ bool File::open(OpenMode mode)
     return ok;
 }
 
+File::~File() { close(); }
+
+void File::close()
+{
+    if (isOpen() && !m_failed) {
+        errno = 0;
+        if (!flush()) {
+            m_failed = true;
+            m_error = errno != 0 ? errno : EIO;
+        }
+    }
+    QFile::close();
+}
+
 qint64 File::writeData(const char *data, qint64 len)
 {
     errno = 0;

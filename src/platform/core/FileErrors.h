@@ -20,12 +20,16 @@ QString systemErrorMessage(int error);
 // device's own error kind decides. Never Qt's English text.
 QString deviceErrorMessage(const QFileDevice &file, int error);
 
-// A file that keeps the system error of its first failed open or write. Open
-// it Unbuffered so that every write reaches the system at once.
+// A file that keeps the system error of its first failed open or write.
+// Opened Unbuffered, every write reaches the system at once; opened
+// buffered, the writes go out in blocks, and the error of the last block is
+// seen by close().
 class File : public QFile {
 public:
     using QFile::QFile;
+    ~File() override;
     bool open(OpenMode mode) override;
+    void close() override;
     // errno of the first failure; 0 while none.
     int systemError() const { return m_error; }
     // The reason of the first failure in Japanese; empty while none.

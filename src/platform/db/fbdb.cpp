@@ -353,8 +353,11 @@ void giveBack(const QString &key, isc_db_handle handle, StatementsPtr statements
 
 enum class ValueKind { Null, Text, Int, Double, Timestamp, Blob };
 
+// A text is kept as its CP932 bytes; its QString only when a character has
+// no CP932 form (for the message).
 struct Value {
     ValueKind kind = ValueKind::Null;
+    bool encodable = true;
     QString text;
     qint64 integer = 0;
     double number = 0;
@@ -460,6 +463,7 @@ struct Query::Impl {
         Value value;
     };
     std::vector<Slot> params;
+    size_t nextSlot = 0;  // looked at first: names mostly come in the same order
     quint64 layout = ++gLayouts;  // new whenever a name is added
 
     Statement *st = nullptr;  // the statement of the SQL text, once executed
@@ -499,9 +503,14 @@ struct Query::Impl {
     Value &slot(const QString &name)
     {
         const QString key = isUpperName(name) ? name : paramName(name);
-        for (Slot &s : params)
-            if (s.name == key)
-                return s.value;
+        for (size_t i = 0, n = params.size(); i < n; ++i) {
+            const size_t k = (nextSlot + i) % n;
+            if (params[k].name == key) {
+                nextSlot = k + 1;
+                return params[k].value;
+            }
+        }
+        nextSlot = params.size() + 1;
         params.push_back({key, Value{}});
         layout = ++gLayouts;
         return params.back().value;
@@ -693,9 +702,9 @@ struct Query::Impl {
             const Value &value = valueAt(i);
             if (value.kind != ValueKind::Text)
                 continue;
-            QByteArray &bytes = encoded[size_t(i)];
+            const QByteArray &bytes = value.bytes;
             const XSQLVAR &d = st->inDescribed[size_t(i)];
-            if (!encodeInto(bytes, value.text)) {
+            if (!value.encodable) {
                 QString bad;
                 const QString &text = value.text;
                 for (qsizetype k = 0; k < text.size();) {
@@ -760,8 +769,6 @@ struct Query::Impl {
                 bindNull();
                 break;
             case ValueKind::Text:
-                bindBytes(encoded[size_t(i)]);
-                break;
             case ValueKind::Blob:
                 bindBytes(value.bytes);
                 break;
@@ -1260,9 +1267,9 @@ QString Query::sql() const { return d->sql; }
 void Query::setText(const QString &name, const QString &value)
 {
     Value &v = d->slot(name);
-    v.bytes = QByteArray();
     v.kind = ValueKind::Text;
-    v.text = value;
+    v.encodable = encodeInto(v.bytes, value);
+    v.text = v.encodable ? QString() : value;
 }
 
 void Query::setInt(const QString &name, qint64 value)

@@ -18,6 +18,10 @@
 namespace {
 
 constexpr int kRefPixels = 1000;      // text is laid out at this pixel size, then scaled
+// Text is drawn at this pixel size, then scaled: small enough for the font
+// engine to keep each glyph's metrics (it keeps none of a glyph over 255
+// pixels, so at kRefPixels every run would load its glyphs again).
+constexpr int kDrawPixels = 100;
 constexpr double kPageShort = 2100;   // A4 in 0.1 mm
 constexpr double kPageLong = 2970;
 
@@ -120,6 +124,7 @@ constexpr qsizetype kMaxCachedWidths = 20000;   // per face; the table starts af
 // for every document and every point size.
 struct FontEntry {
     QFont font;
+    QFont drawFont;  // the same face at kDrawPixels
     std::unique_ptr<QFontMetricsF> metrics;
     QHash<QString, qreal> widths;
 
@@ -154,6 +159,8 @@ FontEntry &fontEntryOfFamily(const QString &family, int style)
     f.setStrikeOut(style & fsStrikeOut);
     e->font = f;
     e->metrics = std::make_unique<QFontMetricsF>(f);
+    e->drawFont = f;
+    e->drawFont.setPixelSize(kDrawPixels);
     cache.insert(key, e);
     return *e;
 }
@@ -415,6 +422,91 @@ bool TplPrev::PageLandscape(int page) const
     return m_pages[size_t(page - 1)].landscape;
 }
 
+namespace plmetrics {
+
+void textRuns(const TplPrev::Op &op, std::vector<TextRun> &runs)
+{
+    using K = TplPrev::OpKind;
+    const TplPrev::State &s = op.state;
+    const int *v = op.v;
+    const auto add = [&runs](double x, double y, const QString &text, double hscale = 1.0, double vscale = 1.0,
+                             double angle = 0.0) { runs.push_back({x, y, text, hscale, vscale, angle}); };
+    switch (op.kind) {
+    case K::TextOut:
+        add(v[0], v[1], op.text);
+        break;
+    case K::TextRectLC:
+    case K::TextRectCC:
+    case K::TextRectRC: {
+        const double h = plmetrics::textHeight(s);
+        const double top = (v[2] + v[3]) / 2.0 - h / 2.0;
+        double x = v[0];
+        if (op.kind == K::TextRectCC)
+            x = (v[0] + v[1]) / 2.0 - plmetrics::textWidth(s, op.text) / 2.0;
+        else if (op.kind == K::TextRectRC)
+            x = v[1] - plmetrics::textWidth(s, op.text);
+        add(x, top, op.text);
+        break;
+    }
+    case K::TextRectJust: {
+        const QStringList chars = plmetrics::characters(op.text);
+        const double h = plmetrics::textHeight(s);
+        const double top = (v[2] + v[3]) / 2.0 - h / 2.0;
+        const double box = v[1] - v[0];
+        std::vector<double> widths;
+        double total = 0;
+        for (const QString &c : chars) {
+            widths.push_back(plmetrics::textWidth(s, c));
+            total += widths.back();
+        }
+        if (chars.size() == 1) {
+            const double f = (total > box && total > 0) ? std::max(box, 0.0) / total : 1.0;
+            add((v[0] + v[1]) / 2.0 - total * f / 2.0, top, op.text, f);
+            break;
+        }
+        double f = 1.0, gap = 0;
+        if (total > box)
+            f = total > 0 ? std::max(box, 0.0) / total : 1.0;
+        else
+            gap = (box - total) / (chars.size() - 1);
+        double x = v[0];
+        for (int i = 0; i < chars.size(); ++i) {
+            add(x, top, chars[i], f);
+            x += widths[size_t(i)] * f + gap;
+        }
+        break;
+    }
+    case K::TextRectJustTate: {
+        const QStringList chars = plmetrics::characters(op.text);
+        const double h = plmetrics::textHeight(s);
+        const double mid = (v[0] + v[1]) / 2.0;
+        const double box = v[3] - v[2];
+        const double total = h * chars.size();
+        double f = 1.0, gap = 0;
+        if (total > box)
+            f = total > 0 ? std::max(box, 0.0) / total : 1.0;
+        else if (chars.size() > 1)
+            gap = (box - total) / (chars.size() - 1);
+        double y = chars.size() == 1 && total <= box ? (v[2] + v[3]) / 2.0 - h / 2.0 : v[2];
+        for (const QString &c : chars) {
+            add(mid - plmetrics::textWidth(s, c) / 2.0, y, c, 1.0, f);
+            y += h * f + gap;
+        }
+        break;
+    }
+    case K::TextSpecial: {
+        // A width of 1 % or less keeps the natural width.
+        const double hs = v[3] > 1 ? v[3] / 100.0 : 1.0;
+        add(v[0], v[1], op.text, hs, 1.0, v[2]);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+}  // namespace plmetrics
+
 namespace {
 
 QPen makePen(const TplPrev::State &s, double scale, double minDevicePen)
@@ -490,9 +582,11 @@ void drawRun(Replay &r, const TplPrev::State &s, double x, double y, const QStri
         return;
     QPainter &p = r.p;
     FontEntry &fe = fontEntry(s);
-    const double u = plmetrics::unitsPerRefPixel(s.fontSize);
+    constexpr double kDrawScale = double(kRefPixels) / kDrawPixels;
+    const double u = plmetrics::unitsPerRefPixel(s.fontSize) * kDrawScale;  // 0.1 mm per drawn pixel
     const double sx = hscale * u, sy = vscale * u;
-    QPointF at(x / sx, y / sy + fe.metrics->ascent());
+    const double ascent = fe.metrics->ascent() / kDrawScale;  // the laid-out baseline
+    QPointF at(x / sx, y / sy + ascent);
     if (angle != 0.0) {
         QTransform t = r.page;
         t.translate(x, y);
@@ -501,12 +595,12 @@ void drawRun(Replay &r, const TplPrev::State &s, double x, double y, const QStri
         p.setWorldTransform(t);
         r.scaled = true;
         r.sx = 0;   // matches no scale: the next run sets its own
-        at = QPointF(0, fe.metrics->ascent());
+        at = QPointF(0, ascent);
     } else {
         r.useScaled(sx, sy);
     }
     if (r.font != &fe) {
-        p.setFont(fe.font);
+        p.setFont(fe.drawFont);
         r.font = &fe;
     }
     p.setPen(TColorToQColor(s.fontColor));
@@ -565,71 +659,17 @@ void paintOp(Replay &r, const TplPrev::Op &op, double scale, double minDevicePen
         break;
     }
     case K::TextOut:
-        drawRun(r, s, v[0], v[1], op.text);
-        break;
     case K::TextRectLC:
     case K::TextRectCC:
-    case K::TextRectRC: {
-        const double h = plmetrics::textHeight(s);
-        const double top = (v[2] + v[3]) / 2.0 - h / 2.0;
-        double x = v[0];
-        if (op.kind == K::TextRectCC)
-            x = (v[0] + v[1]) / 2.0 - plmetrics::textWidth(s, op.text) / 2.0;
-        else if (op.kind == K::TextRectRC)
-            x = v[1] - plmetrics::textWidth(s, op.text);
-        drawRun(r, s, x, top, op.text);
-        break;
-    }
-    case K::TextRectJust: {
-        const QStringList chars = plmetrics::characters(op.text);
-        const double h = plmetrics::textHeight(s);
-        const double top = (v[2] + v[3]) / 2.0 - h / 2.0;
-        const double box = v[1] - v[0];
-        std::vector<double> widths;
-        double total = 0;
-        for (const QString &c : chars) {
-            widths.push_back(plmetrics::textWidth(s, c));
-            total += widths.back();
-        }
-        if (chars.size() == 1) {
-            const double f = (total > box && total > 0) ? std::max(box, 0.0) / total : 1.0;
-            drawRun(r, s, (v[0] + v[1]) / 2.0 - total * f / 2.0, top, op.text, f);
-            break;
-        }
-        double f = 1.0, gap = 0;
-        if (total > box)
-            f = total > 0 ? std::max(box, 0.0) / total : 1.0;
-        else
-            gap = (box - total) / (chars.size() - 1);
-        double x = v[0];
-        for (int i = 0; i < chars.size(); ++i) {
-            drawRun(r, s, x, top, chars[i], f);
-            x += widths[size_t(i)] * f + gap;
-        }
-        break;
-    }
-    case K::TextRectJustTate: {
-        const QStringList chars = plmetrics::characters(op.text);
-        const double h = plmetrics::textHeight(s);
-        const double mid = (v[0] + v[1]) / 2.0;
-        const double box = v[3] - v[2];
-        const double total = h * chars.size();
-        double f = 1.0, gap = 0;
-        if (total > box)
-            f = total > 0 ? std::max(box, 0.0) / total : 1.0;
-        else if (chars.size() > 1)
-            gap = (box - total) / (chars.size() - 1);
-        double y = chars.size() == 1 && total <= box ? (v[2] + v[3]) / 2.0 - h / 2.0 : v[2];
-        for (const QString &c : chars) {
-            drawRun(r, s, mid - plmetrics::textWidth(s, c) / 2.0, y, c, 1.0, f);
-            y += h * f + gap;
-        }
-        break;
-    }
+    case K::TextRectRC:
+    case K::TextRectJust:
+    case K::TextRectJustTate:
     case K::TextSpecial: {
-        // A width of 1 % or less keeps the natural width.
-        const double hs = v[3] > 1 ? v[3] / 100.0 : 1.0;
-        drawRun(r, s, v[0], v[1], op.text, hs, 1.0, v[2]);
+        thread_local std::vector<plmetrics::TextRun> runs;
+        runs.clear();
+        plmetrics::textRuns(op, runs);
+        for (const plmetrics::TextRun &t : runs)
+            drawRun(r, s, t.x, t.y, t.text, t.hscale, t.vscale, t.angle);
         break;
     }
     }
@@ -723,7 +763,7 @@ bool TplPrev::SavePdf(const QString &file, int from, int to, QString *error) con
     // Our own file, so that a failed write is seen with its system error
     // (the PDF writer does not look at its device's errors).
     fileerr::File out(file);
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
     if (ok) {
         QPdfWriter writer(&out);
         writer.setResolution(1200);
@@ -779,7 +819,7 @@ bool TplPdfDocument::Append(const TplPrev &pl, int from, int to)
     const bool first = !m_writer;
     if (first) {
         m_out = std::make_unique<fileerr::File>(m_file);
-        if (!m_out->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        if (!m_out->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             m_failed = true;
             return false;
         }

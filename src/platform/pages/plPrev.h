@@ -260,4 +260,14 @@ double textHeight(const TplPrev::State &s);
 double ascent(const TplPrev::State &s);
 // Characters of a text, surrogate pairs kept together.
 QStringList characters(const QString &text);
+// A run of text as a text operation draws it: its cell's top-left corner,
+// its text, its horizontal and vertical scale and its angle (degrees).
+struct TextRun {
+    double x = 0, y = 0;
+    QString text;
+    double hscale = 1, vscale = 1, angle = 0;
+};
+// The runs of a text operation (TextOut … TextSpecial) in drawing order;
+// none of another operation.
+void textRuns(const TplPrev::Op &op, std::vector<TextRun> &runs);
 }
