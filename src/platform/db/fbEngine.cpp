@@ -90,21 +90,21 @@ QString statusMessage(const ISC_STATUS *status)
 
 
 // The error codes and the system's error number of a status vector.
-ErrorKind kindOf(const ISC_STATUS *status)
+QList<long> codesOf(const ISC_STATUS *status, int *sysErrno)
 {
     QList<long> codes;
-    int sysErrno = 0;
+    *sysErrno = 0;
     for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
         const ISC_STATUS arg = *p++;
         const ISC_STATUS value = *p++;
         if (arg == isc_arg_gds)
             codes << long(value);
         else if (arg == isc_arg_unix)
-            sysErrno = int(value);
+            *sysErrno = int(value);
         else if (arg == isc_arg_cstring)
             ++p;  // a counted string takes two slots
     }
-    return errorKindOf(codes, sysErrno);
+    return codes;
 }
 
 
@@ -154,7 +154,9 @@ bool failed(const ISC_STATUS *status) { return status[0] == 1 && status[1] != 0;
 
 DbError engineError(const ISC_STATUS *status)
 {
-    return DbError::fromEngine(kindOf(status), statusMessage(status));
+    int sysErrno = 0;
+    const QList<long> codes = codesOf(status, &sysErrno);
+    return DbError::fromEngine(errorKindOf(codes, sysErrno), statusMessage(status), codes);
 }
 
 void engineStarted()

@@ -52,22 +52,25 @@ enum class ErrorKind {
 // Raised by every failing database action. message() is Japanese: for an
 // engine error the cause (causeText of its kind), then the engine's own text
 // in brackets on a line of its own; for a refusal of ours its text.
-// detail(): the engine's own text (empty for ours). reported(): the user was
-// already told (the in-use question was declined).
+// detail(): the engine's own text (empty for ours); codes(): the engine's
+// error codes (isc_… values, in order; empty for ours). reported(): the user
+// was already told (the in-use question was declined).
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &message, ErrorKind kind = ErrorKind::Other,
                      bool reported = false);
     // An engine error: the message is built from the kind and the detail.
-    static DbError fromEngine(ErrorKind kind, const QString &detail);
+    static DbError fromEngine(ErrorKind kind, const QString &detail, const QList<long> &codes = {});
     QString message() const { return m_message; }
     QString detail() const { return m_detail; }
+    const QList<long> &codes() const { return m_codes; }
     ErrorKind kind() const { return m_kind; }
     bool reported() const { return m_reported; }
 
 private:
     QString m_message;
     QString m_detail;
+    QList<long> m_codes;
     ErrorKind m_kind;
     bool m_reported;
 };
@@ -139,7 +142,8 @@ void setIdleReleaseDelay(int milliseconds);
 // InUseHandler), the engine freezes the file (ALTER DATABASE BEGIN BACKUP:
 // changes go to a delta file beside it), the kernel copies the frozen file,
 // END BACKUP merges the delta back, and the copy's header is marked as an
-// ordinary database again (as nbackup -F does). target is written in place
+// ordinary database again (as nbackup -F does). A BEGIN BACKUP refused as
+// already in backup mode ends that old freeze and begins again. target is written in place
 // (give a new temporary file) and removed on failure. Raises DbError (InUse,
 // the engine's error, or the system's error in Japanese). The system begins
 // writing the copy to the disk but is not waited for: syncFile(target)
@@ -153,7 +157,8 @@ bool copyDatabase(const QString &source, const QString &target,
 
 // Ends the freeze of a file that a backup left frozen (ALTER DATABASE END
 // BACKUP: the engine merges the changes kept in the delta file beside it
-// back into the file). True when it was frozen. Raises DbError (of the
+// back into the file), as the engine tells it, also when only its tables
+// still keep the backup mode. True when it was frozen. Raises DbError (of the
 // kind of the engine's error) saying that the file's data are whole and the
 // merge is tried again; the file is then listed for endPendingBackups.
 bool endFrozenBackup(const QString &path);
