@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace quitsignals {
@@ -65,6 +66,14 @@ void listen(std::function<void(int)> onSignal)
 }
 
 bool received() { return gReceived; }
+
+bool pending()
+{
+    if (pipeFds[0] < 0)
+        return false;
+    pollfd p{pipeFds[0], POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
 
 void reinstall()
 {

@@ -22,4 +22,8 @@ void reinstall();
 // A quit signal has come (loops that would ask the user again stop).
 bool received();
 
+// A quit signal waits for the event loop (its handler has run; nothing has
+// read it yet). Nothing is taken from the queue.
+bool pending();
+
 }  // namespace quitsignals

@@ -30,6 +30,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -95,6 +96,23 @@ QString inUseMessage(const QString &path);
 // creation). The engine sets its own SIGINT/SIGTERM handlers then; the
 // program puts its own back here.
 void setEngineStartedHook(std::function<void()> hook);
+
+// The folder of the engine's lock files (FIREBIRD_LOCK, else set per user).
+// Each process of this program holds it while it runs; the first one while
+// none runs clears the files the engine left there.
+QString engineLockFolder();
+
+// How a start of the engine went (startEngine).
+enum class EngineStart {
+    Answered,  // the engine is there (or failed, and the first attachment says why)
+    NoAnswer,  // not back within the time: left waiting on a thread of its own
+    Quit,      // a quit signal came before it was back
+};
+
+// Starts the engine, before the first attachment, waiting at most limit for
+// it. A quit signal that comes before the engine is back gives Quit (and is
+// taken). Answered at once when the engine runs.
+EngineStart startEngine(std::chrono::milliseconds limit);
 
 // Text <-> Windows-31J bytes. canEncode is false when a character has no
 // CP932 form.
