@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdlib>
+
 namespace {
 
 const QString kFixOrEnd = QStringLiteral("\n\nOK：保存場所の設定を開きます。\nキャンセル：プログラムを終了します。");
@@ -112,6 +114,26 @@ QString causeOf(const fb::DbError &e)
 }
 
 }  // namespace
+
+void StartEngineAtStart(std::chrono::milliseconds limit)
+{
+    switch (fb::startEngine(limit)) {
+    case fb::EngineStart::Answered:
+        return;
+    case fb::EngineStart::Quit:
+        std::_Exit(0);
+    case fb::EngineStart::NoAnswer:
+        break;
+    }
+    const qint64 seconds = (qint64(limit.count()) + 999) / 1000;
+    msg::error(QStringLiteral("データベースのエンジンが応答しません（%1 秒待ちました）。プログラムを終了します。\n\n"
+                              "エンジンのロック用フォルダ %2 を、終了していない別のプログラムが使ったままの可能性があります。"
+                              "このプログラムが他にも起動していれば、すべて終了してから起動し直してください。"
+                              "それでも起動しないときは、コンピュータを再起動してください。")
+                   .arg(seconds)
+                   .arg(QDir::toNativeSeparators(fb::engineLockFolder())));
+    std::_Exit(quitsignals::received() ? 0 : 1);
+}
 
 bool CheckSettingsAtStart()
 {

@@ -6,6 +6,7 @@
 // asks the same way before it makes a main file anew.
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace fb {
@@ -14,6 +15,14 @@ class DbError;
 
 // Shows the storage-location dialog; true when it was closed with ＯＫ.
 using StorageDialogFn = std::function<bool()>;
+
+// Starts the database engine before anything reads a file, waiting at most
+// limit. When it does not answer by then (its lock folder held in a state it
+// cannot leave), says so with the folder and what to do, and ends the
+// program (exit code 1); a quit signal before the engine is back ends it at
+// once (0). A stuck engine is left as it is: the process ends without
+// running its exit handlers.
+void StartEngineAtStart(std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 // A settings file that exists but cannot be read: the user is told; on
 // agreement it is set aside and the program starts with new settings.

@@ -11,6 +11,7 @@
 #include "WindowFixture.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -24,6 +25,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -37,6 +39,7 @@ const QString kForbidden = QStringLiteral("ファイル名には \\/:,;*?\"<>|. 
 const QString kFailed = QStringLiteral("バックアップを保存できませんでした。\n");
 const QString kNotThawed = QStringLiteral(" をバックアップ中の状態から戻せませんでした。ファイルのデータは失われていません");
 const char *const kKilledBackupArg = "--backup-killed-while-frozen";
+const char *const kReportingBackupArg = "--backup-reporting-progress";
 
 // The backup state in the header page of a file (bits 0x0C00 of the flags
 // at 42; 0: an ordinary database).
@@ -61,6 +64,22 @@ int runKilledBackup(const QString &file, const QString &folder)
     });
     backup::CopyFile(file, QDir(folder).filePath(QStringLiteral("killed.FDB")));
     return 3;
+}
+
+// Child: a backup of file into folder that prints a line at its first
+// progress report (the copy's start), for the test to kill it then.
+int runReportingBackup(const QString &file, const QString &folder)
+{
+    bool told = false;
+    const progress::Report report = [&told](qint64, qint64) {
+        if (!told) {
+            told = true;
+            std::fputs("copying\n", stdout);
+            std::fflush(stdout);
+        }
+        return true;
+    };
+    return backup::CopyFile(file, QDir(folder).filePath(QStringLiteral("killed.FDB")), nullptr, report) ? 0 : 4;
 }
 
 TEST(BackupName, ForbiddenCharactersAndDefaultName)
@@ -302,6 +321,57 @@ TEST_F(Backup, BackupKilledWhileFrozenIsMergedAtStartAndItsCopyRemoved)
 
     ASSERT_TRUE(backup::SaveBackup(db(), target.path(), "next")) << messages.texts().join(" / ").toStdString();
     EXPECT_EQ(leftovers(), QStringList({"next.FDB"}));
+}
+
+// Backups killed at the end of their freeze, once END BACKUP has merged the
+// file (its header reads normal) and before it commits: the engine still
+// keeps the file in backup mode then and refuses BEGIN BACKUP. After each
+// kill the start (even rounds) or else the backup itself ends that state:
+// the backup works and holds every sheet, the file is left ordinary and
+// passes the engine's validation.
+TEST_F(Backup, BackupKilledAfterItsMergeLeavesTheNextBackupWorking)
+{
+    const QString delta = db() + ".delta";
+    int keptInBackupMode = 0;  // rounds the kill left the state it is about
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const bool start = round % 2 == 0;
+        fb::releaseIdleAttachments();
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {kReportingBackupArg, db(), target.path()});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(child.waitForReadyRead(30000));
+        QElapsedTimer waited;
+        waited.start();
+        while (headerBackupState(db()) != 0 && waited.elapsed() < 30000)
+            QThread::usleep(100);
+        ::kill(pid_t(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished(30000));
+        keptInBackupMode += testsupport::countOf(
+            "select count(*) as N from RDB$FILES where bin_and(RDB$FILE_FLAGS, 64) <> 0", QString(), db());
+        fb::releaseIdleAttachments();
+
+        messages.all.clear();
+        if (start) {
+            EXPECT_TRUE(CheckDataAtStart([] { return false; }));
+            EXPECT_EQ(messages.texts(), QStringList());
+        }
+        const int sheets = sheetsIn(db()) + 1;
+        storeSheet({QStringLiteral("工事K%1").arg(round), "舗装工", "", "幅", ""}, "2", "0", {{"No.1"}});
+        messages.all.clear();
+        ASSERT_TRUE(backup::SaveBackup(db(), target.path(), "next")) << messages.texts().join(" / ").toStdString();
+        EXPECT_EQ(leftovers(), QStringList({"next.FDB"}));
+        EXPECT_EQ(sheetsIn(target.filePath("next.FDB")), sheets);
+        ASSERT_TRUE(QFile::remove(target.filePath("next.FDB")));
+        fb::releaseIdleAttachments();
+        EXPECT_EQ(headerBackupState(db()), 0);
+        EXPECT_FALSE(QFileInfo::exists(delta));
+        EXPECT_EQ(sheetsIn(db()), sheets);
+    }
+    EXPECT_GT(keptInBackupMode, 0);
+    fb::releaseIdleAttachments();
+    EXPECT_EQ(headerBackupState(db()), 0);
+    EXPECT_NO_THROW(fb::validateDatabase(db()));
 }
 
 // Before a backup the temporary copies interrupted backups left go: those
@@ -709,6 +779,10 @@ static testsupport::TestStart backupTestStart()
         if (argc == 4 && std::strcmp(argv[1], kKilledBackupArg) == 0) {
             QCoreApplication app(argc, argv);
             return runKilledBackup(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        }
+        if (argc == 4 && std::strcmp(argv[1], kReportingBackupArg) == 0) {
+            QCoreApplication app(argc, argv);
+            return runReportingBackup(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
         }
         return std::nullopt;
     };

@@ -2,10 +2,13 @@
 // named with its cause in Japanese and nothing is deleted; a creation killed
 // at any point leaves no file at the final path; a quit signal ends the
 // program in order; a file held by another process is said so, at start and
-// on save, and nothing is written.
+// on save, and nothing is written; the engine's lock folder that a killed
+// program left stuck is cleared, one a live program holds is left, and a
+// start the engine does not answer is said and ends, or ends on a signal.
 #include "DbFiles.h"
 #include "LineDate.h"
 #include "MessageService.h"
+#include "QuitSignals.h"
 #include "Registry.h"
 #include "SheetStorage.h"
 #include "StartupCheck.h"
@@ -25,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -35,7 +39,10 @@
 #include <set>
 
 #include <csignal>
+#include <memory>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -986,6 +993,187 @@ TEST_F(Profile, AFileHeldByAnotherProgramIsSaidSoAtStartAndOnSaveAndNothingIsWri
     fb::releaseIdleAttachments();
 }
 
+// ------------------------------------------------------ the engine's lock folder
+
+// The engine's files in a lock folder, each held open to tell afterwards
+// whether it is still there under its name.
+class EngineFiles {
+public:
+    explicit EngineFiles(const QString &folder) : m_folder(folder)
+    {
+        for (const QString &name : QDir(folder).entryList({QStringLiteral("fb*")}, QDir::Files | QDir::System))
+            m_fds.insert(name, ::open(QFile::encodeName(QDir(folder).filePath(name)).constData(), O_RDONLY | O_CLOEXEC));
+    }
+    ~EngineFiles()
+    {
+        for (const int fd : std::as_const(m_fds))
+            if (fd >= 0)
+                ::close(fd);
+    }
+    QStringList names() const { return m_fds.keys(); }
+    // Those still there under their names.
+    QStringList kept() const
+    {
+        QStringList kept;
+        for (auto it = m_fds.cbegin(); it != m_fds.cend(); ++it) {
+            struct stat held {}, now {};
+            if (it.value() >= 0 && ::fstat(it.value(), &held) == 0
+                && ::stat(QFile::encodeName(QDir(m_folder).filePath(it.key())).constData(), &now) == 0
+                && held.st_ino == now.st_ino)
+                kept << it.key();
+        }
+        return kept;
+    }
+
+private:
+    QString m_folder;
+    QMap<QString, int> m_fds;
+};
+
+// Leaves the engine's shared trace storage in folder as a program killed
+// inside it leaves it while something else still has the file open (a child
+// it started inherits its descriptors): the storage's mutex (process-shared,
+// 16 bytes in: lock word, count, owner's thread) held by the thread owner,
+// which no longer runs, and the file's lock held by this process. Returns the
+// descriptor that holds it (-1: no storage there).
+int leaveStorageHeld(const QString &folder, qint64 owner)
+{
+    const int fd = ::open(QFile::encodeName(folder + QStringLiteral("/fb12_trace")).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const qint32 held[4] = {2, 0, qint32(owner), 1};
+    if (::pwrite(fd, held, sizeof held, 16) != ssize_t(sizeof held) || ::flock(fd, LOCK_SH) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A child process of this program on the lock folder lock.
+struct LockFolderChild {
+    QProcess p;
+    LockFolderChild(const QString &lock, const QStringList &args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), lock);
+        p.setProcessEnvironment(env);
+        p.start(selfPath(), args);
+    }
+    ~LockFolderChild()
+    {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished(10000);
+        }
+    }
+    // Ended within ms (else killed), with what it printed.
+    bool endsWithin(int ms)
+    {
+        if (p.waitForFinished(ms))
+            return true;
+        p.kill();
+        p.waitForFinished(10000);
+        return false;
+    }
+};
+
+// A lock folder, and two database files for the programs on it.
+struct LockFolder : ::testing::Test {
+    QTemporaryDir lock, data;
+    const QString first = testsupport::makeEmptyDatabase(data.filePath(QStringLiteral("first.FDB")));
+    const QString second = testsupport::makeEmptyDatabase(data.filePath(QStringLiteral("second.FDB")));
+
+    // A program attached to the first file until its input closes (null
+    // when it did not attach).
+    std::unique_ptr<LockFolderChild> holdFirst()
+    {
+        auto holder = std::make_unique<LockFolderChild>(lock.path(), QStringList{QStringLiteral("--hold"), first});
+        if (!holder->p.waitForReadyRead(30000))
+            return nullptr;
+        return holder;
+    }
+    // The program's start on the folder, waiting at most limitMs for the
+    // engine, then attaching the second file.
+    std::unique_ptr<LockFolderChild> start(int limitMs)
+    {
+        return std::make_unique<LockFolderChild>(
+            lock.path(), QStringList{QStringLiteral("--start"), second, QString::number(limitMs)});
+    }
+};
+
+// A folder of engine lock files that a killed program left with its trace
+// storage held, on which every start of the engine waits for ever: with no
+// program of ours alive on it, the start clears the engine's files there
+// first and opens at once.
+TEST_F(LockFolder, StaleFilesAreClearedAndTheStartOpens)
+{
+    qint64 killed = 0;
+    {
+        const std::unique_ptr<LockFolderChild> holder = holdFirst();
+        ASSERT_TRUE(holder);
+        killed = holder->p.processId();
+        ::kill(pid_t(killed), SIGKILL);
+        ASSERT_TRUE(holder->p.waitForFinished(10000));
+    }
+    const EngineFiles left(lock.path());
+    const int storage = leaveStorageHeld(lock.path(), killed);
+    ASSERT_GE(storage, 0) << left.names().join(' ').toStdString();
+
+    const std::unique_ptr<LockFolderChild> next = start(60000);
+    EXPECT_TRUE(next->endsWithin(20000)) << "the start waits on the lock folder";
+    EXPECT_EQ(next->p.exitCode(), 0);
+    EXPECT_EQ(next->p.readAllStandardOutput(), "attached\n");
+    EXPECT_EQ(left.kept(), QStringList());
+    ::close(storage);
+}
+
+// A first program alive on the folder keeps it: a second start leaves the
+// engine's files there, and both work.
+TEST_F(LockFolder, ALiveFirstProgramKeepsItsFiles)
+{
+    const std::unique_ptr<LockFolderChild> holder = holdFirst();
+    ASSERT_TRUE(holder);
+    const EngineFiles before(lock.path());
+    ASSERT_TRUE(before.names().contains(QStringLiteral("fb12_trace"))) << before.names().join(' ').toStdString();
+
+    const std::unique_ptr<LockFolderChild> next = start(60000);
+    ASSERT_TRUE(next->endsWithin(30000));
+    EXPECT_EQ(next->p.exitCode(), 0);
+    EXPECT_EQ(next->p.readAllStandardOutput(), "attached\n");
+    EXPECT_EQ(before.kept(), before.names());
+
+    holder->p.closeWriteChannel();
+    ASSERT_TRUE(holder->endsWithin(30000));
+    EXPECT_EQ(holder->p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(holder->p.exitCode(), 0);
+}
+
+// A first program alive on the folder whose engine is stuck in its trace
+// storage: a second start leaves the folder alone, waits for the engine a
+// bounded time, then says so with the folder and ends.
+TEST_F(LockFolder, AStartTheEngineDoesNotAnswerIsSaidAndEnds)
+{
+    const std::unique_ptr<LockFolderChild> holder = holdFirst();
+    ASSERT_TRUE(holder);
+    const int storage = leaveStorageHeld(lock.path(), 4194303);
+    ASSERT_GE(storage, 0);
+    const EngineFiles before(lock.path());
+
+    QElapsedTimer t;
+    t.start();
+    const std::unique_ptr<LockFolderChild> next = start(2000);
+    EXPECT_TRUE(next->endsWithin(12000)) << "still waiting";
+    EXPECT_GE(t.elapsed(), 2000);
+    EXPECT_EQ(next->p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(next->p.exitCode(), 1);
+    const QString said = QString::fromUtf8(next->p.readAllStandardOutput());
+    EXPECT_TRUE(said.startsWith(QStringLiteral("データベースのエンジンが応答しません（2 秒待ちました）。"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(lock.path()))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("attached")));
+    EXPECT_EQ(before.kept(), before.names());
+    ::close(storage);
+}
+
 // ------------------------------------------------------------- the program
 
 #ifdef VERDANO_BIN
@@ -993,6 +1181,7 @@ TEST_F(Profile, AFileHeldByAnotherProgramIsSaidSoAtStartAndOnSaveAndNothingIsWri
 struct ProgramRun {
     QProcess p;
     QTemporaryDir home;
+    QString lockFolder;  // FIREBIRD_LOCK, when set
     void start(const QString &ini)
     {
         QDir().mkpath(home.filePath(QStringLiteral("config/verdano")));
@@ -1001,6 +1190,8 @@ struct ProgramRun {
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (!lockFolder.isEmpty())
+            env.insert(QStringLiteral("FIREBIRD_LOCK"), lockFolder);
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QStringLiteral(VERDANO_BIN), {});
@@ -1070,6 +1261,31 @@ TEST_F(Profile, QuitSignalsEndTheProgramInOrderAndTheFileKeepsTheSavedSheet)
     }
 }
 
+// A quit signal while the start waits for an engine that does not answer (a
+// first program alive on its lock folder, stuck in its trace storage) ends
+// the program at once.
+TEST_F(LockFolder, AQuitSignalEndsTheProgramWaitingForTheEngine)
+{
+    const std::unique_ptr<LockFolderChild> holder = holdFirst();
+    ASSERT_TRUE(holder);
+    const int storage = leaveStorageHeld(lock.path(), 4194303);
+    ASSERT_GE(storage, 0);
+    ProgramRun run;
+    run.lockFolder = lock.path();
+    run.start(QStringLiteral("[General]\nqx71passdata=%1\nqx71backpassdata=%1\nDekigata5Ver=%2\n")
+                  .arg(data.path(), QStringLiteral(VERDANO_VERSION_TEXT)));
+    QThread::msleep(1500);
+    ::kill(pid_t(run.p.processId()), SIGTERM);
+    const bool ended = run.p.waitForFinished(5000);
+    if (!ended)
+        run.p.kill();
+    EXPECT_TRUE(ended) << "still running 5 s after the signal";
+    EXPECT_EQ(run.p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.p.exitCode(), 0);
+    run.p.waitForFinished(10000);
+    ::close(storage);
+}
+
 // A quit signal while a start question is open answers it キャンセル: the
 // program ends, nothing is set aside, nothing is created.
 TEST_F(Profile, QuitSignalAtAStartQuestionTakesNoBranchOfIt)
@@ -1122,6 +1338,25 @@ TEST_F(Profile, QuitSignalAtAStartQuestionTakesNoBranchOfIt)
 
 // The tests start this program as the child processes above; they run
 // under a home of their own.
+// Child: the program's start of the engine in the lock folder that
+// FIREBIRD_LOCK names, waiting at most limitMs, then an attachment of file;
+// prints each message the start shows, then "attached".
+static int childStart(const QString &file, int limitMs)
+{
+    quitsignals::install();
+    testsupport::Messages said;
+    said.onMessage = [](const msg::Message &m) {
+        std::printf("%s\n", m.text.toUtf8().constData());
+        std::fflush(stdout);
+    };
+    said.install();
+    StartEngineAtStart(std::chrono::milliseconds(limitMs));
+    testsupport::countOf(QStringLiteral("select count(*) as N from RDB$DATABASE"), QString(), file);
+    std::printf("attached\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 static testsupport::TestStart startupTestStart()
 {
     testsupport::TestStart start;
@@ -1129,9 +1364,12 @@ static testsupport::TestStart startupTestStart()
     start.child = [](int argc, char **argv) -> std::optional<int> {
         const bool create = argc == 4 && QByteArray(argv[1]) == "--create";
         const bool hold = argc == 3 && QByteArray(argv[1]) == "--hold";
-        if (!create && !hold)
+        const bool engine = argc == 4 && QByteArray(argv[1]) == "--start";
+        if (!create && !hold && !engine)
             return std::nullopt;
         QCoreApplication app(argc, argv);
+        if (engine)
+            return childStart(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
         if (create)
             return childCreate(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
         return testsupport::holdAttached(QString::fromLocal8Bit(argv[2]));

@@ -58,6 +58,7 @@ bool StartProgram(Tfdekigata &window)
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { fb::endPendingBackups(); });
     if (!CheckSettingsAtStart())
         return false;
+    StartEngineAtStart();
     for (;;) {
         if (QuitSignalReceived() || !CheckDataAtStart(ShowStorageDialog))
             return false;

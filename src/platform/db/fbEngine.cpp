@@ -2,6 +2,8 @@
 // its start, its status vectors, its timestamps, and where it finds ICU.
 #include "fbEngine.h"
 
+#include "QuitSignals.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -11,14 +13,22 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace fb {
 
@@ -90,21 +100,21 @@ QString statusMessage(const ISC_STATUS *status)
 
 
 // The error codes and the system's error number of a status vector.
-ErrorKind kindOf(const ISC_STATUS *status)
+QList<long> codesOf(const ISC_STATUS *status, int *sysErrno)
 {
     QList<long> codes;
-    int sysErrno = 0;
+    *sysErrno = 0;
     for (const ISC_STATUS *p = status; *p != isc_arg_end;) {
         const ISC_STATUS arg = *p++;
         const ISC_STATUS value = *p++;
         if (arg == isc_arg_gds)
             codes << long(value);
         else if (arg == isc_arg_unix)
-            sysErrno = int(value);
+            *sysErrno = int(value);
         else if (arg == isc_arg_cstring)
             ++p;  // a counted string takes two slots
     }
-    return errorKindOf(codes, sysErrno);
+    return codes;
 }
 
 
@@ -116,6 +126,52 @@ std::function<void()> &engineStartedHook()
 
 std::atomic<bool> gEngineStarted{false};
 
+// ---------------------------------------------------------- lock folder
+
+// The engine's own files in its lock folder: fb_init, fb_lock_…, fb12_trace,
+// fb_trace_…, fb12_monitor_…, fb_event_….
+bool isEngineFile(const char *name)
+{
+    if (std::strncmp(name, "fb", 2) != 0)
+        return false;
+    const char *p = name + 2;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    return *p == '_';
+}
+
+void clearEngineFiles(const QByteArray &folder)
+{
+    DIR *d = opendir(folder.constData());
+    if (!d)
+        return;
+    const int dirFd = dirfd(d);
+    while (const dirent *e = readdir(d)) {
+        if (isEngineFile(e->d_name))
+            ::unlinkat(dirFd, e->d_name, 0);
+    }
+    closedir(d);
+}
+
+// Every process of this program holds a shared lock on verdano.lock in the
+// engine's lock folder for its lifetime (the descriptor is never closed). The
+// first to come while none is alive gets it exclusively and clears the files
+// the engine left there: a program killed inside the engine's shared storage
+// can leave it locked for every later start. One that finds another alive
+// leaves them.
+void holdLockFolder(const QByteArray &folder)
+{
+    if (folder.isEmpty())
+        return;
+    const int fd = ::open((folder + "/verdano.lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        clearEngineFiles(folder);
+    while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+    }
+}
+
 }  // namespace
 
 // ----------------------------------------------- engine (fbEngine.h)
@@ -124,29 +180,31 @@ std::atomic<bool> gEngineStarted{false};
 // with mode 0770 by the first user to run any Firebird program; everyone else
 // then gets "operating system directive access failed"). Unless the caller
 // chose a folder, a per-user one is set before the first attachment; child
-// processes (isql-fb in tests) inherit it. Since the engine runs in Super
+// processes (isql-fb in tests) inherit it. The program then holds the folder
+// for its lifetime (holdLockFolder). Since the engine runs in Super
 // mode it holds a file exclusively while attached: another process can open
 // the file only after the kept attachments are released.
 void prepareEnvironment()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-            return;
-        QStringList candidates;
-        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        if (!runtime.isEmpty())
-            candidates << runtime + QStringLiteral("/firebird");
-        const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-        if (!cache.isEmpty())
-            candidates << cache + QStringLiteral("/firebird");
-        candidates << QDir::tempPath() + QStringLiteral("/firebird-") + qEnvironmentVariable("USER", QStringLiteral("user"));
-        for (const QString &dir : candidates) {
-            if (QDir().mkpath(dir) && QFileInfo(dir).isWritable()) {
-                qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
-                return;
+        if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
+            QStringList candidates;
+            const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+            if (!runtime.isEmpty())
+                candidates << runtime + QStringLiteral("/firebird");
+            const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+            if (!cache.isEmpty())
+                candidates << cache + QStringLiteral("/firebird");
+            candidates << QDir::tempPath() + QStringLiteral("/firebird-") + qEnvironmentVariable("USER", QStringLiteral("user"));
+            for (const QString &dir : candidates) {
+                if (QDir().mkpath(dir) && QFileInfo(dir).isWritable()) {
+                    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+                    break;
+                }
             }
         }
+        holdLockFolder(qgetenv("FIREBIRD_LOCK"));
     });
 }
 
@@ -154,7 +212,9 @@ bool failed(const ISC_STATUS *status) { return status[0] == 1 && status[1] != 0;
 
 DbError engineError(const ISC_STATUS *status)
 {
-    return DbError::fromEngine(kindOf(status), statusMessage(status));
+    int sysErrno = 0;
+    const QList<long> codes = codesOf(status, &sysErrno);
+    return DbError::fromEngine(errorKindOf(codes, sysErrno), statusMessage(status), codes);
 }
 
 void engineStarted()
@@ -182,6 +242,73 @@ EngineStartGuard::~EngineStartGuard()
 {
     if (m_active)
         pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+}
+
+QString engineLockFolder()
+{
+    prepareEnvironment();
+    const QString folder = qEnvironmentVariable("FIREBIRD_LOCK");
+    return folder.isEmpty() ? QStringLiteral("/tmp/firebird") : folder;
+}
+
+EngineStart startEngine(std::chrono::milliseconds limit)
+{
+    if (gEngineStarted)
+        return EngineStart::Answered;
+    prepareEnvironment();
+    // The engine starts on a thread of its own, for an attachment to a file
+    // that is not there (it fails at once when the engine is up): a start
+    // that never comes back stays there, and this thread can still say so.
+    // That thread, and the threads the engine makes, hold the quit signals
+    // back (EngineStartGuard).
+    struct Start {
+        std::mutex mutex;
+        std::condition_variable back;
+        bool done = false;
+    };
+    const auto start = std::make_shared<Start>();
+    const QString probe = QDir(engineLockFolder()).filePath(QStringLiteral("verdano-start.fdb"));
+    std::thread([start, probe] {
+        try {
+            DbOperation attached(probe);
+        } catch (const DbError &) {
+        }
+        const std::lock_guard<std::mutex> lock(start->mutex);
+        start->done = true;
+        start->back.notify_all();
+    }).detach();
+
+    // Meanwhile the quit signals wait here too, looked at every 20 ms, and
+    // the program's handlers go back over those the engine sets as it starts
+    // (a signal another thread takes reaches the program's pipe). A signal
+    // still waiting when the engine is back goes to the program's handler
+    // once this thread takes signals again.
+    sigset_t quit, old;
+    sigemptyset(&quit);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&quit, sig);
+    pthread_sigmask(SIG_BLOCK, &quit, &old);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    EngineStart result = EngineStart::NoAnswer;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(start->mutex);
+            if (start->back.wait_for(lock, std::chrono::milliseconds(20), [&start] { return start->done; })) {
+                result = EngineStart::Answered;
+                break;
+            }
+        }
+        const timespec now{0, 0};
+        if (sigtimedwait(&quit, nullptr, &now) > 0 || quitsignals::pending()) {
+            result = EngineStart::Quit;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        quitsignals::reinstall();
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return result;
 }
 
 InUseHandler &inUseHandler()

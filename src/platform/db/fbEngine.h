@@ -28,7 +28,8 @@ inline constexpr char kCharset[] = "SJIS_0208";
 // writable lock folder, see below.
 inline constexpr char kConfig[] = "Providers=Engine12";
 
-// Sets a per-user lock folder for the engine before its first attachment.
+// Sets a per-user lock folder for the engine before its first attachment,
+// and holds it for the program's lifetime.
 void prepareEnvironment();
 
 // True when a status vector holds an error.

@@ -16,11 +16,12 @@ DbError::DbError(const QString &message, ErrorKind kind, bool reported)
 {
 }
 
-DbError DbError::fromEngine(ErrorKind kind, const QString &detail)
+DbError DbError::fromEngine(ErrorKind kind, const QString &detail, const QList<long> &codes)
 {
     const QString text = detail.trimmed();
     DbError e(text.isEmpty() ? causeText(kind) : causeText(kind) + QStringLiteral("\n（%1）").arg(text), kind);
     e.m_detail = text;
+    e.m_codes = codes;
     return e;
 }
 

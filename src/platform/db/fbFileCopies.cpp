@@ -146,6 +146,10 @@ int openCopyTarget(const QByteArray &path, mode_t mode)
 constexpr int kHeaderFlagsOffset = 42;
 constexpr quint16 kBackupStateMask = 0x0C00;
 
+// The engine's refusal of BEGIN BACKUP: "Database is already in the
+// physical backup mode" (a message of its metadata layer, not in iberror.h).
+constexpr long kAlreadyInBackupMode = 336068825;
+
 // The flags of the header page of the file at fd; false when it cannot be
 // read or is not a header page this engine writes (errno 0 then).
 bool readHeaderFlags(int fd, quint16 *flags)
@@ -222,20 +226,23 @@ void setCopyFaultHook(std::function<void(CopyStep)> hook) { copyFaultHook() = st
 
 bool endFrozenBackup(const QString &path)
 {
-    // The header or a delta file beside it hints; the engine says.
-    if (!headerFrozen(path) && !QFileInfo::exists(deltaPath(path))) {
-        pendingThaws().removeAll(path);
-        return false;
-    }
+    // The header or a delta file beside it hints; the engine says. It can
+    // keep the backup mode with the header normal (a program killed in END
+    // BACKUP after the merge, before its commit): the delta file's row in
+    // RDB$FILES keeps its backup flag (64), and BEGIN BACKUP is refused
+    // until END BACKUP clears it.
+    const bool hinted = headerFrozen(path) || QFileInfo::exists(deltaPath(path));
+    bool frozen = false;
     try {
-        copyStep(CopyStep::Thaw);
         DbOperation op(path);
         Query &q = op.query();
-        q.setSql(QStringLiteral("select MON$BACKUP_STATE as S from MON$DATABASE"));
+        q.setSql(QStringLiteral("select d.MON$BACKUP_STATE as S, (select count(*) from RDB$FILES f"
+                                " where bin_and(f.RDB$FILE_FLAGS, 64) <> 0) as F from MON$DATABASE d"));
         q.open();
-        const bool frozen = !q.eof() && q.integer(QStringLiteral("S")) != 0;
+        frozen = !q.eof() && (q.integer(QStringLiteral("S")) != 0 || q.integer(QStringLiteral("F")) != 0);
         q.closeCursor();
         if (frozen) {
+            copyStep(CopyStep::Thaw);
             q.setSql(QStringLiteral("ALTER DATABASE END BACKUP"));
             q.exec();
         }
@@ -243,6 +250,12 @@ bool endFrozenBackup(const QString &path)
         pendingThaws().removeAll(path);
         return frozen;
     } catch (const DbError &e) {
+        // Nothing hinted and the engine could not say: the file's own
+        // check tells what is wrong with it.
+        if (!hinted && !frozen) {
+            pendingThaws().removeAll(path);
+            return false;
+        }
         if (!pendingThaws().contains(path))
             pendingThaws().append(path);
         throw DbError(QStringLiteral("データベースのファイル %1 をバックアップ中の状態から戻せませんでした。"
@@ -305,12 +318,22 @@ bool copyDatabase(const QString &source, const QString &target, const std::funct
         ::unlink(out8.constData());
     };
     try {
-        if (attached) {
-            attached->query().setSql(QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
-            attached->query().exec();
-            attached->close();
+        try {
+            if (attached) {
+                attached->query().setSql(QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+                attached->query().exec();
+                attached->close();
+                attached.reset();
+            } else {
+                runStatement(source, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+            }
+        } catch (const DbError &e) {
+            if (!e.codes().contains(kAlreadyInBackupMode))
+                throw;
+            // The engine still keeps the file in backup mode: that freeze is
+            // ended, then this one begun.
             attached.reset();
-        } else {
+            endFrozenBackup(source);
             runStatement(source, QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
         }
         copyStep(CopyStep::Copy);

@@ -30,6 +30,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -52,22 +53,25 @@ enum class ErrorKind {
 // Raised by every failing database action. message() is Japanese: for an
 // engine error the cause (causeText of its kind), then the engine's own text
 // in brackets on a line of its own; for a refusal of ours its text.
-// detail(): the engine's own text (empty for ours). reported(): the user was
-// already told (the in-use question was declined).
+// detail(): the engine's own text (empty for ours); codes(): the engine's
+// error codes (isc_… values, in order; empty for ours). reported(): the user
+// was already told (the in-use question was declined).
 class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &message, ErrorKind kind = ErrorKind::Other,
                      bool reported = false);
     // An engine error: the message is built from the kind and the detail.
-    static DbError fromEngine(ErrorKind kind, const QString &detail);
+    static DbError fromEngine(ErrorKind kind, const QString &detail, const QList<long> &codes = {});
     QString message() const { return m_message; }
     QString detail() const { return m_detail; }
+    const QList<long> &codes() const { return m_codes; }
     ErrorKind kind() const { return m_kind; }
     bool reported() const { return m_reported; }
 
 private:
     QString m_message;
     QString m_detail;
+    QList<long> m_codes;
     ErrorKind m_kind;
     bool m_reported;
 };
@@ -92,6 +96,23 @@ QString inUseMessage(const QString &path);
 // creation). The engine sets its own SIGINT/SIGTERM handlers then; the
 // program puts its own back here.
 void setEngineStartedHook(std::function<void()> hook);
+
+// The folder of the engine's lock files (FIREBIRD_LOCK, else set per user).
+// Each process of this program holds it while it runs; the first one while
+// none runs clears the files the engine left there.
+QString engineLockFolder();
+
+// How a start of the engine went (startEngine).
+enum class EngineStart {
+    Answered,  // the engine is there (or failed, and the first attachment says why)
+    NoAnswer,  // not back within the time: left waiting on a thread of its own
+    Quit,      // a quit signal came before it was back
+};
+
+// Starts the engine, before the first attachment, waiting at most limit for
+// it. A quit signal that comes before the engine is back gives Quit (and is
+// taken). Answered at once when the engine runs.
+EngineStart startEngine(std::chrono::milliseconds limit);
 
 // Text <-> Windows-31J bytes. canEncode is false when a character has no
 // CP932 form, or its code is one the engine's text columns refuse (the
@@ -141,7 +162,8 @@ void setIdleReleaseDelay(int milliseconds);
 // InUseHandler), the engine freezes the file (ALTER DATABASE BEGIN BACKUP:
 // changes go to a delta file beside it), the kernel copies the frozen file,
 // END BACKUP merges the delta back, and the copy's header is marked as an
-// ordinary database again (as nbackup -F does). target is written in place
+// ordinary database again (as nbackup -F does). A BEGIN BACKUP refused as
+// already in backup mode ends that old freeze and begins again. target is written in place
 // (give a new temporary file) and removed on failure. Raises DbError (InUse,
 // the engine's error, or the system's error in Japanese). The copy is not
 // waited for on the disk: startWriteOut, then syncFile(target) before the
@@ -155,7 +177,8 @@ bool copyDatabase(const QString &source, const QString &target,
 
 // Ends the freeze of a file that a backup left frozen (ALTER DATABASE END
 // BACKUP: the engine merges the changes kept in the delta file beside it
-// back into the file). True when it was frozen. Raises DbError (of the
+// back into the file), as the engine tells it, also when only its tables
+// still keep the backup mode. True when it was frozen. Raises DbError (of the
 // kind of the engine's error) saying that the file's data are whole and the
 // merge is tried again; the file is then listed for endPendingBackups.
 bool endFrozenBackup(const QString &path);
