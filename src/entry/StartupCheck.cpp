@@ -82,11 +82,14 @@ void addMissingIndexes()
 }
 
 // A file an interrupted backup left frozen is merged before anything else
-// reads it; a file another program holds is left to the in-use check.
-void mergeFrozenFile()
+// reads it; a file another program holds is left to the in-use check. Before
+// the file's check only a file whose header or delta says so (hinted) is
+// attached: an attachment writes to the file, and a damaged one must reach
+// its question as it is. After the check the engine is asked about the others.
+void mergeFrozenFile(bool hinted)
 {
     const QString file = GetDbFileName();
-    if (!QFileInfo(file).isFile())
+    if (!QFileInfo(file).isFile() || fb::frozenByItsFiles(file) != hinted)
         return;
     try {
         fb::endFrozenBackup(file);
@@ -164,9 +167,10 @@ bool CheckDataAtStart(const StorageDialogFn &storageDialog)
         const QString folder = dataFolder();
         if (folder.isEmpty())
             return true;
-        mergeFrozenFile();
+        mergeFrozenFile(true);
         const dbfiles::Finding f = dbfiles::CheckDataFolder(folder);
         if (f.problem == dbfiles::Problem::None) {
+            mergeFrozenFile(false);
             addMissingIndexes();
             return true;
         }

@@ -224,6 +224,8 @@ bool headerFrozen(const QString &path)
 
 void setCopyFaultHook(std::function<void(CopyStep)> hook) { copyFaultHook() = std::move(hook); }
 
+bool frozenByItsFiles(const QString &path) { return headerFrozen(path) || QFileInfo::exists(deltaPath(path)); }
+
 bool endFrozenBackup(const QString &path)
 {
     // The header or a delta file beside it hints; the engine says. It can
@@ -231,7 +233,7 @@ bool endFrozenBackup(const QString &path)
     // BACKUP after the merge, before its commit): the delta file's row in
     // RDB$FILES keeps its backup flag (64), and BEGIN BACKUP is refused
     // until END BACKUP clears it.
-    const bool hinted = headerFrozen(path) || QFileInfo::exists(deltaPath(path));
+    const bool hinted = frozenByItsFiles(path);
     bool frozen = false;
     try {
         DbOperation op(path);

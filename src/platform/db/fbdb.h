@@ -183,6 +183,10 @@ bool copyDatabase(const QString &source, const QString &target,
 // merge is tried again; the file is then listed for endPendingBackups.
 bool endFrozenBackup(const QString &path);
 
+// Whether the file's header or a delta file beside it says a backup froze
+// it (read from the files, without the engine).
+bool frozenByItsFiles(const QString &path);
+
 // endFrozenBackup again for the files listed, without the in-use question
 // (when the program quits); a file still frozen waits for the next start.
 void endPendingBackups();
