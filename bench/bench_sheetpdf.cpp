@@ -3,6 +3,7 @@
 // plain QPdfWriter program that draws the same lines and texts at the same
 // places in the same fonts. The ratio of the two is printed at the end.
 #include "DataSheet.h"
+#include "DekiKikaku.h"
 #include "LineDate.h"
 #include "MessageService.h"
 #include "Registry.h"
@@ -92,7 +93,8 @@ void setUp()
 
 void recordSheet(TplPrev &pl)
 {
-    RecordDataSheet(pl, *gRec, SheetLayout::KaihatuAtusa, ReadSheetSettings(hyoujyunStore()), gKikaku.get());
+    const SheetSettings settings = ReadSheetSettings(hyoujyunStore());
+    RecordDataSheet(pl, *gRec, SheetLayout::KaihatuAtusa, settings, SheetGouhiCheck(*gRec, gKikaku.get()));
 }
 
 void BM_SheetRecordAndPdf(benchmark::State &state)
