@@ -6,6 +6,7 @@
 // content; what the plain side leaves out is the program's recording and its
 // placing of texts. Pairs/DataSheet gives the ratio (goal 1.5).
 #include "DataSheet.h"
+#include "DekiKikaku.h"
 #include "LineDate.h"
 #include "MessageService.h"
 #include "Registry.h"
@@ -94,7 +95,8 @@ void setUp()
 
 void recordSheet(TplPrev &pl)
 {
-    RecordDataSheet(pl, *gRec, SheetLayout::KaihatuAtusa, ReadSheetSettings(hyoujyunStore()), gKikaku.get());
+    const SheetSettings settings = ReadSheetSettings(hyoujyunStore());
+    RecordDataSheet(pl, *gRec, SheetLayout::KaihatuAtusa, settings, SheetGouhiCheck(*gRec, gKikaku.get()));
 }
 
 void BM_SheetRecordAndPdf(benchmark::State &state)

@@ -2,13 +2,11 @@
 
 #include "AceLib.h"
 #include "AceUtil.h"
-#include "DekiKikaku.h"
 #include "HyoujyunStore.h"
 #include "LineDate.h"
 #include "Print.h"
 #include "PrintStyle.h"
 #include "Registry.h"
-#include "SheetStorage.h"
 #include "Tdeki.h"
 
 #include <algorithm>
@@ -180,20 +178,4 @@ bool PositiveStep(const QString &text, double &value)
     }
     value = 0;
     return false;
-}
-
-bool LoadChartSheet(const ChartJobInput &in)
-{
-    if (!in.record)
-        return false;
-    Tdeki &rec = *in.record;
-    GetKikakuti(rec);
-    rec.LineDate.clear();
-    if (in.formToDb)
-        in.formToDb();
-    if (!LoadHeadData(rec))
-        return false;
-    LoadLineData(rec);
-    LoadedTakasaMaxMin(rec);
-    return true;
 }

@@ -114,8 +114,3 @@ float Amari(float A, float B);
 // A class width or scale step: NumericStrToFloat(text) when it is a
 // positive finite number (true), else false with value 0.
 bool PositiveStep(const QString &text, double &value);
-
-// The loading of a chart job: GetKikakuti, LineDate cleared, FormToDb,
-// LoadHeadData, LoadLineData, LoadedTakasaMaxMin on in.record. Returns whether the
-// sheet is stored (nothing but the header defaults is loaded otherwise).
-bool LoadChartSheet(const ChartJobInput &in);

@@ -1,16 +1,19 @@
 // What the chart pages and the chart print jobs read besides the sheet
 // record and the standard values: the main window's print switches and the
-// boxes of the class width and the scale step, and the print settings of the
-// settings file. The main window (and the batch print, per row) fills the
-// switches; the job reads the settings once (ReadChartSettings) before its
-// pages. No chart page reaches into a window or the settings file.
+// print settings of the settings file, and a chart job as its pages draw it.
+// The main window (and the batch print, per row) fills the switches; the
+// caller of a job reads the settings once (ReadChartSettings) before its
+// pages. No chart page reaches into a window, the settings file or the
+// database.
 #pragma once
 
+#include "Authority.h"
 #include "HyoujyunStore.h"
-#include "SheetPrintInput.h"
 #include "plPrev.h"  // TColor, TPenStyle
 
 #include <QString>
+
+class Tdeki;
 
 struct ChartInputs {
     bool omosa = false;      // 重さ (CheckBox1): unit factor 1, unit text "t"
@@ -42,8 +45,13 @@ struct ChartSettings {
 // values given.
 ChartSettings ReadChartSettings(const THyoujyunStore &standard);
 
-// What a chart print job (histogram, control chart) reads from the main window.
-struct ChartJobInput : SheetPrintInput {
-    QString chartStep;                // scale step of the control chart (Edit5)
+// One chart job (histogram, control chart) as its pages draw it.
+struct ChartJob {
+    QString jobName;                         // 工事名, first part of the title
+    Authority authority = Authority::None;   // 支庁 draws its own charts
+    // The stored sheet, loaded with its statistics, class width and scale
+    // step; nullptr: nothing is drawn.
+    const Tdeki *sheet = nullptr;
     ChartInputs chart;
+    ChartSettings settings;
 };

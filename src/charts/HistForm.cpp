@@ -376,28 +376,24 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
         drawLimit(c, limitLine(rec.kagen2, ki2c, st.ki2, jisya + QStringLiteral("　下限値"), true, 20.8f));
 }
 
-bool RecordHistJob(TplPrev &PL, const ChartJobInput &in)
+bool RecordHistJob(TplPrev &PL, const ChartJob &job)
 {
-    const bool sicyou = in.authority == Authority::Sicyou;
+    const bool sicyou = job.authority == Authority::Sicyou;
     StartA4(PL, sicyou ? poLandscape : poPortrait);
-    PL.SetTitle(in.jobName + QStringLiteral(" ヒストグラム"));
-    // An empty box draws with class width 1.
-    const QString bunpu = in.classWidth.isEmpty() ? QStringLiteral("1") : in.classWidth;
-    if (!CheckHistBunpu(bunpu) || !LoadChartSheet(in)) {
+    PL.SetTitle(job.jobName + QStringLiteral(" ヒストグラム"));
+    if (!job.sheet) {
         // Nothing recorded: no earlier pages may show.
         PL.BeginDoc();
         PL.EndDoc();
         return false;
     }
-    Tdeki &rec = *in.record;
+    const Tdeki &rec = *job.sheet;
     PL.SetFileName(SheetKeyName(rec) + QStringLiteral(" ヒストグラム"));
-    const ChartSettings set = ReadChartSettings(StandardValuesOf(in));
     PL.BeginDoc();
-    rec.Bunpu = bunpu;
     if (sicyou)
-        Dosuhyou(PL, rec, in.chart, set);
+        Dosuhyou(PL, rec, job.chart, job.settings);
     else
-        HistForm(PL, rec, in.chart, set);
+        HistForm(PL, rec, job.chart, job.settings);
     PL.EndDoc();
     return true;
 }

@@ -19,11 +19,11 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
 // the message "ヒストグラム分布(mm)に正の数値を入力してください。" and false.
 bool CheckHistBunpu(const QString &Bunpu);
 
-// Records one histogram job on PL: paper and orientation, reload of the
-// stored sheet, the chart settings read once, BeginDoc, HistForm or Dosuhyou, EndDoc. The class width is
-// in.classWidth, "1" when empty; a refused one or an unstored sheet records an
-// empty document and gives false.
-bool RecordHistJob(TplPrev &PL, const ChartJobInput &in);
+// Records one histogram job on PL: paper and orientation (支庁: the
+// frequency table, landscape), title, and with a sheet its file name,
+// BeginDoc, HistForm or Dosuhyou, EndDoc. Without a sheet an empty document
+// is recorded and the result is false.
+bool RecordHistJob(TplPrev &PL, const ChartJob &job);
 
 // ---- histogram arithmetic (centimetres in single precision, as drawn) ----
 

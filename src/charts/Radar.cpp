@@ -3,13 +3,8 @@
 #include "AceLib.h"
 #include "AceUtil.h"
 #include "ChartCommon.h"
-#include "DekiKikaku.h"
 #include "Print.h"
-#include "SheetStorage.h"
 #include "Tdeki.h"
-#include "uEditkoji.h"
-#include "uEditkousyu.h"
-#include "uKouku.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,14 +69,19 @@ QString PlusSignText(const QString &S)
     return S;
 }
 
-RadarTolerance ToleranceRangeText(const Tdeki &rec)
+RadarHead RadarHeadOf(const Tdeki &rec)
+{
+    return {rec.nyuryoku2, rec.sokutensu, rec.jyougen1, rec.kagen1};
+}
+
+RadarTolerance ToleranceRangeText(const RadarHead &head)
 {
     const QString tilde = QStringLiteral("～");
-    RadarTolerance t{rec.jyougen1, QString()};
-    if (t.upper.isEmpty() && !rec.kagen1.isEmpty() && SafeStrToFloat(rec.kagen1) < 0)
-        t.upper = FormatGeneral(std::fabs(SafeStrToFloat(rec.kagen1)));
-    if (!t.upper.isEmpty() && !rec.kagen1.isEmpty())
-        t.text = PlusSignText(t.upper) + tilde + PlusSignText(rec.kagen1);
+    RadarTolerance t{head.jyougen1, QString()};
+    if (t.upper.isEmpty() && !head.kagen1.isEmpty() && SafeStrToFloat(head.kagen1) < 0)
+        t.upper = FormatGeneral(std::fabs(SafeStrToFloat(head.kagen1)));
+    if (!t.upper.isEmpty() && !head.kagen1.isEmpty())
+        t.text = PlusSignText(t.upper) + tilde + PlusSignText(head.kagen1);
     else if (!t.upper.isEmpty())
         t.text = PlusSignText(t.upper);
     return t;
@@ -156,15 +156,15 @@ void MakePrevENForm(TplPrev &PL, const Tdeki &rec)
     PL.SetFontColor(clBlack);
 }
 
-QString MakePrevENData(RadarTable &ADG, TplPrev &PL, const RadarFigure &f, const Tdeki &rec)
+QString MakePrevENData(RadarTable &ADG, TplPrev &PL, const RadarFigure &f, const RadarHead &head)
 {
     const int No = f.axis, Co = f.column, Ro = f.row;
     const double F = f.value, Jyougen = f.upper;
     const TColor PColor = f.colour;
     if (No < 0 || No > 5 || Jyougen == 0 || !std::isfinite(Jyougen))
-        return rec.jyougen1;
+        return head.jyougen1;
     // The figure in mm against the tolerance in mm.
-    const double p = F * UnitFactor(rec.nyuryoku2) / Jyougen * 100;
+    const double p = F * UnitFactor(head.nyuryoku2) / Jyougen * 100;
     const RadarPoint pos = RadarPosition(No, p);
 
     PL.SetPenStyle(psSolid);
@@ -202,19 +202,19 @@ QString MakePrevENData(RadarTable &ADG, TplPrev &PL, const RadarFigure &f, const
         }
     }
     PL.SetFontSize(7);
-    const QString V = RadarValueText(F, rec.nyuryoku2, p);
+    const QString V = RadarValueText(F, head.nyuryoku2, p);
     auto line = [&](TColor colour, const QString &caption, double dy, const QString &value, double capRight = 2.1,
                     double valLeft = 2.2, double valRight = 4.0, double h = 0.3) {
         PL.SetFontColor(colour);
         box(PL, caption, TextAlign::Left, LX + 1.7, LY + dy, LX + capRight, LY + dy + h);
         box(PL, value, TextAlign::Left, LX + valLeft, LY + dy, LX + valRight, LY + dy + h);
     };
-    QString upper = rec.jyougen1;
+    QString upper = head.jyougen1;
     if (Ro == 1) {
-        const RadarTolerance t = ToleranceRangeText(rec);
+        const RadarTolerance t = ToleranceRangeText(head);
         upper = t.upper;
         line(kRed, QStringLiteral("平均"), 0.6, V);
-        line(clBlack, QStringLiteral("個数"), 0.9, rec.sokutensu);
+        line(clBlack, QStringLiteral("個数"), 0.9, head.sokutensu);
         line(clBlack, QStringLiteral("規格値"), 1.2, t.text, 2.3, 2.4, 4.8, 0.4);
     } else if (Ro == 2) {
         line(kGreen, QStringLiteral("最大"), 0, V);
@@ -249,72 +249,27 @@ void MakeDataENLine(const RadarTable &ADG, TplPrev &PL)
     }
 }
 
-RadarTables GatherRadar(Tdeki &rec, const std::function<void()> &formToDb)
-{
-    RadarTables t;
-    t.sheets.clear();
-    t.points.clear();
-    if (formToDb)
-        formToDb();
-    const QStringList items = GetKousyuSaimokuList(rec, rec.KojiMei(), rec.KoukuMei(), rec.Koumoku);
-    int n = 0;
-    for (const QString &item : items) {
-        if (n == RadarTable::ColCount - 1)
-            break;
-        if (formToDb)
-            formToDb();
-        rec.Kousyu->Kousyumei = TextBefore(item, QStringLiteral("#"));
-        rec.SaimokuMei = TextAfter(item, QStringLiteral("#"));
-        rec.LineDate.clear();
-        LoadHeadData(rec);
-        LoadLineData(rec);
-        if (rec.jyougen1.isEmpty() && !rec.kagen1.isEmpty())
-            rec.jyougen1 = FormatGeneral(std::fabs(SafeStrToFloat(rec.kagen1)));
-        if (rec.jyougen1.isEmpty() || SafeStrToFloat(rec.jyougen1) == 0)
-            continue;
-        ++n;
-        double mx, mn, maxStart, minStart;
-        if (rec.yousiki != QLatin1String("0")) {
-            LoadedMaxMin(rec);
-            mx = rec.SaMax, mn = rec.SaMin, maxStart = kSaMaxStart, minStart = kSaMinStart;
-        } else {
-            LoadedTakasaMaxMin(rec);
-            mx = rec.tMax, mn = rec.tMin, maxStart = kSekkeiMaxStart, minStart = kSekkeiMinStart;
-        }
-        t.sheets.cell(n, 0) = item;
-        t.points.cell(n, 0) = item;
-        t.sheets.cell(n, 1) = rec.heikinti;
-        t.sheets.cell(n, 2) = mx == maxStart ? QString() : FormatGeneral(mx);
-        t.sheets.cell(n, 3) = mn == minStart ? QString() : FormatGeneral(mn);
-        t.sheets.cell(n, 4) = rec.jyougen1;
-        t.sheets.cell(n, 5) = rec.kagen1;
-    }
-    return t;
-}
-
-RadarRecording RecordRadar(TplPrev &PL, const Tdeki &rec, RadarTables &t)
+RadarRecording RecordRadar(TplPrev &PL, const Tdeki &rec, RadarTables &t, const RadarHeads &heads)
 {
     RadarRecording done;
     StartA4(PL, poPortrait);
     PL.BeginDoc();
     MakePrevENForm(PL, rec);
-    // Each column's header is read into sheet, which starts with rec's values.
-    Tdeki sheet;
-    sheet.Kouji->kojimei = rec.KojiMei();
-    sheet.Kouku->Koukumei = rec.KoukuMei();
-    sheet.Koumoku = rec.Koumoku;
-    sheet.nyuryoku2 = rec.nyuryoku2;
-    sheet.sokutensu = rec.sokutensu;
-    sheet.jyougen1 = rec.jyougen1;
-    sheet.kagen1 = rec.kagen1;
+    // Each column draws with its sheet's header; the limits of a header not
+    // stored stay those of the column before.
+    RadarHead sheet = RadarHeadOf(rec);
     const TColor colours[] = {kRed, kGreen, kBlue};
     for (int c = 1; c < RadarTable::ColCount; ++c) {
         if (t.sheets.cell(c, 1).isEmpty())
             continue;
         const QString name = t.sheets.cell(c, 0);
-        sheet.Kousyu->Kousyumei = TextBefore(name, QStringLiteral("#"));
-        sheet.SaimokuMei = TextAfter(name, QStringLiteral("#"));
-        LoadHeadData(sheet);
+        const RadarColumnHead &h = heads[size_t(c)];
+        sheet.nyuryoku2 = h.head.nyuryoku2;
+        sheet.sokutensu = h.head.sokutensu;
+        if (h.stored) {
+            sheet.jyougen1 = h.head.jyougen1;
+            sheet.kagen1 = h.head.kagen1;
+        }
         const double J = SafeStrToFloat(t.sheets.cell(c, 4));
         for (int r = 1; r <= 3; ++r) {
             if (t.sheets.cell(c, r).isEmpty())
@@ -323,8 +278,8 @@ RadarRecording RecordRadar(TplPrev &PL, const Tdeki &rec, RadarTables &t)
             sheet.jyougen1 = MakePrevENData(t.points, PL, f, sheet);
         }
         done.charted = true;
-        done.kousyumei = sheet.Kousyu->Kousyumei;
-        done.saimokuMei = sheet.SaimokuMei;
+        done.kousyumei = h.kousyumei;
+        done.saimokuMei = h.saimokuMei;
         done.jyougen1 = sheet.jyougen1;
     }
     MakeDataENLine(t.points, PL);

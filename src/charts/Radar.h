@@ -1,7 +1,8 @@
 // Radar chart 測定値のバラツキ状態確認グラフ(％): up to six sheets of one
 // job, section and measured item, each on one axis with its average, largest
 // and smallest difference as a percentage of its upper tolerance; and the
-// gathering and recording of the dispersion print (バラツキ状態印刷).
+// recording of the dispersion print (バラツキ状態印刷) from the tables and
+// headers its caller gathered.
 #pragma once
 
 #include "plPrev.h"
@@ -9,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <functional>
 
 class Tdeki;
 
@@ -40,6 +40,13 @@ struct RadarPoint {
 // Page position of percentage p on axis No (0-5, clockwise from the top).
 RadarPoint RadarPosition(int No, double p);
 
+// What the radar page reads of a sheet's header: the unit of its
+// differences, its count of points and its limits.
+struct RadarHead {
+    QString nyuryoku2, sokutensu, jyougen1, kagen1;
+};
+RadarHead RadarHeadOf(const Tdeki &rec);
+
 // PlusSignText: S unchanged when it holds "+", "+" + S when it reads as
 // zero or more (not a number: 0), else S.
 QString PlusSignText(const QString &S);
@@ -49,7 +56,7 @@ struct RadarTolerance {
     QString upper;  // jyougen1; with only a negative lower tolerance, its absolute value
     QString text;
 };
-RadarTolerance ToleranceRangeText(const Tdeki &rec);
+RadarTolerance ToleranceRangeText(const RadarHead &head);
 // The label figure: signed figure + unit + " (" + signed whole percentage +
 // "%)"; a percentage that rounds to zero reads "+0".
 QString RadarValueText(double F, const QString &unit, double p);
@@ -66,21 +73,26 @@ struct RadarFigure {
     int column = 0, row = 0;  // cell of ADG; row 1 average, 2 largest, 3 smallest
     QString name;             // "work type#detail"
 };
-// The figure of the sheet rec: the point, the axis line, the point's "x#y"
-// in ADG(column, row) and its label block. An axis outside 0-5 or an upper
-// tolerance of zero draws and stores nothing. Returns the sheet's upper
+// The figure of the sheet of head: the point, the axis line, the point's
+// "x#y" in ADG(column, row) and its label block. An axis outside 0-5 or an
+// upper tolerance of zero draws and stores nothing. Returns the sheet's upper
 // tolerance as the page takes it (ToleranceRangeText on row 1).
-QString MakePrevENData(RadarTable &ADG, TplPrev &PL, const RadarFigure &f, const Tdeki &rec);
+QString MakePrevENData(RadarTable &ADG, TplPrev &PL, const RadarFigure &f, const RadarHead &head);
 // Joins the stored points of rows 1 (red), 2 (green), 3 (blue) column by
 // column, the last column back to column 1.
 void MakeDataENLine(const RadarTable &ADG, TplPrev &PL);
 
-// Gathering of the dispersion print: the sheets of the record's job,
-// section and measured item (after formToDb), in list order; a sheet
-// without a tolerance (or with an upper tolerance of 0) takes no column;
-// the first six take columns 1-6. A largest or smallest difference without
-// any value (statistics at their start values) stays empty.
-RadarTables GatherRadar(Tdeki &rec, const std::function<void()> &formToDb);
+// The header of a charted column's sheet as read again before the page
+// (LoadHeadData by the job, section and measured item of the record and the
+// column's name): its key as read, and head. A header that is not stored
+// gives the defaults of the unit and count, and its column draws with the
+// limits of the column before.
+struct RadarColumnHead {
+    bool stored = false;
+    QString kousyumei, saimokuMei;
+    RadarHead head;
+};
+using RadarHeads = std::array<RadarColumnHead, RadarTable::ColCount>;
 // What the radar page took last: the work type, detail and upper tolerance
 // of the last sheet charted (none: charted is false).
 struct RadarRecording {
@@ -89,6 +101,6 @@ struct RadarRecording {
     QString kousyumei, saimokuMei, jyougen1;
 };
 // Records the page (BeginDoc … EndDoc, A4 portrait) from the gathered
-// tables, each sheet's header read again by the key of rec (job, section,
-// measured item) and its column.
-RadarRecording RecordRadar(TplPrev &PL, const Tdeki &rec, RadarTables &t);
+// tables and the headers of their columns; the figures start from the
+// header of rec, whose measured item titles the page.
+RadarRecording RecordRadar(TplPrev &PL, const Tdeki &rec, RadarTables &t, const RadarHeads &heads);

@@ -5,7 +5,6 @@
 #include "HyoujyunStore.h"
 #include "KanrizuDraw.h"
 #include "KanrizuScale.h"
-#include "MessageService.h"
 #include "Print.h"
 #include "PrintStyle.h"
 #include "Sicyoukanrizu.h"
@@ -371,38 +370,25 @@ void XkanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const Ch
     KanrizuPlotPass(PL, rec, set, layout);
 }
 
-bool RecordKanrizuJob(TplPrev &PL, const ChartJobInput &in)
+bool RecordKanrizuJob(TplPrev &PL, const ChartJob &job)
 {
     StartA4(PL, poLandscape);
-    PL.SetTitle(in.jobName + QStringLiteral(" 管理図"));
-    auto nothing = [&PL] {
+    PL.SetTitle(job.jobName + QStringLiteral(" 管理図"));
+    if (!job.sheet) {
         PL.BeginDoc();  // no earlier pages may show
         PL.EndDoc();
         return false;
-    };
-    if (!LoadChartSheet(in))
-        return nothing();
-    Tdeki &rec = *in.record;
-    PL.SetFileName(SheetKeyName(rec) + (in.authority == Authority::Sicyou ? QStringLiteral(" 出来形管理図表") : QStringLiteral(" 管理図")));
-    auto orOne = [](const QString &t) { return t.isEmpty() ? QStringLiteral("1") : t; };
-    if (rec.Bunpu.isEmpty())
-        rec.Bunpu = orOne(in.classWidth);
-    if (rec.KanrizuMemori.isEmpty())
-        rec.KanrizuMemori = orOne(in.chartStep);
-    // The 支庁 chart draws its page without ticks for such a step.
-    if (in.authority != Authority::Sicyou && !KanrizuMemoriValid(rec.KanrizuMemori)) {
-        msg::warning(KanrizuMemoriError());
-        return nothing();
     }
-
-    const ChartSettings set = ReadChartSettings(StandardValuesOf(in));
+    const Tdeki &rec = *job.sheet;
+    const bool sicyou = job.authority == Authority::Sicyou;
+    PL.SetFileName(SheetKeyName(rec) + (sicyou ? QStringLiteral(" 出来形管理図表") : QStringLiteral(" 管理図")));
     PL.BeginDoc();
-    if (in.authority == Authority::Sicyou) {
-        sicyoukanrizu(PL, rec, in.chart, set);
-        sicyoukanrizuDate(PL, rec, in.chart, set);
+    if (sicyou) {
+        sicyoukanrizu(PL, rec, job.chart, job.settings);
+        sicyoukanrizuDate(PL, rec, job.chart, job.settings);
     } else {
-        Xkanrizu(PL, rec, in.chart, set);
-        XkanrizuDate(PL, rec, in.chart, set);
+        Xkanrizu(PL, rec, job.chart, job.settings);
+        XkanrizuDate(PL, rec, job.chart, job.settings);
     }
     PL.EndDoc();
     return true;

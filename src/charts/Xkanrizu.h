@@ -14,10 +14,9 @@ void XkanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set);
 // Point plot, 20 points a page; starts further pages itself.
 void XkanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set);
 
-// Records one control-chart job on PL: A4 landscape, the chart settings
-// read once, the stored sheet reloaded, an empty class width or step taken from Edit4 / Edit5 ("1" when
-// empty too), then the chart of the authority. A sheet that is not stored
-// records an empty document and gives false; so does, on the Ｘ管理図, a step
-// that is not a positive number, refused with a message (the 支庁 chart
-// draws its page without ticks).
-bool RecordKanrizuJob(TplPrev &PL, const ChartJobInput &in);
+// Records one control-chart job on PL: A4 landscape, title, and with a sheet
+// its file name and the chart of the authority (支庁: 出来形管理図表, drawn
+// without ticks for a step that is not a positive number; else the
+// Ｘ管理図). Without a sheet an empty document is recorded and the result is
+// false.
+bool RecordKanrizuJob(TplPrev &PL, const ChartJob &job);

@@ -1,15 +1,56 @@
 #include "ChartJobs.h"
 
+#include "AceLib.h"
+#include "AceUtil.h"
+#include "DekiKikaku.h"
 #include "HistForm.h"
+#include "KanrizuScale.h"
+#include "MessageService.h"
 #include "SheetStorage.h"
 #include "Tdeki.h"
 #include "Xkanrizu.h"
+#include "uEditkoji.h"
 #include "uEditkousyu.h"
 #include "uDekiPrinter.h"
+#include "uKouku.h"
+
+#include <cmath>
+
+namespace {
+
+// A chart job of the window's key, without its sheet.
+ChartJob chartJobOf(const ChartJobInput &in)
+{
+    ChartJob job;
+    job.jobName = in.jobName;
+    job.authority = in.authority;
+    job.chart = in.chart;
+    return job;
+}
+
+// The stored sheet of the window's key with its statistics; false when the
+// key is not stored.
+bool loadChartSheet(const ChartJobInput &in)
+{
+    if (!in.record || !LoadSheetToPrint(*in.record, in.formToDb, true))
+        return false;
+    LoadedTakasaMaxMin(*in.record);
+    return true;
+}
+
+}  // namespace
 
 int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent)
 {
-    if (!RecordHistJob(PL, in))
+    ChartJob job = chartJobOf(in);
+    // An empty box draws with class width 1.
+    const QString bunpu = in.classWidth.isEmpty() ? QStringLiteral("1") : in.classWidth;
+    if (CheckHistBunpu(bunpu) && loadChartSheet(in)) {
+        job.settings = ReadChartSettings(StandardValuesOf(in));
+        in.record->Bunpu = bunpu;
+        job.sheet = in.record;
+    }
+    if (!RecordHistJob(PL, job))
         return 0;
     ShowOrPrint(PL, N, parent);
     return PL.PageCount();
@@ -27,7 +68,23 @@ QString HistButtonPrint(const ChartJobInput &in, QWidget *parent)
 
 int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent)
 {
-    if (!RecordKanrizuJob(PL, in))
+    ChartJob job = chartJobOf(in);
+    if (loadChartSheet(in)) {
+        Tdeki &rec = *in.record;
+        auto orOne = [](const QString &t) { return t.isEmpty() ? QStringLiteral("1") : t; };
+        if (rec.Bunpu.isEmpty())
+            rec.Bunpu = orOne(in.classWidth);
+        if (rec.KanrizuMemori.isEmpty())
+            rec.KanrizuMemori = orOne(in.chartStep);
+        // The 支庁 chart draws its page without ticks for such a step.
+        if (in.authority != Authority::Sicyou && !KanrizuMemoriValid(rec.KanrizuMemori)) {
+            msg::warning(KanrizuMemoriError());
+        } else {
+            job.settings = ReadChartSettings(StandardValuesOf(in));
+            job.sheet = &rec;
+        }
+    }
+    if (!RecordKanrizuJob(PL, job))
         return 0;
     ShowOrPrint(PL, N, parent);
     return PL.PageCount();
@@ -43,6 +100,71 @@ QString KanrizuButtonPrint(const ChartJobInput &in, QWidget *parent)
     return job.classWidth;
 }
 
+RadarTables GatherRadar(Tdeki &rec, const std::function<void()> &formToDb)
+{
+    RadarTables t;
+    t.sheets.clear();
+    t.points.clear();
+    if (formToDb)
+        formToDb();
+    const QStringList items = GetKousyuSaimokuList(rec, rec.KojiMei(), rec.KoukuMei(), rec.Koumoku);
+    int n = 0;
+    for (const QString &item : items) {
+        if (n == RadarTable::ColCount - 1)
+            break;
+        if (formToDb)
+            formToDb();
+        rec.Kousyu->Kousyumei = TextBefore(item, QStringLiteral("#"));
+        rec.SaimokuMei = TextAfter(item, QStringLiteral("#"));
+        rec.LineDate.clear();
+        LoadHeadData(rec);
+        LoadLineData(rec);
+        if (rec.jyougen1.isEmpty() && !rec.kagen1.isEmpty())
+            rec.jyougen1 = FormatGeneral(std::fabs(SafeStrToFloat(rec.kagen1)));
+        if (rec.jyougen1.isEmpty() || SafeStrToFloat(rec.jyougen1) == 0)
+            continue;
+        ++n;
+        double mx, mn, maxStart, minStart;
+        if (rec.yousiki != QLatin1String("0")) {
+            LoadedMaxMin(rec);
+            mx = rec.SaMax, mn = rec.SaMin, maxStart = kSaMaxStart, minStart = kSaMinStart;
+        } else {
+            LoadedTakasaMaxMin(rec);
+            mx = rec.tMax, mn = rec.tMin, maxStart = kSekkeiMaxStart, minStart = kSekkeiMinStart;
+        }
+        t.sheets.cell(n, 0) = item;
+        t.points.cell(n, 0) = item;
+        t.sheets.cell(n, 1) = rec.heikinti;
+        t.sheets.cell(n, 2) = mx == maxStart ? QString() : FormatGeneral(mx);
+        t.sheets.cell(n, 3) = mn == minStart ? QString() : FormatGeneral(mn);
+        t.sheets.cell(n, 4) = rec.jyougen1;
+        t.sheets.cell(n, 5) = rec.kagen1;
+    }
+    return t;
+}
+
+RadarHeads LoadRadarHeads(const Tdeki &rec, const RadarTables &t)
+{
+    RadarHeads heads;
+    Tdeki sheet;
+    sheet.Kouji->kojimei = rec.KojiMei();
+    sheet.Kouku->Koukumei = rec.KoukuMei();
+    sheet.Koumoku = rec.Koumoku;
+    for (int c = 1; c < RadarTable::ColCount; ++c) {
+        if (t.sheets.cell(c, 1).isEmpty())
+            continue;
+        const QString name = t.sheets.cell(c, 0);
+        sheet.Kousyu->Kousyumei = TextBefore(name, QStringLiteral("#"));
+        sheet.SaimokuMei = TextAfter(name, QStringLiteral("#"));
+        RadarColumnHead &h = heads[size_t(c)];
+        h.stored = LoadHeadData(sheet);
+        h.kousyumei = sheet.Kousyu->Kousyumei;
+        h.saimokuMei = sheet.SaimokuMei;
+        h.head = RadarHeadOf(sheet);
+    }
+    return heads;
+}
+
 int PrintDispersion(const RadarJobInput &in)
 {
     if (!in.record)
@@ -53,7 +175,7 @@ int PrintDispersion(const RadarJobInput &in)
     TplPrev PL;
     PL.SetFileName(in.record->Koumoku + QStringLiteral("のバラツキ"));  // the page's title
     Tdeki &rec = *in.record;
-    const RadarRecording r = RecordRadar(PL, rec, t);
+    const RadarRecording r = RecordRadar(PL, rec, t, LoadRadarHeads(rec, t));
     if (r.charted) {
         // The record holds the last sheet charted, as the page took it.
         rec.Kousyu->Kousyumei = r.kousyumei;

@@ -1,10 +1,11 @@
 // The chart print jobs of the main window's buttons: histogram, control
-// chart and the dispersion radar chart, recorded by the chart pages and then
-// previewed or printed.
+// chart and the dispersion radar chart. Each loads its stored sheets, hands
+// them to the chart pages to record, and previews or prints.
 #pragma once
 
 #include "ChartInputs.h"
 #include "Radar.h"
+#include "SheetPrintInput.h"
 #include "plPrev.h"
 
 #include <QString>
@@ -13,9 +14,19 @@
 class QWidget;
 class Tdeki;
 
-// One histogram job (N = 0 preview, 1 print): RecordHistJob, then preview or
-// print (parent owns the preview). Returns the pages recorded (0: nothing
-// shown or printed).
+// What a chart print job (histogram, control chart) reads from the main window.
+struct ChartJobInput : SheetPrintInput {
+    QString chartStep;                // scale step of the control chart (Edit5)
+    ChartInputs chart;
+};
+
+// One histogram job (N = 0 preview, 1 print): the class width in.classWidth
+// ("1" when empty; one that is not a positive number is refused with
+// CheckHistBunpu's message and nothing is loaded), the stored sheet of the
+// window's key reloaded (LoadSheetToPrint with the rule fields) with its
+// statistics and that class width, the settings as stored now, RecordHistJob,
+// then preview or print (parent owns the preview). Returns the pages recorded
+// (0: nothing shown or printed).
 int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent);
 
 // ヒストグラム button: a class width of kUntouchedClassWidth becomes "1"; the save
@@ -23,8 +34,13 @@ int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent);
 // the dialogs and the preview). Returns the class width afterwards.
 QString HistButtonPrint(const ChartJobInput &in, QWidget *parent);
 
-// One control-chart job (N = 0 preview, 1 print): RecordKanrizuJob, then
-// preview or print. Returns the pages recorded (0: nothing shown or printed).
+// One control-chart job (N = 0 preview, 1 print): the stored sheet of the
+// window's key reloaded as for the histogram, an empty stored class width or
+// step taken from Edit4 / Edit5 ("1" when empty too); on the Ｘ管理図 a step
+// that is not a positive number is refused with a message and nothing is
+// drawn (the 支庁 chart draws its page without ticks); then the settings as
+// stored now, RecordKanrizuJob, preview or print. Returns the pages recorded
+// (0: nothing shown or printed).
 int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent);
 
 // 管理図 button: a class width kUntouchedClassWidth or empty becomes "1"; while unsaved asks
@@ -32,8 +48,20 @@ int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent
 // the print cycle with XkanrizuClickPL. Returns the class width afterwards.
 QString KanrizuButtonPrint(const ChartJobInput &in, QWidget *parent);
 
+// Gathering of the dispersion print: the sheets of the record's job,
+// section and measured item (after formToDb), in list order; a sheet
+// without a tolerance (or with an upper tolerance of 0) takes no column;
+// the first six take columns 1-6. A largest or smallest difference without
+// any value (statistics at their start values) stays empty.
+RadarTables GatherRadar(Tdeki &rec, const std::function<void()> &formToDb);
+// The header of each charted column's sheet (a column whose average is
+// filled), read again by the job, section and measured item of rec and the
+// column's name, one record carrying the key from column to column.
+RadarHeads LoadRadarHeads(const Tdeki &rec, const RadarTables &t);
+
 // バラツキ状態印刷: gather, confirm (the dialog 出来形円グラフ; false ends),
-// record on a new component, preview. Returns the pages shown (0: none).
+// the columns' headers, record on a new component, preview. Returns the
+// pages shown (0: none).
 struct RadarJobInput {
     Tdeki *record = nullptr;
     std::function<void()> formToDb;

@@ -1,10 +1,12 @@
 #include "uDekiPrinter.h"
 
+#include "DekiKikaku.h"
 #include "HyoujyunStore.h"
 #include "MessageService.h"
 #include "NkPrinters.h"
 #include "plOutput.h"
 #include "Registry.h"
+#include "SheetStorage.h"
 #include "Tdeki.h"
 #include "uKikakuti.h"
 #include "UserAction.h"
@@ -51,6 +53,25 @@ QStringList fillPrinters(QComboBox *box)
     return names;
 }
 
+// The job of the window's sheet: its layout, and when it has one and its key
+// is stored, the sheet reloaded with its statistics, the settings and the
+// pass/fail answer.
+DataSheetJob loadDataSheetJob(const DataSheetPrintInput &in)
+{
+    DataSheetJob job;
+    job.jobName = in.jobName;
+    job.dispatch = SheetDispatch(in.authority, in.yousiki, in.points);
+    if (job.dispatch.layout == SheetLayout::None || !in.record
+        || !LoadSheetToPrint(*in.record, in.formToDb, false))
+        return job;
+    Tdeki &rec = *in.record;
+    LoadedSheetExtremes(rec, job.dispatch.extremes);
+    job.sheet = &rec;
+    job.settings = ReadSheetSettings(StandardValuesOf(in));
+    job.gouhi = SheetGouhiCheck(rec, in.rule);
+    return job;
+}
+
 }  // namespace
 
 void SetPrintCycleHooks(PrintCycleHooks h)
@@ -66,7 +87,9 @@ void ApplyDekiPrinter(int index)
 
 int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QWidget *parent, QString *classWidth)
 {
-    const int pages = RecordDataSheetJob(PL, in, classWidth);
+    if (classWidth && classWidth->isEmpty())
+        *classWidth = QStringLiteral("1");
+    const int pages = RecordDataSheetJob(PL, loadDataSheetJob(in));
     if (pages > 0)
         ShowOrPrint(PL, N, parent);
     return pages;

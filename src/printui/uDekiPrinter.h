@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DataSheetJob.h"
+#include "SheetPrintInput.h"
 #include "plPrev.h"
 
 #include <QComboBox>
@@ -15,6 +16,14 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class TKikaku;
+
+// What the data-sheet print reads from the main window.
+struct DataSheetPrintInput : SheetPrintInput {
+    int yousiki = -1;                 // RadioGroup2 index
+    int points = 0;                   // RadioGroup1 index
+    TKikaku *rule = nullptr;          // the tolerance dialog's rule record (SheetGouhiCheck)
+};
 
 // Registry value holding the name of the printer last chosen.
 inline constexpr const char *kPrinterNameValue = "DekigataPrintNameNo";
@@ -63,9 +72,12 @@ void ShowOrPrint(TplPrev &PL, int N, QWidget *parent);
 // parent owns the dialogs and the preview.
 DataSheetPrintResult PrintDataSheet(const DataSheetPrintInput &in, QWidget *parent);
 
-// One data-sheet job on PL (N = 0 preview, 1 print): RecordDataSheetJob,
-// then the preview or the print. The class width ("1" when empty) is returned
-// through classWidth. Returns the page count recorded (0: nothing shown or printed).
+// One data-sheet job on PL (N = 0 preview, 1 print): the stored sheet of the
+// window's key reloaded (LoadSheetToPrint) with the statistics of its layout,
+// the settings as stored now and the pass/fail answer of in.rule, then
+// RecordDataSheetJob and the preview or the print. The class width ("1" when
+// empty) is returned through classWidth. Returns the page count recorded (0:
+// nothing shown or printed).
 int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QWidget *parent,
                      QString *classWidth = nullptr);
 

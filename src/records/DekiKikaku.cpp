@@ -150,6 +150,15 @@ bool EnsureKikakuData(Tdeki &rec)
     return true;
 }
 
+bool SheetGouhiCheck(const Tdeki &rec, TKikaku *rule)
+{
+    const QString ks = rec.KousyuMei(), km = rec.Koumoku, sm = rec.SaimokuMei;
+    if (rule)
+        return rule->GetGouhiCheck(ks, km, sm);
+    TKikaku own;
+    return own.GetGouhiCheck(ks, km, sm);
+}
+
 void GetKousyuList(Tdeki &, QStringList &list)
 {
     list.clear();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class TKikaku;
 class Tdeki;
 namespace fb { class Query; }
 
@@ -35,6 +36,12 @@ void ClearKikakuFields(Tdeki &rec);
 // refused with a message and nothing is written. Returns whether a rule was
 // inserted.
 bool EnsureKikakuData(Tdeki &rec);
+
+// Whether the data sheet of the record prints the pass/fail comparison: the
+// rule of its key has GOUHI "Checked". Asked of rule (the tolerance dialog's
+// record, whose gouhi takes the rule's switch when one is found), or of a
+// rule record of its own when rule is nullptr.
+bool SheetGouhiCheck(const Tdeki &rec, TKikaku *rule);
 
 // list := every work-type name of KOUSYUMEI (distinct, in the order returned).
 void GetKousyuList(Tdeki &rec, QStringList &list);

@@ -3,6 +3,7 @@
 #include "SheetStorage.h"
 #include "Tdeki.h"
 
+#include "DekiKikaku.h"
 #include "MessageService.h"
 #include "RecordTools.h"
 #include "Registry.h"
@@ -478,6 +479,16 @@ bool LoadSheetData(Tdeki &rec)
     }
     op.close();
     return found;
+}
+
+bool LoadSheetToPrint(Tdeki &rec, const std::function<void()> &toRecord, bool readRule)
+{
+    if (readRule)
+        GetKikakuti(rec);
+    rec.LineDate.clear();
+    if (toRecord)
+        toRecord();
+    return LoadSheetData(rec);
 }
 
 bool ReplaceLineData(Tdeki &rec)

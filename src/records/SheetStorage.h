@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "Progress.h"
 #include "Tdeki.h"
@@ -37,6 +38,13 @@ QStringList SheetStatements(const Tdeki &rec);
 // one transaction. Returns whether the key is stored (LineDate is left as it
 // was when it is not).
 bool LoadSheetData(Tdeki &rec);
+
+// The load of a sheet that the main window prints: with readRule, the rule
+// fields of the key the record holds before (GetKikakuti); LineDate
+// cleared; toRecord (the window's values into the record); then
+// LoadSheetData of the record's key. Returns whether that key is stored
+// (nothing but the header defaults is loaded otherwise).
+bool LoadSheetToPrint(Tdeki &rec, const std::function<void()> &toRecord, bool readRule);
 
 // Reads the header of the record's key, or sets the defaults of an unstored
 // sheet. Returns whether a stored header was found.

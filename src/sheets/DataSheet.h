@@ -52,7 +52,8 @@ SheetSettings ReadSheetSettings(const THyoujyunStore &standard);
 // What a frame and the row filler read for one print job.
 struct SheetJobContext {
     const Tdeki &rec;
-    // SheetGouhiCheck of the record, asked once a job.
+    // The pass/fail comparison is printed (the caller asks SheetGouhiCheck
+    // once a job).
     bool gouhi = false;
     // Read once a job, before its first page.
     SheetSettings settings;

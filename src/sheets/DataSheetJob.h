@@ -1,38 +1,32 @@
-// The data-sheet print job's recording: what it reads from the main window,
-// the reload of the stored sheet and the pages of its layout.
+// The data-sheet print job's recording: the paper, title and pages of the
+// sheet a caller has loaded.
 #pragma once
 
 #include "SheetDispatch.h"
-#include "SheetPrintInput.h"
 #include "plPrev.h"
 
 #include <QString>
 
 class Tdeki;
 
-class TKikaku;
-
-// What the data-sheet print reads from the main window.
-struct DataSheetPrintInput : SheetPrintInput {
-    int yousiki = -1;                 // RadioGroup2 index
-    int points = 0;                   // RadioGroup1 index
-    TKikaku *rule = nullptr;          // the tolerance dialog's rule record (SheetGouhiCheck)
+// One data-sheet job as its pages draw it.
+struct DataSheetJob {
+    QString jobName;               // 工事名, first part of the title
+    SheetDispatchEntry dispatch;   // layout and orientation
+    // The stored sheet, loaded with the statistics of its layout; nullptr:
+    // none is stored, nothing is drawn.
+    const Tdeki *sheet = nullptr;
+    SheetSettings settings;
+    bool gouhi = false;            // the pass/fail comparison is printed (SheetGouhiCheck)
 };
 
-// Records one data-sheet job on PL: paper and orientation, reload of the
-// stored sheet, its statistics and the pages of its layout. The class width
-// ("1" when empty) is returned through classWidth. Returns the page count recorded (0: a
-// sheet that is not stored or has no layout; no earlier pages are left).
-int RecordDataSheetJob(TplPrev &PL, const DataSheetPrintInput &in, QString *classWidth = nullptr);
+// Records one data-sheet job on PL: paper and orientation, title, and with a
+// sheet and a layout its file name and pages. Returns the page count
+// recorded (0: no sheet or no layout; no earlier pages are left).
+int RecordDataSheetJob(TplPrev &PL, const DataSheetJob &job);
 
 // Records the data sheet of the loaded record on PL (BeginDoc … EndDoc) in
-// the layout chosen, with the settings given and the pass/fail answer of
-// rule (SheetGouhiCheck); the record must already hold the stored sheet and
-// its statistics. Returns the page count.
-int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout, const SheetSettings &settings,
-                    TKikaku *rule);
-
-// Whether the pass/fail comparison is printed for the record: asked of rule
-// (the tolerance dialog's record, whose gouhi it sets), or of a rule record
-// of its own when rule is nullptr.
-bool SheetGouhiCheck(const Tdeki &rec, TKikaku *rule);
+// the layout chosen, with the settings and the pass/fail answer given; the
+// record must already hold the stored sheet and its statistics. Returns the
+// page count.
+int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout, const SheetSettings &settings, bool gouhi);

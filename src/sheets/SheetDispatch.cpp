@@ -1,5 +1,6 @@
 #include "SheetDispatch.h"
 
+#include "DekiKikaku.h"
 #include "DogenAtusa.h"
 #include "DogenTakasa.h"
 #include "KaihatuAtusa.h"
@@ -37,6 +38,14 @@ SheetDispatchEntry SheetDispatch(Authority authority, int yousiki, int points)
                     : SheetDispatchEntry{L::SicyouTakasa3, poLandscape, E::GetMaxMin};
     }
     return {};
+}
+
+void LoadedSheetExtremes(Tdeki &rec, SheetExtremes extremes)
+{
+    if (extremes == SheetExtremes::TakasaMaxMin)
+        LoadedTakasaMaxMin(rec);
+    else
+        LoadedMaxMin(rec);
 }
 
 namespace {

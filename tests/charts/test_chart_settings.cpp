@@ -4,6 +4,7 @@
 #include "chart_fixture.h"
 
 #include "ChartCommon.h"
+#include "DekiKikaku.h"
 #include "Dosuhyou.h"
 #include "HistForm.h"
 #include "Sicyoukanrizu.h"
@@ -88,10 +89,10 @@ TEST(ChartSettings, EachReadTakesTheFileAsItIsThen)
     EXPECT_EQ(PercentLineValue("12", 0.8, ReadChartSettings(hyoujyunStore()).rounding).text, "9");
 }
 
-// Each chart kind: the job run with the settings stored, then its pages
-// drawn again from the sheet the job loaded and a settings struct made here,
-// with nothing stored; both logs agree page by page, and differ from the
-// pages drawn with the defaults.
+// Each chart kind: the job recorded from a sheet in memory with the settings
+// read as stored, then its pages drawn again from that sheet and a settings
+// struct made here, with nothing stored; both logs agree page by page, and
+// differ from the pages drawn with the defaults.
 TEST_F(ChartFixture, PagesDrawFromTheSettingsTheJobGathered)
 {
     enum class Kind { Histogram, Chart };
@@ -116,17 +117,17 @@ TEST_F(ChartFixture, PagesDrawFromTheSettingsTheJobGathered)
         rec->Hiduke1 = "2026/4/1";
         rec->Hiduke2 = "2026/10/31";
         rec->Sokuteibi = QDate(2026, 10, 5);
-        store(*rec);
+        rec->Bunpu = QStringLiteral("1");
+        rec->ID = 1;  // a stored sheet: its statistics count
+        LoadedTakasaMaxMin(*rec);
         storeOtherSettings();
 
-        ChartJobInput in;
-
-        in.standard = &hyoujyunStore();
-        in.record = rec.get();
+        ChartJob in;
+        in.sheet = rec.get();
         in.jobName = QStringLiteral("国道改良工事");
         in.authority = AuthorityOfIndex(c.kubun);
-        in.classWidth = in.chartStep = QStringLiteral("1");
         in.chart.line80 = in.chart.line50 = in.chart.company80 = in.chart.company50 = true;
+        in.settings = ReadChartSettings(hyoujyunStore());
         TplPrev job;
         const bool recorded = c.kind == Kind::Histogram ? RecordHistJob(job, in) : RecordKanrizuJob(job, in);
         ASSERT_TRUE(recorded) << c.name;

@@ -3,6 +3,7 @@
 #include "chart_fixture.h"
 
 #include "ChartJobs.h"
+#include "DekiKikaku.h"
 #include "Dosuhyou.h"
 #include "HistForm.h"
 #include "Xkanrizu.h"
@@ -359,6 +360,37 @@ TEST_F(ChartFixture, HistogramJobPrintsTheStoredSheetByAuthority)
     }
     // 20 rows, differences (i % 5) - 2: classes -2 … 2, four values each
     EXPECT_EQ(rec->Bunpu, "1");
+}
+
+// The job draws the sheet it is handed, with the database out of reach:
+// orientation and form of the authority, title, file name; without a sheet
+// it records an empty document.
+TEST_F(ChartFixture, HistogramJobDrawsTheSheetItIsHandedWithoutTheDatabase)
+{
+    fillKaihatuThickness(*rec, 20);
+    rec->ID = 1;  // a stored sheet: its statistics count
+    LoadedTakasaMaxMin(*rec);
+    rec->Bunpu = "1";
+    dataFolderGone();
+    const struct { int kubun; bool landscape; const char *title; } cases[] = {
+        {0, false, "でき形測定取りまとめ図"}, {1, false, "でき形測定取りまとめ図"}, {2, true, "度数表"},
+    };
+    for (const auto &c : cases) {
+        ChartJob job;
+        job.jobName = "国道改良工事";
+        job.authority = AuthorityOfIndex(c.kubun);
+        job.sheet = rec.get();
+        TplPrev pl;
+        EXPECT_TRUE(RecordHistJob(pl, job)) << c.kubun;
+        EXPECT_EQ(pl.PageCount(), 1) << c.kubun;
+        EXPECT_EQ(pl.Title(), "国道改良工事 ヒストグラム");
+        EXPECT_EQ(pl.FileName(), SheetKeyName(*rec) + " ヒストグラム");
+        EXPECT_EQ(pl.PageLandscape(1), c.landscape) << c.kubun;
+        EXPECT_FALSE(linesWithText(pl, 1, c.title).isEmpty()) << c.kubun;
+        job.sheet = nullptr;
+        EXPECT_FALSE(RecordHistJob(pl, job)) << c.kubun;
+        EXPECT_EQ(pl.PageCount(), 0) << c.kubun;
+    }
 }
 
 TEST_F(ChartFixture, TwoSheetsOfOneJobProposeTheirOwnPdfNames)

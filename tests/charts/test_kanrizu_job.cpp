@@ -3,6 +3,7 @@
 // step refused by the Ｘ管理図 only, the unsaved question and the Edit4 rule.
 #include "SheetFixture.h"
 
+#include "DekiKikaku.h"
 #include "KanrizuScale.h"
 #include "Xkanrizu.h"
 #include "ChartJobs.h"
@@ -158,6 +159,54 @@ TEST_F(KanrizuJobTest, StepThatIsNoPositiveNumberRefusesOnlyTheXChart)
             EXPECT_TRUE(shownTexts.contains(QStringLiteral("出来形管理図表")));
         }
     }
+}
+
+// The job draws the sheet it is handed, with the database out of reach:
+// the chart of the authority on landscape pages, title, file name; the 支庁
+// chart without ticks for a step that is no positive number. Without a
+// sheet it records an empty document.
+TEST_F(KanrizuJobTest, JobDrawsTheSheetItIsHandedWithoutTheDatabase)
+{
+    const struct {
+        int kubun;
+        const char *memori, *title, *pdf;
+        bool ticks;
+    } cases[] = {
+        {0, "5", "Ｘ管理図", " 管理図", true},
+        {1, "5", "Ｘ管理図", " 管理図", true},
+        {2, "5", "出来形管理図表", " 出来形管理図表", true},
+        {2, "0", "出来形管理図表", " 出来形管理図表", false},
+    };
+    dataFolderGone();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString("kubun %1, step \"%2\"").arg(c.kubun).arg(c.memori).toStdString());
+        fillSheet(*rec, QString::number(c.kubun), 1, 21);
+        rec->ID = 1;  // a stored sheet: its statistics count
+        LoadedTakasaMaxMin(*rec);
+        rec->Bunpu = "2";
+        rec->KanrizuMemori = c.memori;
+        ChartJob job;
+        job.jobName = QStringLiteral("国道改良工事");
+        job.authority = AuthorityOfIndex(c.kubun);
+        job.sheet = rec.get();
+        TplPrev pl;
+        EXPECT_TRUE(RecordKanrizuJob(pl, job));
+        ASSERT_EQ(pl.PageCount(), 2);
+        EXPECT_TRUE(pl.PageLandscape(1));
+        EXPECT_TRUE(pl.PageLandscape(2));
+        EXPECT_EQ(pl.Title(), QStringLiteral("国道改良工事 管理図"));
+        EXPECT_EQ(pl.FileName(), SheetKeyName(*rec) + QString::fromUtf8(c.pdf));
+        EXPECT_TRUE(pageTexts(pl, 1).contains(QString::fromUtf8(c.title)));
+        const int ticks = scaleTicks(pl, c.kubun == 2 ? 700 : 580);
+        if (c.ticks)
+            EXPECT_GT(ticks, 2);
+        else
+            EXPECT_EQ(ticks, 0);
+        job.sheet = nullptr;
+        EXPECT_FALSE(RecordKanrizuJob(pl, job));
+        EXPECT_EQ(pl.PageCount(), 0);
+    }
+    EXPECT_TRUE(messages.all.isEmpty());
 }
 
 TEST_F(KanrizuJobTest, SheetNotStoredRecordsNothing)

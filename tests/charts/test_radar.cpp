@@ -78,24 +78,30 @@ protected:
     }
 };
 
-TEST_F(RadarSheets, PointsOfAKnownSheet)
+// Records one page with fn(PL).
+template <class Fn>
+void recordPage(TplPrev &pl, Fn fn)
 {
-    rec->nyuryoku2 = "mm";
-    rec->jyougen1 = "20";
-    rec->kagen1 = "-20";
-    rec->sokutensu = "4";
+    pl.BeginDoc();
+    fn(pl);
+    pl.EndDoc();
+}
+
+TEST(Radar, PointsOfAKnownSheet)
+{
+    RadarHead head{"mm", "4", "20", "-20"};
     RadarTable adg;
     adg.clear();
     const struct { double F; int Ro; double y; } points[] = {
         {0, 1, 17 - 2.25}, {10, 2, 17 - 3.375}, {-20, 3, 17.0},
     };
     TplPrev pl;
-    record(pl, [&](TplPrev &p) {
+    recordPage(pl, [&](TplPrev &p) {
         for (const auto &k : points)
-            MakePrevENData(adg, p, {0, k.F, 20, 255, k.Ro != 1, 1, k.Ro, "下層路盤工#細目"}, *rec);
-        MakePrevENData(adg, p, {3, 20, 20, 255, false, 4, 1, "上層路盤工#"}, *rec);       // 100 %
-        MakePrevENData(adg, p, {1, 5, 0, 255, false, 2, 1, "x#"}, *rec);                   // no tolerance
-        MakePrevENData(adg, p, {6, 5, 20, 255, false, 3, 1, "x#"}, *rec);                  // no such axis
+            MakePrevENData(adg, p, {0, k.F, 20, 255, k.Ro != 1, 1, k.Ro, "下層路盤工#細目"}, head);
+        MakePrevENData(adg, p, {3, 20, 20, 255, false, 4, 1, "上層路盤工#"}, head);       // 100 %
+        MakePrevENData(adg, p, {1, 5, 0, 255, false, 2, 1, "x#"}, head);                   // no tolerance
+        MakePrevENData(adg, p, {6, 5, 20, 255, false, 3, 1, "x#"}, head);                  // no such axis
     });
     for (const auto &k : points)
         EXPECT_EQ(adg.cell(1, k.Ro), "9.5#" + FormatGeneral(k.y)) << k.F;
@@ -117,26 +123,65 @@ TEST_F(RadarSheets, PointsOfAKnownSheet)
     EXPECT_EQ(points_drawn, 4);
 
     // a difference in cm is set against the tolerance in mm
-    rec->nyuryoku2 = "cm";
+    head.nyuryoku2 = "cm";
     TplPrev cm;
-    record(cm, [&](TplPrev &p) { MakePrevENData(adg, p, {0, 1.5, 30, 255, false, 5, 1, "a#"}, *rec); });
+    recordPage(cm, [&](TplPrev &p) { MakePrevENData(adg, p, {0, 1.5, 30, 255, false, 5, 1, "a#"}, head); });
     EXPECT_EQ(adg.cell(5, 1), "9.5#" + FormatGeneral(17 - 3.375));
     EXPECT_TRUE(pageTexts(cm, 1).contains("+1.5cm (+50%)"));
 }
 
-TEST_F(RadarSheets, ToleranceRange)
+TEST(Radar, ToleranceRange)
 {
     const struct { const char *up, *low, *text, *upAfter; } cases[] = {
         {"10", "-5", "+10～-5", "10"}, {"", "-10", "+10～-10", "10"}, {"8", "", "+8", "8"},
         {"", "", "", ""}, {"", "5", "", ""}, {"+3", "0", "+3～+0", "+3"},
     };
     for (const auto &c : cases) {
-        rec->jyougen1 = c.up;
-        rec->kagen1 = c.low;
-        const RadarTolerance t = ToleranceRangeText(*rec);
+        const RadarTolerance t = ToleranceRangeText(RadarHead{"mm", "", c.up, c.low});
         EXPECT_EQ(t.text, QString::fromUtf8(c.text)) << c.up << "/" << c.low;
         EXPECT_EQ(t.upper, QString::fromUtf8(c.upAfter));
     }
+}
+
+// The page draws from the tables and headers it is handed, with the database
+// out of reach: a column whose header is not stored draws with the limits of
+// the column before, and the page reports the last column's key and upper
+// tolerance.
+TEST_F(RadarSheets, PageDrawsTheTablesAndHeadersItIsHandedWithoutTheDatabase)
+{
+    dataFolderGone();
+    RadarTables t;
+    t.sheets.clear();
+    t.points.clear();
+    const QStringList columns[] = {
+        {"A工#", "2", "5", "-4", "10", "-10"},
+        {"B工#細", "1", "", "", "10", ""},
+        {"X工#", "", "", "", "", ""},   // no average: not charted
+        {"C工#", "-2", "", "", "5", "-5"},
+    };
+    for (int c = 1; c <= 4; ++c)
+        for (int r = 0; r < 6; ++r)
+            t.sheets.cell(c, r) = columns[c - 1][r];
+    RadarHeads heads;
+    heads[1] = {true, "A工", "", {"mm", "3", "10", "-10"}};
+    heads[2] = {false, "B工", "細", {"mm", "", "", ""}};
+    heads[4] = {true, "C工", "", {"cm", "2", "", "-5"}};
+    TplPrev pl;
+    const RadarRecording r = RecordRadar(pl, *rec, t, heads);
+    EXPECT_EQ(r.pages, 1);
+    EXPECT_TRUE(r.charted);
+    EXPECT_EQ(r.kousyumei, "C工");
+    EXPECT_EQ(r.saimokuMei, "");
+    EXPECT_EQ(r.jyougen1, "5");
+    const QStringList texts = pageTexts(pl, 1);
+    EXPECT_EQ(texts.count("+10～-10"), 2);   // A工, and B工 with A工's limits
+    // The title, C工's range, each average in its sheet's unit, the counts.
+    for (const char *shown : {"厚さのバラツキ", "+5～-5", "+2mm (+20%)", "+1mm (+10%)", "-2cm (-400%)", "3", "2"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(shown))) << shown;
+    EXPECT_FALSE(texts.contains("X工"));
+    for (int c : {1, 2, 4})
+        EXPECT_FALSE(t.points.cell(c, 1).isEmpty()) << c;
+    EXPECT_TRUE(t.points.cell(3, 1).isEmpty());
 }
 
 TEST_F(RadarSheets, GatheringChartsTheFirstSixSheetsWithATolerance)
@@ -173,7 +218,7 @@ TEST_F(RadarSheets, GatheringChartsTheFirstSixSheetsWithATolerance)
     RadarTables tables = t;
     TplPrev pl;
     keyToRecord();
-    EXPECT_EQ(RecordRadar(pl, *rec, tables).pages, 1);
+    EXPECT_EQ(RecordRadar(pl, *rec, tables, LoadRadarHeads(*rec, tables)).pages, 1);
     EXPECT_FALSE(pl.PageLandscape(1));
     for (int c : {1, 2, 4, 5, 6})
         EXPECT_FALSE(tables.points.cell(c, 1).isEmpty()) << c;
@@ -236,7 +281,7 @@ TEST_F(RadarSheets, TheRecordHoldsTheLastSheetCharted)
     storeSheet("B工", "", "", "", {"1"}, "1.0");              // no tolerance: not charted
     RadarTables t = GatherRadar(*rec, [&] { keyToRecord(); });
     TplPrev pl;
-    const RadarRecording r = RecordRadar(pl, *rec, t);
+    const RadarRecording r = RecordRadar(pl, *rec, t, LoadRadarHeads(*rec, t));
     EXPECT_TRUE(r.charted);
     EXPECT_EQ(r.kousyumei, "C工");
     EXPECT_EQ(r.saimokuMei, "細");
@@ -255,5 +300,5 @@ TEST_F(RadarSheets, TheRecordHoldsTheLastSheetCharted)
     none.sheets.clear();
     none.points.clear();
     TplPrev empty;
-    EXPECT_FALSE(RecordRadar(empty, *rec, none).charted);
+    EXPECT_FALSE(RecordRadar(empty, *rec, none, RadarHeads{}).charted);
 }

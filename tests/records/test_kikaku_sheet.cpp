@@ -1,5 +1,6 @@
-// The sheet's side of the tolerance rules: GetKikakuti, EnsureKikakuData and
-// the work-type / section drop-down lists, on real database files.
+// The sheet's side of the tolerance rules: GetKikakuti, EnsureKikakuData, the
+// pass/fail question of the data sheets and the work-type / section
+// drop-down lists, on real database files.
 #include "DataFolderFixture.h"
 #include "DekiKikaku.h"
 #include "MessageService.h"
@@ -199,6 +200,30 @@ TEST_F(KikakuSheetTest, EnsureNeedsWorkTypeAndItem)
     rec->Koumoku.clear();
     EXPECT_FALSE(EnsureKikakuData(*rec));
     EXPECT_TRUE(rules().isEmpty());
+}
+
+TEST_F(KikakuSheetTest, GouhiFromTheStoredRule)
+{
+    EXPECT_FALSE(SheetGouhiCheck(*rec, nullptr));
+    TKikaku rule;
+    rule.kousyumei = rec->KousyuMei();
+    rule.Koumokumei = rec->Koumoku;
+    rule.Saimokumei = rec->SaimokuMei;
+    rule.kikakuue = "30";
+    rule.kikakushita = "-20";
+    rule.kubunmei = "0";
+    rule.gouhi = "Checked";
+    rule.jisyamei = "自社規格";
+    ASSERT_TRUE(rule.KikakuPutData());
+    EXPECT_TRUE(SheetGouhiCheck(*rec, nullptr));
+    // The tolerance dialog's record answers when it is given, and keeps the
+    // switch of the rule found; a key without a rule leaves it as it was.
+    TKikaku dialogRecord;
+    EXPECT_TRUE(SheetGouhiCheck(*rec, &dialogRecord));
+    EXPECT_EQ(dialogRecord.gouhi, "Checked");
+    rec->Koumoku = "幅";
+    EXPECT_FALSE(SheetGouhiCheck(*rec, &dialogRecord));
+    EXPECT_EQ(dialogRecord.gouhi, "Checked");
 }
 
 TEST_F(KikakuSheetTest, WorkTypeAndSectionLists)

@@ -492,6 +492,55 @@ TEST_F(StorageTest, LinesLoadInLineNumberOrderAndAppend)
     EXPECT_EQ(linedate::RowNo(rec->LineDate.at(3)), "0012");
 }
 
+// The load of a print: the rule fields of the key the record holds before
+// (when asked), the window's values, then the stored header and rows of the
+// key they give; an unstored key leaves no rows and the header defaults.
+TEST_F(StorageTest, LoadToPrintReadsTheRuleOfTheKeyHeldThenTheStoredSheet)
+{
+    fillSheet(*rec);
+    ASSERT_TRUE(SaveSheetData(*rec));
+    execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI,JISYAMEI,JYOUGENMOJI,KAGENMOJI) "
+            "values (1,'前の工種','前の項目','','前の社内規格','上','下')");
+    const struct {
+        bool readRule;
+        const char *koumoku;  // what the window's values give
+        bool found;
+        const char *jisyakikaku, *jyougenMoji;
+        int rows;
+    } cases[] = {
+        {true, "基準高", true, "前の社内規格", "上", 3},
+        {false, "基準高", true, "そのまま", "そのまま", 3},
+        {true, "未登録の項目", false, "前の社内規格", "上", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.readRule << " " << c.koumoku);
+        rec->Kousyu->Kousyumei = "前の工種";
+        rec->Koumoku = "前の項目";
+        rec->SaimokuMei.clear();
+        rec->jisyakikaku = rec->JyougenMoji = "そのまま";
+        rec->LineDate = QStringList{"未保存"};
+        rec->heikinti = "未保存";
+        int calls = 0;
+        const bool found = LoadSheetToPrint(*rec, [&] {
+            ++calls;
+            EXPECT_TRUE(rec->LineDate.isEmpty());
+            rec->Kousyu->Kousyumei = "上層路盤工";
+            rec->Koumoku = QString::fromUtf8(c.koumoku);
+            rec->SaimokuMei = "髙規格";
+        }, c.readRule);
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(rec->jisyakikaku, QString::fromUtf8(c.jisyakikaku));
+        EXPECT_EQ(rec->JyougenMoji, QString::fromUtf8(c.jyougenMoji));
+        EXPECT_EQ(rec->LineDate.size(), c.rows);
+        EXPECT_EQ(rec->ID, c.found ? 1 : 0);
+        EXPECT_EQ(rec->heikinti, c.found ? "-4.0" : "");
+        if (c.rows) {
+            EXPECT_EQ(linedate::Line(rec->LineDate.at(2), 12), "髙～①3");
+        }
+    }
+}
+
 TEST_F(StorageTest, DeleteSheetAndDeleteJobSheets)
 {
     fillSheet(*rec);

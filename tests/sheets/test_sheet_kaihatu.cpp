@@ -5,8 +5,6 @@
 #include "DekiKikaku.h"
 #include "KaihatuAtusa.h"
 #include "Print.h"
-#include "uDekiPrinter.h"
-#include "uKikakuti.h"
 
 #include <QApplication>
 
@@ -191,30 +189,6 @@ TEST_F(KaihatuFrame, ComparisonLabelStaysWithoutComparison)
     EXPECT_FALSE(t.contains("-20 ≦ +5 ≦ +30"));
     t = frameTexts(true);
     EXPECT_TRUE(t.contains("-20 ≦ +5 ≦ +30"));
-}
-
-TEST_F(KaihatuFrame, GouhiFromTheStoredRule)
-{
-    fillKaihatuThickness(*rec, 1);
-    EXPECT_FALSE(SheetGouhiCheck(*rec, nullptr));
-    TKikaku rule;
-    rule.kousyumei = rec->KousyuMei();
-    rule.Koumokumei = rec->Koumoku;
-    rule.Saimokumei = rec->SaimokuMei;
-    rule.kikakuue = "30";
-    rule.kikakushita = "-20";
-    rule.kubunmei = "0";
-    rule.gouhi = "Checked";
-    rule.jisyamei = "自社規格";
-    ASSERT_TRUE(rule.KikakuPutData());
-    EXPECT_TRUE(SheetGouhiCheck(*rec, nullptr));
-    // The tolerance dialog's record answers when it is given, and keeps the
-    // switch of the rule found.
-    TKikaku dialogRecord;
-    EXPECT_TRUE(SheetGouhiCheck(*rec, &dialogRecord));
-    EXPECT_EQ(dialogRecord.gouhi, "Checked");
-    rec->Koumoku = "幅";
-    EXPECT_FALSE(SheetGouhiCheck(*rec, &dialogRecord));
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ protected:
     // Records the sheet in memory (no reload) on pl.
     void record(TplPrev &pl)
     {
-        RecordDataSheet(pl, *rec, SheetLayout::KaihatuAtusa, ReadSheetSettings(hyoujyunStore()), nullptr);
+        RecordDataSheet(pl, *rec, SheetLayout::KaihatuAtusa, ReadSheetSettings(hyoujyunStore()), false);
     }
 };
 

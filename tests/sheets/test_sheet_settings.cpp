@@ -82,9 +82,9 @@ TEST_F(SheetFixture, LayoutsDrawFromTheSettingsTheJobGathered)
         rec->SaimokuMei = QStringLiteral("粒調砕石");
         storeOtherSettings();
 
+        const bool gouhi = i % 2 == 0;
         TplPrev job;
-        RecordDataSheet(job, *rec, layout, ReadSheetSettings(hyoujyunStore()), nullptr);
-        const bool gouhi = SheetGouhiCheck(*rec, nullptr);
+        RecordDataSheet(job, *rec, layout, ReadSheetSettings(hyoujyunStore()), gouhi);
         TempSettings nothingStored;
         auto draw = [&](const SheetSettings &set) {
             auto pl = std::make_unique<TplPrev>();

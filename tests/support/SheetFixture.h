@@ -191,6 +191,10 @@ protected:
         ASSERT_TRUE(ReplaceLineData(r));
     }
 
+    // Points the data folder at a folder that does not exist: from here on
+    // every database access fails (fb::DbError), as drawing must not make one.
+    void dataFolderGone() { WriteRegString(QStringLiteral("qx71passdata"), dataDir.filePath(QStringLiteral("gone"))); }
+
     std::unique_ptr<Tdeki> rec;
 };
 

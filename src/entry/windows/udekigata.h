@@ -2,7 +2,7 @@
 // totals, commands and menus, and the sheet record they show.
 #pragma once
 
-#include "ChartInputs.h"
+#include "ChartJobs.h"
 #include "FormControls.h"
 
 #include <QComboBox>

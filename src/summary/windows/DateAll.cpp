@@ -126,11 +126,9 @@ int TDateAll::PrintDataSheet(TplPrev &PL, const QString &jobName, TKikaku *rule,
     if (d.layout == SheetLayout::None)
         return 0;
     startDocument(PL, jobName + QStringLiteral(" データシート"), d.orientation);
-    if (d.extremes == SheetExtremes::TakasaMaxMin)
-        LoadedTakasaMaxMin(rec);
-    else
-        LoadedMaxMin(rec);
-    RecordDataSheet(PL, rec, d.layout, ReadSheetSettings(hyoujyunStore()), rule);
+    LoadedSheetExtremes(rec, d.extremes);
+    const SheetSettings settings = ReadSheetSettings(hyoujyunStore());
+    RecordDataSheet(PL, rec, d.layout, settings, SheetGouhiCheck(rec, rule));
     return printDocument(PL, parent);
 }
 
