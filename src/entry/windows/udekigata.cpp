@@ -531,7 +531,7 @@ void Tfdekigata::connectHandlers()
 
     // Drop-down lists of the header boxes.
     ComboBox2->onDropDown = [this] {
-        m_record->kubun = QString::number(RadioGroup4->itemIndex());
+        m_record->kubun = AuthorityText(AuthorityOfIndex(RadioGroup4->itemIndex()));
         QStringList items;
         GetKousyuList(*m_record, items);
         ComboBox2->clear();
@@ -838,7 +838,7 @@ void Tfdekigata::FormToDb()
     r.jyougen2 = Ad2->cell(2, 1);
     r.kagen1 = Ad2->cell(1, 2);
     r.kagen2 = Ad2->cell(2, 2);
-    r.kubun = QString::number(std::max(0, RadioGroup4->itemIndex()));
+    r.kubun = AuthorityText(AuthorityOfIndex(RadioGroup4->itemIndex()));
     r.tekiyou = Edit3->text();
     r.Bunpu = Edit4->text();
     r.SanoKetasu = ComboBox12->currentText();
