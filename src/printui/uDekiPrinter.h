@@ -16,9 +16,6 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// Registry value holding the name of the printer last chosen.
-inline constexpr const char *kPrinterNameValue = "DekigataPrintNameNo";
-
 struct DataSheetPrintResult {
     QString classWidth;  // class width text afterwards ("1" when it was empty)
     int jobs = 0;     // jobs run (previews and the print)

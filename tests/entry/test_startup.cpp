@@ -6,6 +6,7 @@
 #include "DbFiles.h"
 #include "MessageService.h"
 #include "Registry.h"
+#include "Settings.h"
 #include "StartupCheck.h"
 #include "TestSettings.h"
 #include "TestMain.h"
@@ -767,7 +768,7 @@ TEST_F(Profile, SettingsFilesOfTextAreReadable)
     QFile::remove(s.file());
     setSettingsFile(s.file());
     WriteRegString(QStringLiteral("qx71passdata"), japanese);
-    WriteSimModeFlag(QStringLiteral("0482"));
+    settings::SimMode.write(QStringLiteral("0482"));
     WriteRegString(QStringLiteral("キー"), QStringLiteral("@x"));
     QString reason;
     EXPECT_TRUE(SettingsFileReadable(&reason)) << reason.toStdString();
