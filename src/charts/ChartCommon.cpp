@@ -6,7 +6,7 @@
 #include "LineDate.h"
 #include "Print.h"
 #include "PrintStyle.h"
-#include "Registry.h"
+#include "Settings.h"
 #include "Tdeki.h"
 
 #include <algorithm>
@@ -116,30 +116,21 @@ TPenStyle SeriesPenStyle(const THyoujyunStore &store, int slot)
     return GetPStyle(store.seriesLineKinds[std::clamp(slot, 0, 4)]);
 }
 
-TColor ColorFromText(const QString &text, TColor def)
-{
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok, 10);
-    return ok ? v : def;
-}
-
 ChartSettings ReadChartSettings(const THyoujyunStore &standard)
 {
-    auto value = [](const char *name) { return ReadRegString(QLatin1String(name)); };
-    auto on = [&](const char *name) { return value(name) == QLatin1String("True"); };
     ChartSettings s;
-    s.pageNumbers = on("DekigataPagePrint");
-    s.detailName = on("kanrizuSaimokuPrint");
-    s.periodDates = on("XKANRIZUHIDUKEBYOUGA");
-    s.sicyouDetail = on("SicyouSyousai");
-    s.contractorCaption = value("DekigataJyucyuPrint") == QLatin1String("False");
-    s.dateStyle = value("SeirekiHyouki");
-    s.classValues = value("HistMemori");
-    s.rounding = value(hyoujyun::kMarume);
-    s.company80Color = ColorFromText(value(hyoujyun::k80Color), s.company80Color);
-    s.company50Color = ColorFromText(value(hyoujyun::k50Color), s.company50Color);
-    s.company80Style = GetPStyle(value(hyoujyun::k80PenStyle));
-    s.company50Style = GetPStyle(value(hyoujyun::k50PenStyle));
+    s.pageNumbers = settings::PageNumbers.on();
+    s.detailName = settings::ChartDetailName.on();
+    s.periodDates = settings::ChartPeriodDates.on();
+    s.sicyouDetail = settings::SicyouDetail.on();
+    s.contractorCaption = settings::JyucyusyaCaption.off();
+    s.dateStyle = settings::DateStyle.read();
+    s.classValues = settings::HistScale.read();
+    s.rounding = settings::PercentRounding.read();
+    s.company80Color = settings::Company80Colour.value();
+    s.company50Color = settings::Company50Colour.value();
+    s.company80Style = GetPStyle(settings::Company80LineKind.read());
+    s.company50Style = GetPStyle(settings::Company50LineKind.read());
     s.standard = standard;
     return s;
 }

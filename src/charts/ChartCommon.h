@@ -95,9 +95,6 @@ int SeriesSlot(int field, const QString &yousiki, const QString &koumokusu);
 TColor SeriesColor(const THyoujyunStore &store, int slot);
 TPenStyle SeriesPenStyle(const THyoujyunStore &store, int slot);
 
-// A colour text read tolerantly: a decimal integer, else def.
-TColor ColorFromText(const QString &text, TColor def);
-
 // ---- labels, page number, remainder ------------------------------------------
 
 // "page/pages", both plain decimals (2/3; 1/0 stays 1/0).

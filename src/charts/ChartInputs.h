@@ -34,8 +34,8 @@ struct ChartSettings {
     QString dateStyle;              // SeirekiHyouki: "0" era, "1" western, anything else both
     QString classValues;            // HistMemori: "False" under the bars, "True" every cell, else none
     QString rounding;               // DekiKikakuMarumehouhou: rounding of the 80 %/50 % values
-    TColor company80Color = 255;            // DEKISyanaiKikaku80Color (not a number: 255)
-    TColor company50Color = 16711680;       // DEKISyanaiKikaku50Color (not a number: 16711680)
+    TColor company80Color = settings::Company80Colour.defaultValue();  // DEKISyanaiKikaku80Color
+    TColor company50Color = settings::Company50Colour.defaultValue();  // DEKISyanaiKikaku50Color
     TPenStyle company80Style = psSolid;     // DEKISyanaiKikaku80PenStyle (GetPStyle)
     TPenStyle company50Style = psSolid;     // DEKISyanaiKikaku50PenStyle
     THyoujyunStore standard;                // colours, line kinds, company name, notes switch

@@ -4,6 +4,7 @@
 #include "MessageService.h"
 #include "QuitSignals.h"
 #include "Registry.h"
+#include "Settings.h"
 #include "fbdb.h"
 #include "WaitCursor.h"
 #include "udekiDM.h"
@@ -17,7 +18,7 @@ namespace {
 
 const QString kFixOrEnd = QStringLiteral("\n\nOK：保存場所の設定を開きます。\nキャンセル：プログラムを終了します。");
 
-QString dataFolder() { return ReadRegString(QStringLiteral("qx71passdata")); }
+QString dataFolder() { return settings::DataFolder.read(); }
 
 // What to do about a finding; false: end the program.
 bool answer(const dbfiles::Finding &f, const StorageDialogFn &storageDialog)

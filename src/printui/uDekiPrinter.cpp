@@ -5,7 +5,7 @@
 #include "MessageService.h"
 #include "NkPrinters.h"
 #include "plOutput.h"
-#include "Registry.h"
+#include "Settings.h"
 #include "SheetStorage.h"
 #include "Tdeki.h"
 #include "uKikakuti.h"
@@ -33,7 +33,7 @@ PrintCycleHooks &hooks()
 // printer it resolves to (the default printer, or PDF).
 int storedPrinterIndex(const QStringList &names)
 {
-    const QString stored = ReadRegString(QString::fromLatin1(kPrinterNameValue));
+    const QString stored = settings::PrinterName.read();
     if (stored.isEmpty())
         return NkPrinter().Index();
     const int i = names.indexOf(stored);
@@ -108,7 +108,7 @@ bool AskSaveBeforePrint(bool saved, const std::function<bool()> &save)
 
 QString StoredPrinterName()
 {
-    return NkPrinter().ResolvePrinterName(ReadRegString(QString::fromLatin1(kPrinterNameValue)));
+    return NkPrinter().ResolvePrinterName(settings::PrinterName.read());
 }
 
 PrintCycleResult RunPrintCycle(QWidget *parent, const PrintJob &job, PrintCycleStart start)
@@ -254,7 +254,7 @@ void TfDekiPrinter::showEvent(QShowEvent *e)
 void TfDekiPrinter::ComboBox1Choose(int index)
 {
     NkPrinter().SetIndex(index);
-    WriteRegString(QString::fromLatin1(kPrinterNameValue), ComboBox1->currentText());
+    settings::PrinterName.write(ComboBox1->currentText());
 }
 
 void TfDekiPrinter::BitBtn1Click()
@@ -312,7 +312,7 @@ void TfRomenPrintSet::ComboBox1Choose(int index)
 
 void TfRomenPrintSet::Button3Click()
 {
-    WriteRegString(QString::fromLatin1(kPrinterNameValue), ComboBox1->currentText());
+    settings::PrinterName.write(ComboBox1->currentText());
     accept();
 }
 

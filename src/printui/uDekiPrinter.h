@@ -25,9 +25,6 @@ struct DataSheetPrintInput : SheetPrintInput {
     TKikaku *rule = nullptr;          // the tolerance dialog's rule record (SheetGouhiCheck)
 };
 
-// Registry value holding the name of the printer last chosen.
-inline constexpr const char *kPrinterNameValue = "DekigataPrintNameNo";
-
 struct DataSheetPrintResult {
     QString classWidth;  // class width text afterwards ("1" when it was empty)
     int jobs = 0;     // jobs run (previews and the print)

@@ -1,5 +1,6 @@
 #include "AceLib.h"
 #include "Registry.h"
+#include "Settings.h"
 
 #include <QDir>
 #include <QLocale>
@@ -83,7 +84,7 @@ bool FastStrToFloat(const Ch *S, qsizetype n, double &Value)
     constexpr qsizetype kMax = 40;
     if (n == 0 || n > kMax)
         return false;
-    char buf[kMax];
+    char buf[kMax] = {};  // zeroed: the compiler cannot tell that the loop fills buf[0, n)
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = NumberTextUnit(S[i]);
         if (!((u >= u'0' && u <= u'9') || u == u'-' || u == u'.' || u == u'e' || u == u'E'))
@@ -355,7 +356,7 @@ bool RoundHalfToEven()
     static quint64 seen = ~quint64(0);
     static bool halfToEven = false;
     if (seen != SettingsGeneration()) {
-        halfToEven = ReadRegString(QStringLiteral("RoundON")) == u"TRUE";
+        halfToEven = settings::HalfToEven.on();
         seen = SettingsGeneration();
     }
     return halfToEven;

@@ -1,6 +1,6 @@
 #include "AceUtil.h"
 #include "AceLib.h"
-#include "Registry.h"
+#include "Settings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -91,5 +91,5 @@ QString FileVersionValue(const QString &FileName, const QString &Key)
 
 bool SimModeEnabled()
 {
-    return ReadSimModeFlag() == QLatin1String(SimModeOnValue);
+    return settings::SimMode.on();
 }

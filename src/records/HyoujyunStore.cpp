@@ -1,6 +1,5 @@
 #include "HyoujyunStore.h"
 
-#include "Registry.h"
 #include "TabRow.h"
 
 #include <QStringList>
@@ -12,35 +11,6 @@ const std::array<QString, 4> &marumeTexts()
     static const std::array<QString, 4> texts{QStringLiteral("丸めない"), QStringLiteral("切上"),
                                               QStringLiteral("切下"), QStringLiteral("四捨五入")};
     return texts;
-}
-
-const std::array<PrintSwitch, 12> &printSwitches()
-{
-    static const std::array<PrintSwitch, 12> list{{
-        {"CheckBox1", "SicyouSyousai", QStringLiteral("管理図に詳細を描画する　(区分が支庁の場合)"), 1, false},
-        {"CheckBox2", "KanrizuHiduke", QStringLiteral("管理図の日付を平成表示にする"), 1, true},
-        {"CheckBox7", "kanrizuSaimokuPrint", QStringLiteral("管理図に細目名を描画する"), 1, false},
-        {"CheckBox8", "DekigataPagePrint", QStringLiteral("印刷時にページ番号を描画する"), 1, false},
-        {"CheckBox9", "DekigataJyucyuPrint", QStringLiteral("描画時に「請負会社名」を「受注者」にする。"), 1, false},
-        {"CheckBox10", "XKANRIZUHIDUKEBYOUGA", QStringLiteral("管理図に日付を描画する"), 1, false},
-        {"CheckBox12", "HistMemori", QStringLiteral("ヒストグラムに目盛を描画する"), 2, false},
-        {"CheckBox3", "SheetTani", QStringLiteral("データシートに単位を描画する"), 3, false},
-        {"CheckBox5", "Sheetpurasu", QStringLiteral("差がプラスの場合+を描画する"), 3, false},
-        {"CheckBox6", "SheetSaimokuPrint", QStringLiteral("細目名を描画する"), 3, false},
-        {"CheckBox11", "SheetSamainasuColor", QStringLiteral("差がマイナスの場合設定した色で描画する"), 3, false},
-        {"CheckBox13", "SheetKoukuNamePrint", QStringLiteral("工区名を描画する"), 3, false},
-    }};
-    return list;
-}
-
-bool PrintSwitchOn(const QString &valueName)
-{
-    return ReadRegString(valueName) == QLatin1String("True");
-}
-
-void SetPrintSwitch(const QString &valueName, bool on)
-{
-    WriteRegString(valueName, on ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 }  // namespace hyoujyun
@@ -107,11 +77,11 @@ void THyoujyunStore::MakeHyoujyun()
     ResetSeriesLineKinds();
     ResetLimitLineKinds();
 
-    const QString c1 = ReadRegString(QLatin1String(kColor1));
+    const QString c1 = settings::HistColours.read();
     for (int i = 0; i < kHistClasses; ++i)
         histColours[i] = c1.isEmpty() ? kDefaultHistColor : toInt(token(c1, kTab, i + 1), kDefaultHistColor);
 
-    const QString c2 = ReadRegString(QLatin1String(kColor2));
+    const QString c2 = settings::ChartColours.read();
     for (int i = 0; i < 5; ++i)
         seriesColours[i] = c2.isEmpty() ? kSeriesColourDefaults[i] : toInt(token(c2, kTab, i + 1), kSeriesColourDefaults[i]);
     for (int i = 0; i < 3; ++i)
@@ -119,7 +89,7 @@ void THyoujyunStore::MakeHyoujyun()
     for (int i = 0; i < 3; ++i)
         gridPercentColours[i] = c2.isEmpty() ? kGridPercentColourDefaults[i] : toInt(token(c2, kTab, i + 9), kGridPercentColourDefaults[i]);
 
-    const QString hy = ReadRegString(QLatin1String(kHyoujyun));
+    const QString hy = settings::StandardValues.read();
     if (!hy.isEmpty()) {
         for (int r = 0; r < 3; ++r) {
             const QString part = token(hy, kLf, r + 1);
@@ -133,7 +103,7 @@ void THyoujyunStore::MakeHyoujyun()
         noteSwitch = (v == 0 || v == 1) ? v : 0;
     }
 
-    const QString se = ReadRegString(QLatin1String(kSensyu));
+    const QString se = settings::LineKinds.read();
     if (!se.isEmpty()) {
         for (int k = 0; k < 10; ++k) {
             const QString t = textToken(se, k + 1);
@@ -143,7 +113,7 @@ void THyoujyunStore::MakeHyoujyun()
         }
     }
 
-    const QString c3 = ReadRegString(QLatin1String(kColor3));
+    const QString c3 = settings::SheetColours.read();
     if (c3.isEmpty()) {
         sheetColours.fill(0);
         limitTextSwitch = 1;
@@ -157,20 +127,14 @@ void THyoujyunStore::MakeHyoujyun()
 
 void THyoujyunStore::LoadSyanaiValues()
 {
-    auto readOrDefault = [](const char *name, const QString &def) {
-        QString v = ReadRegString(QLatin1String(name));
-        if (v.isEmpty()) {
-            WriteRegString(QLatin1String(name), def);
-            v = def;
-        }
-        return v;
-    };
-    company80Colour = toInt(readOrDefault(k80Color, QStringLiteral("255")), 255);
-    company50Colour = toInt(readOrDefault(k50Color, QStringLiteral("16711680")), 16711680);
-    company80LineKind = readOrDefault(k80PenStyle, kJissen);
-    company50LineKind = readOrDefault(k50PenStyle, kJissen);
+    settings::StoreDefaultsIfEmpty({&settings::Company80Colour, &settings::Company50Colour,
+                                    &settings::Company80LineKind, &settings::Company50LineKind});
+    company80Colour = settings::Company80Colour.value();
+    company50Colour = settings::Company50Colour.value();
+    company80LineKind = settings::Company80LineKind.read();
+    company50LineKind = settings::Company50LineKind.read();
 
-    const QString m = ReadRegString(QLatin1String(kMarume));
+    const QString m = settings::PercentRounding.read();
     for (int i = 0; i < 4; ++i) {
         if (m == marumeTexts()[i]) {
             roundingIndex = i;
@@ -233,17 +197,17 @@ QString THyoujyunStore::Color3Text() const
 
 void THyoujyunStore::Save() const
 {
-    WriteRegString(QLatin1String(kColor1), Color1Text());
-    WriteRegString(QLatin1String(kColor2), Color2Text());
-    WriteRegString(QLatin1String(kHyoujyun), HyoujyunText());
-    WriteRegString(QLatin1String(kSensyu), SensyuText());
-    WriteRegString(QLatin1String(kColor3), Color3Text());
-    WriteRegString(QLatin1String(k80Color), QString::number(company80Colour));
-    WriteRegString(QLatin1String(k50Color), QString::number(company50Colour));
-    WriteRegString(QLatin1String(k80PenStyle), company80LineKind.isEmpty() ? kJissen : company80LineKind);
-    WriteRegString(QLatin1String(k50PenStyle), company50LineKind.isEmpty() ? kJissen : company50LineKind);
+    settings::HistColours.write(Color1Text());
+    settings::ChartColours.write(Color2Text());
+    settings::StandardValues.write(HyoujyunText());
+    settings::LineKinds.write(SensyuText());
+    settings::SheetColours.write(Color3Text());
+    settings::Company80Colour.setValue(company80Colour);
+    settings::Company50Colour.setValue(company50Colour);
+    settings::Company80LineKind.write(company80LineKind.isEmpty() ? kJissen : company80LineKind);
+    settings::Company50LineKind.write(company50LineKind.isEmpty() ? kJissen : company50LineKind);
     const int m = (roundingIndex >= 0 && roundingIndex < 4) ? roundingIndex : 0;
-    WriteRegString(QLatin1String(kMarume), marumeTexts()[m]);
+    settings::PercentRounding.write(marumeTexts()[m]);
 }
 
 THyoujyunStore &hyoujyunStore()

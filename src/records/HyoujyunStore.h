@@ -1,8 +1,10 @@
-// Standard values for printing: colours, line kinds, company name and the
-// print switches. One store lives for the whole run (hyoujyunStore()); the
-// standard-value dialog edits it and every print reads it, unsaved edits
-// included. Colours are TColor numbers (0x00BBGGRR, red in the low byte).
+// Standard values for printing: colours, line kinds and company name. One
+// store lives for the whole run (hyoujyunStore()); the standard-value dialog
+// edits it and every print reads it, unsaved edits included. Colours are
+// TColor numbers (0x00BBGGRR, red in the low byte).
 #pragma once
+
+#include "Settings.h"
 
 #include <QString>
 #include <array>
@@ -18,36 +20,8 @@ inline const QString kSasen = QStringLiteral("鎖線");    // dash-dot
 constexpr int kHistClasses = 41;          // histColours columns, classes -20 … 20
 constexpr int kDefaultHistColor = 8454143;  // 0x80FFFF light yellow
 
-// Registry value names.
-inline const char *const kColor1 = "qx71DekigataColor1";
-inline const char *const kColor2 = "qx71DekigataColor2";
-inline const char *const kHyoujyun = "qx71DekigataHyoujyun";
-inline const char *const kSensyu = "qx71DekigataHyoujyunSensyu";
-inline const char *const kColor3 = "qx71DekigataColor3";
-inline const char *const k80Color = "DEKISyanaiKikaku80Color";
-inline const char *const k50Color = "DEKISyanaiKikaku50Color";
-inline const char *const k80PenStyle = "DEKISyanaiKikaku80PenStyle";
-inline const char *const k50PenStyle = "DEKISyanaiKikaku50PenStyle";
-inline const char *const kMarume = "DekiKikakuMarumehouhou";
-
 // Texts of the 50 %/80 % rounding choices, index 0-3.
 const std::array<QString, 4> &marumeTexts();
-
-// One print switch: a check box whose registry value counts as on only when
-// it holds exactly "True". page is the dialog page (1-3); hidden/disabled
-// boxes are still listed so the dialog can keep them.
-struct PrintSwitch {
-    const char *box;        // CheckBox1 …
-    const char *valueName;  // registry value
-    QString caption;
-    int page;
-    bool hidden;
-};
-const std::array<PrintSwitch, 12> &printSwitches();
-
-// True exactly when the stored value is "True".
-bool PrintSwitchOn(const QString &valueName);
-void SetPrintSwitch(const QString &valueName, bool on);
 
 }  // namespace hyoujyun
 
@@ -70,8 +44,8 @@ public:
 
     // In-house 80 %/50 % lines and the rounding of the 50 %/80 % values;
     // the charts read these from the registry, after 登録.
-    int company80Colour = 255;                 // 社内80％
-    int company50Colour = 16711680;            // 社内50％
+    int company80Colour = settings::Company80Colour.defaultValue();  // 社内80％
+    int company50Colour = settings::Company50Colour.defaultValue();  // 社内50％
     QString company80LineKind = hyoujyun::kJissen;
     QString company50LineKind = hyoujyun::kJissen;
     int roundingIndex = 0;                     // into marumeTexts()

@@ -2,6 +2,7 @@
 
 #include "FileErrors.h"
 #include "MessageService.h"
+#include "Settings.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,10 +19,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Program values live in the INI's general section; the simulation flag has
-// a section of its own.
-const QString SimModeKey = QStringLiteral("OSKanrisyayou/SimMode");
 
 struct Store {
     QString overridePath;               // set by setSettingsFile
@@ -179,28 +176,17 @@ QString ReadRegString(const QString &Name)
 
 QString GetDbFileName()
 {
-    return inFolder(ReadRegString(QStringLiteral("qx71passdata")), QStringLiteral("QX71.FDB"));
+    return inFolder(settings::DataFolder.read(), QStringLiteral("QX71.FDB"));
 }
 
 QString GetBackupFolder()
 {
-    return ReadRegString(QStringLiteral("qx71backpassdata"));
+    return settings::BackupFolder.read();
 }
 
 QString GetDbFileNameHaigou()
 {
-    return inFolder(ReadRegString(QStringLiteral("HaigoDataPath09")),
-                    QStringLiteral("HAIGOUQX71.FDB"));
-}
-
-QString ReadSimModeFlag()
-{
-    return readValue(SimModeKey);
-}
-
-void WriteSimModeFlag(const QString &Value)
-{
-    writeValue(SimModeKey, Value);
+    return inFolder(settings::HaigouFolder.read(), QStringLiteral("HAIGOUQX71.FDB"));
 }
 
 QString defaultSettingsFile()

@@ -1,6 +1,7 @@
 // Settings store: every option is one string value under the program's key.
 // Kept in an INI file (by default <config>/verdano/verdano.ini). Reads come
-// from the loaded file; every write is flushed to disk at once.
+// from the loaded file; every write is flushed to disk at once. The settings
+// themselves, their keys and texts, are in Settings.h.
 #pragma once
 
 #include <QString>
@@ -14,22 +15,16 @@ void WriteRegString(const QString &Name, const QString &Value);
 // The value Name; the empty text when it was never written.
 QString ReadRegString(const QString &Name);
 
-// Main database file: the data folder (qx71passdata) + "/QX71.FDB".
+// Main database file: the data folder (settings::DataFolder) + "/QX71.FDB".
 // The empty text while no data folder is stored.
 QString GetDbFileName();
 
-// The backup folder (qx71backpassdata), unchanged.
+// The backup folder (settings::BackupFolder), unchanged.
 QString GetBackupFolder();
 
-// Mix-design database file from HaigoDataPath09 (a trailing "/" is not
+// Mix-design database file from settings::HaigouFolder (a trailing "/" is not
 // doubled). The empty text while no folder is stored.
 QString GetDbFileNameHaigou();
-
-// The hidden simulation mode's flag, kept in a section of its own apart from
-// the program's values. SimModeEnabled() (AceUtil.h) tests it.
-inline constexpr const char *SimModeOnValue = "0482";
-QString ReadSimModeFlag();
-void WriteSimModeFlag(const QString &Value);
 
 // A number that changes whenever a value may have changed (a write, another
 // file), for readers that keep a value between reads.

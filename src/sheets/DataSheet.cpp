@@ -5,7 +5,7 @@
 #include "LineDate.h"
 #include "Print.h"
 #include "PrintStyle.h"
-#include "Registry.h"
+#include "Settings.h"
 #include "Tdeki.h"
 
 namespace {
@@ -106,16 +106,14 @@ QString SheetRemarkText(const Tdeki &rec)
 
 SheetSettings ReadSheetSettings(const THyoujyunStore &standard)
 {
-    auto value = [](const char *name) { return ReadRegString(QString::fromLatin1(name)); };
-    auto on = [&](const char *name) { return value(name) == QLatin1String("True"); };
     SheetSettings s;
-    s.pageNumbers = on("DekigataPagePrint");
-    s.plusSign = on("Sheetpurasu");
-    s.minusColour = on("SheetSamainasuColor");
-    s.units = on("SheetTani");
-    s.detailName = on("SheetSaimokuPrint");
-    s.sectionName = on("SheetKoukuNamePrint");
-    s.contractorCaption = value("DekigataJyucyuPrint") == QLatin1String("False");
+    s.pageNumbers = settings::PageNumbers.on();
+    s.plusSign = settings::SheetPlusSign.on();
+    s.minusColour = settings::SheetMinusColour.on();
+    s.units = settings::SheetUnits.on();
+    s.detailName = settings::SheetDetailName.on();
+    s.sectionName = settings::SheetSectionName.on();
+    s.contractorCaption = settings::JyucyusyaCaption.off();
     s.standard = standard;
     return s;
 }

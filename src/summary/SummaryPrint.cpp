@@ -6,7 +6,7 @@
 #include "AceUtil.h"
 #include "GridModel.h"
 #include "Print.h"
-#include "Registry.h"
+#include "Settings.h"
 #include "SummaryPrint2.h"
 #include "SummaryPrintText.h"
 
@@ -20,10 +20,10 @@ SummaryPrintOptions ReadPrintOptions(bool kouku, bool saimoku, const QString &jo
     o.kouku = kouku;
     o.saimoku = saimoku;
     o.jobName = jobName;
-    o.graph = ReadRegString(QStringLiteral("DekiBikouGraph")) == QLatin1String("True");
-    o.maxMinMarks = ReadRegString(QStringLiteral("DekiBikouHeikinMake")) == QLatin1String("False");
-    o.virtualLines = ReadRegString(QStringLiteral("DekiBikouKasouLine")) == QLatin1String("True");
-    o.unitSuffix = ReadRegString(QStringLiteral("SheetTani")) == QLatin1String("True");
+    o.graph = settings::RemarksGraph.on();
+    o.maxMinMarks = settings::RemarksAverageMark.off();
+    o.virtualLines = settings::RemarksVirtualLines.on();
+    o.unitSuffix = settings::SheetUnits.on();
     return o;
 }
 

@@ -23,6 +23,18 @@ using namespace hyoujyun;
 namespace {
 const QString J = QStringLiteral("実線");
 
+// The stored names of the standard values.
+const char *const kColor1 = "qx71DekigataColor1";
+const char *const kColor2 = "qx71DekigataColor2";
+const char *const kHyoujyun = "qx71DekigataHyoujyun";
+const char *const kSensyu = "qx71DekigataHyoujyunSensyu";
+const char *const kColor3 = "qx71DekigataColor3";
+const char *const k80Color = "DEKISyanaiKikaku80Color";
+const char *const k50Color = "DEKISyanaiKikaku50Color";
+const char *const k80PenStyle = "DEKISyanaiKikaku80PenStyle";
+const char *const k50PenStyle = "DEKISyanaiKikaku50PenStyle";
+const char *const kMarume = "DekiKikakuMarumehouhou";
+
 std::array<int, 5> ad3Defaults() { return {65280, 16744448, 32896, 16711808, 16744576}; }
 }  // namespace
 
@@ -241,9 +253,10 @@ TEST(HyoujyunStore, PrintSwitchOnlyOnForExactlyTrue)
     };
     for (const auto &c : cases) {
         WriteRegString("SheetTani", c.stored);
-        EXPECT_EQ(PrintSwitchOn("SheetTani"), c.on) << c.stored;
+        EXPECT_EQ(settings::SheetUnits.on(), c.on) << c.stored;
     }
-    EXPECT_FALSE(PrintSwitchOn("NeverWritten"));
+    TempSettings neverWritten;
+    EXPECT_FALSE(settings::SheetUnits.on());
 }
 
 // ---- the dialog ----

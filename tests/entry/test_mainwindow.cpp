@@ -1118,6 +1118,36 @@ TEST_F(MainWindow, EmptyChartStepIsStoredAsTen)
     EXPECT_EQ(r->KanrizuMemori, "10");
 }
 
+// 区分 of a stored sheet: a text that is none of the three shows no choice,
+// and the 工種 list and 登録 keep it as none ("-1"), the text the rule table
+// and the batch print read as none; the three authorities stay as stored.
+TEST_F(MainWindow, NoAuthorityChosenStaysNone)
+{
+    const struct {
+        const char *stored;
+        int shown;
+        const char *kept;
+    } cases[] = {{"0", 0, "0"}, {"2", 2, "2"}, {"-1", -1, "-1"}, {"7", -1, "-1"}};
+    fillThreePointRows();
+    w->Button5Click();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        testsupport::execSql(QStringLiteral("update DEKIGATAHAED set KUBUN='%1'").arg(QLatin1String(c.stored)));
+        w->N1Click();
+        setKey(QStringLiteral("道路工事"), QStringLiteral("舗装工"), QString(), QStringLiteral("高さ"), QString());
+        w->AllOpenDate();
+        EXPECT_EQ(w->RadioGroup4->itemIndex(), c.shown);
+        w->ComboBox2->onDropDown();
+        EXPECT_EQ(w->record().kubun, QLatin1String(c.kept));
+        messages.answers = {msg::Answer::Yes};
+        w->Button5Click();
+        const auto r = stored("道路工事", "舗装工", "", "高さ", "");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->kubun, QLatin1String(c.kept));
+    }
+    EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 1);
+}
+
 TEST_F(MainWindow, ChoosingAnUnstoredKeyKeepsTheRows)
 {
     fillThreePointRows();

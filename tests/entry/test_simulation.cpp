@@ -370,12 +370,12 @@ TEST_F(Simulation, ShiftClickOnTheLeftPanelSwitchesTheHiddenMode)
     QTimer::singleShot(0, [] { fOSKanrisyayou()->BitBtn1->click(); });
     QTest::mouseClick(panel7, Qt::LeftButton, Qt::ShiftModifier, QPoint(2, panel7->height() - 2));
     EXPECT_TRUE(w->simButton()->isVisibleTo(w.get()));
-    EXPECT_EQ(ReadSimModeFlag(), QStringLiteral("0482"));
+    EXPECT_EQ(settings::SimMode.read(), QStringLiteral("0482"));
 
     QTimer::singleShot(0, [] { fOSKanrisyayou()->BitBtn2->click(); });
     SimButton20Click(*w);
     EXPECT_FALSE(w->simButton()->isVisibleTo(w.get()));
-    EXPECT_NE(ReadSimModeFlag(), QStringLiteral("0482"));
+    EXPECT_NE(settings::SimMode.read(), QStringLiteral("0482"));
 }
 
 }  // namespace

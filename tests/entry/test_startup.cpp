@@ -10,6 +10,7 @@
 #include "MessageService.h"
 #include "QuitSignals.h"
 #include "Registry.h"
+#include "Settings.h"
 #include "SheetStorage.h"
 #include "StartupCheck.h"
 #include "TestSettings.h"
@@ -862,7 +863,7 @@ TEST_F(Profile, SettingsFilesOfTextAreReadable)
     QFile::remove(s.file());
     setSettingsFile(s.file());
     WriteRegString(QStringLiteral("qx71passdata"), japanese);
-    WriteSimModeFlag(QStringLiteral("0482"));
+    settings::SimMode.write(QStringLiteral("0482"));
     WriteRegString(QStringLiteral("キー"), QStringLiteral("@x"));
     QString reason;
     EXPECT_TRUE(SettingsFileReadable(&reason)) << reason.toStdString();

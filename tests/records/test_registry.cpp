@@ -1,5 +1,6 @@
 #include "Registry.h"
 #include "AceUtil.h"
+#include "Settings.h"
 #include "FileErrors.h"
 #include "TestMessages.h"
 #include "TestSettings.h"
@@ -157,14 +158,14 @@ TEST(Registry, SimulationFlagKeptApart)
 {
     TempSettings settings;
     EXPECT_FALSE(SimModeEnabled());
-    WriteSimModeFlag("0482");
+    settings::SimMode.write("0482");
     EXPECT_TRUE(SimModeEnabled());
-    EXPECT_EQ(ReadSimModeFlag(), "0482");
+    EXPECT_EQ(settings::SimMode.read(), "0482");
     // Not one of the program's values.
     QSettings fresh(settings.file(), QSettings::IniFormat);
     EXPECT_FALSE(fresh.childKeys().contains("SimMode"));
     for (const char *off : {"0000", "482", "0482 ", ""}) {
-        WriteSimModeFlag(off);
+        settings::SimMode.write(off);
         EXPECT_FALSE(SimModeEnabled()) << "flag '" << off << "'";
     }
     // A program value of a similar name does not switch it on.

@@ -23,6 +23,9 @@ using namespace sheettest;
 
 namespace {
 
+// The stored name of the printer last chosen.
+const char *const kPrinterNameValue = "DekigataPrintNameNo";
+
 TEST(SheetDispatchTable, AuthorityFormAndPointsGiveLayoutOrientationAndExtremes)
 {
     using L = SheetLayout;

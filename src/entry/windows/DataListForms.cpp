@@ -4,7 +4,7 @@
 #include "ExchangeFile.h"
 #include "LineDate.h"
 #include "MessageService.h"
-#include "Registry.h"
+#include "Settings.h"
 #include "SheetStorage.h"
 #include "Tdeki.h"
 #include "uEditkoji.h"
@@ -292,7 +292,7 @@ TfDekigataEX2::TfDekigataEX2(QWidget *parent) : QDialog(parent)
     lay->addLayout(row);
     useraction::connect(m_choose, &QPushButton::clicked, this, [this] {
         const QString dir = QFileDialog::getExistingDirectory(this, QStringLiteral("データの保存先"),
-                                                              ReadRegString(QStringLiteral("qx71passdata")));
+                                                              settings::DataFolder.read());
         if (!dir.isEmpty())
             m_edit1->setText(QDir::toNativeSeparators(dir));
     });
@@ -326,7 +326,7 @@ void TfDekigataEX2::SetSheets(const QList<HeadListRow> &rows)
 void TfDekigataEX2::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    m_edit1->setText(ReadRegString(QStringLiteral("qx71passdata")));
+    m_edit1->setText(settings::DataFolder.read());
     GridModel &g = *m_ad1->grid();
     g.beginUpdate();
     for (int r = 1; r < g.rowCount(); ++r) {
@@ -418,7 +418,7 @@ void Tfdekigata::N20Click()
 
 void Tfdekigata::N21Click()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), ReadRegString(QStringLiteral("qx71passdata")),
+    const QString file = QFileDialog::getOpenFileName(this, QString(), settings::DataFolder.read(),
                                                       QStringLiteral("dtx (*.dtx)"));
     if (!file.isEmpty())
         TextToGrid(file);

@@ -2,7 +2,7 @@
 
 #include "MessageService.h"
 #include "QuitSignals.h"
-#include "Registry.h"
+#include "Settings.h"
 #include "StartupCheck.h"
 #include "Ukankyouset.h"
 #include "fbdb.h"
@@ -34,8 +34,8 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 bool ShowStorageDialog()
 {
     Tfkankyouset *dlg = fkankyouset();
-    dlg->Edit1()->setText(ReadRegString(QStringLiteral("qx71passdata")));
-    dlg->Edit5()->setText(ReadRegString(QStringLiteral("qx71backpassdata")));
+    dlg->Edit1()->setText(settings::DataFolder.read());
+    dlg->Edit5()->setText(settings::BackupFolder.read());
     return dlg->exec() == QDialog::Accepted;
 }
 

@@ -4,6 +4,7 @@
 #include "DbFiles.h"
 #include "MessageService.h"
 #include "Registry.h"
+#include "Settings.h"
 #include "fbdb.h"
 #include "udekiDM.h"
 #include "UserAction.h"
@@ -23,28 +24,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-#include <limits>
-
 namespace {
 
-QString boolText(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
-bool isTrue(const QString &name) { return ReadRegString(name) == QLatin1String("True"); }
-
 // TColor (0x00BBGGRR) <-> QColor.
-// A stored colour number truncated to an integer; one outside the int range
-// (or no number) is 0, black, as a missing one.
-int colourValue(const QString &text)
-{
-    const double v = NumericStrToFloat(text);
-    if (!std::isfinite(v) || v <= double(std::numeric_limits<int>::min()) - 1.0
-        || v >= double(std::numeric_limits<int>::max()) + 1.0)
-        return 0;
-    return int(v);
-}
-
 int toTColor(const QColor &c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 QColor fromTColor(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+// The colour boxes 80％, 50％, 平均値.
+const settings::Colour *const lineColours[] = {&settings::Line80Colour, &settings::Line50Colour,
+                                                &settings::AverageLineColour};
 
 // Double click on a colour swatch.
 class SwatchFilter : public QObject {
@@ -80,7 +68,7 @@ Tfkankyouset::Tfkankyouset(QWidget *parent) : QDialog(parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto *lay = new QVBoxLayout(this);
 
-    auto folderGroup = [&](const QString &title, QLineEdit *&edit, const QString &regName) {
+    auto folderGroup = [&](const QString &title, QLineEdit *&edit, const settings::Text *setting) {
         auto *g = new QGroupBox(title, this);
         auto *l = new QHBoxLayout(g);
         edit = new QLineEdit(g);
@@ -91,20 +79,18 @@ Tfkankyouset::Tfkankyouset(QWidget *parent) : QDialog(parent)
         l->addWidget(edit);
         l->addWidget(b);
         QLineEdit *e = edit;
-        useraction::connect(b, &QPushButton::clicked, this, [this, e, regName] { pickFolder(e, ReadRegString(regName)); });
+        useraction::connect(b, &QPushButton::clicked, this, [this, e, setting] { pickFolder(e, setting->read()); });
         lay->addWidget(g);
     };
-    folderGroup(QStringLiteral("ケルマーノデータ保存先"), m_edit1, QStringLiteral("qx71passdata"));
+    folderGroup(QStringLiteral("ケルマーノデータ保存先"), m_edit1, &settings::DataFolder);
     lay->addWidget(new QLabel(QStringLiteral("※保存場所を変更する場合はデータ格納をクリックしてください。"), this));
-    folderGroup(QStringLiteral("バックアップ保存場所"), m_edit5, QStringLiteral("qx71backpassdata"));
+    folderGroup(QStringLiteral("バックアップ保存場所"), m_edit5, &settings::BackupFolder);
 
     auto *round = new QGroupBox(QStringLiteral("計算数値の丸め方"), this);
     m_check[0] = new QCheckBox(QStringLiteral("数値が偶数倍になるように丸める規則に従う(例：12.25→12.2、12.35→12.4)"), round);
     (new QVBoxLayout(round))->addWidget(m_check[0]);
     lay->addWidget(round);
-    useraction::connect(m_check[0], &QCheckBox::clicked, this, [this] {
-        WriteRegString(QStringLiteral("RoundON"), m_check[0]->isChecked() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-    });
+    useraction::connect(m_check[0], &QCheckBox::clicked, this, [this] { settings::HalfToEven.set(m_check[0]->isChecked()); });
 
     m_check[1] = new QCheckBox(QStringLiteral("社印を使用しない"), this);
     lay->addWidget(m_check[1]);
@@ -154,16 +140,10 @@ Tfkankyouset::Tfkankyouset(QWidget *parent) : QDialog(parent)
     });
 
     // Read once at creation.
-    m_check[0]->setChecked(ReadRegString(QStringLiteral("RoundON")) == QLatin1String("TRUE"));
-    m_check[1]->setChecked(isTrue(QStringLiteral("UnUseInkan")));
-    setRadioGroup1Index(0);  // the first choice, kept when the stored text is neither "0" nor "1"
-    const QString g = ReadRegString(QStringLiteral("GoukakuHanteiKeisan"));
-    if (g == QLatin1String("1"))
-        setRadioGroup1Index(1);
-    else if (g == QLatin1String("0") || g.isEmpty())
-        setRadioGroup1Index(0);
-    const QString s = ReadRegString(QStringLiteral("SeirekiHyouki"));
-    setRadioGroup2Index(s == QLatin1String("0") ? 0 : s == QLatin1String("1") ? 1 : 2);
+    m_check[0]->setChecked(settings::HalfToEven.on());
+    m_check[1]->setChecked(settings::NoCompanySeal.on());
+    setRadioGroup1Index(settings::PassValueMethod.index());
+    setRadioGroup2Index(settings::DateStyle.index());
 }
 
 int Tfkankyouset::RadioGroup1Index() const { return m_radio1->checkedId(); }
@@ -192,20 +172,18 @@ void Tfkankyouset::setColour(QLineEdit *edit, const QColor &c)
 
 void Tfkankyouset::readActivationValues()
 {
-    m_check[1]->setChecked(isTrue(QStringLiteral("UnUseInkan")));
-    m_check[4]->setChecked(isTrue(QStringLiteral("PlantDataAlwaysDefaultUse")));
-    m_check[2]->setChecked(isTrue(QStringLiteral("80percent")));
-    m_check[3]->setChecked(isTrue(QStringLiteral("SichoKasouLine")));
-    const char *names[] = {"Color80", "Color50", "ColorAvg"};
+    m_check[1]->setChecked(settings::NoCompanySeal.on());
+    m_check[4]->setChecked(settings::StandardPlantAlways.on());
+    m_check[2]->setChecked(settings::PercentLines.on());
+    m_check[3]->setChecked(settings::VirtualLimitLines.on());
     for (int i = 0; i < 3; ++i)
-        setColour(m_colour[i], fromTColor(colourValue(ReadRegString(QString::fromLatin1(names[i])))));
+        setColour(m_colour[i], fromTColor(lineColours[i]->value()));
 }
 
 void Tfkankyouset::showEvent(QShowEvent *e)
 {
     EnableLineOptions();
-    const QString s = ReadRegString(QStringLiteral("SeirekiHyouki"));
-    setRadioGroup2Index(s == QLatin1String("0") ? 0 : s == QLatin1String("1") ? 1 : 2);
+    setRadioGroup2Index(settings::DateStyle.index());
     readActivationValues();
     QDialog::showEvent(e);
 }
@@ -236,19 +214,18 @@ bool Tfkankyouset::Button2Click()
         msg::warning(QStringLiteral("バックアップの保存場所が見つかりません。既存のフォルダを指定してください。\n") + m_edit5->text());
         return false;
     }
-    const QString oldData = ReadRegString(QStringLiteral("qx71passdata"));
-    const QString oldBackup = ReadRegString(QStringLiteral("qx71backpassdata"));
-    WriteRegString(QStringLiteral("qx71passdata"), data);
-    WriteRegString(QStringLiteral("qx71backpassdata"), backup);
+    const QString oldData = settings::DataFolder.read();
+    const QString oldBackup = settings::BackupFolder.read();
+    settings::DataFolder.write(data);
+    settings::BackupFolder.write(backup);
     m_edit1->setText(data);
     m_edit5->setText(backup);
-    WriteRegString(QStringLiteral("UnUseInkan"), boolText(m_check[1]->isChecked()));
-    WriteRegString(QStringLiteral("PlantDataAlwaysDefaultUse"), boolText(m_check[4]->isChecked()));
-    WriteRegString(QStringLiteral("80percent"), boolText(m_check[2]->isChecked()));
-    WriteRegString(QStringLiteral("SichoKasouLine"), boolText(m_check[3]->isChecked()));
-    const char *names[] = {"Color80", "Color50", "ColorAvg"};
+    settings::NoCompanySeal.set(m_check[1]->isChecked());
+    settings::StandardPlantAlways.set(m_check[4]->isChecked());
+    settings::PercentLines.set(m_check[2]->isChecked());
+    settings::VirtualLimitLines.set(m_check[3]->isChecked());
     for (int i = 0; i < 3; ++i)
-        WriteRegString(QString::fromLatin1(names[i]), QString::number(toTColor(colourOf(m_colour[i]))));
+        lineColours[i]->setValue(toTColor(colourOf(m_colour[i])));
 
     if (!QFileInfo::exists(GetDbFileName())) {
         msg::information(QStringLiteral("データベースのファイルがありません。作成します。"));
@@ -260,8 +237,8 @@ bool Tfkankyouset::Button2Click()
             dm.CheckFieldAndMake();
         } catch (const fb::DbError &) {
             // The new folder could not take the database: keep the old one.
-            WriteRegString(QStringLiteral("qx71passdata"), oldData);
-            WriteRegString(QStringLiteral("qx71backpassdata"), oldBackup);
+            settings::DataFolder.write(oldData);
+            settings::BackupFolder.write(oldBackup);
             throw;
         }
         // The mix-design file is a side matter: its failure never stops the main file.
@@ -281,10 +258,9 @@ bool Tfkankyouset::Button2Click()
             dm.CheckFieldAndOneMake(QString::fromLatin1(t));
         }
     }
-    if (!ReadRegString(QStringLiteral("qx71backpassdata")).isEmpty()) {
-        WriteRegString(QStringLiteral("GoukakuHanteiKeisan"), RadioGroup1Index() == 0 ? QStringLiteral("0") : QStringLiteral("1"));
-        const int s = RadioGroup2Index();
-        WriteRegString(QStringLiteral("SeirekiHyouki"), s == 0 ? QStringLiteral("0") : s == 1 ? QStringLiteral("1") : QStringLiteral("2"));
+    if (!settings::BackupFolder.read().isEmpty()) {
+        settings::PassValueMethod.setIndex(RadioGroup1Index());
+        settings::DateStyle.setIndex(RadioGroup2Index());
     } else {
         msg::information(QStringLiteral("バックアップの保存場所が設定されていません。設定してください。"));
     }

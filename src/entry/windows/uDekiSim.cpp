@@ -5,7 +5,7 @@
 #include "AdvStringGrid.h"
 #include "EntryGridView.h"
 #include "MessageService.h"
-#include "Registry.h"
+#include "Settings.h"
 #include "RunLong.h"
 #include "UnitFactor.h"
 #include "udekigata.h"
@@ -175,13 +175,13 @@ TfOSKanrisyayou::TfOSKanrisyayou(QWidget *parent) : QDialog(parent)
 
 void TfOSKanrisyayou::BitBtn1Click()
 {
-    WriteSimModeFlag(QString::fromLatin1(SimModeOnValue));
+    settings::SimMode.set(true);
     accept();
 }
 
 void TfOSKanrisyayou::BitBtn2Click()
 {
-    WriteSimModeFlag(QStringLiteral("0"));
+    settings::SimMode.set(false);
     accept();
 }
 
@@ -210,7 +210,7 @@ bool RunFill(Tfdekigata &w, TfDekiSim &dlg)
         msg::error(QStringLiteral("'%1' is not a valid integer value").arg(w.ComboBox12->currentText()));
         return false;
     }
-    WriteRegString(QStringLiteral("DekiSimBunpu"), dlg.Edit1->text());
+    settings::SimClassWidth.write(dlg.Edit1->text());
     GridModel &ad1 = *w.Ad1->grid();
     const int q = sim::CountDesignValues(ad1);
     sim::Bars shares{};
@@ -228,8 +228,7 @@ bool RunFill(Tfdekigata &w, TfDekiSim &dlg)
 void SimButton19Click(Tfdekigata &w)
 {
     TfDekiSim *dlg = fDekiSim();
-    const QString width = ReadRegString(QStringLiteral("DekiSimBunpu"));
-    dlg->Edit1->setText(width.isEmpty() ? QStringLiteral("1") : width);
+    dlg->Edit1->setText(settings::SimClassWidth.readOrDefault());
     dlg->Label13->setText(w.ComboBox8->currentText());
     if (dlg->exec() == QDialog::Accepted)
         RunFill(w, *dlg);

@@ -12,6 +12,7 @@
 #include "LineDate.h"
 #include "MessageService.h"
 #include "Registry.h"
+#include "Settings.h"
 #include "HelpPage.h"
 #include "ProgressWindow.h"
 #include "SheetStorage.h"
@@ -531,7 +532,7 @@ void Tfdekigata::connectHandlers()
 
     // Drop-down lists of the header boxes.
     ComboBox2->onDropDown = [this] {
-        m_record->kubun = QString::number(RadioGroup4->itemIndex());
+        m_record->kubun = AuthorityText(AuthorityOfIndex(RadioGroup4->itemIndex()));
         QStringList items;
         GetKousyuList(*m_record, items);
         ComboBox2->clear();
@@ -583,10 +584,10 @@ void Tfdekigata::connectHandlers()
     useraction::connect(m_entry, &entry::EntryGrid::sheetChanged, this, [this] { m_sheetSaved = false; });
 
     // Line options stored at once.
-    useraction::connect(CheckBox3, &QCheckBox::clicked, this, [this] { writeCheck("deki80LineCheck", CheckBox3); });
-    useraction::connect(CheckBox4, &QCheckBox::clicked, this, [this] { writeCheck("deki50LineCheck", CheckBox4); });
-    useraction::connect(CheckBox5, &QCheckBox::clicked, this, [this] { writeCheck("deki80LineSyanaiCheck", CheckBox5); });
-    useraction::connect(CheckBox6, &QCheckBox::clicked, this, [this] { writeCheck("deki50LineSyanaiCheck", CheckBox6); });
+    useraction::connect(CheckBox3, &QCheckBox::clicked, this, [](bool on) { settings::Line80Shown.set(on); });
+    useraction::connect(CheckBox4, &QCheckBox::clicked, this, [](bool on) { settings::Line50Shown.set(on); });
+    useraction::connect(CheckBox5, &QCheckBox::clicked, this, [](bool on) { settings::Company80Shown.set(on); });
+    useraction::connect(CheckBox6, &QCheckBox::clicked, this, [](bool on) { settings::Company50Shown.set(on); });
 
     // Entry grid commands.
     useraction::connect(Button7, &QPushButton::clicked, this, [this] {
@@ -616,11 +617,6 @@ void Tfdekigata::dataFormClicked()
         RadioGroup1->setItemIndex(0);
     RadioGroup1->setEnabled(RadioGroup2->itemIndex() == 0);
     m_entry->RadioGroup2Click();
-}
-
-void Tfdekigata::writeCheck(const char *name, QCheckBox *box)
-{
-    WriteRegString(QString::fromLatin1(name), checkedText(box));
 }
 
 void Tfdekigata::fillDecimals(QComboBox *box, const QString &unit)
@@ -676,10 +672,10 @@ void Tfdekigata::runDatabaseCheck()
 void Tfdekigata::FormCreate()
 {
     // 1. First run: the documents folder holds the database.
-    if (ReadRegString(QStringLiteral("qx71passdata")).isEmpty()) {
+    if (settings::DataFolder.read().isEmpty()) {
         const QString docs = GetSpecialFolderPath(5);
         msg::information(docs + QStringLiteral("が初期保存場所です。"));
-        WriteRegString(QStringLiteral("qx71passdata"), docs);
+        settings::DataFolder.write(docs);
         msg::information(QStringLiteral("データベースのファイルを作成します。"));
         QDir().mkpath(docs);
         m_record = std::make_unique<Tdeki>();
@@ -691,12 +687,12 @@ void Tfdekigata::FormCreate()
     }
     // 2. Backup folder: documents/VERDANO_BACKUP, never the program's folder
     // (a rebuild or a new copy of the program would take the backups with it).
-    if (ReadRegString(QStringLiteral("qx71backpassdata")).isEmpty()) {
+    if (settings::BackupFolder.read().isEmpty()) {
         msg::information(QStringLiteral("バックアップの保存場所が指定されていません。保存場所を設定してください。"));
         const QString folder = backup::DefaultBackupFolder(GetSpecialFolderPath(5));
         if (!folder.isEmpty()) {
             msg::information(folder + QStringLiteral("が初期保存場所です。\n保存場所はオプション > 環境設定で変更できます。"));
-            WriteRegString(QStringLiteral("qx71backpassdata"), folder);
+            settings::BackupFolder.write(folder);
         }
     }
     // 3. The shared record.
@@ -705,14 +701,14 @@ void Tfdekigata::FormCreate()
     }
     // 4. Database check after a version change.
     const QString version = FileVersionValue(QString(), QStringLiteral("FileVerSion"));
-    const QString stored = ReadRegString(QStringLiteral("Dekigata5Ver"));
+    const QString stored = settings::CheckedVersion.read();
     if (stored.isEmpty() || stored != version) {
         TfDekigataKidouCheck check(this);
         check.show();
         check.raise();
         QCoreApplication::processEvents();
         runDatabaseCheck();
-        WriteRegString(QStringLiteral("Dekigata5Ver"), version);
+        settings::CheckedVersion.write(version);
     }
     // 5., 6.
     FormClear();
@@ -733,33 +729,18 @@ void Tfdekigata::FormShow()
     setWindowTitle(ProductName() + QChar(0x3000) + FileVersionValue(QString(), QStringLiteral("FileVerSion")));
     MakeHyoujyun();
     m_sheetSaved = true;
-    CheckBox3->setChecked(ReadRegString(QStringLiteral("deki80LineCheck")) == QLatin1String("Checked"));
-    CheckBox4->setChecked(ReadRegString(QStringLiteral("deki50LineCheck")) == QLatin1String("Checked"));
+    CheckBox3->setChecked(settings::Line80Shown.on());
+    CheckBox4->setChecked(settings::Line50Shown.on());
     Ad1->setClipboardShortcuts(true);
 
-    auto ensure = [](const char *name, const char *def) {
-        const QString n = QString::fromLatin1(name);
-        if (ReadRegString(n).isEmpty())
-            WriteRegString(n, QString::fromUtf8(def));
-    };
-    ensure("Sheetpurasu", "True");
-    ensure("SheetSaimokuPrint", "True");
-    ensure("kanrizuSaimokuPrint", "True");
-    ensure("DekigataPagePrint", "True");
-    ensure("DekigataJyucyuPrint", "False");
-    ensure("deki50LineSyanaiCheck", "UnChecked");
-    CheckBox6->setChecked(ReadRegString(QStringLiteral("deki50LineSyanaiCheck")) == QLatin1String("Checked"));
-    ensure("deki80LineSyanaiCheck", "UnChecked");
-    CheckBox5->setChecked(ReadRegString(QStringLiteral("deki80LineSyanaiCheck")) == QLatin1String("Checked"));
-    ensure("DekiKikakuMarumehouhou", "丸めない");
+    settings::StoreDefaultsIfEmpty({&settings::SheetPlusSign, &settings::SheetDetailName, &settings::ChartDetailName,
+                                    &settings::PageNumbers, &settings::JyucyusyaCaption, &settings::Company50Shown,
+                                    &settings::Company80Shown, &settings::PercentRounding, &settings::ChartPeriodDates,
+                                    &settings::RemarksVirtualLines, &settings::RemarksAverageMark, &settings::DateStyle,
+                                    &settings::SheetMinusColour, &settings::HistScale, &settings::SheetSectionName});
+    CheckBox6->setChecked(settings::Company50Shown.on());
+    CheckBox5->setChecked(settings::Company80Shown.on());
     Button19->setVisible(SimModeEnabled());
-    ensure("XKANRIZUHIDUKEBYOUGA", "True");
-    ensure("DekiBikouKasouLine", "False");
-    ensure("DekiBikouHeikinMake", "False");
-    ensure("SeirekiHyouki", "0");
-    ensure("SheetSamainasuColor", "False");
-    ensure("HistMemori", "False");
-    ensure("SheetKoukuNamePrint", "False");
 }
 
 void Tfdekigata::FormClear()
@@ -838,7 +819,7 @@ void Tfdekigata::FormToDb()
     r.jyougen2 = Ad2->cell(2, 1);
     r.kagen1 = Ad2->cell(1, 2);
     r.kagen2 = Ad2->cell(2, 2);
-    r.kubun = QString::number(std::max(0, RadioGroup4->itemIndex()));
+    r.kubun = AuthorityText(AuthorityOfIndex(RadioGroup4->itemIndex()));
     r.tekiyou = Edit3->text();
     r.Bunpu = Edit4->text();
     r.SanoKetasu = ComboBox12->currentText();
@@ -1171,8 +1152,8 @@ void Tfdekigata::N26Click()
 void Tfdekigata::K2Click()
 {
     Tfkankyouset *dlg = fkankyouset();
-    dlg->Edit1()->setText(ReadRegString(QStringLiteral("qx71passdata")));
-    dlg->Edit5()->setText(ReadRegString(QStringLiteral("qx71backpassdata")));
+    dlg->Edit1()->setText(settings::DataFolder.read());
+    dlg->Edit5()->setText(settings::BackupFolder.read());
     if (dlg->exec() != QDialog::Accepted)
         return;
     runDatabaseCheck();

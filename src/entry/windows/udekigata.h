@@ -143,7 +143,6 @@ private:
     void connectHandlers();
     void fillDecimals(QComboBox *box, const QString &unit);
     void dataFormClicked();
-    void writeCheck(const char *name, QCheckBox *box);
     void runDatabaseCheck();
 
     std::unique_ptr<Tdeki> m_record;

@@ -43,6 +43,35 @@ TfHyoujyun::ColorChooser &colorChooser()
 
 const QStringList kLineKinds{kJissen, kHasen, kSasen};
 
+// One print switch: its check box on page (1-3) of the dialog; hidden boxes
+// are still made so the dialog keeps them.
+struct PrintSwitch {
+    const char *box;  // CheckBox1 …
+    const settings::Switch *setting;
+    QString caption;
+    int page;
+    bool hidden;
+};
+
+const std::array<PrintSwitch, 12> &printSwitches()
+{
+    static const std::array<PrintSwitch, 12> list{{
+        {"CheckBox1", &settings::SicyouDetail, QStringLiteral("管理図に詳細を描画する　(区分が支庁の場合)"), 1, false},
+        {"CheckBox2", &settings::ChartEraDates, QStringLiteral("管理図の日付を平成表示にする"), 1, true},
+        {"CheckBox7", &settings::ChartDetailName, QStringLiteral("管理図に細目名を描画する"), 1, false},
+        {"CheckBox8", &settings::PageNumbers, QStringLiteral("印刷時にページ番号を描画する"), 1, false},
+        {"CheckBox9", &settings::JyucyusyaCaption, QStringLiteral("描画時に「請負会社名」を「受注者」にする。"), 1, false},
+        {"CheckBox10", &settings::ChartPeriodDates, QStringLiteral("管理図に日付を描画する"), 1, false},
+        {"CheckBox12", &settings::HistScale, QStringLiteral("ヒストグラムに目盛を描画する"), 2, false},
+        {"CheckBox3", &settings::SheetUnits, QStringLiteral("データシートに単位を描画する"), 3, false},
+        {"CheckBox5", &settings::SheetPlusSign, QStringLiteral("差がプラスの場合+を描画する"), 3, false},
+        {"CheckBox6", &settings::SheetDetailName, QStringLiteral("細目名を描画する"), 3, false},
+        {"CheckBox11", &settings::SheetMinusColour, QStringLiteral("差がマイナスの場合設定した色で描画する"), 3, false},
+        {"CheckBox13", &settings::SheetSectionName, QStringLiteral("工区名を描画する"), 3, false},
+    }};
+    return list;
+}
+
 QButtonGroup *radioGroup(QWidget *parent, QGroupBox *box, const QStringList &items, int columns)
 {
     auto *group = new QButtonGroup(parent);
@@ -191,8 +220,7 @@ TfHyoujyun::TfHyoujyun(THyoujyunStore &store, QWidget *parent) : QDialog(parent)
             box->setVisible(false);
         else
             pageLayouts[sw.page]->addWidget(box);
-        const QString name = QLatin1String(sw.valueName);
-        useraction::connect(box, &QCheckBox::clicked, this, [name](bool on) { SetPrintSwitch(name, on); });
+        useraction::connect(box, &QCheckBox::clicked, this, [setting = sw.setting](bool on) { setting->set(on); });
     }
     p1->addWidget(rg3Box);
     p1->addLayout(companyRow);
@@ -421,7 +449,7 @@ void TfHyoujyun::FormShow()
     m_ad[2]->setCurrentCell(0, 20);  // class 0 in view
     m_store.MakeHyoujyun();
     for (const PrintSwitch &sw : printSwitches())
-        m_checks[QLatin1String(sw.box)]->setChecked(PrintSwitchOn(QLatin1String(sw.valueName)));
+        m_checks[QLatin1String(sw.box)]->setChecked(sw.setting->on());
     m_store.LoadSyanaiValues();
     showStore();
 }

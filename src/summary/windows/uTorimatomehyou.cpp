@@ -5,6 +5,7 @@
 #include "ProgressWindow.h"
 #include "RecordTools.h"
 #include "Registry.h"
+#include "Settings.h"
 #include "TfSelectCode.h"
 #include "Torimatome.h"
 #include "uEditkoji.h"
@@ -230,16 +231,14 @@ void TfTorimatomehyou::connectHandlers()
     useraction::connect(Ad1, &AdvStringGrid::cellClicked, this, selecting);
     useraction::connect(Ad1, &AdvStringGrid::cellEdited, this, selecting);
 
-    const std::pair<QCheckBox *, const char *> options[] = {
-        {CheckBox1, "DekiSoukatsuKoukuCheck"}, {CheckBox2, "DekiSoukatsuSaimokuCheck"},
-        {CheckBox4, "DekiBikouGraph"},         {CheckBox5, "DekiBikouKasouLine"},
-        {CheckBox6, "DekiBikouHeikinMake"}};
-    for (const auto &[box, name] : options) {
+    const std::pair<QCheckBox *, const settings::Switch *> options[] = {
+        {CheckBox1, &settings::SummarySections}, {CheckBox2, &settings::SummaryDetails},
+        {CheckBox4, &settings::RemarksGraph},    {CheckBox5, &settings::RemarksVirtualLines},
+        {CheckBox6, &settings::RemarksAverageMark}};
+    for (const auto &[box, setting] : options) {
         QCheckBox *b = box;
-        const QString value = QString::fromLatin1(name);
-        useraction::connect(b, &QCheckBox::clicked, this, [b, value] {
-            WriteRegString(value, b->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
-        });
+        const settings::Switch *value = setting;
+        useraction::connect(b, &QCheckBox::clicked, this, [b, value] { value->set(b->isChecked()); });
     }
 }
 
@@ -252,16 +251,14 @@ void TfTorimatomehyou::ShowModalFor(const QString &mainJobName, const QString &m
 
 void TfTorimatomehyou::readOptions()
 {
-    auto is = [](const char *name) { return ReadRegString(QString::fromLatin1(name)) == QLatin1String("True"); };
-    if (ReadRegString(QStringLiteral("DekiBikouGraph")).isEmpty())
-        WriteRegString(QStringLiteral("DekiBikouGraph"), QStringLiteral("False"));
-    CheckBox1->setChecked(is("DekiSoukatsuKoukuCheck"));
-    CheckBox2->setChecked(is("DekiSoukatsuSaimokuCheck"));
-    CheckBox4->setChecked(is("DekiBikouGraph"));
-    CheckBox5->setChecked(is("DekiBikouKasouLine"));
+    settings::RemarksGraph.storeDefaultIfEmpty();
+    CheckBox1->setChecked(settings::SummarySections.on());
+    CheckBox2->setChecked(settings::SummaryDetails.on());
+    CheckBox4->setChecked(settings::RemarksGraph.on());
+    CheckBox5->setChecked(settings::RemarksVirtualLines.on());
     // The remarks graph marks the average unless the value is "False": the
     // box shows what will print.
-    CheckBox6->setChecked(ReadRegString(QStringLiteral("DekiBikouHeikinMake")) != QLatin1String("False"));
+    CheckBox6->setChecked(!settings::RemarksAverageMark.off());
 }
 
 void TfTorimatomehyou::FormShow(const QString &mainJobName, const QString &mainJobCode)
@@ -269,7 +266,7 @@ void TfTorimatomehyou::FormShow(const QString &mainJobName, const QString &mainJ
     showLayout(false);
     Edit1->clear();
     Edit2->clear();
-    Edit3->setText(ReadRegString(QStringLiteral("qx71passdata")));
+    Edit3->setText(settings::DataFolder.read());
     if (!mainJobName.isEmpty()) {
         Edit1->setText(mainJobCode);
         Edit2->setText(mainJobName);
@@ -411,7 +408,7 @@ void TfTorimatomehyou::Button7Click()
 {
     if (!chooseFolder)
         return;
-    const QString folder = chooseFolder(ReadRegString(QStringLiteral("qx71passdata")));
+    const QString folder = chooseFolder(settings::DataFolder.read());
     if (!folder.isEmpty())
         Edit3->setText(folder);
 }
