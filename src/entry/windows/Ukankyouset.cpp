@@ -4,6 +4,7 @@
 #include "DbFiles.h"
 #include "MessageService.h"
 #include "Registry.h"
+#include "RunLong.h"
 #include "fbdb.h"
 #include "udekiDM.h"
 #include "UserAction.h"
@@ -293,8 +294,5 @@ bool Tfkankyouset::Button2Click()
 
 Tfkankyouset *fkankyouset()
 {
-    static Tfkankyouset *dlg = nullptr;
-    if (!dlg)
-        dlg = new Tfkankyouset();
-    return dlg;
+    return RunLong<Tfkankyouset>::get([] { return new Tfkankyouset; });
 }

@@ -5,6 +5,7 @@
 #include "ProgressWindow.h"
 #include "RecordTools.h"
 #include "Registry.h"
+#include "RunLong.h"
 #include "TfSelectCode.h"
 #include "Torimatome.h"
 #include "uEditkoji.h"
@@ -535,8 +536,5 @@ void TfTorimatomehyou::D1Click()
 
 TfTorimatomehyou *fTorimatomehyou()
 {
-    static TfTorimatomehyou *window = nullptr;
-    if (!window)
-        window = new TfTorimatomehyou;
-    return window;
+    return RunLong<TfTorimatomehyou>::get([] { return new TfTorimatomehyou; });
 }
