@@ -36,8 +36,8 @@ enum class TextAlign : quint8 {
                     // fraction smaller high at the right
 };
 
-// A box on the page in cm: corners (x1, y1) and (x2, y2), each converted
-// as it is given.
+// A box on the page in cm, corners (x1, y1) and (x2, y2) taken as given
+// (not reordered); each converts as a single value above.
 struct CmRect {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
