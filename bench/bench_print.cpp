@@ -21,8 +21,7 @@ void drawSheetPage(TplPrev &pl)
         DrawLinePL(pl, 1.0, y, 20.0, y);
         for (int c = 0; c < 8; ++c) {
             const float x = 1.0f + c * 2.3f;
-            DrawTextBoxPL(pl, QStringLiteral("No.%1+%2.50").arg(r).arg(c), aligns[c % 3], x, y, x + 2.3f, y + 0.6f,
-                          TextFlow::Horizontal);
+            DrawTextBoxPL(pl, QStringLiteral("No.%1+%2.50").arg(r).arg(c), aligns[c % 3], {x, y, x + 2.3f, y + 0.6f});
         }
     }
 }

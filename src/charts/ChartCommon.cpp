@@ -147,7 +147,7 @@ void DrawPageNumber(TplPrev &PL, const ChartSettings &set, int page, int pages, 
         return;
     PL.SetFontColor(clBlack);
     PL.SetFontSize(10);
-    DrawTextBoxPL(PL, PageNumberText(page, pages), TextAlign::Center, X1, Y1, X2, Y2, TextFlow::Horizontal);
+    DrawTextBoxPL(PL, PageNumberText(page, pages), TextAlign::Center, {X1, Y1, X2, Y2});
 }
 
 float Amari(float A, float B)

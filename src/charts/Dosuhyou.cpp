@@ -176,7 +176,7 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
         if (n >= 1) {
             const float top = kBase - 0.65f * n / d.m;
             PL.SetBrushColor(DosuClassColor(store, k));
-            FillBoxPL(PL, OX + xk, OY + top, OX + xk + 0.6f, OY + kBase);
+            FillBoxPL(PL, {OX + xk, OY + top, OX + xk + 0.6f, OY + kBase});
             c.box(xk, top, xk + 0.6f, kBase);
         }
     }

@@ -258,7 +258,7 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
         const float top = kAxisY - n * h.s;
         PL.SetBrushStyle(bsSolid);
         PL.SetBrushColor(ClassFillColor(store, k));
-        FillBoxPL(PL, OX + h.x(k), OY + top, OX + h.x(k + 1), OY + kAxisY);
+        FillBoxPL(PL, {OX + h.x(k), OY + top, OX + h.x(k + 1), OY + kAxisY});
         c.box(h.x(k), top, h.x(k + 1), kAxisY);
         c.text(QString::number(n), TextAlign::Center, h.x(k) - 0.5f, top - 0.5f, h.x(k + 1) + 0.5f, top);
         if (mode == QLatin1String("False"))

@@ -21,13 +21,13 @@ constexpr RadarPoint kAnchors[6] = {{8.0, 10.7}, {13.1, 13.6}, {13.3, 20.0}, {9.
 
 void text(TplPrev &PL, const QString &t, TextAlign align, double x1, double y1, double x2, double y2)
 {
-    DrawTextWrapPL(PL, t, align, float(x1), float(y1), float(x2), float(y2), TextFlow::Horizontal);
+    DrawTextWrapPL(PL, t, align, {float(x1), float(y1), float(x2), float(y2)});
 }
 
 void box(TplPrev &PL, const QString &t, TextAlign align, double x1, double y1, double x2, double y2)
 {
     if (!t.isEmpty())
-        DrawTextBoxPL(PL, t, align, float(x1), float(y1), float(x2), float(y2), TextFlow::Horizontal);
+        DrawTextBoxPL(PL, t, align, {float(x1), float(y1), float(x2), float(y2)});
 }
 
 // A circle of the frame, outlined only, so it never covers what lies inside.
@@ -100,13 +100,13 @@ void MakePrevENForm(TplPrev &PL, const Tdeki &rec)
     PL.SetPenStyle(psSolid);
     PL.SetPenColor(clBlack);
     PL.SetPenWidth(5);
-    DrawBoxPL(PL, 2.0f, 1.5f, 19.0f, 27.5f);
+    DrawBoxPL(PL, {2.0f, 1.5f, 19.0f, 27.5f});
     PL.SetBrushStyle(bsSolid);
     PL.SetBrushColor(clBlack);
     DrawCirclePL(PL, float(kRadarCX), float(kRadarCY), 0.03f);
     PL.SetPenWidth(2);
     DrawLinePL(PL, 9.5f, 21.5f, 9.5f, 12.5f);
-    DrawBoxPL(PL, 12.5f, 9.5f, 18.0f, 12.5f);
+    DrawBoxPL(PL, {12.5f, 9.5f, 18.0f, 12.5f});
 
     PL.SetFontSize(8);
     text(PL, QStringLiteral("凡 例"), TextAlign::Center, 12.5, 9.7, 13.5, 10.1);

@@ -201,8 +201,7 @@ void detailBlock(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const Cha
     PL.SetFontColor(clBlack);
     double Q = 0;
     auto text = [&](const QString &t, TextAlign align, double x1, double y1, double x2, double y2) {
-        DrawTextBoxPL(PL, t, align, float(7.5 + Q + x1), float(kY0 + y1), float(7.5 + Q + x2),
-                      float(kY0 + y2), TextFlow::Horizontal);
+        DrawTextBoxPL(PL, t, align, {float(7.5 + Q + x1), float(kY0 + y1), float(7.5 + Q + x2), float(kY0 + y2)});
     };
     const bool up1 = !rec.jyougen1.isEmpty(), low1 = !rec.kagen1.isEmpty();
     const bool up2 = !rec.jyougen2.isEmpty(), low2 = !rec.kagen2.isEmpty();

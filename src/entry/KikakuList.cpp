@@ -15,14 +15,14 @@ void headerText(TplPrev &PL, const QString &text, float x1, float x2, float y1, 
 {
     PL.SetFontSize(size);
     PL.SetFontSize(FitFontSizePL(PL, text, double(x2) - double(x1) - kHeadingClearance));
-    DrawTextBoxPL(PL, text, TextAlign::Center, x1, y1, x2, y2, TextFlow::Horizontal);
+    DrawTextBoxPL(PL, text, TextAlign::Center, {x1, y1, x2, y2});
 }
 
 // A field drawn centred when it is not empty.
 void cellText(TplPrev &PL, const QString &text, float x1, float y1, float x2, float y2)
 {
     if (!text.isEmpty())
-        DrawTextBoxPL(PL, text, TextAlign::Center, x1, y1, x2, y2, TextFlow::Horizontal);
+        DrawTextBoxPL(PL, text, TextAlign::Center, {x1, y1, x2, y2});
 }
 
 }  // namespace
@@ -33,9 +33,9 @@ void MakeKikakuListForm(TplPrev &PL)
     PL.SetFontSize(18);
     PL.SetPenWidth(3);
     DrawLinePL(PL, 5.5f, 2.5f, 15.5f, 2.5f);
-    DrawTextBoxPL(PL, QStringLiteral("登録規格値一覧"), TextAlign::Justify, 6.0f, 2.3f, 15.0f, 1.8f, TextFlow::Horizontal);
+    DrawTextBoxPL(PL, QStringLiteral("登録規格値一覧"), TextAlign::Justify, {6.0f, 2.3f, 15.0f, 1.8f});
 
-    DrawBoxPL(PL, 1.5f, 3.0f, 19.5f, 28.0f);
+    DrawBoxPL(PL, {1.5f, 3.0f, 19.5f, 28.0f});
     DrawLinePL(PL, 1.5f, 4.0f, 19.5f, 4.0f);
     for (float x : {2.5f, 4.6f, 6.7f, 8.8f, 10.9f, 13.0f, 14.0f, 16.1f})
         DrawLinePL(PL, x, 3.0f, x, 28.0f);

@@ -228,9 +228,9 @@ void makePrevForm(TplPrev &PL)
     PL.SetFontSize(18);
     PL.SetPenWidth(3);
     DrawLinePL(PL, X0 + 7.0f, Y0 - 0.5f, X0 + 17.5f, Y0 - 0.5f);
-    DrawTextBoxPL(PL, QStringLiteral("路　面　計　画　一　覧"), TextAlign::Justify, X0 + 7.5f, Y0 - 0.5f, X0 + 17.0f, Y0 - 1.3f,
-                  TextFlow::Horizontal);
-    DrawBoxPL(PL, X0, Y0, X0 + 24, Y0 + 16.5f);
+    DrawTextBoxPL(PL, QStringLiteral("路　面　計　画　一　覧"), TextAlign::Justify,
+                  {X0 + 7.5f, Y0 - 0.5f, X0 + 17.0f, Y0 - 1.3f});
+    DrawBoxPL(PL, {X0, Y0, X0 + 24, Y0 + 16.5f});
     PL.SetPenWidth(2);
     for (int k = 1; k <= 11; ++k)
         DrawLinePL(PL, X0 + 2 * k, Y0, X0 + 2 * k, Y0 + 16.5f);
@@ -239,8 +239,8 @@ void makePrevForm(TplPrev &PL)
         DrawLinePL(PL, X0, Y0 + 1 + k * H, X0 + 24, Y0 + 1 + k * H);
     PL.SetFontSize(10);
     for (int k = 1; k <= 12; ++k)
-        DrawTextBoxPL(PL, QString::fromUtf8(headers[k - 1]), TextAlign::Center, X0 + 2 * (k - 1), Y0, X0 + 2 * k,
-                      Y0 + 1, TextFlow::Horizontal);
+        DrawTextBoxPL(PL, QString::fromUtf8(headers[k - 1]), TextAlign::Center,
+                      {X0 + 2 * (k - 1), Y0, X0 + 2 * k, Y0 + 1});
 }
 
 }  // namespace
@@ -269,8 +269,8 @@ int RecordPlan(TplPrev &PL, const GridModel &plan, const QString &title)
             PL.SetFontSize(10);
             for (int c = 2; c <= 13; ++c)
                 if (Has(plan, c, r))
-                    DrawTextBoxPL(PL, plan.cell(c, r), TextAlign::Center, X0 + 2 * (c - 2), Y0 + 1 + (line - 1) * H,
-                                  X0 + 2 * (c - 1), Y0 + 1 + line * H, TextFlow::Horizontal);
+                    DrawTextBoxPL(PL, plan.cell(c, r), TextAlign::Center,
+                                  {X0 + 2 * (c - 2), Y0 + 1 + (line - 1) * H, X0 + 2 * (c - 1), Y0 + 1 + line * H});
             printed = true;
         }
         if (printed)

@@ -125,8 +125,8 @@ void DrawSheetPageNumber(TplPrev &PL, const SheetJobContext &ctx, const SheetLay
         return;
     PL.SetFontSize(10);
     const SheetBox &b = def.pageBox;
-    DrawTextBoxPL(PL, QStringLiteral("%1/%2").arg(current).arg(count), TextAlign::Center, def.ox + b.x1, def.oy + b.y1,
-                  def.ox + b.x2, def.oy + b.y2, TextFlow::Horizontal);
+    DrawTextBoxPL(PL, QStringLiteral("%1/%2").arg(current).arg(count), TextAlign::Center,
+                  {def.ox + b.x1, def.oy + b.y1, def.ox + b.x2, def.oy + b.y2});
 }
 
 namespace {
@@ -137,7 +137,7 @@ void box(TplPrev &PL, const SheetLayoutDef &def, const QString &text, TextAlign 
 {
     if (text.isEmpty())
         return;
-    DrawTextBoxPL(PL, text, align, def.ox + x1, y1, def.ox + x2, y2, TextFlow::Horizontal);
+    DrawTextBoxPL(PL, text, align, {def.ox + x1, y1, def.ox + x2, y2});
 }
 
 // Tolerance remark on line k (y of the line top, absolute).

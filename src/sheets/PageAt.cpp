@@ -4,6 +4,11 @@
 
 // The sums are taken in double and rounded once to the drawing layer's float.
 
+CmRect PageAt::rect(double x1, double y1, double x2, double y2) const
+{
+    return {float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2)};
+}
+
 void PageAt::line(double x1, double y1, double x2, double y2) const
 {
     DrawLinePL(PL, float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2));
@@ -11,7 +16,7 @@ void PageAt::line(double x1, double y1, double x2, double y2) const
 
 void PageAt::box(double x1, double y1, double x2, double y2) const
 {
-    DrawBoxPL(PL, float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2));
+    DrawBoxPL(PL, rect(x1, y1, x2, y2));
 }
 
 void PageAt::circle(double x, double y, double r) const
@@ -24,7 +29,7 @@ void PageAt::text(const QString &t, TextAlign align, double x1, double y1, doubl
 {
     if (t.isEmpty())
         return;
-    DrawTextBoxPL(PL, t, align, float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2), flow);
+    DrawTextBoxPL(PL, t, align, rect(x1, y1, x2, y2), flow);
 }
 
 void PageAt::wrap(const QString &t, TextAlign align, double x1, double y1, double x2, double y2,
@@ -32,7 +37,7 @@ void PageAt::wrap(const QString &t, TextAlign align, double x1, double y1, doubl
 {
     if (t.isEmpty())
         return;
-    DrawTextWrapPL(PL, t, align, float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2), flow);
+    DrawTextWrapPL(PL, t, align, rect(x1, y1, x2, y2), flow);
 }
 
 double PageAt::fit(const QString &t, double width) const

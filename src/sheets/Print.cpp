@@ -39,72 +39,72 @@ double verticalLength(const TplPrev &PL, const QString &text)
     return t;
 }
 
-void textByAlign(TplPrev &PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2, float Y2);
-void wrap(TplPrev &PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2, float Y2, TextFlow Flow);
+void textByAlign(TplPrev &PL, const QString &Text, TextAlign Align, CmRect B);
+void wrap(TplPrev &PL, const QString &Text, TextAlign Align, CmRect B, TextFlow Flow);
 
 // Decimal split: integer part in the lower half at the left, the fraction
 // (from the ".") smaller in the upper half at the right.
-void decimalSplit(TplPrev &PL, const QString &Text, float X1, float Y1, float X2, float Y2)
+void decimalSplit(TplPrev &PL, const QString &Text, CmRect B)
 {
     const double s = PL.FontSize();
     const int p = Text.indexOf(QLatin1Char('.'));
-    const float m = float((double(Y1) + double(Y2)) / 2.0);
-    const double width = double(X2) - double(X1);
+    const float m = float((double(B.y1) + double(B.y2)) / 2.0);
+    const double width = double(B.x2) - double(B.x1);
     const QString intPart = p < 0 ? QString() : Text.left(p);
     const QString fraction = p < 0 ? Text : Text.mid(p);
 
     PL.SetFontSize(FitFontSizePL(PL, intPart, width));
-    wrap(PL, intPart, TextAlign::Left, X1, m, X2, Y2, TextFlow::Horizontal);
+    wrap(PL, intPart, TextAlign::Left, {B.x1, m, B.x2, B.y2}, TextFlow::Horizontal);
 
     PL.SetFontSize(s * 0.8);
     PL.SetFontSize(FitFontSizePL(PL, fraction + QStringLiteral(" "), width));
-    wrap(PL, fraction, TextAlign::Right, X1, Y1, X2, m, TextFlow::Horizontal);
+    wrap(PL, fraction, TextAlign::Right, {B.x1, B.y1, B.x2, m}, TextFlow::Horizontal);
 
     PL.SetFontSize(s);
 }
 
 // One horizontal line placed by Align (no breaking).
-void textByAlign(TplPrev &PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2, float Y2)
+void textByAlign(TplPrev &PL, const QString &Text, TextAlign Align, CmRect B)
 {
-    const int y1 = PLUnitY(Y1), y2 = PLUnitY(Y2);
+    const int y1 = PLUnitY(B.y1), y2 = PLUnitY(B.y2);
     switch (Align) {
-    case TextAlign::Left: PL.TextRectLC(PLUnitX(X1), PLUnitX(X2), y1, y2, Text); break;
-    case TextAlign::Center: PL.TextRectCC(PLUnitX(X1), PLUnitX(X2), y1, y2, Text); break;
+    case TextAlign::Left: PL.TextRectLC(PLUnitX(B.x1), PLUnitX(B.x2), y1, y2, Text); break;
+    case TextAlign::Center: PL.TextRectCC(PLUnitX(B.x1), PLUnitX(B.x2), y1, y2, Text); break;
     case TextAlign::Right: {
         const double w = widthCm(PL, Text);
-        PL.TextRectRC(PLUnitX(float(double(X2) - w)), PLUnitX(X2), y1, y2, Text);
+        PL.TextRectRC(PLUnitX(float(double(B.x2) - w)), PLUnitX(B.x2), y1, y2, Text);
         break;
     }
-    case TextAlign::Justify: PL.TextRectJust(PLUnitX(X1), PLUnitX(X2), y1, y2, Text); break;
+    case TextAlign::Justify: PL.TextRectJust(PLUnitX(B.x1), PLUnitX(B.x2), y1, y2, Text); break;
     case TextAlign::JustifyInset: {
-        const double d = (double(X2) - double(X1)) * 0.1;
-        PL.TextRectJust(PLUnitX(float(double(X1) + d)), PLUnitX(float(double(X2) - d)), y1, y2, Text);
+        const double d = (double(B.x2) - double(B.x1)) * 0.1;
+        PL.TextRectJust(PLUnitX(float(double(B.x1) + d)), PLUnitX(float(double(B.x2) - d)), y1, y2, Text);
         break;
     }
-    case TextAlign::DecimalSplit: decimalSplit(PL, Text, X1, Y1, X2, Y2); break;
+    case TextAlign::DecimalSplit: decimalSplit(PL, Text, B); break;
     default: break;   // no such alignment
     }
 }
 
 // Parts in equal horizontal strips, top to bottom.
-void strips(TplPrev &PL, const QStringList &parts, TextAlign Align, float X1, float Y1, float X2, float Y2,
-            TextFlow Flow)
+void strips(TplPrev &PL, const QStringList &parts, TextAlign Align, CmRect B, TextFlow Flow)
 {
     const int n = int(parts.size());
-    const double h = (double(Y2) - double(Y1)) / n;
+    const double h = (double(B.y2) - double(B.y1)) / n;
     for (int i = 0; i < n; ++i)
-        wrap(PL, parts[i], Align, X1, float(double(Y1) + i * h), X2, float(double(Y1) + (i + 1) * h), Flow);
+        wrap(PL, parts[i], Align, {B.x1, float(double(B.y1) + i * h), B.x2, float(double(B.y1) + (i + 1) * h)},
+             Flow);
 }
 
-void wrap(TplPrev &PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2, float Y2, TextFlow Flow)
+void wrap(TplPrev &PL, const QString &Text, TextAlign Align, CmRect B, TextFlow Flow)
 {
     const QStringList parts = Text.split(kSeparator);
     if (parts.size() >= 2) {
-        strips(PL, parts, Align, X1, Y1, X2, Y2, Flow);
+        strips(PL, parts, Align, B, Flow);
         return;
     }
     if (Flow == TextFlow::Horizontal) {
-        const double box = double(X2) - double(X1);
+        const double box = double(B.x2) - double(B.x1);
         const double w = widthCm(PL, Text);
         if (w > box && Align != TextAlign::DecimalSplit) {
             QStringList lines;
@@ -127,34 +127,34 @@ void wrap(TplPrev &PL, const QString &Text, TextAlign Align, float X1, float Y1,
             // than the box, or character widths that add up differently
             // from the whole) would never end: draw the text as it is.
             if (lines.contains(Text)) {
-                textByAlign(PL, Text, Align, X1, Y1, X2, Y2);
+                textByAlign(PL, Text, Align, B);
                 return;
             }
-            strips(PL, lines, Align, X1, Y1, X2, Y2, TextFlow::Horizontal);
+            strips(PL, lines, Align, B, TextFlow::Horizontal);
             return;
         }
-        textByAlign(PL, Text, Align, X1, Y1, X2, Y2);
+        textByAlign(PL, Text, Align, B);
         return;
     }
     if (Flow == TextFlow::Vertical) {
         if (Align == TextAlign::Top || Align == TextAlign::Center || Align == TextAlign::Bottom) {
             const double T = verticalLength(PL, Text);
-            double y = Y1;
+            double y = B.y1;
             if (Align == TextAlign::Center)
-                y = double(Y1) + ((double(Y2) - double(Y1)) - T) / 2.0;
+                y = double(B.y1) + ((double(B.y2) - double(B.y1)) - T) / 2.0;
             else if (Align == TextAlign::Bottom)
-                y = double(Y2) - T;
+                y = double(B.y2) - T;
             for (const QString &c : plmetrics::characters(Text)) {
-                const double x = double(X1) + ((double(X2) - double(X1)) - widthCm(PL, c)) / 2.0;
+                const double x = double(B.x1) + ((double(B.x2) - double(B.x1)) - widthCm(PL, c)) / 2.0;
                 PL.TextOut(PLUnitX(float(x)), PLUnitY(float(y)), c);
                 y += heightCm(PL, c);
             }
         } else if (Align == TextAlign::Justify) {
-            PL.TextRectJustTate(PLUnitX(X1), PLUnitX(X2), PLUnitY(Y1), PLUnitY(Y2), Text);
+            PL.TextRectJustTate(PLUnitX(B.x1), PLUnitX(B.x2), PLUnitY(B.y1), PLUnitY(B.y2), Text);
         } else if (Align == TextAlign::JustifyInset) {
-            const double d = (double(Y2) - double(Y1)) * 0.1;
-            PL.TextRectJustTate(PLUnitX(X1), PLUnitX(X2), PLUnitY(float(double(Y1) + d)),
-                                PLUnitY(float(double(Y2) - d)), Text);
+            const double d = (double(B.y2) - double(B.y1)) * 0.1;
+            PL.TextRectJustTate(PLUnitX(B.x1), PLUnitX(B.x2), PLUnitY(float(double(B.y1) + d)),
+                                PLUnitY(float(double(B.y2) - d)), Text);
         }
     }
 }
@@ -171,32 +171,32 @@ int PLUnitY(float v)
     return truncUnits(static_cast<long double>(v) * 100.0L);
 }
 
-void DrawLinePL(TplPrev &PL, float X1, float Y1, float X2, float Y2, float)
+void DrawLinePL(TplPrev &PL, float X1, float Y1, float X2, float Y2)
 {
     PL.MoveTo(PLUnitX(X1), PLUnitY(Y1));
     PL.LineTo(PLUnitX(X2), PLUnitY(Y2));
 }
 
-void DrawBoxPL(TplPrev &PL, float X1, float Y1, float X2, float Y2, float)
+void DrawBoxPL(TplPrev &PL, CmRect Box)
 {
-    PL.MoveTo(PLUnitX(X1), PLUnitY(Y1));
-    PL.LineTo(PLUnitX(X2), PLUnitY(Y1));
-    PL.LineTo(PLUnitX(X2), PLUnitY(Y2));
-    PL.LineTo(PLUnitX(X1), PLUnitY(Y2));
-    PL.LineTo(PLUnitX(X1), PLUnitY(Y1));
+    PL.MoveTo(PLUnitX(Box.x1), PLUnitY(Box.y1));
+    PL.LineTo(PLUnitX(Box.x2), PLUnitY(Box.y1));
+    PL.LineTo(PLUnitX(Box.x2), PLUnitY(Box.y2));
+    PL.LineTo(PLUnitX(Box.x1), PLUnitY(Box.y2));
+    PL.LineTo(PLUnitX(Box.x1), PLUnitY(Box.y1));
 }
 
-void FillBoxPL(TplPrev &PL, float X1, float Y1, float X2, float Y2, float)
+void FillBoxPL(TplPrev &PL, CmRect Box)
 {
-    PL.FillRect(PLUnitX(X1), PLUnitX(X2), PLUnitY(Y1), PLUnitY(Y2));
+    PL.FillRect(PLUnitX(Box.x1), PLUnitX(Box.x2), PLUnitY(Box.y1), PLUnitY(Box.y2));
 }
 
-void DrawCirclePL(TplPrev &PL, float X, float Y, float R, float)
+void DrawCirclePL(TplPrev &PL, float X, float Y, float R)
 {
     PL.Circle(PLUnitX(X), PLUnitY(Y), truncUnits(static_cast<long double>(R) * 2 * 100));
 }
 
-void DrawHalfDiscPL(TplPrev &PL, TColor Color, float X, float Y, float R, float)
+void DrawHalfDiscPL(TplPrev &PL, TColor Color, float X, float Y, float R)
 {
     const long double x = X, y = Y, r = R;
     const int x1 = truncUnits((x - r) * 100);
@@ -210,7 +210,7 @@ void DrawHalfDiscPL(TplPrev &PL, TColor Color, float X, float Y, float R, float)
     PL.Pie(x1, y1, x2, y2, xm, y1, xm, y2);
 }
 
-void DrawArrowHeadPL(TplPrev &PL, const QString &Dir, float X, float Y, float Size, float)
+void DrawArrowHeadPL(TplPrev &PL, const QString &Dir, float X, float Y, float Size)
 {
     const QString d = Dir.toUpper();
     const float h = Size / 2;
@@ -249,36 +249,34 @@ double FitFontSizePL(TplPrev &PL, const QString &Text, double Width)
     return result;
 }
 
-void DrawTextWrapPL(TplPrev &PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2, float Y2,
-                    TextFlow Flow, float)
+void DrawTextWrapPL(TplPrev &PL, const QString &Text, TextAlign Align, CmRect Box, TextFlow Flow)
 {
-    wrap(PL, Text, Align, X1, Y1, X2, Y2, Flow);
+    wrap(PL, Text, Align, Box, Flow);
 }
 
-void DrawTextBoxPL(TplPrev &PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2, float Y2,
-                   TextFlow Flow, float)
+void DrawTextBoxPL(TplPrev &PL, const QString &Text, TextAlign Align, CmRect Box, TextFlow Flow)
 {
     const int sep = Text.indexOf(kSeparator);
     if (sep >= 0) {
         if (Flow == TextFlow::Vertical) {
-            const float mid = float((double(X1) + double(X2)) / 2.0);
-            wrap(PL, Text.left(sep), Align, X1, Y1, mid, Y2, TextFlow::Vertical);
-            wrap(PL, Text.mid(sep + kSeparator.size()), Align, mid, Y1, X2, Y2, TextFlow::Vertical);
+            const float mid = float((double(Box.x1) + double(Box.x2)) / 2.0);
+            wrap(PL, Text.left(sep), Align, {Box.x1, Box.y1, mid, Box.y2}, TextFlow::Vertical);
+            wrap(PL, Text.mid(sep + kSeparator.size()), Align, {mid, Box.y1, Box.x2, Box.y2}, TextFlow::Vertical);
         } else if (Flow == TextFlow::Horizontal) {
-            strips(PL, Text.split(kSeparator), Align, X1, Y1, X2, Y2, TextFlow::Horizontal);
+            strips(PL, Text.split(kSeparator), Align, Box, TextFlow::Horizontal);
         }
         return;
     }
     if (Flow == TextFlow::Horizontal) {
-        if (double(X2) - double(X1) >= widthCm(PL, Text))
-            wrap(PL, Text, Align, X1, Y1, X2, Y2, TextFlow::Horizontal);
+        if (double(Box.x2) - double(Box.x1) >= widthCm(PL, Text))
+            wrap(PL, Text, Align, Box, TextFlow::Horizontal);
         else
-            PL.TextRectJust(PLUnitX(X1), PLUnitX(X2), PLUnitY(Y1), PLUnitY(Y2), Text);
+            PL.TextRectJust(PLUnitX(Box.x1), PLUnitX(Box.x2), PLUnitY(Box.y1), PLUnitY(Box.y2), Text);
     } else if (Flow == TextFlow::Vertical) {
-        if (double(Y2) - double(Y1) >= verticalLength(PL, Text))
-            wrap(PL, Text, Align, X1, Y1, X2, Y2, TextFlow::Vertical);
+        if (double(Box.y2) - double(Box.y1) >= verticalLength(PL, Text))
+            wrap(PL, Text, Align, Box, TextFlow::Vertical);
         else
-            PL.TextRectJustTate(PLUnitX(X1), PLUnitX(X2), PLUnitY(Y1), PLUnitY(Y2), Text);
+            PL.TextRectJustTate(PLUnitX(Box.x1), PLUnitX(Box.x2), PLUnitY(Box.y1), PLUnitY(Box.y2), Text);
     }
 }
 

@@ -10,10 +10,6 @@
 //
 // Text boxes: placed by a TextAlign in a TextFlow; "\\" (two backslashes)
 // in a text splits it into parts.
-//
-// Every operation exists with and without the trailing Scale argument
-// (ignored), and for a component given by reference or by pointer (a null
-// pointer draws nothing).
 #pragma once
 
 #include "plPrev.h"
@@ -40,19 +36,25 @@ enum class TextAlign : quint8 {
                     // fraction smaller high at the right
 };
 
+// A box on the page in cm, corners (x1, y1) and (x2, y2) taken as given
+// (not reordered); each converts as a single value above.
+struct CmRect {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
 // Centimetres → component units (0.1 mm).
 int PLUnitX(float v);
 int PLUnitY(float v);
 
-void DrawLinePL(TplPrev &PL, float X1, float Y1, float X2, float Y2, float Scale = 1.0f);
-void DrawBoxPL(TplPrev &PL, float X1, float Y1, float X2, float Y2, float Scale = 1.0f);
-void FillBoxPL(TplPrev &PL, float X1, float Y1, float X2, float Y2, float Scale = 1.0f);
-void DrawCirclePL(TplPrev &PL, float X, float Y, float R, float Scale = 1.0f);
+void DrawLinePL(TplPrev &PL, float X1, float Y1, float X2, float Y2);
+void DrawBoxPL(TplPrev &PL, CmRect Box);
+void FillBoxPL(TplPrev &PL, CmRect Box);
+void DrawCirclePL(TplPrev &PL, float X, float Y, float R);
 // Left half of the disc, filled with Color, outlined in black; leaves brush
 // style solid, brush colour Color and pen colour black set.
-void DrawHalfDiscPL(TplPrev &PL, TColor Color, float X, float Y, float R, float Scale = 1.0f);
+void DrawHalfDiscPL(TplPrev &PL, TColor Color, float X, float Y, float R);
 // Dir "UP", "DOWN", "LEFT", "RIGHT" (any case): two strokes from the tip.
-void DrawArrowHeadPL(TplPrev &PL, const QString &Dir, float X, float Y, float Size, float Scale = 1.0f);
+void DrawArrowHeadPL(TplPrev &PL, const QString &Dir, float X, float Y, float Size);
 // Pen width W in mm → component width Trunc(W × 10).
 void SetPenWidthPL(TplPrev &PL, float W);
 void DrawTextSpecialPL(TplPrev &PL, int Angle, int WidthPct, float X, float Y, const QString &Text);
@@ -60,43 +62,13 @@ void DrawTextSpecialPL(TplPrev &PL, int Angle, int WidthPct, float X, float Y, c
 // the component's size is left unchanged.
 double FitFontSizePL(TplPrev &PL, const QString &Text, double Width);
 // Text in the box; too wide → broken into lines.
-void DrawTextWrapPL(TplPrev &PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2,
-                    float Y2, TextFlow Flow, float Scale = 1.0f);
+void DrawTextWrapPL(TplPrev &PL, const QString &Text, TextAlign Align, CmRect Box,
+                    TextFlow Flow = TextFlow::Horizontal);
 // Text in the box; too wide (too long, vertical) → condensed into the box.
-void DrawTextBoxPL(TplPrev &PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2,
-                   float Y2, TextFlow Flow, float Scale = 1.0f);
+void DrawTextBoxPL(TplPrev &PL, const QString &Text, TextAlign Align, CmRect Box,
+                   TextFlow Flow = TextFlow::Horizontal);
 
 // Text metrics on the component: the font size becomes
 // Trunc(Trunc(size) × Factor) (and stays so); the width or height of Text in cm.
 double PreviewTextWidth(TplPrev &PL, const QString &Text, double Factor);
 double PreviewTextHeight(TplPrev &PL, const QString &Text, double Factor);
-
-// --- the same, for a component held by pointer --------------------------
-inline void DrawLinePL(TplPrev *PL, float X1, float Y1, float X2, float Y2, float Scale = 1.0f)
-{ if (PL) DrawLinePL(*PL, X1, Y1, X2, Y2, Scale); }
-inline void DrawBoxPL(TplPrev *PL, float X1, float Y1, float X2, float Y2, float Scale = 1.0f)
-{ if (PL) DrawBoxPL(*PL, X1, Y1, X2, Y2, Scale); }
-inline void FillBoxPL(TplPrev *PL, float X1, float Y1, float X2, float Y2, float Scale = 1.0f)
-{ if (PL) FillBoxPL(*PL, X1, Y1, X2, Y2, Scale); }
-inline void DrawCirclePL(TplPrev *PL, float X, float Y, float R, float Scale = 1.0f)
-{ if (PL) DrawCirclePL(*PL, X, Y, R, Scale); }
-inline void DrawHalfDiscPL(TplPrev *PL, TColor Color, float X, float Y, float R, float Scale = 1.0f)
-{ if (PL) DrawHalfDiscPL(*PL, Color, X, Y, R, Scale); }
-inline void DrawArrowHeadPL(TplPrev *PL, const QString &Dir, float X, float Y, float Size, float Scale = 1.0f)
-{ if (PL) DrawArrowHeadPL(*PL, Dir, X, Y, Size, Scale); }
-inline void SetPenWidthPL(TplPrev *PL, float W)
-{ if (PL) SetPenWidthPL(*PL, W); }
-inline void DrawTextSpecialPL(TplPrev *PL, int Angle, int WidthPct, float X, float Y, const QString &Text)
-{ if (PL) DrawTextSpecialPL(*PL, Angle, WidthPct, X, Y, Text); }
-inline double FitFontSizePL(TplPrev *PL, const QString &Text, double Width)
-{ return PL ? FitFontSizePL(*PL, Text, Width) : 0.0; }
-inline void DrawTextWrapPL(TplPrev *PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2,
-                           float Y2, TextFlow Flow, float Scale = 1.0f)
-{ if (PL) DrawTextWrapPL(*PL, Text, Align, X1, Y1, X2, Y2, Flow, Scale); }
-inline void DrawTextBoxPL(TplPrev *PL, const QString &Text, TextAlign Align, float X1, float Y1, float X2,
-                          float Y2, TextFlow Flow, float Scale = 1.0f)
-{ if (PL) DrawTextBoxPL(*PL, Text, Align, X1, Y1, X2, Y2, Flow, Scale); }
-inline double PreviewTextWidth(TplPrev *PL, const QString &Text, double Factor)
-{ return PL ? PreviewTextWidth(*PL, Text, Factor) : 0.0; }
-inline double PreviewTextHeight(TplPrev *PL, const QString &Text, double Factor)
-{ return PL ? PreviewTextHeight(*PL, Text, Factor) : 0.0; }

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 using MainWindowTest = wintest::Window;
@@ -119,6 +120,49 @@ TEST_F(RomenWindow, PreviewLeavesTheIntervalAndPrintsThePlan)
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(d->Edit1->text(), QStringLiteral("20"));
     EXPECT_TRUE(page.filter(QStringLiteral("\"9.952\"")).size() == 1);
+}
+
+// The road-plan dialog データ > 路面計画の入力 opens on main, closed at once;
+// job is the job it shows.
+QPointer<TfRomenkeikaku> roadPlanDialog(Tfdekigata &main, QString *job = nullptr)
+{
+    QPointer<TfRomenkeikaku> shown;
+    wintest::onModal<TfRomenkeikaku>([&](TfRomenkeikaku &d) {
+        shown = &d;
+        if (job)
+            *job = d.ComboBox1->currentText();
+        d.reject();
+    });
+    R1Click(main);
+    return shown;
+}
+
+TEST_F(MainWindowTest, EveryMainWindowOpensItsOwnRoadPlanDialog)
+{
+    w->ComboBox1->setEditText(QStringLiteral("一の工事"));
+    QString job;
+    const QPointer<TfRomenkeikaku> first = roadPlanDialog(*w, &job);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->parent(), w.get());
+    EXPECT_EQ(job, QStringLiteral("一の工事"));
+    EXPECT_EQ(roadPlanDialog(*w), first);   // kept while its window lives
+
+    auto second = std::make_unique<Tfdekigata>();
+    second->FormCreate();
+    second->ComboBox1->setEditText(QStringLiteral("二の工事"));
+    const QPointer<TfRomenkeikaku> own = roadPlanDialog(*second, &job);
+    ASSERT_TRUE(own);
+    EXPECT_NE(own, first);
+    EXPECT_EQ(own->parent(), second.get());
+    EXPECT_EQ(job, QStringLiteral("二の工事"));
+
+    // The first window closes with its dialog; the second keeps its own.
+    w.reset();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(roadPlanDialog(*second, &job), own);
+    EXPECT_EQ(job, QStringLiteral("二の工事"));
+    second.reset();
+    EXPECT_TRUE(own.isNull());
 }
 
 // The dialog shown, its grid focused, keys typed as a user types them.

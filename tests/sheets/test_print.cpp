@@ -78,17 +78,17 @@ TEST(PrintFigures, LineBoxCircleAndFill)
 {
     EXPECT_EQ(bare(draw([](TplPrev &pl) { DrawLinePL(pl, 2.3, 5.4, 10.0, 5.4); })),
               (QStringList{"MoveTo 229 540", "LineTo 1000 540"}));
-    // The form with Scale draws the same.
-    EXPECT_EQ(draw([](TplPrev &pl) { DrawLinePL(pl, 2.3, 5.4, 10.0, 5.4, 1.0); }),
+    // A box's corners convert as a line's ends: its top side is the line.
+    EXPECT_EQ(draw([](TplPrev &pl) { DrawBoxPL(pl, {2.3f, 5.4f, 10.0f, 5.4f}); }).mid(0, 2),
               draw([](TplPrev &pl) { DrawLinePL(pl, 2.3, 5.4, 10.0, 5.4); }));
-    EXPECT_EQ(bare(draw([](TplPrev &pl) { DrawBoxPL(pl, 1.0, 2.0, 3.0, 4.0); })),
+    EXPECT_EQ(bare(draw([](TplPrev &pl) { DrawBoxPL(pl, {1.0, 2.0, 3.0, 4.0}); })),
               (QStringList{"MoveTo 100 200", "LineTo 300 200", "LineTo 300 400", "LineTo 100 400",
                            "LineTo 100 200"}));
     EXPECT_EQ(bare(draw([](TplPrev &pl) { DrawCirclePL(pl, 5.0, 6.0, 0.2f); })),
               (QStringList{"Circle 500 600 40"}));
     const QStringList fill = draw([](TplPrev &pl) {
         pl.SetBrushColor(255);
-        FillBoxPL(pl, 1.0, 2.0, 3.0, 4.0);
+        FillBoxPL(pl, {1.0, 2.0, 3.0, 4.0});
     });
     EXPECT_EQ(fill, (QStringList{"FillRect 100 300 200 400 brush=255,solid"}));
 }
@@ -145,7 +145,7 @@ TEST(PrintText, SeparatorSplitsTheBoxIntoStrips)
     // Box 1..3 × 1..2: A in the upper half, B in the lower half.
     const auto centred = [](const QString &t) {
         return bare(draw([&](TplPrev &pl) {
-            DrawTextBoxPL(pl, t, TextAlign::Center, 1.0, 1.0, 3.0, 2.0, TextFlow::Horizontal);
+            DrawTextBoxPL(pl, t, TextAlign::Center, {1.0, 1.0, 3.0, 2.0}, TextFlow::Horizontal);
         }));
     };
     EXPECT_EQ(centred(QStringLiteral("A\\\\B")),
@@ -154,7 +154,7 @@ TEST(PrintText, SeparatorSplitsTheBoxIntoStrips)
     EXPECT_EQ(centred(QStringLiteral("A\\\\")), (QStringList{"TextRectCC 100 300 100 150 \"A\""}));
     // Three parts through the wrapping form.
     EXPECT_EQ(bare(draw([](TplPrev &pl) {
-                  DrawTextWrapPL(pl, QStringLiteral("a\\\\b\\\\c"), TextAlign::Left, 0.0, 0.0, 3.0, 3.0,
+                  DrawTextWrapPL(pl, QStringLiteral("a\\\\b\\\\c"), TextAlign::Left, {0.0, 0.0, 3.0, 3.0},
                                  TextFlow::Horizontal);
               })),
               (QStringList{"TextRectLC 0 300 0 100 \"a\"", "TextRectLC 0 300 100 200 \"b\"",
@@ -165,7 +165,7 @@ TEST(PrintText, VerticalTextWithSeparatorUsesTheTwoHalves)
 {
     Metrics m(10);
     const QStringList ops = bare(draw([](TplPrev &pl) {
-        DrawTextBoxPL(pl, QStringLiteral("上下\\\\左右"), TextAlign::Top, 1.0, 1.0, 3.0, 5.0, TextFlow::Vertical);
+        DrawTextBoxPL(pl, QStringLiteral("上下\\\\左右"), TextAlign::Top, {1.0, 1.0, 3.0, 5.0}, TextFlow::Vertical);
     }));
     ASSERT_EQ(ops.size(), 4);
     const int h = m.h();
@@ -178,7 +178,7 @@ TEST(PrintText, VerticalTextWithSeparatorUsesTheTwoHalves)
     EXPECT_EQ(ops[3], QStringLiteral("TextOut %1 %2 %3").arg(x(2.0, 3.0, "右")).arg(PLUnitY(float(1.0 + h / 100.0))).arg(q("右")));
     // A flow outside the names with a separator draws nothing.
     EXPECT_TRUE(draw([](TplPrev &pl) {
-        DrawTextBoxPL(pl, QStringLiteral("上\\\\下"), TextAlign::Top, 1.0, 1.0, 3.0, 5.0, static_cast<TextFlow>(2));
+        DrawTextBoxPL(pl, QStringLiteral("上\\\\下"), TextAlign::Top, {1.0, 1.0, 3.0, 5.0}, static_cast<TextFlow>(2));
     }).isEmpty());
 }
 
@@ -190,14 +190,14 @@ TEST(PrintText, TooWideTextIsCondensedByTheBoxAndBrokenByTheWrap)
     const float x1 = 1.0f, x2 = float(1.0 + w - 1.0), y1 = 2.0f, y2 = 3.0f;
     for (TextAlign align : kLineAligns) {
         const QStringList box =
-            bare(draw([&](TplPrev &pl) { DrawTextBoxPL(pl, text, align, x1, y1, x2, y2, TextFlow::Horizontal); }));
+            bare(draw([&](TplPrev &pl) { DrawTextBoxPL(pl, text, align, {x1, y1, x2, y2}, TextFlow::Horizontal); }));
         EXPECT_EQ(box, QStringList(QStringLiteral("TextRectJust %1 %2 200 300 %3").arg(PLUnitX(x1)).arg(PLUnitX(x2)).arg(q(text))))
             << int(align);
     }
     const char *kinds[] = {"TextRectLC", "TextRectCC", "TextRectRC"};
     for (TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right}) {
         const QStringList ops =
-            bare(draw([&](TplPrev &pl) { DrawTextWrapPL(pl, text, align, x1, y1, x2, y2, TextFlow::Horizontal); }));
+            bare(draw([&](TplPrev &pl) { DrawTextWrapPL(pl, text, align, {x1, y1, x2, y2}, TextFlow::Horizontal); }));
         ASSERT_EQ(ops.size(), 2) << int(align);
         QString joined;
         for (int i = 0; i < 2; ++i) {
@@ -230,17 +230,17 @@ TEST(PrintText, AlignmentsOfAFittingText)
     };
     for (const Case &c : cases) {
         const QStringList ops =
-            bare(draw([&](TplPrev &pl) { DrawTextBoxPL(pl, text, c.align, 1.0, 1.0, 3.0, 2.0, TextFlow::Horizontal); }));
+            bare(draw([&](TplPrev &pl) { DrawTextBoxPL(pl, text, c.align, {1.0, 1.0, 3.0, 2.0}, TextFlow::Horizontal); }));
         EXPECT_EQ(ops, QStringList(c.op + " " + q(text))) << int(c.align);
     }
     // Values outside the names and a vertical decimal split draw nothing; so
     // does an empty text.
     const auto nothing = [&](const QString &t, TextAlign align, TextFlow flow) {
-        return draw([&](TplPrev &pl) { DrawTextBoxPL(pl, t, align, 1.0, 1.0, 3.0, 2.0, flow); }).isEmpty();
+        return draw([&](TplPrev &pl) { DrawTextBoxPL(pl, t, align, {1.0, 1.0, 3.0, 2.0}, flow); }).isEmpty();
     };
     EXPECT_TRUE(nothing(text, static_cast<TextAlign>(6), TextFlow::Horizontal));
     EXPECT_TRUE(draw([&](TplPrev &pl) {
-        DrawTextWrapPL(pl, text, TextAlign::DecimalSplit, 1.0, 1.0, 3.0, 9.0, TextFlow::Vertical);
+        DrawTextWrapPL(pl, text, TextAlign::DecimalSplit, {1.0, 1.0, 3.0, 9.0}, TextFlow::Vertical);
     }).isEmpty());
     EXPECT_TRUE(nothing(text, TextAlign::Left, static_cast<TextFlow>(3)));
     EXPECT_TRUE(nothing(QString(), TextAlign::Center, TextFlow::Horizontal));
@@ -256,9 +256,9 @@ TEST(PrintText, VerticalTextPlacedByAlign)
     const auto vertical = [&](TextAlign align, float y2, bool box) {
         return bare(draw([&](TplPrev &pl) {
             if (box)
-                DrawTextBoxPL(pl, text, align, 1.0, 1.0, 2.0, y2, TextFlow::Vertical);
+                DrawTextBoxPL(pl, text, align, {1.0, 1.0, 2.0, y2}, TextFlow::Vertical);
             else
-                DrawTextWrapPL(pl, text, align, 1.0, 1.0, 2.0, y2, TextFlow::Vertical);
+                DrawTextWrapPL(pl, text, align, {1.0, 1.0, 2.0, y2}, TextFlow::Vertical);
         }));
     };
     struct Case { TextAlign align; double top; };
@@ -299,7 +299,7 @@ TEST(PrintText, WrapEndsWhenABoxIsNarrowerThanACharacter)
     for (const Case &c : cases) {
         for (TextAlign align : kLineAligns) {
             const QStringList ops = bare(
-                draw([&](TplPrev &pl) { DrawTextWrapPL(pl, c.text, align, c.x1, 1.0, c.x2, 2.0,
+                draw([&](TplPrev &pl) { DrawTextWrapPL(pl, c.text, align, {c.x1, 1.0, c.x2, 2.0},
                                                        TextFlow::Horizontal); }));
             // Every character is drawn exactly once.
             QString drawn;
@@ -343,7 +343,7 @@ TEST(PrintText, DecimalSplit)
     TplPrev pl;
     pl.BeginDoc();
     pl.SetFontSize(10);
-    DrawTextBoxPL(pl, QStringLiteral("12.34"), TextAlign::DecimalSplit, 1.0, 1.0, 3.0, 2.0, TextFlow::Horizontal);
+    DrawTextBoxPL(pl, QStringLiteral("12.34"), TextAlign::DecimalSplit, {1.0, 1.0, 3.0, 2.0}, TextFlow::Horizontal);
     EXPECT_DOUBLE_EQ(pl.FontSize(), 10.0);
     pl.EndDoc();
     const QStringList ops = pl.PageLog(1);
@@ -353,8 +353,8 @@ TEST(PrintText, DecimalSplit)
               QStringLiteral("300 100 150 \".34\""));
     EXPECT_TRUE(ops[1].endsWith(QStringLiteral("font=\"ＭＳ 明朝\",8,0"))) << ops[1].toStdString();
     // Without a point the whole text is the fraction.
-    EXPECT_EQ(bare(draw([](TplPrev &pl) { DrawTextBoxPL(pl, QStringLiteral("7"), TextAlign::DecimalSplit, 1.0, 1.0,
-                                                        3.0, 2.0, TextFlow::Horizontal); })).size(), 1);
+    EXPECT_EQ(bare(draw([](TplPrev &pl) { DrawTextBoxPL(pl, QStringLiteral("7"), TextAlign::DecimalSplit,
+                                                        {1.0, 1.0, 3.0, 2.0}, TextFlow::Horizontal); })).size(), 1);
 }
 
 TEST(PrintText, PreviewTextMetricsChangeTheFontSize)
@@ -371,12 +371,15 @@ TEST(PrintText, PreviewTextMetricsChangeTheFontSize)
     EXPECT_GT(h, 0.0);
 }
 
-TEST(PrintText, NullComponentDrawsNothing)
+TEST(PrintText, ComponentWithoutADocumentRecordsNothing)
 {
-    TplPrev *none = nullptr;
-    DrawTextBoxPL(none, QStringLiteral("x"), TextAlign::Left, 0, 0, 1, 1, TextFlow::Horizontal);
-    DrawLinePL(none, 0, 0, 1, 1);
-    EXPECT_EQ(FitFontSizePL(none, QStringLiteral("x"), 1.0), 0.0);
+    TplPrev pl;
+    DrawTextBoxPL(pl, QStringLiteral("x"), TextAlign::Left, {0, 0, 1, 1}, TextFlow::Horizontal);
+    DrawLinePL(pl, 0, 0, 1, 1);
+    EXPECT_TRUE(pl.Pages().empty());
+    EXPECT_TRUE(pl.OperationLog().isEmpty());
+    // Metrics need no document: "x" fits 1 cm at the size set.
+    EXPECT_EQ(FitFontSizePL(pl, QStringLiteral("x"), 1.0), 10.0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "DbFiles.h"
 #include "MessageService.h"
 #include "Registry.h"
+#include "RunLong.h"
 #include "Settings.h"
 #include "fbdb.h"
 #include "udekiDM.h"
@@ -269,8 +270,5 @@ bool Tfkankyouset::Button2Click()
 
 Tfkankyouset *fkankyouset()
 {
-    static Tfkankyouset *dlg = nullptr;
-    if (!dlg)
-        dlg = new Tfkankyouset();
-    return dlg;
+    return RunLong<Tfkankyouset>::get([] { return new Tfkankyouset; });
 }

@@ -56,6 +56,8 @@ private:
     QGroupBox *m_linePanel;
 };
 
+// The one storage dialog of the run (created on first use, deleted with the
+// application object).
 Tfkankyouset *fkankyouset();
 
 // Makes the data root folder (documents folder + "/VERDANO").

@@ -340,7 +340,8 @@ void TfRomenkeikaku::Button3Click()
 
 void R1Click(Tfdekigata &w)
 {
-    static TfRomenkeikaku *dlg = nullptr;
+    // One dialog a main window, its child: it goes with the window.
+    auto *dlg = w.findChild<TfRomenkeikaku *>(QString(), Qt::FindDirectChildrenOnly);
     if (!dlg)
         dlg = new TfRomenkeikaku(w, &w);
     dlg->exec();

@@ -5,6 +5,7 @@
 #include "ProgressWindow.h"
 #include "RecordTools.h"
 #include "Registry.h"
+#include "RunLong.h"
 #include "Settings.h"
 #include "TfSelectCode.h"
 #include "Torimatome.h"
@@ -532,8 +533,5 @@ void TfTorimatomehyou::D1Click()
 
 TfTorimatomehyou *fTorimatomehyou()
 {
-    static TfTorimatomehyou *window = nullptr;
-    if (!window)
-        window = new TfTorimatomehyou;
-    return window;
+    return RunLong<TfTorimatomehyou>::get([] { return new TfTorimatomehyou; });
 }

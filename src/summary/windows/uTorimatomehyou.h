@@ -80,6 +80,6 @@ private:
     bool m_maker = false;
 };
 
-// The one summary window of the run (created on first use; its tables are
-// made sure of then).
+// The one summary window of the run (created on first use, its tables made
+// sure of then; deleted with the application object).
 TfTorimatomehyou *fTorimatomehyou();
