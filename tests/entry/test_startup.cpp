@@ -117,11 +117,14 @@ QString sheetsFile(Deleted deleted)
         const QString which = deleted == Deleted::FirstHalf ? QStringLiteral("ID < %1") : QStringLiteral("ID >= %1");
         for (const char *table : {"DEKIGATALINE", "DEKIGATAHAED"})
             execSql(QStringLiteral("delete from %1 where %2").arg(QLatin1String(table), which.arg(kSheets / 2)), live);
-        // Reading past the deleted rows frees their pages.
-        for (int pass = 0; pass < 2; ++pass) {
-            countOf(QStringLiteral("select count(*) as N from DEKIGATALINE"), QString(), live);
-            fb::releaseIdleAttachments();
-        }
+        // A sweep frees the deleted rows' pages before the copy; reading past
+        // them leaves part of that to the engine's background collector,
+        // which may or may not be done when the copy is taken.
+        fb::releaseIdleAttachments();
+        QProcess gfix;
+        gfix.start(QStringLiteral("gfix"), {QStringLiteral("-sweep"), live});
+        EXPECT_TRUE(gfix.waitForFinished(60000) && gfix.exitStatus() == QProcess::NormalExit && gfix.exitCode() == 0)
+            << gfix.readAllStandardError().toStdString();
     }
     // The engine keeps pages of the file it used in memory: a copy taken
     // as one consistent state is the file at rest.
