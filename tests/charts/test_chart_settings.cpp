@@ -10,7 +10,6 @@
 #include "TestMain.h"
 #include "Xkanrizu.h"
 
-#include <QApplication>
 
 using namespace charttest;
 

@@ -3,7 +3,6 @@
 #include "Print.h"
 #include "TestMain.h"
 
-#include <QApplication>
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
@@ -381,4 +380,4 @@ TEST(PrintText, NullComponentDrawsNothing)
 
 }  // namespace
 
-static const testsupport::TestProgram program(testsupport::AppKind::Widgets, [] { qputenv("QT_QPA_PLATFORM", "offscreen"); });
+static const testsupport::TestProgram program(testsupport::AppKind::Gui, [] { qputenv("QT_QPA_PLATFORM", "offscreen"); });

@@ -2,13 +2,11 @@
 // variants, column heads, notes, on the operation log.
 #include "SheetFixture.h"
 
+#include "DataSheetJob.h"
 #include "DekiKikaku.h"
 #include "KaihatuAtusa.h"
 #include "Print.h"
-#include "uDekiPrinter.h"
 #include "uKikakuti.h"
-
-#include <QApplication>
 
 using namespace sheettest;
 

@@ -11,7 +11,6 @@
 #include "SicyouAtusa.h"
 #include "SicyouTakasa.h"
 
-#include <QApplication>
 #include <cmath>
 
 using namespace sheettest;
