@@ -1,6 +1,6 @@
-// Print dispatch and printer dialogs: layout table, the data-sheet button's
-// cycle (save question, previews, print), reload of the stored sheet, the
-// printer choice and the 作業中 notice.
+// Print dispatch and printer dialogs: the data-sheet button's cycle (save
+// question, previews, print), reload of the stored sheet, the printer choice
+// and the 作業中 notice (the layout table in test_sheet_layouts.cpp).
 #include "SheetFixture.h"
 
 #include "NkPrinters.h"
@@ -20,47 +20,6 @@
 using namespace sheettest;
 
 namespace {
-
-TEST(SheetDispatchTable, AuthorityFormAndPointsGiveLayoutOrientationAndExtremes)
-{
-    using L = SheetLayout;
-    using E = SheetExtremes;
-    struct Case { int kubun, yousiki, points; L layout; TPrinterOrientation o; E e; };
-    const Case cases[] = {
-        {0, 0, 0, L::KaihatuTakasa3, poPortrait, E::TakasaMaxMin},
-        {0, 0, 1, L::KaihatuTakasa5, poLandscape, E::TakasaMaxMin},
-        {0, 1, 0, L::KaihatuAtusa, poPortrait, E::GetMaxMin},
-        {0, 2, 1, L::KaihatuAtusa, poPortrait, E::GetMaxMin},   // points count for height only
-        {1, 0, 0, L::DogenTakasa3, poLandscape, E::TakasaMaxMin},
-        {1, 0, 1, L::DogenTakasa5, poLandscape, E::TakasaMaxMin},
-        {1, 1, 0, L::DogenAtusa, poPortrait, E::GetMaxMin},
-        {1, 2, 0, L::DogenAtusa, poPortrait, E::GetMaxMin},
-        {2, 0, 0, L::SicyouTakasa3, poLandscape, E::GetMaxMin},
-        {2, 0, 1, L::SicyouTakasa5, poLandscape, E::GetMaxMin},
-        {2, 1, 1, L::SicyouAtusa, poLandscape, E::GetMaxMin},
-        {2, 2, 0, L::SicyouAtusa, poLandscape, E::GetMaxMin},
-        {-1, 1, 0, L::None, poPortrait, E::None},
-        {3, 1, 0, L::None, poPortrait, E::None},
-        {0, -1, 0, L::None, poPortrait, E::None},
-    };
-    for (const Case &c : cases) {
-        const SheetDispatchEntry d = SheetDispatch(AuthorityOfIndex(c.kubun), c.yousiki, c.points);
-        EXPECT_EQ(d.layout, c.layout) << c.kubun << c.yousiki << c.points;
-        EXPECT_EQ(d.orientation, c.o) << c.kubun << c.yousiki << c.points;
-        EXPECT_EQ(d.extremes, c.e) << c.kubun << c.yousiki << c.points;
-    }
-}
-
-TEST(SheetDispatchTable, EveryLayoutHasItsTable)
-{
-    EXPECT_EQ(SheetLayoutDefinition(SheetLayout::None), nullptr);
-    for (int i = 0; i < kSheetLayoutCount; ++i) {
-        const SheetLayoutDef *def = SheetLayoutDefinition(SheetLayout(i));
-        ASSERT_NE(def, nullptr) << i;
-        EXPECT_EQ(int(def->id), i);
-        EXPECT_NE(def->frame, nullptr) << i;
-    }
-}
 
 // The button's cycle on a stored 開発局 thickness sheet.
 class PrintCycle : public SheetFixture {

@@ -1,13 +1,15 @@
-// The eight height and non-開発局 layouts side by side: rows a page, page
-// count and numbers, where every row lands (the 支庁 thickness list in two
-// blocks), the tolerance remark on every page or on page 1 only, the
-// in-house pair below the last line, fillers and negative zeros.
+// The layout a sheet takes by authority, data form and points, and the eight
+// height and non-開発局 layouts side by side: rows a page, page count and
+// numbers, where every row lands (the 支庁 thickness list in two blocks), the
+// tolerance remark on every page or on page 1 only, the in-house pair below
+// the last line, fillers and negative zeros.
 #include "SheetFixture.h"
 
 #include "DogenAtusa.h"
 #include "DogenTakasa.h"
 #include "KaihatuTakasa.h"
 #include "Print.h"
+#include "SheetDispatch.h"
 #include "SicyouAtusa.h"
 #include "SicyouTakasa.h"
 
@@ -16,6 +18,47 @@
 using namespace sheettest;
 
 namespace {
+
+TEST(SheetDispatchTable, AuthorityFormAndPointsGiveLayoutOrientationAndExtremes)
+{
+    using L = SheetLayout;
+    using E = SheetExtremes;
+    struct Case { int kubun, yousiki, points; L layout; TPrinterOrientation o; E e; };
+    const Case cases[] = {
+        {0, 0, 0, L::KaihatuTakasa3, poPortrait, E::TakasaMaxMin},
+        {0, 0, 1, L::KaihatuTakasa5, poLandscape, E::TakasaMaxMin},
+        {0, 1, 0, L::KaihatuAtusa, poPortrait, E::GetMaxMin},
+        {0, 2, 1, L::KaihatuAtusa, poPortrait, E::GetMaxMin},   // points count for height only
+        {1, 0, 0, L::DogenTakasa3, poLandscape, E::TakasaMaxMin},
+        {1, 0, 1, L::DogenTakasa5, poLandscape, E::TakasaMaxMin},
+        {1, 1, 0, L::DogenAtusa, poPortrait, E::GetMaxMin},
+        {1, 2, 0, L::DogenAtusa, poPortrait, E::GetMaxMin},
+        {2, 0, 0, L::SicyouTakasa3, poLandscape, E::GetMaxMin},
+        {2, 0, 1, L::SicyouTakasa5, poLandscape, E::GetMaxMin},
+        {2, 1, 1, L::SicyouAtusa, poLandscape, E::GetMaxMin},
+        {2, 2, 0, L::SicyouAtusa, poLandscape, E::GetMaxMin},
+        {-1, 1, 0, L::None, poPortrait, E::None},
+        {3, 1, 0, L::None, poPortrait, E::None},
+        {0, -1, 0, L::None, poPortrait, E::None},
+    };
+    for (const Case &c : cases) {
+        const SheetDispatchEntry d = SheetDispatch(AuthorityOfIndex(c.kubun), c.yousiki, c.points);
+        EXPECT_EQ(d.layout, c.layout) << c.kubun << c.yousiki << c.points;
+        EXPECT_EQ(d.orientation, c.o) << c.kubun << c.yousiki << c.points;
+        EXPECT_EQ(d.extremes, c.e) << c.kubun << c.yousiki << c.points;
+    }
+}
+
+TEST(SheetDispatchTable, EveryLayoutHasItsTable)
+{
+    EXPECT_EQ(SheetLayoutDefinition(SheetLayout::None), nullptr);
+    for (int i = 0; i < kSheetLayoutCount; ++i) {
+        const SheetLayoutDef *def = SheetLayoutDefinition(SheetLayout(i));
+        ASSERT_NE(def, nullptr) << i;
+        EXPECT_EQ(int(def->id), i);
+        EXPECT_NE(def->frame, nullptr) << i;
+    }
+}
 
 enum class Remark { None, OneLine, TwoHalfLines };
 
