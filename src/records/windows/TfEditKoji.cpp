@@ -300,7 +300,7 @@ void TfEditKoji::Ad1DblClick()
     if (row < 1 || row > kRows)
         return;
     QStringList names;
-    m_rec->KojiGozaiList(names);
+    m_rec->KojiGouzaiList(names);
     Ad1->setColumnComboItems(1, names);
     Ad1->setEditing(true);
     Ad1->setCurrentCell(1, row);
@@ -372,7 +372,7 @@ void TfKojiGozaiSentakuForm::MakeAd1()
 {
     TKoji2 koji;
     QStringList names;
-    koji.KojiGozaiList(names);  // GetSiryoumei
+    koji.KojiGouzaiList(names);  // GetSiryoumei
     // More names than rows: the list grows, so every name is offered.
     const int rows = qMax<int>(kChoiceRows, int(names.size()));
     GridModel *g = Ad1->grid();
