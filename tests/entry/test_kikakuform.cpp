@@ -20,30 +20,16 @@ using testsupport::countOf;
 
 }  // namespace
 
+// The stored 区分 text as the tolerance dialog reads it: as a number (read
+// exactly in tests/records/test_authority.cpp).
 TEST(KikakuKubun, StoredTextToAuthority)
 {
     const struct { const char *text; int index; } cases[] = {
-        {"-1", -1}, {"0", 0}, {"1", 1}, {"2", 2}, {"", -1}, {"x", -1}, {"1.5", -1}, {" 2", 2},
+        {"-1", -1}, {"0", 0},  {"1", 1},  {"2", 2},   {"", -1},   {"x", -1},  {"1.5", -1}, {" 2", 2},
+        {"3", -1},  {" 1", 1}, {"2 ", 2}, {"01", 1},  {"+2", 2},  {"1.0", -1}, {"２", -1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(AuthorityIndex(RuleAuthority(c.text)), c.index) << c.text;
-}
-
-// The stored 区分 text as the tolerance dialog reads it: as a number (read
-// exactly in tests/records/test_authority.cpp).
-TEST(KikakuKubun, StoredTextsReadAsANumber)
-{
-    using A = Authority;
-    const struct {
-        const char *text;
-        A rule;
-    } cases[] = {
-        {"0", A::Kaihatu}, {"1", A::Dogen},   {"2", A::Sicyou}, {"", A::None},   {"-1", A::None},
-        {"3", A::None},    {" 1", A::Dogen},  {"2 ", A::Sicyou}, {"01", A::Dogen}, {"+2", A::Sicyou},
-        {"1.0", A::None},  {"２", A::None},    {"x", A::None},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(RuleAuthority(c.text), c.rule) << c.text;
 }
 
 TEST_F(KikakuRules, RegisterLoadUpdateAndDelete)
