@@ -43,11 +43,39 @@ function(verdano_linked_closure target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# Fails the configure when a library marked by verdano_no_widgets links Qt
-# Widgets, or one of its files includes a Qt Widgets or Qt PrintSupport
-# header; called once every target is defined.
+# The names of the headers of Qt Widgets and Qt PrintSupport that Qt Core
+# and Qt Gui do not also have (QApplication, qwidget.h, …): a file may
+# include them without the module's folder.
+function(verdano_widgets_headers out)
+  set(names)
+  set(others)
+  foreach(module Widgets PrintSupport Gui Core)
+    if(NOT TARGET Qt6::${module})
+      continue()
+    endif()
+    get_target_property(dirs Qt6::${module} INTERFACE_INCLUDE_DIRECTORIES)
+    foreach(dir ${dirs})
+      if(dir MATCHES "/Qt${module}$" AND IS_DIRECTORY ${dir})
+        file(GLOB headers LIST_DIRECTORIES false RELATIVE ${dir} ${dir}/*)
+        if(module MATCHES "Widgets|PrintSupport")
+          list(APPEND names ${headers})
+        else()
+          list(APPEND others ${headers})
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_ITEM names ${others})
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# Fails the configure when a target marked by verdano_no_widgets (a logic
+# library or a logic test) links Qt Widgets, or one of its files includes a
+# Qt Widgets or Qt PrintSupport header (<QtWidgets/QWidget>, <QWidget>);
+# called once every target is defined.
 function(verdano_check_layers)
   get_property(libs GLOBAL PROPERTY VERDANO_NO_WIDGETS)
+  verdano_widgets_headers(widgets_headers)
   foreach(lib ${libs})
     verdano_linked_closure(${lib} linked)
     foreach(widgets Qt6::Widgets Qt::Widgets)
@@ -62,12 +90,14 @@ function(verdano_check_layers)
       if(NOT EXISTS ${src})
         continue()
       endif()
-      file(STRINGS ${src} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]Qt(Widgets|PrintSupport)[/>\"]")
-      if(hits)
-        list(GET hits 0 hit)
-        string(STRIP "${hit}" hit)
-        message(FATAL_ERROR "${lib} is below the windows but ${src} has ${hit}")
-      endif()
+      file(STRINGS ${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+      foreach(line ${includes})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
+        if(header MATCHES "^Qt(Widgets|PrintSupport)(/|$)" OR header IN_LIST widgets_headers)
+          string(STRIP "${line}" hit)
+          message(FATAL_ERROR "${lib} is below the windows but ${src} has ${hit}")
+        endif()
+      endforeach()
     endforeach()
   endforeach()
 endfunction()

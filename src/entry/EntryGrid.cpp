@@ -178,7 +178,7 @@ void Ad1make(GridModel &ad1, const EntrySettings &s)
 
     ad1.setColCount(ColumnCountOf(l));
     const int lastCol = ad1.colCount() - 1;
-    // ResetAd1Colors
+    // Every value cell white.
     for (int c = 3; c <= lastCol; ++c)
         for (int r = 1; r <= last; ++r)
             ad1.setCellColor(c, r, Qt::white);
@@ -188,7 +188,7 @@ void Ad1make(GridModel &ad1, const EntrySettings &s)
         ad1.setCell(c, 0, QString::fromUtf8(headers[c - 3].text));
         ad1.setColWidth(c, headers[c - 3].width);
     }
-    // ResetAd1Aligns, then the layout's colours and the centred remark column.
+    // Value cells right-aligned in the layout's colours; the remark column centred.
     for (int c = 3; c <= lastCol; ++c)
         for (int r = 1; r <= last; ++r) {
             if (c < lastCol) {

@@ -59,7 +59,7 @@ void RecalcPlan(GridModel &g)
     }
     for (int r = 1; r <= last; ++r) {
         const double C = Num(g, 8, r);
-        // KeisanR, KeisanL: the edges.
+        // The edges, 計画値(R) and 計画値(L): the centre less each side's width × slope.
         if (Has(g, 9, r) && Has(g, 10, r) && Has(g, 8, r))
             SetRounded(g, 11, r, C - Num(g, 10, r) * Num(g, 9, r) / 100, 3);
         if (Has(g, 7, r) && Has(g, 6, r) && Has(g, 8, r))
@@ -73,7 +73,8 @@ void RecalcPlan(GridModel &g)
         if (Has(g, 8, r) && Has(g, 6, r) && Has(g, 5, r) && Has(g, 10, r))
             g.setCell(12, r, FormatFixed(C + Num(g, 10, r) * Num(g, 7, r) / 100, 3));
     }
-    // Jyudankoubai; a zero distance leaves the slope as it was.
+    // 縦断勾配 (%): the centre's rise from the row above over the distance; a
+    // zero distance or centre above leaves the slope as it was.
     for (int r = 2; r <= last; ++r)
         if (Has(g, 8, r) && Has(g, 8, r - 1) && Has(g, 3, r) && Num(g, 8, r - 1) != 0 && Num(g, 3, r) != 0)
             SetRounded(g, 13, r, (Num(g, 8, r) - Num(g, 8, r - 1)) / Num(g, 3, r) * 100, 2);

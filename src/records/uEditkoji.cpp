@@ -95,7 +95,7 @@ void TKoji::MakeTantousyaList(QStringList &list)
     ListSimeiNames(list);
 }
 
-void TKoji::KojiGozaiList(QStringList &list)
+void TKoji::KojiGouzaiList(QStringList &list)
 {
     list.clear();
     records::EnsureTables({QStringLiteral("GOUZAITOUROKU")});

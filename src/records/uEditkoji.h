@@ -41,7 +41,7 @@ public:
     // Distinct non-empty measurer names of SIMEI.
     void MakeTantousyaList(QStringList &list);
     // Distinct mixture names of GOUZAITOUROKU.
-    void KojiGozaiList(QStringList &list);
+    void KojiGouzaiList(QStringList &list);
     // Registers Tantousya as a measurer (nothing for an empty name).
     bool SimePutData();
 

@@ -1,11 +1,11 @@
 // Chart tests: the data-sheet fixture (settings, data folder, sheet record
-// on a real Firebird file) and readers of the operation log.
+// on a real Firebird file) and readers of the operation log; the print
+// cycle's fixture in chart_print_fixture.h.
 #pragma once
 
 #include "SheetFixture.h"
 
 #include "ChartInputs.h"
-#include "uDekiPrinter.h"
 
 #include <cmath>
 
@@ -102,23 +102,9 @@ inline QList<LogFill> pageFills(const TplPrev &pl, int page = 1)
     return out;
 }
 
-// The chart fixture: the data-sheet fixture with the preview replaced.
+// The chart fixture: the data-sheet fixture with rows of differences.
 class ChartFixture : public SheetFixture {
 protected:
-    void SetUp() override
-    {
-        SheetFixture::SetUp();
-        SetPrintCycleHooks({[this](TfDekiPrinter &) { return results.isEmpty() ? 0 : results.takeFirst(); },
-                            [this](TplPrev &pl) {
-                                previews << pl.OperationLog();
-                                fileNames << pl.FileName();
-                            }});
-    }
-    void TearDown() override
-    {
-        SetPrintCycleHooks({});
-        SheetFixture::TearDown();
-    }
     // Rows with one difference each (thickness, field 6).
     void setDifferences(const QStringList &diffs)
     {
@@ -137,10 +123,6 @@ protected:
         fn(pl);
         pl.EndDoc();
     }
-
-    QList<int> results;
-    QList<QStringList> previews;
-    QStringList fileNames;  // the PDF names the previews propose
 };
 
 }  // namespace charttest

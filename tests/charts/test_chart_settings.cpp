@@ -11,7 +11,6 @@
 #include "TestMain.h"
 #include "Xkanrizu.h"
 
-#include <QApplication>
 
 using namespace charttest;
 

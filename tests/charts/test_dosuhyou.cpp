@@ -5,7 +5,6 @@
 #include "Dosuhyou.h"
 #include "HistForm.h"
 
-#include <QApplication>
 
 using namespace charttest;
 

@@ -1,6 +1,6 @@
 // Histogram sheet: classes, bars, class values, count axis, limit lines,
 // footer, the class-width refusal and the histogram job.
-#include "chart_fixture.h"
+#include "chart_print_fixture.h"
 
 #include "ChartJobs.h"
 #include "DekiKikaku.h"
@@ -70,7 +70,7 @@ TEST(HistClasses, CountAxisLabels)
     EXPECT_EQ(HistCountLabels(0.5f), (QList<int>{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22}));
 }
 
-TEST_F(ChartFixture, FooterFigures)
+TEST_F(ChartPrintFixture, FooterFigures)
 {
     const struct {
         const char *goukei, *sokutensu, *heikinti, *avgDigits, *saDigits;
@@ -103,7 +103,7 @@ TEST_F(ChartFixture, FooterFigures)
     }
 }
 
-TEST_F(ChartFixture, BarsCountsAndClassValuesByMode)
+TEST_F(ChartPrintFixture, BarsCountsAndClassValuesByMode)
 {
     fillKaihatuThickness(*rec, 0);
     rec->jyougen1.clear();
@@ -169,7 +169,7 @@ TEST_F(ChartFixture, BarsCountsAndClassValuesByMode)
     EXPECT_EQ(textBoxes(cm, "0.3").size(), 1);
 }
 
-TEST_F(ChartFixture, LimitLinesFollowTheSwitches)
+TEST_F(ChartPrintFixture, LimitLinesFollowTheSwitches)
 {
     fillKaihatuThickness(*rec, 0);
     setDifferences({"-5", "-2.5", "0", "2.4", "5"});
@@ -231,7 +231,7 @@ TEST_F(ChartFixture, LimitLinesFollowTheSwitches)
     }
 }
 
-TEST_F(ChartFixture, LimitBeyondTheAxisIsClampedButPrintsItsValue)
+TEST_F(ChartPrintFixture, LimitBeyondTheAxisIsClampedButPrintsItsValue)
 {
     fillKaihatuThickness(*rec, 0);
     setDifferences({"0"});
@@ -246,7 +246,7 @@ TEST_F(ChartFixture, LimitBeyondTheAxisIsClampedButPrintsItsValue)
     ASSERT_EQ(textBoxes(pl, "100").size(), 1);
 }
 
-TEST_F(ChartFixture, AverageLineAndEmptySheetFooter)
+TEST_F(ChartPrintFixture, AverageLineAndEmptySheetFooter)
 {
     fillKaihatuThickness(*rec, 0);
     setDifferences({"0", "1"});
@@ -283,7 +283,7 @@ TEST_F(ChartFixture, AverageLineAndEmptySheetFooter)
 
 // The class width box as typed: an empty box draws with width 1; a text
 // that is not a positive number is refused before the page begins.
-TEST_F(ChartFixture, ClassWidthTextIsUsedOrRefusedBeforeThePage)
+TEST_F(ChartPrintFixture, ClassWidthTextIsUsedOrRefusedBeforeThePage)
 {
     fillKaihatuThickness(*rec, 20);
     store(*rec);
@@ -333,7 +333,7 @@ TEST_F(ChartFixture, ClassWidthTextIsUsedOrRefusedBeforeThePage)
     }
 }
 
-TEST_F(ChartFixture, HistogramJobPrintsTheStoredSheetByAuthority)
+TEST_F(ChartPrintFixture, HistogramJobPrintsTheStoredSheetByAuthority)
 {
     fillKaihatuThickness(*rec, 20);
     store(*rec);
@@ -365,7 +365,7 @@ TEST_F(ChartFixture, HistogramJobPrintsTheStoredSheetByAuthority)
 // The job draws the sheet it is handed, with the database out of reach:
 // orientation and form of the authority, title, file name; without a sheet
 // it records an empty document.
-TEST_F(ChartFixture, HistogramJobDrawsTheSheetItIsHandedWithoutTheDatabase)
+TEST_F(ChartPrintFixture, HistogramJobDrawsTheSheetItIsHandedWithoutTheDatabase)
 {
     fillKaihatuThickness(*rec, 20);
     rec->ID = 1;  // a stored sheet: its statistics count
@@ -393,7 +393,7 @@ TEST_F(ChartFixture, HistogramJobDrawsTheSheetItIsHandedWithoutTheDatabase)
     }
 }
 
-TEST_F(ChartFixture, TwoSheetsOfOneJobProposeTheirOwnPdfNames)
+TEST_F(ChartPrintFixture, TwoSheetsOfOneJobProposeTheirOwnPdfNames)
 {
     fillKaihatuThickness(*rec, 20);
     store(*rec);
@@ -425,7 +425,7 @@ TEST_F(ChartFixture, TwoSheetsOfOneJobProposeTheirOwnPdfNames)
                                       "国道改良工事-下層路盤工-第2工区-厚さ-表層 管理図"}));
 }
 
-TEST_F(ChartFixture, ButtonReplacesEdit1AndAsksWhileUnsaved)
+TEST_F(ChartPrintFixture, ButtonReplacesEdit1AndAsksWhileUnsaved)
 {
     fillKaihatuThickness(*rec, 20);
     store(*rec);

@@ -10,7 +10,6 @@
 #include "Sicyoukanrizu.h"
 #include "Xkanrizu.h"
 
-#include <QApplication>
 #include <cmath>
 
 using namespace sheettest;

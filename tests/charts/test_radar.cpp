@@ -1,7 +1,7 @@
 // Radar chart and the dispersion print: polar positions, label texts, the
 // plotted points of a known sheet, the gathering of stored sheets and the
 // joining lines.
-#include "chart_fixture.h"
+#include "chart_print_fixture.h"
 
 #include "AceLib.h"
 #include "ChartJobs.h"
@@ -49,11 +49,11 @@ TEST(Radar, LabelTexts)
         EXPECT_EQ(RadarValueText(c.F, c.unit, c.p), QString::fromUtf8(c.text)) << c.text;
 }
 
-class RadarSheets : public ChartFixture {
+class RadarSheets : public ChartPrintFixture {
 protected:
     void SetUp() override
     {
-        ChartFixture::SetUp();
+        ChartPrintFixture::SetUp();
         fillKaihatuThickness(*rec, 0);
     }
     // A stored thickness sheet of the work type with the given differences.

@@ -8,7 +8,6 @@
 #include "TestMessages.h"
 #include "TestSettings.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 #include <map>
 

@@ -3,9 +3,9 @@
 // printed list.
 #include "Romen.h"
 
-#include "AdvStringGrid.h"
 #include "DataFolderFixture.h"
 #include "EntryGrid.h"
+#include "GridModel.h"
 #include "MessageService.h"
 #include "QtPrinters.h"
 #include "Registry.h"
@@ -15,7 +15,6 @@
 #include "fbdb.h"
 #include "plPrev.h"
 
-#include <QApplication>
 #include <memory>
 #include <gtest/gtest.h>
 

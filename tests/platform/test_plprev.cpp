@@ -518,7 +518,7 @@ TEST(PlPrev, PreviewWindowPagesAndCloses)
         dlg.show();
         QTest::qWait(10);
     }
-    // ShowModal shows the window modally and returns when it closes.
+    // ShowPreview shows the window modally and returns when it closes.
     bool shown = false;
     QTimer::singleShot(50, [&] {
         if (auto *w = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {

@@ -3,7 +3,6 @@
 #include "plPrev.h"
 #include "TestMain.h"
 
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -105,4 +104,4 @@ TEST(PlPrevFonts, PagesDrawEachTextInItsOwnFace)
 
 }  // namespace
 
-static const testsupport::TestProgram program(testsupport::AppKind::Widgets, [] { qputenv("QT_QPA_PLATFORM", "offscreen"); });
+static const testsupport::TestProgram program(testsupport::AppKind::Gui, [] { qputenv("QT_QPA_PLATFORM", "offscreen"); });

@@ -1,5 +1,6 @@
 // Master records against real embedded Firebird files in temporary folders.
 #include "DataFolderFixture.h"
+#include "MasterLists.h"
 #include "MessageService.h"
 #include "RecordTools.h"
 #include "Registry.h"
@@ -14,6 +15,7 @@
 #include "uUkeoisya.h"
 #include "usimei.h"
 #include "TestMain.h"
+#include "masters_fixture.h"
 
 #include <QCoreApplication>
 #include <functional>
@@ -512,6 +514,198 @@ TEST_F(MastersTest, EachMasterStoresItsRowRefusesALongTextAndShowsItsNotice)
         EXPECT_EQ(rows(), QStringList{stored});
         EXPECT_EQ(notices, 2 * c.notices);
     }
+}
+
+// ---- the order lists and the job save ----
+
+using mastertest::kLong65;
+using mastertest::MasterTables;
+
+// order lists
+
+TEST(OrderList, MovingARow)
+{
+    const struct { int selected; int delta; bool moved; int after; const char *rows; } cases[] = {
+        {1, -1, true, 0, "B,A,C"},
+        {1, +1, true, 2, "A,C,B"},
+        {0, -1, false, 0, "A,B,C"},   // first row up
+        {2, +1, false, 2, "A,B,C"},   // last row down
+        {-1, -1, false, -1, "A,B,C"}, // nothing selected
+        {-1, +1, false, -1, "A,B,C"},
+    };
+    for (const auto &c : cases) {
+        QStringList rows{"A", "B", "C"};
+        int selected = c.selected;
+        EXPECT_EQ(MoveListRow(rows, selected, c.delta), c.moved) << c.selected << c.delta;
+        EXPECT_EQ(selected, c.after);
+        EXPECT_EQ(rows.join(','), c.rows);
+    }
+}
+
+TEST_F(MasterTables, SectionOrderIsStoredAndANewSectionSortsAfter)
+{
+    TKouku kouku;
+    kouku.KOUJIID = "J1";
+    kouku.koujimei = "工事A";
+    for (const char *name : {"A", "B", "C"}) {
+        kouku.Koukumei = name;
+        ASSERT_TRUE(kouku.PutDate());
+    }
+    // The same job name under another code keeps its own numbers.
+    TKouku other;
+    other.KOUJIID = "J2";
+    other.koujimei = "工事A";
+    other.Koukumei = "A";
+    ASSERT_TRUE(other.PutDate());
+
+    EXPECT_EQ(KoukuOrderList("J1"), (QStringList{"A", "B", "C"}));
+    QStringList rows = KoukuOrderList("J1");
+    int selected = 2;
+    MoveListRow(rows, selected, -1);
+    MoveListRow(rows, selected, -1);  // C, A, B
+    ASSERT_TRUE(SaveKoukuOrder("J1", "工事A", rows));
+    EXPECT_EQ(koukuSort("C", "J1"), 0);
+    EXPECT_EQ(koukuSort("A", "J1"), 1);
+    EXPECT_EQ(koukuSort("B", "J1"), 2);
+    EXPECT_EQ(koukuSort("", "J1"), 1000);
+    EXPECT_EQ(koukuSort("A", "J2"), 4);  // numbered within the job name
+
+    kouku.Koukumei = "D";
+    ASSERT_TRUE(kouku.PutDate());
+    EXPECT_EQ(kouku.ID, 1001);
+    EXPECT_EQ(KoukuOrderList("J1"), (QStringList{"C", "A", "B", "D"}));
+    QStringList shown;
+    kouku.GetDate(shown);
+    EXPECT_EQ(shown, (QStringList{"C", "A", "B", "D"}));
+
+    // Nothing to store for an empty list; a name too long is refused whole.
+    const int rowsBefore = countOf("select count(*) as N from KOUKUMEI");
+    EXPECT_FALSE(SaveKoukuOrder("J1", "工事A", {}));
+    EXPECT_FALSE(SaveKoukuOrder("J1", "工事A", {"B", kLong65}));
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().first().startsWith("工区名")) << messages.texts().first().toStdString();
+    EXPECT_EQ(countOf("select count(*) as N from KOUKUMEI"), rowsBefore);
+    EXPECT_EQ(koukuSort("B", "J1"), 2);
+}
+
+TEST_F(MasterTables, WorkTypeOrderIsStoredAndANewWorkTypeGetsTheNextNumber)
+{
+    TKousyu kousyu;
+    for (const char *name : {"W3", "W1", "W2"}) {
+        kousyu.Kousyumei = name;
+        ASSERT_TRUE(kousyu.PutData());
+    }
+    EXPECT_EQ(KousyuOrderList(), (QStringList{"W3", "W1", "W2"}));
+    ASSERT_TRUE(SaveKousyuOrder({"W1", "W2", "W3"}));
+    EXPECT_EQ(kousyuSort("W1"), 0);
+    EXPECT_EQ(kousyuSort("W2"), 1);
+    EXPECT_EQ(kousyuSort("W3"), 2);
+    kousyu.Kousyumei = "W4";
+    ASSERT_TRUE(kousyu.PutData());
+    EXPECT_EQ(kousyu.ID, 3);
+    kousyu.Kousyumei = "W1";  // registering a stored name keeps its number
+    ASSERT_TRUE(kousyu.PutData());
+    EXPECT_EQ(kousyuSort("W1"), 0);
+    QStringList list;
+    kousyu.GetData(list);
+    EXPECT_EQ(list, (QStringList{"W1", "W2", "W3", "W4"}));
+
+    EXPECT_FALSE(SaveKousyuOrder({"W4", "W3", QStringLiteral("工種\U0001F600")}));
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().first().startsWith("工種名")) << messages.texts().first().toStdString();
+    EXPECT_EQ(kousyuSort("W4"), 3);
+}
+
+// the job
+
+TEST(Gouzai, ChosenNamesGoIntoTheFreeRows)
+{
+    const struct { QStringList rows; QStringList chosen; int placed; QStringList after; } cases[] = {
+        // A name the job has, or chosen twice, is placed once.
+        {{"As1", "", "", ""}, {"As1", "As2", "As2"}, 1, {"As1", "As2", "", ""}},
+        // More names than free rows: the first ones fill the rows.
+        {{"", "X", "", "Y"}, {"N1", "N2", "N3"}, 2, {"N1", "X", "N2", "Y"}},
+        {{"X", "Y"}, {"N1"}, 0, {"X", "Y"}},
+        {{"", ""}, {"", "N1"}, 1, {"N1", ""}},
+    };
+    for (const auto &c : cases) {
+        QStringList rows = c.rows;
+        EXPECT_EQ(PlaceGouzai(rows, c.chosen), c.placed);
+        EXPECT_EQ(rows, c.after);
+    }
+}
+
+TEST_F(MasterTables, JobSaveWritesJobMeasurerSectionPartyAndContractor)
+{
+    TKoji koji;
+    koji.fCode = "K1";
+    koji.kojimei = "国道改良工事";
+    koji.Tantousya = "山田";
+    koji.Hacyu = "北海道開発局";
+    koji.Ukeoi = "大地建設";
+    koji.SetGouzaiName(1, "密粒度As");
+    ASSERT_TRUE(SaveKojiData(koji, koji.Hacyu, koji.Ukeoi));
+    EXPECT_EQ(notices, 3);  // the job, the contractor, the party
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('/').toStdString();
+    EXPECT_EQ(countOf("select count(*) as N from KOJI where CODE='K1'"), 1);
+    EXPECT_EQ(countOf("select count(*) as N from SIMEI where SOKUTEISYA=:A", "山田"), 1);
+    EXPECT_EQ(koukuSort("", "K1"), 0);
+    EXPECT_EQ(countOf("select count(*) as N from UKEOI where UKEOINAME=:A", "大地建設"), 1);
+    EXPECT_EQ(countOf("select count(*) as N from HACYU where HACYUNAME=:A", "北海道開発局"), 1);
+
+    // Saved again: party and contractor are known, one notice.
+    notices = 0;
+    koji.kojimei = "国道改良工事（その2）";
+    ASSERT_TRUE(SaveKojiData(koji, koji.Hacyu, koji.Ukeoi));
+    EXPECT_EQ(notices, 1);
+    TKoji back;
+    back.SetCode("K1");
+    EXPECT_EQ(back.kojimei, "国道改良工事（その2）");
+    EXPECT_EQ(back.GouzaiName(1), "密粒度As");
+    EXPECT_EQ(countOf("select count(*) as N from UKEOI"), 1);
+}
+
+TEST_F(MasterTables, JobSaveRefusalsWriteNothing)
+{
+    const struct { const char *field; QString code, name, tantousya, hacyu; bool message; } cases[] = {
+        {"担当者", "K2", "工事", QString(17, QChar(u'山')), "発注者X", true},
+        {"工事コード", QString(33, QChar('1')), "工事", "", "発注者X", true},
+        {"発注者名", "K2", "工事", "", QString(129, QChar(u'発')), true},
+        {"工事名", "K2", QStringLiteral("工事\U0001F600"), "", "発注者X", true},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        TKoji koji;
+        koji.fCode = c.code;
+        koji.kojimei = c.name;
+        koji.Tantousya = c.tantousya;
+        koji.Hacyu = c.hacyu;
+        EXPECT_FALSE(SaveKojiData(koji, c.hacyu, "請負Y")) << c.field;
+        ASSERT_EQ(messages.texts().size(), 1) << c.field;
+        EXPECT_TRUE(messages.texts().first().startsWith(c.field)) << messages.texts().first().toStdString();
+        for (const char *table : {"KOJI", "SIMEI", "KOUKUMEI", "UKEOI", "HACYU"})
+            EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from %1").arg(table)), 0) << table << c.field;
+    }
+    EXPECT_EQ(notices, 0);
+
+    // Without a code or a name nothing is saved, and the message names the empty field.
+    struct Empty {
+        const char *code, *name, *message;
+    };
+    for (const Empty &c : {Empty{"", "工事", "工事コードが空白です。入力してください。"},
+                           Empty{"K3", "", "工事名が空白です。入力してください。"},
+                           Empty{"", "", "工事コードが空白です。入力してください。"}}) {
+        messages.clear();
+        TKoji koji;
+        koji.fCode = c.code;
+        koji.kojimei = c.name;
+        koji.Tantousya = "田中";
+        EXPECT_FALSE(SaveKojiData(koji, "発注者X", "請負Y"));
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        for (const char *table : {"KOJI", "SIMEI", "KOUKUMEI", "UKEOI", "HACYU"})
+            EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from %1").arg(table)), 0) << table;
+    }
+    EXPECT_EQ(notices, 0);
 }
 
 }  // namespace

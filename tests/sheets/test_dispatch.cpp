@@ -1,9 +1,8 @@
-// Print dispatch and printer dialogs: layout table, the data-sheet button's
-// cycle (save question, previews, print), reload of the stored sheet, the
-// printer choice and the 作業中 notice.
+// Print dispatch and printer dialogs: the data-sheet button's cycle (save
+// question, previews, print), reload of the stored sheet, the printer choice
+// and the 作業中 notice (the layout table in test_sheet_layouts.cpp).
 #include "SheetFixture.h"
 
-#include "DekiKikaku.h"
 #include "NkPrinters.h"
 #include "plOutput.h"
 #include "SheetDispatch.h"
@@ -25,93 +24,6 @@ namespace {
 
 // The stored name of the printer last chosen.
 const char *const kPrinterNameValue = "DekigataPrintNameNo";
-
-TEST(SheetDispatchTable, AuthorityFormAndPointsGiveLayoutOrientationAndExtremes)
-{
-    using L = SheetLayout;
-    using E = SheetExtremes;
-    struct Case { int kubun, yousiki, points; L layout; TPrinterOrientation o; E e; };
-    const Case cases[] = {
-        {0, 0, 0, L::KaihatuTakasa3, poPortrait, E::TakasaMaxMin},
-        {0, 0, 1, L::KaihatuTakasa5, poLandscape, E::TakasaMaxMin},
-        {0, 1, 0, L::KaihatuAtusa, poPortrait, E::GetMaxMin},
-        {0, 2, 1, L::KaihatuAtusa, poPortrait, E::GetMaxMin},   // points count for height only
-        {1, 0, 0, L::DogenTakasa3, poLandscape, E::TakasaMaxMin},
-        {1, 0, 1, L::DogenTakasa5, poLandscape, E::TakasaMaxMin},
-        {1, 1, 0, L::DogenAtusa, poPortrait, E::GetMaxMin},
-        {1, 2, 0, L::DogenAtusa, poPortrait, E::GetMaxMin},
-        {2, 0, 0, L::SicyouTakasa3, poLandscape, E::GetMaxMin},
-        {2, 0, 1, L::SicyouTakasa5, poLandscape, E::GetMaxMin},
-        {2, 1, 1, L::SicyouAtusa, poLandscape, E::GetMaxMin},
-        {2, 2, 0, L::SicyouAtusa, poLandscape, E::GetMaxMin},
-        {-1, 1, 0, L::None, poPortrait, E::None},
-        {3, 1, 0, L::None, poPortrait, E::None},
-        {0, -1, 0, L::None, poPortrait, E::None},
-    };
-    for (const Case &c : cases) {
-        const SheetDispatchEntry d = SheetDispatch(AuthorityOfIndex(c.kubun), c.yousiki, c.points);
-        EXPECT_EQ(d.layout, c.layout) << c.kubun << c.yousiki << c.points;
-        EXPECT_EQ(d.orientation, c.o) << c.kubun << c.yousiki << c.points;
-        EXPECT_EQ(d.extremes, c.e) << c.kubun << c.yousiki << c.points;
-    }
-}
-
-TEST(SheetDispatchTable, EveryLayoutHasItsTable)
-{
-    EXPECT_EQ(SheetLayoutDefinition(SheetLayout::None), nullptr);
-    for (int i = 0; i < kSheetLayoutCount; ++i) {
-        const SheetLayoutDef *def = SheetLayoutDefinition(SheetLayout(i));
-        ASSERT_NE(def, nullptr) << i;
-        EXPECT_EQ(int(def->id), i);
-        EXPECT_NE(def->frame, nullptr) << i;
-    }
-}
-
-// The job of every authority and data form draws the sheet it is handed,
-// with the database out of reach: the dispatch's orientation, the title, the
-// file name, the last row on page 2. Without a sheet or a layout it records
-// an empty document, whatever the component held before.
-TEST_F(SheetFixture, DataSheetJobDrawsTheSheetItIsHandedWithoutTheDatabase)
-{
-    struct Case { int kubun, yousiki, points, pointCount; const char *orientation; };
-    const Case cases[] = {
-        {0, 1, 0, 1, "portrait"},  {0, 0, 0, 3, "portrait"},  {0, 0, 1, 5, "landscape"},
-        {1, 1, 0, 1, "portrait"},  {1, 0, 0, 3, "landscape"}, {1, 0, 1, 5, "landscape"},
-        {2, 2, 0, 1, "landscape"}, {2, 0, 0, 3, "landscape"}, {2, 0, 1, 5, "landscape"},
-    };
-    dataFolderGone();
-    EXPECT_THROW(SheetGouhiCheck(*rec, nullptr), fb::DbError);  // the database is out of reach
-    for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.kubun << c.yousiki << c.points);
-        fillSheet(*rec, QString::number(c.kubun), c.pointCount, 30);
-        rec->ID = 1;  // a stored sheet: its statistics count
-        DataSheetJob job;
-        job.jobName = QStringLiteral("国道改良工事");
-        job.dispatch = SheetDispatch(AuthorityOfIndex(c.kubun), c.yousiki, c.points);
-        LoadedSheetExtremes(*rec, job.dispatch.extremes);
-        job.sheet = rec.get();
-        job.gouhi = true;
-        TplPrev pl;
-        ASSERT_GE(RecordDataSheetJob(pl, job), 2);
-        const QStringList log = pl.OperationLog();
-        const QString o = QString::fromLatin1(c.orientation);
-        EXPECT_TRUE(log.contains("Page 1 " + o));
-        EXPECT_TRUE(log.contains("Page 2 " + o));
-        EXPECT_TRUE(log.join("\n").contains("\"No.30\""));
-        EXPECT_EQ(pl.Title(), "国道改良工事 データシート");
-        EXPECT_EQ(pl.FileName(), SheetKeyName(*rec) + " データシート");
-
-        DataSheetJob none = job;
-        none.sheet = nullptr;
-        EXPECT_EQ(RecordDataSheetJob(pl, none), 0);
-        EXPECT_EQ(pl.PageCount(), 0);
-        none = job;
-        none.dispatch.layout = SheetLayout::None;
-        RecordDataSheetJob(pl, job);
-        EXPECT_EQ(RecordDataSheetJob(pl, none), 0);
-        EXPECT_EQ(pl.PageCount(), 0);
-    }
-}
 
 // The button's cycle on a stored 開発局 thickness sheet.
 class PrintCycle : public SheetFixture {

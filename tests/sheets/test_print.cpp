@@ -3,7 +3,6 @@
 #include "Print.h"
 #include "TestMain.h"
 
-#include <QApplication>
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
@@ -384,4 +383,4 @@ TEST(PrintText, ComponentWithoutADocumentRecordsNothing)
 
 }  // namespace
 
-static const testsupport::TestProgram program(testsupport::AppKind::Widgets, [] { qputenv("QT_QPA_PLATFORM", "offscreen"); });
+static const testsupport::TestProgram program(testsupport::AppKind::Gui, [] { qputenv("QT_QPA_PLATFORM", "offscreen"); });

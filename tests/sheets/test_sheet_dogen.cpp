@@ -9,7 +9,6 @@
 #include "DogenTakasa.h"
 #include "Print.h"
 
-#include <QApplication>
 #include <algorithm>
 
 using namespace sheettest;

@@ -2,11 +2,10 @@
 // variants, column heads, notes, on the operation log.
 #include "SheetFixture.h"
 
+#include "DataSheetJob.h"
 #include "DekiKikaku.h"
 #include "KaihatuAtusa.h"
 #include "Print.h"
-
-#include <QApplication>
 
 using namespace sheettest;
 

@@ -7,7 +7,6 @@
 #include "KaihatuTakasa.h"
 #include "Print.h"
 
-#include <QApplication>
 
 using namespace sheettest;
 

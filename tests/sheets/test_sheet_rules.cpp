@@ -4,11 +4,9 @@
 #include "SheetFixture.h"
 
 #include "DataSheet.h"
+#include "DataSheetJob.h"
 #include "KaihatuAtusa.h"
 #include "Print.h"
-#include "uDekiPrinter.h"
-
-#include <QApplication>
 
 using namespace sheettest;
 

@@ -9,7 +9,6 @@
 #include "SicyouAtusa.h"
 #include "SicyouTakasa.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <map>
 #include <vector>

@@ -3,8 +3,8 @@
 // work types, data forms and units.
 #pragma once
 
-#include "AdvStringGrid.h"
 #include "DataFolderFixture.h"
+#include "GridModel.h"
 #include "LineDate.h"
 #include "MessageService.h"
 #include "RecordTools.h"

@@ -4,7 +4,7 @@
 #include "TestMain.h"
 #include "UnitFactor.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,10 @@
 // Printed summary forms: page arithmetic of the three layouts, the cells a
 // line draws, and the remarks graph's band, zero line and marks.
-#include "AdvStringGrid.h"
+#include "GridModel.h"
 #include "SummaryPrint.h"
 #include "Torimatome.h"
 #include "plPrev.h"
 
-#include <QApplication>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <cmath>

@@ -4,7 +4,6 @@
 
 #include "UserAction.h"
 
-#include <QApplication>
 
 namespace {
 

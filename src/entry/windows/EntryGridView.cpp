@@ -22,7 +22,7 @@ EntryGrid::EntryGrid(AdvStringGrid *ad1, AdvStringGrid *ad2, AdvStringGrid *ad3,
     useraction::connect(ad1, &AdvStringGrid::keyDown, this, &EntryGrid::onAd1KeyDown);
     useraction::connect(ad1, &AdvStringGrid::keyUp, this, &EntryGrid::onAd1KeyUp);
     useraction::connect(ad1, &AdvStringGrid::cellClicked, this, [this](int, int) {
-        m_ad1->setEditing(false);   // Ad1Click: mark ranges with the mouse
+        m_ad1->setEditing(false);   // a click marks ranges with the mouse
         m_ad1->setRangeSelect(true);
     });
     connect(ad1, &AdvStringGrid::cellEdited, this, &EntryGrid::sheetChanged);

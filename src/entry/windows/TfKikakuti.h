@@ -42,7 +42,7 @@ public:
     void FormToDb();
     void ToForm();          // all but the key boxes
     void Clear();
-    void KeyChange();       // ComboBox1Change, ComboBox2Change, ComboBox3Change
+    void KeyChange();       // a key box typed in: shows the rule of the key
     void ComboBox1DropDown();
     void ComboBox2DropDown();
     void ComboBox3DropDown();

@@ -27,7 +27,7 @@ public:
     QPushButton *Button1;
 
 private:
-    // The holder Thenkou: the choices the lists were narrowed by.
+    // The choices the lists were narrowed by.
     struct {
         QString kouji, kousyu, koumoku, kouku, Saimoku;
     } m_henkou;

@@ -1,8 +1,9 @@
 // Table model of the string grids: per-cell text, colours, alignment and
 // check boxes, with no view attached (the computations work on it alone).
 //
-// Coordinates are (col, row) as in Cells[col][row]. Row 0 / column 0 are the
-// fixed header row / column when FixedRows / FixedCols are 1.
+// Every call takes the column first: (col, row). The first fixedRows() rows
+// and fixedCols() columns are fixed: headers, grey and not editable (one of
+// each by default).
 #pragma once
 
 #include <QAbstractTableModel>
@@ -25,7 +26,7 @@ public:
 
     explicit GridModel(int cols = 5, int rows = 5, QObject *parent = nullptr);
 
-    // Size (RowCount / ColCount). Growing adds empty cells, shrinking drops them.
+    // Size in columns and rows. Growing adds empty cells, shrinking drops them.
     int colCount() const { return m_cols; }
     void setColCount(int cols);
     void setRowCount(int rows);
@@ -37,7 +38,7 @@ public:
     bool valid(int col, int row) const
     { return col >= 0 && row >= 0 && col < m_cols && row < m_rows; }
 
-    // Cells[col][row]. Out-of-range reads give "", writes are ignored.
+    // The text of a cell. Out-of-range reads give "", writes are ignored.
     // Setting from code never counts as a user edit.
     QString cell(int col, int row) const;
     // The same text without a copy; valid until the cell changes.
@@ -48,7 +49,7 @@ public:
     // point into this cell).
     void setCell(int col, int row, QStringView text);
 
-    // Colors[col][row], FontColors[col][row], Alignments[col][row].
+    // A cell's background, font colour and alignment.
     QColor cellColor(int col, int row) const;
     void setCellColor(int col, int row, const QColor &color);
     QColor fontColor(int col, int row) const;
@@ -66,13 +67,13 @@ public:
     int colWidth(int col) const;
     void setColWidth(int col, int width);
 
-    // ClearRows: empties the texts (and check boxes) of `count` rows from `row`.
+    // Empties the texts (and check boxes) of `count` rows from `row`.
     void clearRows(int row, int count);
     // Empties every non-fixed cell text.
     void clearNormalCells();
     // Empties the texts of a rectangle (left, top, right, bottom inclusive).
     void clearRect(const QRect &r);
-    // InsertRows / RemoveRows (through the QAbstractItemModel overrides).
+    // Inserts or removes `count` rows at `row` (the QAbstractItemModel calls).
     bool insertRows(int row, int count, const QModelIndex &parent = {}) override;
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
 
@@ -88,7 +89,8 @@ public:
     // outside the grid or on fixed cells are dropped. Returns the area written.
     QRect pasteText(int col, int row, const QString &text, PasteLines *lines = nullptr);
 
-    // Batches many changes into one repaint (BeginUpdate / EndUpdate).
+    // Batches many changes into one repaint: the changes between
+    // beginUpdate() and endUpdate() send one notice for the whole grid.
     void beginUpdate();
     void endUpdate();
 
@@ -103,7 +105,8 @@ public:
     void setEditable(bool on) { m_editable = on; }
 
 signals:
-    // The user changed a cell's text through the editor (edit-text event).
+    // The user changed a cell's text through the view's editor (setData with
+    // Qt::EditRole).
     void cellEdited(int col, int row, const QString &text);
     // The user ticked or cleared a check box.
     void checkBoxClicked(int col, int row, bool checked);

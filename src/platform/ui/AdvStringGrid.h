@@ -47,7 +47,7 @@ public:
     void setRowCount(int n) { m_model->setRowCount(n); }
     void setColCount(int n) { m_model->setColCount(n); }
 
-    // Current cell (Row / Col).
+    // The current cell: its row and column.
     int row() const;
     int col() const;
     void setCurrentCell(int col, int row);

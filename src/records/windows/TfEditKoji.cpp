@@ -138,7 +138,7 @@ TfEditKoji::TfEditKoji(QWidget *parent) : QDialog(parent), m_rec(std::make_uniqu
         if (key == Qt::Key_Delete)
             Ad1DeleteKey();
     });
-    // Ad1EditCellDone: editing ends with the cell editor.
+    // Closing a cell's editor ends the grid's editing.
     useraction::connect(Ad1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { Ad1->setEditing(false); });
 
     MakeAd1();
@@ -300,12 +300,12 @@ void TfEditKoji::Ad1DblClick()
     if (row < 1 || row > kRows)
         return;
     QStringList names;
-    m_rec->KojiGozaiList(names);
+    m_rec->KojiGouzaiList(names);
     Ad1->setColumnComboItems(1, names);
     Ad1->setEditing(true);
     Ad1->setCurrentCell(1, row);
     Ad1->edit(Ad1->model()->index(row, 1));
-    // Ad1ComboCloseUp: a name chosen in the list ends the editing with Enter.
+    // A name chosen in the drop-down list ends the editing as Enter does.
     if (auto *box = Ad1->viewport()->findChild<QComboBox *>()) {
         useraction::connect(box, qOverload<int>(&QComboBox::activated), box, [box] {
             QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
@@ -372,7 +372,7 @@ void TfKojiGozaiSentakuForm::MakeAd1()
 {
     TKoji2 koji;
     QStringList names;
-    koji.KojiGozaiList(names);  // GetSiryoumei
+    koji.KojiGouzaiList(names);  // the names in GOUZAITOUROKU
     // More names than rows: the list grows, so every name is offered.
     const int rows = qMax<int>(kChoiceRows, int(names.size()));
     GridModel *g = Ad1->grid();

@@ -1,6 +1,10 @@
 #include "TestMain.h"
 
+// Built twice: test_main with VERDANO_TEST_WIDGETS for the window tests,
+// test_main_core without it for the logic tests.
+#ifdef VERDANO_TEST_WIDGETS
 #include <QApplication>
+#endif
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -15,6 +19,27 @@ std::optional<TestStart> &registered()
 {
     static std::optional<TestStart> start;
     return start;
+}
+
+// The application object of kind app.
+std::unique_ptr<QCoreApplication> makeApplication(AppKind app, int &argc, char **argv)
+{
+#ifdef VERDANO_TEST_WIDGETS
+    if (app == AppKind::Standard || app == AppKind::Widgets)
+        return std::make_unique<QApplication>(argc, argv);
+#else
+    if (app == AppKind::Widgets) {
+        std::fputs("AppKind::Widgets in a logic test, which links no Qt Widgets\n", stderr);
+        std::abort();
+    }
+    if (app == AppKind::Standard)
+        return std::make_unique<QGuiApplication>(argc, argv);
+#endif
+    if (app == AppKind::Gui)
+        return std::make_unique<QGuiApplication>(argc, argv);
+    if (app == AppKind::Core)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    return nullptr;
 }
 
 }  // namespace
@@ -59,12 +84,8 @@ int main(int argc, char **argv)
     std::unique_ptr<QCoreApplication> app;
     if (start.makeApp)
         app = start.makeApp(argc, argv);
-    else if (start.app == AppKind::Widgets)
-        app = std::make_unique<QApplication>(argc, argv);
-    else if (start.app == AppKind::Gui)
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    else if (start.app == AppKind::Core)
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = testsupport::makeApplication(start.app, argc, argv);
     if (start.afterApp)
         start.afterApp();
     ::testing::InitGoogleTest(&argc, argv);

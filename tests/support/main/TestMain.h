@@ -2,6 +2,8 @@
 // object, GoogleTest, then the tests. A program that starts otherwise says
 // how with one TestProgram object at namespace scope in one of its files:
 //   static const testsupport::TestProgram program(testsupport::AppKind::Core);
+// The window tests link it as test_main, the logic tests as test_main_core,
+// which has no Qt Widgets.
 #pragma once
 
 #include <QCoreApplication>
@@ -12,11 +14,13 @@
 
 namespace testsupport {
 
-// The application object main() makes.
-enum class AppKind { None, Core, Gui, Widgets };
+// The application object main() makes. Standard: a QApplication in a
+// window test, a QGuiApplication in a logic test; Widgets only in a window
+// test.
+enum class AppKind { None, Core, Gui, Widgets, Standard };
 
 struct TestStart {
-    AppKind app = AppKind::Widgets;
+    AppKind app = AppKind::Standard;
     // First of all: a value ends the program with it (a child process the
     // tests start, which makes its own application object).
     std::function<std::optional<int>(int argc, char **argv)> child;
@@ -35,7 +39,7 @@ public:
     explicit TestProgram(AppKind app, std::function<void()> beforeApp = {});
 };
 
-// The start registered, or the default one (a QApplication).
+// The start registered, or the default one (AppKind::Standard).
 const TestStart &testStart();
 
 }  // namespace testsupport

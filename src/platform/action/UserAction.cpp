@@ -3,9 +3,8 @@
 #include "MessageService.h"
 #include "fbdb.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QRegularExpression>
+#include <QVariant>
 #include <new>
 
 namespace useraction {
@@ -51,11 +50,10 @@ bool run(const QString &name, const std::function<void()> &fn)
 
 QString nameOf(const QObject *sender)
 {
+    // A button's or menu item's text, read by class name: no Qt Widgets here.
     QString caption;
-    if (const auto *button = qobject_cast<const QAbstractButton *>(sender))
-        caption = button->text();
-    else if (const auto *item = qobject_cast<const QAction *>(sender))
-        caption = item->text();
+    if (sender && (sender->inherits("QAbstractButton") || sender->inherits("QAction")))
+        caption = sender->property("text").toString();
     static const QRegularExpression accelerator(QStringLiteral("\\(&.\\)$"));
     caption.remove(accelerator);
     caption.remove(u'&');
