@@ -85,23 +85,12 @@ QString DosuWorkTypeText(const Tdeki &rec)
     return t + QStringLiteral(" の ") + rec.Koumoku;
 }
 
-void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
+namespace {
+
+// The class grid and the frame.
+void drawDosuGrid(const PageAt &c, const THyoujyunStore &store)
 {
-    double w = 0;
-    if (!PositiveStep(rec.Bunpu, w))
-        return;
-    const THyoujyunStore &store = set.standard;
-    const PageAt c{PL, OX, OY};
-    const QString u = in.omosa ? QStringLiteral("t") : rec.nyuryoku2;
-    const double f = UnitFactor(rec.nyuryoku2, in.omosa);
-    const DosuCounts d =
-        DosuCount(DifferencesMm(rec.LineDate, AllDifferenceFields(), f, CellConversion::Numeric), w);
-
-    PL.SetFontName(kMinchoFace);
-    PL.SetFontColor(clBlack);
-    PL.SetPenStyle(psSolid);
-
-    // Grid and frame.
+    TplPrev &PL = c.PL;
     PL.SetPenWidth(1);
     PL.SetPenColor(store.gridPercentColours[kColHougan]);
     for (int i = 0; i <= 36; ++i)
@@ -112,8 +101,13 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
     PL.SetPenWidth(2);
     c.box(0, 1.6f, 24.3f, 12.1f);
     PL.SetPenWidth(1);
+}
 
-    // Fixed elements.
+// Title, job and work type, contractor and measurer, date, the axis captions.
+void drawDosuHeading(const PageAt &c, const Tdeki &rec, const ChartSettings &set)
+{
+    TplPrev &PL = c.PL;
+    const THyoujyunStore &store = set.standard;
     c.line(8.7f, -2.1f, 15.5f, -2.1f);
     c.line(8.7f, -2.15f, 15.5f, -2.15f);
     PL.SetFontSize(16);
@@ -155,16 +149,19 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
     c.line(15.0f, 11.82f, 17.3f, 11.82f);
     DrawArrowHeadPL(PL, QStringLiteral("right"), OX + 17.3f, OY + 11.82f, 0.2f);
     c.text(QStringLiteral("(+)"), TextAlign::Center, 17.3f, 11.7f, 18.1f, 12.0f);
+}
 
-    // Count scale.
+// The count scale, the bars and the class labels.
+void drawDosuBars(const PageAt &c, const DosuCounts &d, const THyoujyunStore &store, const QString &mode, double w,
+                  double f)
+{
+    TplPrev &PL = c.PL;
     PL.SetFontSize(9);
     for (int j = 0; j <= d.t / d.m; ++j) {
         const float y = kBase - 0.65f * j;
         c.text(QString::number(j * d.m), TextAlign::Right, 1.0f, y - 0.5f, 1.35f, y + 0.5f);
     }
 
-    // Bars and class labels.
-    const QString &mode = set.classValues;
     auto label = [&](int k) { return FormatGeneral(k * w / f); };
     PL.SetBrushStyle(bsSolid);
     PL.SetPenColor(clBlack);
@@ -184,26 +181,34 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
         for (int k = -17; k <= 17; ++k)
             c.text(label(k), TextAlign::Center, DosuClassX(k), kBase, DosuClassX(k) + 0.6f, 11.2f);
     }
+}
 
-    // Average.
-    if (!rec.heikinti.isEmpty()) {
-        const TColor colour = store.limitColours[kColHeikin];
-        const float xa = DosuX(NumericStrToFloat(rec.heikinti) * f, w);
-        PL.SetPenColor(colour);
-        PL.SetFontColor(colour);
-        PL.SetPenWidth(1);
-        PL.SetPenStyle(GetPStyle(store.limitLineKinds[2]));
-        c.line(xa, 2.0f, xa, kBase);
-        PL.SetPenStyle(psSolid);
-        c.line(xa, 2.0f, xa + 2.0f, 2.0f);
-        c.text(QStringLiteral("x= ") + HistAverageText(rec) + QLatin1Char(' ') + u, TextAlign::Left, xa, 1.6f,
-               xa + 2.0f, 2.0f);
-        PL.SetPenWidth(3);
-        c.line(xa, 1.71f, xa + 0.16f, 1.71f);
-        PL.SetPenWidth(2);
-    }
+void drawDosuAverage(const PageAt &c, const Tdeki &rec, const THyoujyunStore &store, const QString &unit, double w,
+                     double f)
+{
+    TplPrev &PL = c.PL;
+    const TColor colour = store.limitColours[kColHeikin];
+    const float xa = DosuX(NumericStrToFloat(rec.heikinti) * f, w);
+    PL.SetPenColor(colour);
+    PL.SetFontColor(colour);
+    PL.SetPenWidth(1);
+    PL.SetPenStyle(GetPStyle(store.limitLineKinds[2]));
+    c.line(xa, 2.0f, xa, kBase);
+    PL.SetPenStyle(psSolid);
+    c.line(xa, 2.0f, xa + 2.0f, 2.0f);
+    c.text(QStringLiteral("x= ") + HistAverageText(rec) + QLatin1Char(' ') + unit, TextAlign::Left, xa, 1.6f,
+           xa + 2.0f, 2.0f);
+    PL.SetPenWidth(3);
+    c.line(xa, 1.71f, xa + 0.16f, 1.71f);
+    PL.SetPenWidth(2);
+}
 
-    // Limits: the line, its vertical caption and its value.
+// Limits: the line, its vertical caption and its value.
+void drawDosuLimits(const PageAt &c, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set, double w,
+                    double f)
+{
+    TplPrev &PL = c.PL;
+    const THyoujyunStore &store = set.standard;
     const ChartStyles st = PenStyle(store);
     auto limit = [&](double mm, TColor colour, TPenStyle style, const QString &caption, bool right, float capY1,
                      float capY2, float halfWidth, float valY1, float valY2) {
@@ -254,4 +259,29 @@ void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
         limit(NumericStrToFloat(rec.kagen2), store.limitColours[kColKi2], st.ki2, jisya + QStringLiteral(" 下限値"), true,
               2.0f, 7.0f, 0.3f, 11.0f, 11.4f);
     }
+}
+
+}  // namespace
+
+void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
+{
+    double w = 0;
+    if (!PositiveStep(rec.Bunpu, w))
+        return;
+    const THyoujyunStore &store = set.standard;
+    const PageAt c{PL, OX, OY};
+    const QString u = in.omosa ? QStringLiteral("t") : rec.nyuryoku2;
+    const double f = UnitFactor(rec.nyuryoku2, in.omosa);
+    const DosuCounts d =
+        DosuCount(DifferencesMm(rec.LineDate, AllDifferenceFields(), f, CellConversion::Numeric), w);
+
+    PL.SetFontName(kMinchoFace);
+    PL.SetFontColor(clBlack);
+    PL.SetPenStyle(psSolid);
+    drawDosuGrid(c, store);
+    drawDosuHeading(c, rec, set);
+    drawDosuBars(c, d, store, set.classValues, w, f);
+    if (!rec.heikinti.isEmpty())
+        drawDosuAverage(c, rec, store, u, w, f);
+    drawDosuLimits(c, rec, in, set, w, f);
 }

@@ -174,16 +174,12 @@ bool CheckHistBunpu(const QString &Bunpu)
     return false;
 }
 
-void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
-{
-    double B = 0;
-    if (!PositiveStep(rec.Bunpu, B))
-        return;
-    const THyoujyunStore &store = set.standard;
-    const PageAt c{PL, OX, OY};
-    const double f = UnitFactor(rec.nyuryoku2);
+namespace {
 
-    // Frame and title.
+// Frame, title and the notes.
+void drawHistTitle(const PageAt &c, const THyoujyunStore &store)
+{
+    TplPrev &PL = c.PL;
     PL.SetFontColor(clBlack);
     PL.SetFontName(kMinchoFace);
     PL.SetPenColor(clBlack);
@@ -193,7 +189,6 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
     PL.SetFontSize(20);
     c.text(QStringLiteral("でき形測定取りまとめ図"), TextAlign::Justify, 4.5f, 1.9f, 12.6f, 2.5f);
 
-    // Notes, header, axes, captions.
     PL.SetFontSize(11);
     if (store.noteSwitch == 1) {
         c.text(QStringLiteral("記入要領"), TextAlign::Justify, 2.2f, 3.4f, 4.3f, 3.8f);
@@ -205,6 +200,12 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
         for (int i = 1; i <= 3; ++i)
             c.text(QString::fromUtf8(notes[i - 1]), TextAlign::Left, 2.4f, 3.4f + 0.65f * i, 17.1f, 3.8f + 0.65f * i);
     }
+}
+
+// Work type, section and detail, the axes and their captions.
+void drawHistHeader(const PageAt &c, const Tdeki &rec)
+{
+    TplPrev &PL = c.PL;
     PL.SetPenWidth(1);
     const QString kousyu = rec.KousyuMei(), kouku = rec.KoukuMei();
     c.box(3.3f, 6.5f, 9.4f, 7.95f);
@@ -228,10 +229,11 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
     c.wrap(QStringLiteral("回数"), TextAlign::Justify, 1.8f, 12.3f, 2.3f, 16.1f, TextFlow::Vertical);
     c.text(QStringLiteral("設計値とのずれの差（") + rec.nyuryoku2 + QStringLiteral("）"), TextAlign::Left, 5.6f, 21.8f, 11.5f,
            22.3f);
+}
 
-    const QList<double> values = DifferencesMm(rec.LineDate, AllDifferenceFields(), f, CellConversion::Numeric);
-    const QString average = HistAverageText(rec);
-    const HistFooter footer = MakeHistFooter(rec, average, !values.isEmpty());
+// Count, sum and mean below the chart.
+void drawHistFooter(const PageAt &c, const Tdeki &rec, const HistFooter &footer)
+{
     c.text(footer.count, TextAlign::Left, 5.6f, 22.6f, 8.0f, 23.1f);
     c.text(QStringLiteral("差"), TextAlign::Left, 5.6f, 23.4f, 8.0f, 23.9f);
     c.text(footer.sum, TextAlign::Center, 6.5f, 23.4f, 9.0f, 23.9f);
@@ -240,11 +242,13 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
     c.line(12.5f, 23.65f, 13.6f, 23.65f);
     c.text(footer.result, TextAlign::Left, 13.7f, 23.4f, 17.8f, 23.9f);
     c.text(footer.conclusion, TextAlign::Left, 9.0f, 23.4f, 13.5f, 23.9f);
+}
 
-    // Classes, bars and class values.
-    const HistClasses h =
-        HistClassify(values, B, {rec.jyougen1, rec.kagen1, rec.jyougen2, rec.kagen2});
-    const QString &mode = set.classValues;
+// Classes, bars and class values, and the count axis.
+void drawHistBars(const PageAt &c, const HistClasses &h, const THyoujyunStore &store, const QString &mode, double B,
+                  double f)
+{
+    TplPrev &PL = c.PL;
     auto classValue = [&](int k) { return FormatGeneral(B * k / f); };
     PL.SetFontSize(9);
     PL.SetFontColor(clBlack);
@@ -283,27 +287,34 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
         c.line(3.2f, y, kAxisLeft, y);
         c.text(QString::number(u), TextAlign::Right, 2.3f, y - 0.5f, 3.1f, y + 0.5f);
     }
+}
 
-    // Average line.
-    if (!rec.heikinti.isEmpty()) {
-        PL.SetFontSize(9);
-        const TColor colour = store.limitColours[kColHeikin];
-        const float xa = h.xc(NumericStrToFloat(rec.heikinti) * f / B);
-        PL.SetPenColor(colour);
-        PL.SetFontColor(colour);
-        PL.SetPenStyle(GetPStyle(store.limitLineKinds[2]));
-        PL.SetPenWidth(1);
-        c.line(xa, kAxisY, xa, 9.5f);
-        PL.SetPenStyle(psSolid);
-        c.line(xa, 9.5f, xa + 2.0f, 9.5f);
-        c.text(QStringLiteral("x=") + average + QStringLiteral("(") + rec.nyuryoku2 + QStringLiteral(")"),
-               TextAlign::Left, xa, 9.0f, xa + 3.0f, 9.5f);
-        PL.SetPenWidth(3);
-        c.line(xa - 0.01f, 9.13f, xa + 0.17f, 9.13f);
-    }
-    PL.SetPenWidth(2);
+void drawHistAverage(const PageAt &c, const Tdeki &rec, const HistClasses &h, const THyoujyunStore &store,
+                     const QString &average, double B, double f)
+{
+    TplPrev &PL = c.PL;
+    PL.SetFontSize(9);
+    const TColor colour = store.limitColours[kColHeikin];
+    const float xa = h.xc(NumericStrToFloat(rec.heikinti) * f / B);
+    PL.SetPenColor(colour);
+    PL.SetFontColor(colour);
+    PL.SetPenStyle(GetPStyle(store.limitLineKinds[2]));
+    PL.SetPenWidth(1);
+    c.line(xa, kAxisY, xa, 9.5f);
+    PL.SetPenStyle(psSolid);
+    c.line(xa, 9.5f, xa + 2.0f, 9.5f);
+    c.text(QStringLiteral("x=") + average + QStringLiteral("(") + rec.nyuryoku2 + QStringLiteral(")"),
+           TextAlign::Left, xa, 9.0f, xa + 3.0f, 9.5f);
+    PL.SetPenWidth(3);
+    c.line(xa - 0.01f, 9.13f, xa + 0.17f, 9.13f);
+}
 
-    // Limit lines.
+// The tolerance, 80 %, 50 % and in-house lines of both limits.
+void drawHistLimits(const PageAt &c, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set,
+                    const HistClasses &h, double B, double f)
+{
+    TplPrev &PL = c.PL;
+    const THyoujyunStore &store = set.standard;
     const ChartStyles st = PenStyle(store);
     auto at = [&](double mm, bool clamp) {
         const float p = h.xc(mm / B);
@@ -374,6 +385,32 @@ void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartS
         drawLimit(c, limitLine(rec.jyougen2, ki2c, st.ki2, jisya + QStringLiteral("　上限値"), false, 20.8f));
     if (!rec.kagen2.isEmpty())
         drawLimit(c, limitLine(rec.kagen2, ki2c, st.ki2, jisya + QStringLiteral("　下限値"), true, 20.8f));
+}
+
+}  // namespace
+
+void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
+{
+    double B = 0;
+    if (!PositiveStep(rec.Bunpu, B))
+        return;
+    const THyoujyunStore &store = set.standard;
+    const PageAt c{PL, OX, OY};
+    const double f = UnitFactor(rec.nyuryoku2);
+
+    drawHistTitle(c, store);
+    drawHistHeader(c, rec);
+    const QList<double> values = DifferencesMm(rec.LineDate, AllDifferenceFields(), f, CellConversion::Numeric);
+    const QString average = HistAverageText(rec);
+    drawHistFooter(c, rec, MakeHistFooter(rec, average, !values.isEmpty()));
+
+    const HistClasses h =
+        HistClassify(values, B, {rec.jyougen1, rec.kagen1, rec.jyougen2, rec.kagen2});
+    drawHistBars(c, h, store, set.classValues, B, f);
+    if (!rec.heikinti.isEmpty())
+        drawHistAverage(c, rec, h, store, average, B, f);
+    PL.SetPenWidth(2);
+    drawHistLimits(c, rec, in, set, h, B, f);
 }
 
 bool RecordHistJob(TplPrev &PL, const ChartJob &job)

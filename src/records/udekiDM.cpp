@@ -28,7 +28,8 @@ struct Table {
     std::vector<Column> columns;
     std::vector<Slot> upkeep;
 
-    QString typeOf(const QString &column) const {
+    QString typeOf(const QString &column) const
+    {
         for (const Column &c : columns)
             if (c.name == column) return c.type;
         return {};
@@ -36,7 +37,8 @@ struct Table {
 };
 
 // Code of the upkeep list for a definition type ("VARCHAR(16)" -> "16").
-QString codeOfType(const QString &type) {
+QString codeOfType(const QString &type)
+{
     if (type.startsWith(QLatin1String("VARCHAR(")))
         return type.mid(8, type.size() - 9);
     if (type == QLatin1String("INTEGER")) return QStringLiteral("I");
@@ -46,7 +48,8 @@ QString codeOfType(const QString &type) {
     return {};
 }
 
-std::vector<Table> parse(const dekidm::TableDef *defs, int count) {
+std::vector<Table> parse(const dekidm::TableDef *defs, int count)
+{
     std::vector<Table> out;
     out.reserve(count);
     for (int i = 0; i < count; ++i) {
@@ -74,13 +77,15 @@ std::vector<Table> parse(const dekidm::TableDef *defs, int count) {
     return out;
 }
 
-const std::vector<Table> &tables(bool haigou) {
+const std::vector<Table> &tables(bool haigou)
+{
     static const std::vector<Table> main = parse(dekidm::kMainTables, dekidm::kMainTableCount);
     static const std::vector<Table> mix = parse(dekidm::kHaigouTables, dekidm::kHaigouTableCount);
     return haigou ? mix : main;
 }
 
-const Table *findTable(bool haigou, const QString &name) {
+const Table *findTable(bool haigou, const QString &name)
+{
     if (name.isEmpty()) return nullptr;
     for (const Table &t : tables(haigou))
         if (t.name == name) return &t;
@@ -91,7 +96,8 @@ const Table *findTable(bool haigou, const QString &name) {
 // definition and its upkeep slot differ (KOJI.YOUSIKI).
 enum ValueKind : unsigned { kText = 1, kNumber = 2, kDate = 4, kBinary = 8 };
 
-unsigned kindOfType(const QString &type) {
+unsigned kindOfType(const QString &type)
+{
     const QString t = type.toUpper();
     if (t.startsWith(QLatin1String("VARCHAR")) || t.startsWith(QLatin1String("CHAR"))) return kText;
     if (t == QLatin1String("INTEGER") || t == QLatin1String("FLOAT")) return kNumber;
@@ -101,7 +107,8 @@ unsigned kindOfType(const QString &type) {
 }
 
 // rdb$fields.rdb$field_type to its kind; 0 for a kind we never store.
-unsigned kindOfStored(int fieldType) {
+unsigned kindOfStored(int fieldType)
+{
     switch (fieldType) {
     case 14: case 37: case 40: return kText;
     case 7: case 8: case 9: case 10: case 11: case 16: case 27: return kNumber;
@@ -111,7 +118,8 @@ unsigned kindOfStored(int fieldType) {
     }
 }
 
-QString kindName(unsigned kind) {
+QString kindName(unsigned kind)
+{
     if (kind & kText) return QStringLiteral("文字");
     if (kind & kNumber) return QStringLiteral("数値");
     if (kind & kDate) return QStringLiteral("日付");
@@ -120,7 +128,8 @@ QString kindName(unsigned kind) {
 }
 
 // The kinds column C of t may have; 0 when t never defines it.
-unsigned kindsOf(const Table &t, const QString &column) {
+unsigned kindsOf(const Table &t, const QString &column)
+{
     unsigned kinds = kindOfType(t.typeOf(column));
     for (const Slot &slot : t.upkeep) {
         if (slot.column != column) continue;
@@ -139,7 +148,8 @@ using StoredColumns = QHash<QString, QList<StoredColumn>>;
 
 // The columns of every user table with their types, in one query; or of
 // the named tables only, one query each.
-StoredColumns storedColumns(fb::Query &q, const QStringList *only = nullptr) {
+StoredColumns storedColumns(fb::Query &q, const QStringList *only = nullptr)
+{
     StoredColumns columns;
     const QString select = QStringLiteral(
         "select rf.rdb$relation_name as RNAME, rf.rdb$field_name as FNAME, f.rdb$field_type as FTYPE\n"
@@ -167,7 +177,8 @@ StoredColumns storedColumns(fb::Query &q, const QStringList *only = nullptr) {
     return columns;
 }
 
-StoredColumns storedColumns(const QString &path) {
+StoredColumns storedColumns(const QString &path)
+{
     fb::DbOperation op(path, fb::Access::ReadOnly);
     StoredColumns columns = storedColumns(op.query());
     op.close();
@@ -176,7 +187,8 @@ StoredColumns storedColumns(const QString &path) {
 
 // Why tables of ours in a file are not ours: a column we never define, or
 // one of another kind; empty when every defined table there is ours.
-QString foreignReason(bool haigou, const StoredColumns &columns) {
+QString foreignReason(bool haigou, const StoredColumns &columns)
+{
     for (const Table &t : tables(haigou)) {
         if (!t.defined) continue;
         const auto it = columns.constFind(t.name);
@@ -195,7 +207,8 @@ QString foreignReason(bool haigou, const StoredColumns &columns) {
 }
 
 // Raises before anything is changed in a file that is not ours.
-void refuseForeign(const QString &path, bool haigou, const StoredColumns &columns) {
+void refuseForeign(const QString &path, bool haigou, const StoredColumns &columns)
+{
     const QString why = foreignReason(haigou, columns);
     if (!why.isEmpty()) throw fb::DbError(TdekiDm::NotOursMessage(path, why));
 }
@@ -204,7 +217,8 @@ QStringList gTableList;
 QStringList gFieldList;
 TdekiDm::DdlObserver gObserver;
 
-void execDdl(const QString &path, const QString &sql) {
+void execDdl(const QString &path, const QString &sql)
+{
     if (gObserver) gObserver(path, sql);
     fb::DbOperation op(path);
     fb::Query &q = op.query();
@@ -214,7 +228,8 @@ void execDdl(const QString &path, const QString &sql) {
 }
 
 QStringList readNames(const QString &path, const QString &sql, const QString &column,
-                      const QString &param = QString()) {
+                      const QString &param = QString())
+{
     QStringList names;
     fb::DbOperation op(path);
     fb::Query &q = op.query();
@@ -230,7 +245,8 @@ QStringList readNames(const QString &path, const QString &sql, const QString &co
 
 // ---- paths and files -------------------------------------------------------
 
-bool TdekiDm::HaigouConfigured() {
+bool TdekiDm::HaigouConfigured()
+{
     return !GetDbFileNameHaigou().isEmpty();
 }
 
@@ -241,11 +257,13 @@ QString gPathOverride[2];
 std::function<void(const QString &)> gCreationFault;
 }  // namespace
 
-void TdekiDm::SetCreationFault(std::function<void(const QString &temp)> fault) {
+void TdekiDm::SetCreationFault(std::function<void(const QString &temp)> fault)
+{
     gCreationFault = std::move(fault);
 }
 
-QString TdekiDm::pathOf(Db db) {
+QString TdekiDm::pathOf(Db db)
+{
     const QString &over = gPathOverride[db == Db::Main ? 0 : 1];
     if (!over.isEmpty()) return over;
     return db == Db::Main ? GetDbFileName() : GetDbFileNameHaigou();
@@ -255,7 +273,8 @@ QString TdekiDm::pathOf(Db db) {
 // every table and column, and renamed only then: a file at the final path is
 // always complete. Temporary files of creations that were cut short (their
 // process is gone) are removed.
-void TdekiDm::createFile(Db db) {
+void TdekiDm::createFile(Db db)
+{
     const QString path = pathOf(db);
     if (path.isEmpty())
         throw fb::DbError(QStringLiteral("データベースの保存場所が設定されていません。"));
@@ -287,13 +306,15 @@ void TdekiDm::createFile(Db db) {
 
 void TdekiDm::CheckFileDB() { createFile(Db::Main); }
 
-void TdekiDm::CheckFileDBHaigou() {
+void TdekiDm::CheckFileDBHaigou()
+{
     if (HaigouConfigured()) createFile(Db::Haigou);
 }
 
 // ---- listings --------------------------------------------------------------
 
-void TdekiDm::listTables(Db db) {
+void TdekiDm::listTables(Db db)
+{
     gTableList.clear();
     gTableList = readNames(pathOf(db),
                            QStringLiteral("select rdb$relation_name\n"
@@ -305,7 +326,8 @@ void TdekiDm::listTables(Db db) {
 
 void TdekiDm::GetTableList() { listTables(Db::Main); }
 
-void TdekiDm::GetTableListHaigou() {
+void TdekiDm::GetTableListHaigou()
+{
     if (!HaigouConfigured()) {
         gTableList.clear();
         return;
@@ -313,7 +335,8 @@ void TdekiDm::GetTableListHaigou() {
     listTables(Db::Haigou);
 }
 
-void TdekiDm::listFields(Db db, const QString &S) {
+void TdekiDm::listFields(Db db, const QString &S)
+{
     gFieldList.clear();
     gFieldList = readNames(
         pathOf(db),
@@ -326,12 +349,14 @@ void TdekiDm::GetFiledList(const QString &S) { listFields(Db::Main, S); }
 const QStringList &TdekiDm::TableList() { return gTableList; }
 const QStringList &TdekiDm::FieldList() { return gFieldList; }
 
-QString TdekiDm::TableMei(int i) {
+QString TdekiDm::TableMei(int i)
+{
     return i >= 0 && i < dekidm::kMainTableCount ? QString::fromLatin1(dekidm::kMainTables[i].name)
                                                  : QString();
 }
 
-QString TdekiDm::TableMeiHaigou(int i) {
+QString TdekiDm::TableMeiHaigou(int i)
+{
     return i >= 0 && i < dekidm::kHaigouTableCount
                ? QString::fromLatin1(dekidm::kHaigouTables[i].name)
                : QString();
@@ -342,7 +367,8 @@ int TdekiDm::TableMeiHaigouCount() { return dekidm::kHaigouTableCount; }
 
 // ---- tables ----------------------------------------------------------------
 
-static QString createSql(bool haigou, const QString &S) {
+static QString createSql(bool haigou, const QString &S)
+{
     const Table *t = findTable(haigou, S);
     if (!t || !t->defined) return {};
     QStringList lines;
@@ -357,7 +383,8 @@ static QString createSql(bool haigou, const QString &S) {
 QString TdekiDm::CreateTableSql(const QString &S) { return createSql(false, S); }
 QString TdekiDm::CreateTableSqlHaigou(const QString &S) { return createSql(true, S); }
 
-void TdekiDm::makeTable(Db db, const QString &S) {
+void TdekiDm::makeTable(Db db, const QString &S)
+{
     // A name without a definition needs no connection at all.
     const QString sql = createSql(db == Db::Haigou, S);
     if (!sql.isEmpty()) execDdl(pathOf(db), sql);
@@ -365,11 +392,13 @@ void TdekiDm::makeTable(Db db, const QString &S) {
 
 void TdekiDm::MakeTable(const QString &S) { makeTable(Db::Main, S); }
 
-void TdekiDm::CheckTableAndOneMake(const QString &S) {
+void TdekiDm::CheckTableAndOneMake(const QString &S)
+{
     if (!gTableList.contains(S)) MakeTable(S);
 }
 
-void TdekiDm::checkTableAndMake(Db db) {
+void TdekiDm::checkTableAndMake(Db db)
+{
     const bool haigou = db == Db::Haigou;
     refuseForeign(pathOf(db), haigou, storedColumns(pathOf(db)));
     for (const Table &t : tables(haigou))
@@ -378,13 +407,15 @@ void TdekiDm::checkTableAndMake(Db db) {
 
 void TdekiDm::CheckTableAndMake() { checkTableAndMake(Db::Main); }
 
-void TdekiDm::CheckTableAndMakeHaigou() {
+void TdekiDm::CheckTableAndMakeHaigou()
+{
     if (HaigouConfigured()) checkTableAndMake(Db::Haigou);
 }
 
 // ---- columns ---------------------------------------------------------------
 
-void TdekiDm::SqlTypeOfCode(const QString &code, QString &Y) {
+void TdekiDm::SqlTypeOfCode(const QString &code, QString &Y)
+{
     static const QSet<QString> widths = {QStringLiteral("8"),  QStringLiteral("16"),
                                          QStringLiteral("24"), QStringLiteral("32"),
                                          QStringLiteral("48"), QStringLiteral("64"),
@@ -401,7 +432,8 @@ void TdekiDm::SqlTypeOfCode(const QString &code, QString &Y) {
         Y = QStringLiteral("Float");
 }
 
-QString TdekiDm::AlterSql(const QString &T, const QString &C, const QString &Y) {
+QString TdekiDm::AlterSql(const QString &T, const QString &C, const QString &Y)
+{
     // Only text columns take the character set; on a blob it would make a
     // text blob out of a binary one.
     QString col = C + u' ' + Y;
@@ -410,15 +442,18 @@ QString TdekiDm::AlterSql(const QString &T, const QString &C, const QString &Y) 
     return QStringLiteral("ALTER TABLE ") + T + QStringLiteral(" ADD\n") + col;
 }
 
-void TdekiDm::addMissingField(Db db, const QString &T, const QString &C, const QString &Y) {
+void TdekiDm::addMissingField(Db db, const QString &T, const QString &C, const QString &Y)
+{
     execDdl(pathOf(db), AlterSql(T, C, Y));
 }
 
-void TdekiDm::AddMissingField(const QString &T, const QString &C, const QString &Y) {
+void TdekiDm::AddMissingField(const QString &T, const QString &C, const QString &Y)
+{
     addMissingField(Db::Main, T, C, Y);
 }
 
-void TdekiDm::fieldAnyMake(Db db, const QString &S, const QStringList &present) {
+void TdekiDm::fieldAnyMake(Db db, const QString &S, const QStringList &present)
+{
     const Table *t = findTable(db == Db::Haigou, S);
     if (!t || !t->defined) return;
     QSet<QString> have(present.begin(), present.end());
@@ -436,12 +471,14 @@ void TdekiDm::fieldAnyMake(Db db, const QString &S, const QStringList &present) 
 
 void TdekiDm::FieldAnyMake(const QString &S) { fieldAnyMake(Db::Main, S, gFieldList); }
 
-void TdekiDm::CheckFieldAndOneMake(const QString &S) {
+void TdekiDm::CheckFieldAndOneMake(const QString &S)
+{
     GetFiledList(S);
     FieldAnyMake(S);
 }
 
-void TdekiDm::checkFieldAndMake(Db db) {
+void TdekiDm::checkFieldAndMake(Db db)
+{
     // All columns of all user tables in one query, then the upkeep table by
     // table; an upkeep touches only its own table, so the one listing stands
     // in for a listing before each table.
@@ -472,6 +509,7 @@ struct StoredIndexes {
 
     // An active index whose leading columns are these serves the lookups.
     bool serves(const QString &table, const QStringList &columns) const
+   
     {
         for (auto it = columnsOf.cbegin(); it != columnsOf.cend(); ++it)
             if (tableOf.value(it.key()) == table && it.value().mid(0, columns.size()) == columns)
@@ -557,13 +595,15 @@ int TdekiDm::CheckIndexAndMake()
     return made;
 }
 
-void TdekiDm::CheckFieldAndMakeHaigou() {
+void TdekiDm::CheckFieldAndMakeHaigou()
+{
     if (HaigouConfigured()) checkFieldAndMake(Db::Haigou);
 }
 
 // ---- conveniences ----------------------------------------------------------
 
-void TdekiDm::EnsureTables(const QStringList &names) {
+void TdekiDm::EnsureTables(const QStringList &names)
+{
     CheckFileDB();
     // The table list and the columns of every named table in one operation;
     // a table made here is listed again after it is made.
@@ -596,14 +636,16 @@ void TdekiDm::EnsureTables(const QStringList &names) {
     }
 }
 
-void TdekiDm::CheckAll() {
+void TdekiDm::CheckAll()
+{
     CheckFileDB();
     GetTableList();
     CheckTableAndMake();
     CheckFieldAndMake();
 }
 
-bool TdekiDm::CheckAllHaigou() {
+bool TdekiDm::CheckAllHaigou()
+{
     if (!HaigouConfigured()) return false;
     CheckFileDBHaigou();
     GetTableListHaigou();
@@ -614,11 +656,13 @@ bool TdekiDm::CheckAllHaigou() {
 
 void TdekiDm::SetDdlObserver(DdlObserver observer) { gObserver = std::move(observer); }
 
-QString TdekiDm::ForeignReason(const QString &path, bool haigou) {
+QString TdekiDm::ForeignReason(const QString &path, bool haigou)
+{
     return foreignReason(haigou, storedColumns(path));
 }
 
-QString TdekiDm::NotOursMessage(const QString &path, const QString &reason) {
+QString TdekiDm::NotOursMessage(const QString &path, const QString &reason)
+{
     return QStringLiteral("データベースのファイル %1 はこのプログラムのデータベースではありません（%2）。"
                           "ファイルには何も変更していません。")
         .arg(QDir::toNativeSeparators(path), reason);

@@ -105,6 +105,24 @@ void setComboText(QComboBox *box, const QString &text)
 
 QString programFolder() { return QCoreApplication::applicationDirPath(); }
 
+// A button of the window: no default button, at most 110 px wide.
+QPushButton *commandButton(QWidget *parent, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setAutoDefault(false);
+    b->setMaximumWidth(110);
+    return b;
+}
+
+TDropCombo *headerCombo(QWidget *parent, int width)
+{
+    auto *c = new TDropCombo(parent);
+    c->setMinimumWidth(width);
+    c->setMinimumContentsLength(6);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return c;
+}
+
 // The small "チェック中" window shown while the database is checked at start.
 class TfDekigataKidouCheck : public QDialog {
 public:
@@ -181,22 +199,23 @@ void Tfdekigata::buildControls()
     main->setContentsMargins(4, 4, 4, 4);
     main->setSpacing(4);
 
-    auto button = [&](const QString &caption) {
-        auto *b = new QPushButton(caption, body);
-        b->setAutoDefault(false);
-        b->setMaximumWidth(110);
-        return b;
-    };
-    auto combo = [&](int width) {
-        auto *c = new TDropCombo(body);
-        c->setMinimumWidth(width);
-        c->setMinimumContentsLength(6);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        return c;
-    };
-    auto label = [&](const QString &t) { return new QLabel(t, body); };
+    auto *top = new QHBoxLayout;
+    top->addWidget(buildHeaderFields(body), 1);
+    top->addLayout(buildLayoutChoices(body));
+    main->addLayout(top);
+    main->addLayout(buildSettingsRow(body));
 
-    // Upper panel: key and header values.
+    // Middle: the entry grid.
+    Ad1 = new AdvStringGrid(19, entry::kAd1Rows, body);
+    Ad1->setMinimumHeight(260);
+    main->addWidget(Ad1, 1);
+
+    main->addWidget(buildLowerPanel(body));
+}
+
+// Upper panel: key and header values.
+QWidget *Tfdekigata::buildHeaderFields(QWidget *body)
+{
     auto *panel1 = new QWidget(body);
     panel1->setObjectName(QStringLiteral("Panel1"));
     panel1->setMaximumWidth(520);
@@ -205,22 +224,22 @@ void Tfdekigata::buildControls()
     up->setHorizontalSpacing(4);
     up->setVerticalSpacing(3);
 
-    Button1 = button(QStringLiteral("工事名"));
+    Button1 = commandButton(body, QStringLiteral("工事名"));
     Edit1 = new QLineEdit(body);
     Edit1->setMaximumWidth(90);
-    ComboBox1 = combo(220);
+    ComboBox1 = headerCombo(body, 220);
     ComboBox1->replacesList = true;
-    Button11 = button(QStringLiteral("データ一覧"));
-    Button2 = button(QStringLiteral("工種名"));
-    ComboBox2 = combo(140);
-    Button12 = button(QStringLiteral("細目名"));
-    ComboBox11 = combo(140);
-    Button3 = button(QStringLiteral("工区名"));
-    ComboBox3 = combo(140);
-    ComboBox4 = combo(120);
-    ComboBox5 = combo(110);
-    Button10 = button(QStringLiteral("測定者"));
-    ComboBox6 = combo(140);
+    Button11 = commandButton(body, QStringLiteral("データ一覧"));
+    Button2 = commandButton(body, QStringLiteral("工種名"));
+    ComboBox2 = headerCombo(body, 140);
+    Button12 = commandButton(body, QStringLiteral("細目名"));
+    ComboBox11 = headerCombo(body, 140);
+    Button3 = commandButton(body, QStringLiteral("工区名"));
+    ComboBox3 = headerCombo(body, 140);
+    ComboBox4 = headerCombo(body, 120);
+    ComboBox5 = headerCombo(body, 110);
+    Button10 = commandButton(body, QStringLiteral("測定者"));
+    ComboBox6 = headerCombo(body, 140);
     Edit2 = new QLineEdit(body);
     Edit3 = new QLineEdit(body);
 
@@ -237,22 +256,27 @@ void Tfdekigata::buildControls()
     ++r;
     up->addWidget(Button3, r, 0);
     up->addWidget(ComboBox3, r, 1, 1, 2);
-    up->addWidget(label(QStringLiteral("測定項目")), r, 3, Qt::AlignRight);
+    up->addWidget(new QLabel(QStringLiteral("測定項目"), body), r, 3, Qt::AlignRight);
     up->addWidget(ComboBox4, r, 4);
     ++r;
-    up->addWidget(label(QStringLiteral("測定日")), r, 0, Qt::AlignRight);
+    up->addWidget(new QLabel(QStringLiteral("測定日"), body), r, 0, Qt::AlignRight);
     up->addWidget(ComboBox5, r, 1);
     up->addWidget(Button10, r, 2, Qt::AlignRight);
     up->addWidget(ComboBox6, r, 3, 1, 2);
     ++r;
-    up->addWidget(label(QStringLiteral("測点距離")), r, 0, Qt::AlignRight);
+    up->addWidget(new QLabel(QStringLiteral("測点距離"), body), r, 0, Qt::AlignRight);
     up->addWidget(Edit2, r, 1);
-    up->addWidget(label(QStringLiteral("摘　要")), r, 2, Qt::AlignRight);
+    up->addWidget(new QLabel(QStringLiteral("摘　要"), body), r, 2, Qt::AlignRight);
     up->addWidget(Edit3, r, 3, 1, 3);
 
     panel1->setMaximumWidth(std::max(520, up->minimumSize().width()));
+    Edit2->setMaximumWidth(120);
+    return panel1;
+}
 
-    // Right side of the upper panel: layout choices.
+// Right side of the upper panel: layout choices.
+QGridLayout *Tfdekigata::buildLayoutChoices(QWidget *body)
+{
     auto *opts = new QGridLayout;
     opts->setContentsMargins(0, 0, 0, 0);
     opts->setSpacing(3);
@@ -264,71 +288,35 @@ void Tfdekigata::buildControls()
     RadioGroup3 = new TRadioGroup(QStringLiteral("測点名"),
                                   {QStringLiteral("SP"), QStringLiteral("KP"), QStringLiteral("No"), QStringLiteral("なし")}, 4, body);
     auto *weight = new QGroupBox(QStringLiteral("重さ・下がり"), body);
-    {
-        auto *l = new QHBoxLayout(weight);
-        l->setContentsMargins(6, 2, 6, 2);
-        CheckBox1 = new QCheckBox(QStringLiteral("重さ"), weight);
-        CheckBox2 = new QCheckBox(QStringLiteral("下がり"), weight);
-        l->addWidget(CheckBox1);
-        l->addWidget(CheckBox2);
-    }
-    auto *units = new QGroupBox(body);
-    {
-        auto *l = new QGridLayout(units);
-        l->setContentsMargins(6, 2, 6, 2);
-        ComboBox7 = new TDropCombo(units);
-        ComboBox8 = new TDropCombo(units);
-        for (TDropCombo *c : {ComboBox7, ComboBox8}) {
-            c->setEditable(false);
-            c->setFixedWidth(60);
-            c->addItems({QStringLiteral("mm"), QStringLiteral("cm"), QStringLiteral("m")});
-        }
-        l->addWidget(new QLabel(QStringLiteral("・設計・実測値"), units), 0, 0);
-        l->addWidget(ComboBox7, 0, 1);
-        l->addWidget(new QLabel(QStringLiteral("・設計・実測値の差"), units), 1, 0);
-        l->addWidget(ComboBox8, 1, 1);
-    }
-    auto *digits = new QGroupBox(body);
-    {
-        auto *l = new QGridLayout(digits);
-        l->setContentsMargins(6, 2, 6, 2);
-        ComboBox9 = new TDropCombo(digits);
-        ComboBox10 = new TDropCombo(digits);
-        ComboBox12 = new TDropCombo(digits);
-        const QString labels[] = {QStringLiteral("・入力・出力時"), QStringLiteral("・平均値の計算時"),
-                                  QStringLiteral("・差の計算時")};
-        TDropCombo *boxes[] = {ComboBox9, ComboBox10, ComboBox12};
-        for (int i = 0; i < 3; ++i) {
-            boxes[i]->setEditable(false);
-            boxes[i]->setFixedWidth(50);
-            boxes[i]->addItems({QStringLiteral("0"), QStringLiteral("1")});
-            l->addWidget(new QLabel(labels[i], digits), i, 0);
-            l->addWidget(new QLabel(QStringLiteral("小数第"), digits), i, 1);
-            l->addWidget(boxes[i], i, 2);
-            l->addWidget(new QLabel(QStringLiteral("位"), digits), i, 3);
-        }
-    }
-    Button15 = button(QStringLiteral("規格値"));
-    Button16 = button(QStringLiteral("自 期間"));
-    Button17 = button(QStringLiteral("至 期間"));
-    Edit6 = new QLineEdit(body);
-    Edit7 = new QLineEdit(body);
-    Edit6->setFixedWidth(90);
-    Edit7->setFixedWidth(90);
-    Edit2->setMaximumWidth(120);
-    Button9 = button(QStringLiteral("測点順に並べ替え"));
-    Button18 = button(QStringLiteral("入力シート新規作成"));
+    auto *l = new QHBoxLayout(weight);
+    l->setContentsMargins(6, 2, 6, 2);
+    CheckBox1 = new QCheckBox(QStringLiteral("重さ"), weight);
+    CheckBox2 = new QCheckBox(QStringLiteral("下がり"), weight);
+    l->addWidget(CheckBox1);
+    l->addWidget(CheckBox2);
 
     opts->addWidget(RadioGroup4, 0, 0, 1, 2);
     opts->addWidget(RadioGroup2, 1, 0);
     opts->addWidget(RadioGroup1, 1, 1);
     opts->addWidget(RadioGroup3, 2, 0);
     opts->addWidget(weight, 2, 1);
+    return opts;
+}
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(panel1, 1);
-    top->addLayout(opts);
-    main->addLayout(top);
+// Input units, decimals, the period and the sort and new-sheet buttons.
+QHBoxLayout *Tfdekigata::buildSettingsRow(QWidget *body)
+{
+    QGroupBox *units = buildUnitBox(body);
+    QGroupBox *digits = buildDecimalsBox(body);
+    Button15 = commandButton(body, QStringLiteral("規格値"));
+    Button16 = commandButton(body, QStringLiteral("自 期間"));
+    Button17 = commandButton(body, QStringLiteral("至 期間"));
+    Edit6 = new QLineEdit(body);
+    Edit7 = new QLineEdit(body);
+    Edit6->setFixedWidth(90);
+    Edit7->setFixedWidth(90);
+    Button9 = commandButton(body, QStringLiteral("測点順に並べ替え"));
+    Button18 = commandButton(body, QStringLiteral("入力シート新規作成"));
 
     auto *second = new QHBoxLayout;
     // Titles as labels above the boxes: a group box title clips the
@@ -336,7 +324,7 @@ void Tfdekigata::buildControls()
     for (const auto &[title, box] : {std::pair{QStringLiteral("・入力単位"), units}, std::pair{QStringLiteral("・出力桁"), digits}}) {
         auto *col = new QVBoxLayout;
         col->setSpacing(1);
-        col->addWidget(label(title));
+        col->addWidget(new QLabel(title, body));
         col->addWidget(box, 1);
         second->addLayout(col);
     }
@@ -352,14 +340,55 @@ void Tfdekigata::buildControls()
     side->addWidget(Button18, 1, 0, 1, 2);
     second->addLayout(side);
     second->addStretch(1);
-    main->addLayout(second);
+    return second;
+}
 
-    // Middle: the entry grid.
-    Ad1 = new AdvStringGrid(19, entry::kAd1Rows, body);
-    Ad1->setMinimumHeight(260);
-    main->addWidget(Ad1, 1);
+QGroupBox *Tfdekigata::buildUnitBox(QWidget *body)
+{
+    auto *units = new QGroupBox(body);
+    auto *l = new QGridLayout(units);
+    l->setContentsMargins(6, 2, 6, 2);
+    ComboBox7 = new TDropCombo(units);
+    ComboBox8 = new TDropCombo(units);
+    for (TDropCombo *c : {ComboBox7, ComboBox8}) {
+        c->setEditable(false);
+        c->setFixedWidth(60);
+        c->addItems({QStringLiteral("mm"), QStringLiteral("cm"), QStringLiteral("m")});
+    }
+    l->addWidget(new QLabel(QStringLiteral("・設計・実測値"), units), 0, 0);
+    l->addWidget(ComboBox7, 0, 1);
+    l->addWidget(new QLabel(QStringLiteral("・設計・実測値の差"), units), 1, 0);
+    l->addWidget(ComboBox8, 1, 1);
+    return units;
+}
 
-    // Lower panel.
+QGroupBox *Tfdekigata::buildDecimalsBox(QWidget *body)
+{
+    auto *digits = new QGroupBox(body);
+    auto *l = new QGridLayout(digits);
+    l->setContentsMargins(6, 2, 6, 2);
+    ComboBox9 = new TDropCombo(digits);
+    ComboBox10 = new TDropCombo(digits);
+    ComboBox12 = new TDropCombo(digits);
+    const QString labels[] = {QStringLiteral("・入力・出力時"), QStringLiteral("・平均値の計算時"),
+                              QStringLiteral("・差の計算時")};
+    TDropCombo *boxes[] = {ComboBox9, ComboBox10, ComboBox12};
+    for (int i = 0; i < 3; ++i) {
+        boxes[i]->setEditable(false);
+        boxes[i]->setFixedWidth(50);
+        boxes[i]->addItems({QStringLiteral("0"), QStringLiteral("1")});
+        l->addWidget(new QLabel(labels[i], digits), i, 0);
+        l->addWidget(new QLabel(QStringLiteral("小数第"), digits), i, 1);
+        l->addWidget(boxes[i], i, 2);
+        l->addWidget(new QLabel(QStringLiteral("位"), digits), i, 3);
+    }
+    return digits;
+}
+
+// Lower panel: tolerance and totals grids, recalculation, commands and
+// chart options.
+QWidget *Tfdekigata::buildLowerPanel(QWidget *body)
+{
     auto *panel2 = new QWidget(body);
     panel2->setObjectName(QStringLiteral("Panel2"));
     auto *low = new QHBoxLayout(panel2);
@@ -371,7 +400,15 @@ void Tfdekigata::buildControls()
     Ad3->setFixedSize(150, 84);
     low->addWidget(Ad2);
     low->addWidget(Ad3);
-    // The unit labels stand level with the rows of Ad3.
+    low->addWidget(buildTotalUnits(panel2));
+    low->addWidget(buildRecalcButtons(panel2));
+    low->addLayout(buildCommandArea(body, panel2), 1);
+    return panel2;
+}
+
+// The unit labels stand level with the rows of Ad3.
+QWidget *Tfdekigata::buildTotalUnits(QWidget *panel2)
+{
     auto *unitsBox = new QWidget(panel2);
     unitsBox->setFixedHeight(Ad3->height());
     auto *unitsCol = new QVBoxLayout(unitsBox);
@@ -386,8 +423,11 @@ void Tfdekigata::buildControls()
         unitsCol->addWidget(l);
     }
     unitsCol->addStretch(1);
-    low->addWidget(unitsBox);
+    return unitsBox;
+}
 
+QWidget *Tfdekigata::buildRecalcButtons(QWidget *panel2)
+{
     auto *panel7 = new QWidget(panel2);
     panel7->setObjectName(QStringLiteral("Panel7"));
     auto *p7 = new QVBoxLayout(panel7);
@@ -401,16 +441,20 @@ void Tfdekigata::buildControls()
         b->setFixedWidth(64);
         p7->addWidget(b);
     }
-    low->addWidget(panel7);
+    return panel7;
+}
 
+// The command buttons, the class width and scale step, the line switches.
+QGridLayout *Tfdekigata::buildCommandArea(QWidget *body, QWidget *panel2)
+{
     auto *cmd = new QGridLayout;
     cmd->setHorizontalSpacing(4);
-    Button5 = button(QStringLiteral("登録"));
-    Button4 = button(QStringLiteral("データシート"));
-    Button13 = button(QStringLiteral("ヒストグラム"));
-    Button14 = button(QStringLiteral("管理図"));
-    Button6 = button(QStringLiteral("閉じる"));
-    Button20 = button(QStringLiteral("OS"));
+    Button5 = commandButton(body, QStringLiteral("登録"));
+    Button4 = commandButton(body, QStringLiteral("データシート"));
+    Button13 = commandButton(body, QStringLiteral("ヒストグラム"));
+    Button14 = commandButton(body, QStringLiteral("管理図"));
+    Button6 = commandButton(body, QStringLiteral("閉じる"));
+    Button20 = commandButton(body, QStringLiteral("OS"));
     Button20->setVisible(false);
     auto *histBox = new QGroupBox(QStringLiteral("ヒストグラム分布(mm)"), panel2);
     Edit4 = new QLineEdit(histBox);
@@ -442,8 +486,7 @@ void Tfdekigata::buildControls()
     lines->addWidget(CheckBox5, 1, 0);
     lines->addWidget(CheckBox6, 1, 1);
     cmd->addLayout(lines, 2, 0, 1, 5);
-    low->addLayout(cmd, 1);
-    main->addWidget(panel2);
+    return cmd;
 }
 
 void Tfdekigata::buildMenus()

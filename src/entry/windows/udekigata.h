@@ -17,6 +17,8 @@
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -139,6 +141,15 @@ private:
         *Button17, *Button18, *Button19, *Button20;
 
     void buildControls();
+    QWidget *buildHeaderFields(QWidget *body);
+    QGridLayout *buildLayoutChoices(QWidget *body);
+    QHBoxLayout *buildSettingsRow(QWidget *body);
+    QGroupBox *buildUnitBox(QWidget *body);
+    QGroupBox *buildDecimalsBox(QWidget *body);
+    QWidget *buildLowerPanel(QWidget *body);
+    QWidget *buildTotalUnits(QWidget *panel2);
+    QWidget *buildRecalcButtons(QWidget *panel2);
+    QGridLayout *buildCommandArea(QWidget *body, QWidget *panel2);
     void buildMenus();
     void connectHandlers();
     void fillDecimals(QComboBox *box, const QString &unit);

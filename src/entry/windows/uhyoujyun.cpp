@@ -125,7 +125,35 @@ TfHyoujyun::TfHyoujyun(THyoujyunStore &store, QWidget *parent) : QDialog(parent)
     for (int n = 2; n <= 8; ++n)
         m_ad[n] = newGrid(n == 2 ? kHistClasses : (n == 3 || n == 6 || n == 7) ? 5 : 3);
 
-    // Page 1: notes, print switches, rounding, company name.
+    std::array<QPushButton *, 9> resets{};
+    const Page page1 = buildUnitsPage();
+    const Page page2 = buildChartColoursPage(resets);
+    const Page page3 = buildSheetColoursPage(resets);
+    addPrintSwitches({page1, page2, page3});
+
+    m_pages->addTab(page1.widget, QStringLiteral("標準単位の設定"));
+    m_pages->addTab(page2.widget, QStringLiteral("色設定（ヒストグラム,管理図）"));
+    m_pages->addTab(page3.widget, QStringLiteral("色設定(データシート)"));
+    buildButtons();
+    connectHandlers(resets);
+
+    for (int n = 2; n <= 8; ++n) {
+        switch (n) {
+        case 2: MakeAd2(); break;
+        case 3: MakeAd3(); break;
+        case 4: MakeAd4(); break;
+        case 5: MakeAd5(); break;
+        case 6: MakeAd6(); break;
+        case 7: MakeAd7(); break;
+        case 8: MakeAd8(); break;
+        }
+    }
+    showStore();
+}
+
+// Page 1: notes, print switches, rounding, company name.
+TfHyoujyun::Page TfHyoujyun::buildUnitsPage()
+{
     auto *page1 = new QWidget;
     auto *p1 = new QVBoxLayout(page1);
     auto *rg1Box = new QGroupBox(QStringLiteral("印刷時の注意書き"), page1);
@@ -140,15 +168,22 @@ TfHyoujyun::TfHyoujyun(THyoujyunStore &store, QWidget *parent) : QDialog(parent)
     companyRow->addWidget(new QLabel(QStringLiteral("会社名"), page1));
     m_edit1 = new QLineEdit(page1);
     companyRow->addWidget(m_edit1);
+    p1->addWidget(rg3Box);
+    p1->addLayout(companyRow);
+    p1->addStretch();
+    return {page1, p1, 1};
+}
 
-    // Page 2: histogram and chart colours and line kinds.
+// Page 2: histogram and chart colours and line kinds.
+TfHyoujyun::Page TfHyoujyun::buildChartColoursPage(std::array<QPushButton *, 9> &resets)
+{
     auto *page2 = new QWidget;
     auto *p2 = new QVBoxLayout(page2);
     auto *histBox = new QGroupBox(QStringLiteral("ヒストグラムの色の設定"), page2);
     auto *histLayout = new QGridLayout(histBox);
     histLayout->addWidget(m_ad[2], 0, 0, 1, 2);
-    auto *reset2 = resetButton(histBox);
-    histLayout->addWidget(reset2, 1, 0);
+    resets[2] = resetButton(histBox);
+    histLayout->addWidget(resets[2], 1, 0);
     histLayout->addWidget(new QLabel(QStringLiteral("※右クリックで範囲内の色を変更できます。"), histBox), 1, 1);
     p2->addWidget(histBox);
 
@@ -156,8 +191,6 @@ TfHyoujyun::TfHyoujyun(THyoujyunStore &store, QWidget *parent) : QDialog(parent)
     auto *colorLayout = new QGridLayout(colorBox);
     auto *kindBox = new QGroupBox(QStringLiteral("線の種類"), page2);
     auto *kindLayout = new QGridLayout(kindBox);
-    std::array<QPushButton *, 9> resets{};
-    resets[2] = reset2;
     int col = 0;
     for (int n : {3, 4, 5}) {
         colorLayout->addWidget(m_ad[n], 0, col);
@@ -194,8 +227,13 @@ TfHyoujyun::TfHyoujyun(THyoujyunStore &store, QWidget *parent) : QDialog(parent)
     kindLayout->addWidget(new QLabel(QStringLiteral("社内50％"), kindBox), 3, 0);
     kindLayout->addWidget(m_combo2, 3, 1);
     p2->addWidget(kindBox);
+    p2->addStretch();
+    return {page2, p2, 3};
+}
 
-    // Page 3: data-sheet colours and the tolerance text.
+// Page 3: data-sheet colours and the tolerance text.
+TfHyoujyun::Page TfHyoujyun::buildSheetColoursPage(std::array<QPushButton *, 9> &resets)
+{
     auto *page3 = new QWidget;
     auto *p3 = new QVBoxLayout(page3);
     auto *sheetBox = new QGroupBox(QStringLiteral("データシートの色の設定"), page3);
@@ -208,30 +246,29 @@ TfHyoujyun::TfHyoujyun(THyoujyunStore &store, QWidget *parent) : QDialog(parent)
     m_rg2 = radioGroup(this, rg2Box, {QStringLiteral("規格値を描画する"), QStringLiteral("規格値を描画しない")}, 2);
     p3->addWidget(rg2Box);
     p3->addWidget(new QLabel(QStringLiteral("※データシートの記事欄,備考欄に規格値を描画するか設定です。"), page3));
+    p3->addStretch();
+    return {page3, p3, 3};
+}
 
-    // Print switches, each on its page.
-    QVBoxLayout *pageLayouts[] = {nullptr, p1, p2, p3};
+// Print switches, each on its page at the page's place for them.
+void TfHyoujyun::addPrintSwitches(std::array<Page, 3> pages)
+{
     for (const PrintSwitch &sw : printSwitches()) {
-        QWidget *page = sw.page == 1 ? page1 : sw.page == 2 ? page2 : page3;
-        auto *box = new QCheckBox(sw.caption, page);
+        Page &page = pages[sw.page - 1];
+        auto *box = new QCheckBox(sw.caption, page.widget);
         box->setObjectName(QLatin1String(sw.box));
         m_checks[QLatin1String(sw.box)] = box;
         if (sw.hidden)
             box->setVisible(false);
         else
-            pageLayouts[sw.page]->addWidget(box);
+            page.layout->insertWidget(page.switchesAt++, box);
         useraction::connect(box, &QCheckBox::clicked, this, [setting = sw.setting](bool on) { setting->set(on); });
     }
-    p1->addWidget(rg3Box);
-    p1->addLayout(companyRow);
-    p1->addStretch();
-    p2->addStretch();
-    p3->addStretch();
+}
 
-    m_pages->addTab(page1, QStringLiteral("標準単位の設定"));
-    m_pages->addTab(page2, QStringLiteral("色設定（ヒストグラム,管理図）"));
-    m_pages->addTab(page3, QStringLiteral("色設定(データシート)"));
-
+// 登録, 閉じる and the note beside them, below the pages.
+void TfHyoujyun::buildButtons()
+{
     m_touroku = new QPushButton(QStringLiteral("登録"), this);
     m_close = new QPushButton(QStringLiteral("閉じる"), this);
     auto *note = new QLabel(QStringLiteral("※登録を押すとソルベナを起動時に自動で設定を読み込みます"), this);
@@ -244,8 +281,11 @@ TfHyoujyun::TfHyoujyun(THyoujyunStore &store, QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     layout->addLayout(bottom);
+}
 
-    // Handlers: every edit goes into the store at once.
+// Handlers: every edit goes into the store at once.
+void TfHyoujyun::connectHandlers(const std::array<QPushButton *, 9> &resets)
+{
     useraction::connect(m_touroku, &QPushButton::clicked, this, &TfHyoujyun::TourokuClick);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     useraction::connect(m_edit1, &QLineEdit::textChanged, this, [this](const QString &t) {
@@ -275,19 +315,6 @@ TfHyoujyun::TfHyoujyun(THyoujyunStore &store, QWidget *parent) : QDialog(parent)
     }
     m_ad[2]->setContextMenuPolicy(Qt::CustomContextMenu);
     useraction::connect(m_ad[2], &QWidget::customContextMenuRequested, this, &TfHyoujyun::Ad2Popup);
-
-    for (int n = 2; n <= 8; ++n) {
-        switch (n) {
-        case 2: MakeAd2(); break;
-        case 3: MakeAd3(); break;
-        case 4: MakeAd4(); break;
-        case 5: MakeAd5(); break;
-        case 6: MakeAd6(); break;
-        case 7: MakeAd7(); break;
-        case 8: MakeAd8(); break;
-        }
-    }
-    showStore();
 }
 
 void TfHyoujyun::setupGrid(QTableWidget *grid, const QStringList &heads, int width, int fontSize)

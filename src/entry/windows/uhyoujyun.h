@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTabWidget;
+class QVBoxLayout;
 class THyoujyunStore;
 
 class TfHyoujyun : public QDialog {
@@ -65,6 +66,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A page of the dialog; its print switches go in at switchesAt.
+    struct Page {
+        QWidget *widget;
+        QVBoxLayout *layout;
+        int switchesAt;
+    };
+    Page buildUnitsPage();
+    Page buildChartColoursPage(std::array<QPushButton *, 9> &resets);
+    Page buildSheetColoursPage(std::array<QPushButton *, 9> &resets);
+    void addPrintSwitches(std::array<Page, 3> pages);
+    void buildButtons();
+    void connectHandlers(const std::array<QPushButton *, 9> &resets);
     QTableWidget *newGrid(int columns);
     void setupGrid(QTableWidget *grid, const QStringList &heads, int width, int fontSize);
     void showStore();       // store → widgets

@@ -2,6 +2,7 @@
 
 #include "FbSql.h"
 #include "fbEngine.h"
+#include "fbStatementCache.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -72,96 +72,6 @@ QString poolKey(const QString &path)
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
-
-XSQLDA *allocSqlda(int count)
-{
-    const int n = qMax(count, 1);
-    auto *da = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(n)));
-    da->version = SQLDA_VERSION1;
-    da->sqln = short(n);
-    return da;
-}
-
-struct SqldaDeleter {
-    void operator()(XSQLDA *da) const { std::free(da); }
-};
-using SqldaPtr = std::unique_ptr<XSQLDA, SqldaDeleter>;
-
-// ------------------------------------------------------ statement cache
-
-std::atomic<quint64> gPrepared{0};
-
-// A statement prepared on an attachment, with its descriptor areas.
-struct Statement {
-    isc_stmt_handle handle = 0;
-    QString sql;
-    detail::ParsedSql parsed;
-    int type = 0;
-    SqldaPtr in;
-    SqldaPtr out;
-    std::vector<XSQLVAR> inDescribed;  // as described, before binding
-    QByteArray rowBuffer;
-    QHash<QString, int> columnIndex;
-    // The parameter slot of each '?' for the slot layout `layout` of a query.
-    std::vector<int> slotOf;
-    quint64 layout = 0;
-};
-
-void freeStatement(Statement &s)
-{
-    if (s.handle) {
-        ISC_STATUS_ARRAY status;
-        isc_dsql_free_statement(status, &s.handle, DSQL_drop);
-        s.handle = 0;
-    }
-}
-
-// The prepared statements of one attachment by SQL text, the most recently
-// used last. They live as long as the attachment: freed before it detaches.
-struct StatementCache {
-    static constexpr size_t kLimit = 48;
-    std::vector<std::unique_ptr<Statement>> entries;
-    bool ranDdl = false;  // an operation changed the schema: nothing is kept
-    const Statement *inUse = nullptr;  // by the operation's query
-    std::thread::id thread;            // of the operation using it
-
-    Statement *find(const QString &sql)
-    {
-        for (auto it = entries.end(); it != entries.begin();) {
-            --it;
-            if ((*it)->sql == sql) {
-                if (it + 1 != entries.end())
-                    std::rotate(it, it + 1, entries.end());
-                return entries.back().get();
-            }
-        }
-        return nullptr;
-    }
-    // Keeps a prepared statement; the least recently used one goes when full.
-    Statement *add(std::unique_ptr<Statement> statement)
-    {
-        if (entries.size() >= kLimit) {
-            freeStatement(*entries.front());
-            entries.erase(entries.begin());
-        }
-        entries.push_back(std::move(statement));
-        return entries.back().get();
-    }
-    // Frees every statement but keep (when given).
-    void dropAllBut(const Statement *keep)
-    {
-        for (auto it = entries.begin(); it != entries.end();) {
-            if (it->get() == keep) {
-                ++it;
-                continue;
-            }
-            freeStatement(**it);
-            it = entries.erase(it);
-        }
-    }
-    void clear() { dropAllBut(nullptr); }
-};
-using StatementsPtr = std::unique_ptr<StatementCache>;
 
 // ------------------------------------------------- idle attachment pool
 
@@ -542,86 +452,11 @@ struct Query::Impl {
             cache.inUse = st = kept;
             return;
         }
-        auto s = std::make_unique<Statement>();
-        s->sql = sql;
-        s->parsed = detail::parseNamedParameters(sql);
-        bool encodable = true;
-        const QByteArray bytes = toCp932(s->parsed.positional, &encodable);
-        if (!encodable)
-            throw DbError(QStringLiteral("SQL 文に保存できない文字があります。"));
-
         ISC_STATUS_ARRAY status;
-        isc_dsql_allocate_statement(status, &op->db, &s->handle);
-        if (failed(status))
+        std::unique_ptr<Statement> s = prepareStatement(&op->db, &op->tr, sql, status);
+        if (!s)
             op->raise(status);
-        auto check = [&] {
-            if (failed(status)) {
-                freeStatement(*s);
-                op->raise(status);
-            }
-        };
-        s->out.reset(allocSqlda(20));
-        isc_dsql_prepare(status, &op->tr, &s->handle, 0, bytes.constData(), SQL_DIALECT_V6, s->out.get());
-        check();
-        if (s->out->sqld > s->out->sqln) {
-            s->out.reset(allocSqlda(s->out->sqld));
-            isc_dsql_describe(status, &s->handle, SQL_DIALECT_V6, s->out.get());
-            check();
-        }
-        s->in.reset(allocSqlda(qMax(1, int(s->parsed.names.size()))));
-        isc_dsql_describe_bind(status, &s->handle, SQL_DIALECT_V6, s->in.get());
-        check();
-        if (s->in->sqld > s->in->sqln) {
-            s->in.reset(allocSqlda(s->in->sqld));
-            isc_dsql_describe_bind(status, &s->handle, SQL_DIALECT_V6, s->in.get());
-            check();
-        }
-        s->inDescribed.assign(s->in->sqlvar, s->in->sqlvar + s->in->sqld);
-
-        const char item = isc_info_sql_stmt_type;
-        char info[16];
-        isc_dsql_sql_info(status, &s->handle, 1, &item, sizeof info, info);
-        check();
-        if (info[0] == isc_info_sql_stmt_type) {
-            const short len = short(isc_vax_integer(info + 1, 2));
-            s->type = int(isc_vax_integer(info + 3, len));
-        }
-
-        setupOutput(*s);
-        ++gPrepared;
         cache.inUse = st = cache.add(std::move(s));
-    }
-
-    static void setupOutput(Statement &s)
-    {
-        XSQLDA *out = s.out.get();
-        int size = 0;
-        std::vector<int> offsets;
-        for (int i = 0; i < out->sqld; ++i) {
-            XSQLVAR &v = out->sqlvar[i];
-            int len = v.sqllen;
-            if ((v.sqltype & ~1) == SQL_VARYING)
-                len += 2;
-            size = (size + 7) & ~7;
-            offsets.push_back(size);
-            size += len;
-            size = (size + 7) & ~7;
-            size += int(sizeof(short));
-        }
-        s.rowBuffer = QByteArray(size + 8, '\0');
-        for (int i = 0; i < out->sqld; ++i) {
-            XSQLVAR &v = out->sqlvar[i];
-            int len = v.sqllen;
-            if ((v.sqltype & ~1) == SQL_VARYING)
-                len += 2;
-            v.sqldata = s.rowBuffer.data() + offsets[i];
-            const int indOffset = (offsets[i] + len + 7) & ~7;
-            v.sqlind = reinterpret_cast<short *>(s.rowBuffer.data() + indOffset);
-            v.sqltype |= 1;  // always hand out an indicator
-            const QString name = fromCp932(QByteArray(v.aliasname, v.aliasname_length)).trimmed().toUpper();
-            if (!s.columnIndex.contains(name))
-                s.columnIndex.insert(name, i);
-        }
     }
 
     QString columnFor(int position) const
@@ -1454,8 +1289,6 @@ void setForcedWrites(const QString &path, bool on)
 }
 
 void setIdleReleaseDelay(int milliseconds) { idleReleaseDelay = milliseconds; }
-
-quint64 preparedStatementCount() { return gPrepared.load(); }
 
 void releaseIdleAttachments()
 {
