@@ -1006,6 +1006,20 @@ TEST_F(FbFile, FirstAttachmentSearchesTheLibraryPathForNoIcu)
     EXPECT_TRUE(log.contains(byPath)) << "the engine loaded no ICU";
 }
 
+// A program whose objects release the attachments as it ends (a data folder
+// kept for the whole run) ends cleanly, whatever was made first.
+TEST_F(FbFile, AttachmentsReleasedAsTheProgramEndsEndItCleanly)
+{
+    fb::releaseIdleAttachments(file);
+    for (int run = 0; run < 3; ++run) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--attach-and-exit"), file});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << run;
+        EXPECT_EQ(p.exitCode(), 0) << run << qPrintable(QString::fromLocal8Bit(p.readAllStandardError()).right(2000));
+    }
+}
+
 }  // namespace
 
 TEST(Cp932, AsciiIsTheSameBytesWhateverTheRestOfTheText)
@@ -1293,6 +1307,31 @@ int attachOnce(const char *path)
     }
 }
 
+// Released at the exit, as a temporary data folder kept for the whole run
+// releases the attachments to its files.
+struct ReleasesAtExit {
+    ~ReleasesAtExit() { fb::releaseIdleAttachments(); }
+};
+
+// "--attach-and-exit FILE": made before the program's first attachment, an
+// object that releases the attachments when the program ends; then one
+// attachment left idle, and the end of the program.
+int attachAndExit(const char *path)
+{
+    static ReleasesAtExit releases;
+    try {
+        DbOperation op(QFile::decodeName(path));
+        op.query().setSql(QStringLiteral("select 1 as N from RDB$DATABASE"));
+        op.query().open();
+        const bool ok = op.query().integer(QStringLiteral("N")) == 1;
+        op.close();
+        return ok ? 0 : 1;
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+}
+
 // ------------------------------------------------------- engine errors
 
 TEST(FbErrors, EngineErrorsAreSaidInJapaneseWithTheEngineTextAfter)
@@ -1389,7 +1428,13 @@ static testsupport::TestStart fbdbTestStart()
     testsupport::TestStart start;
     start.app = testsupport::AppKind::Core;
     start.child = [](int argc, char **argv) -> std::optional<int> {
-        if (argc != 3 || std::strcmp(argv[1], "--attach-once") != 0)
+        if (argc != 3)
+            return std::nullopt;
+        if (std::strcmp(argv[1], "--attach-and-exit") == 0) {
+            QCoreApplication app(argc, argv);
+            return attachAndExit(argv[2]);
+        }
+        if (std::strcmp(argv[1], "--attach-once") != 0)
             return std::nullopt;
         QCoreApplication app(argc, argv);
         return attachOnce(argv[2]);

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -107,18 +108,19 @@ struct AttachmentPool {
     std::multimap<QString, StatementCache *> active;  // of the running operations
     quint64 epoch = 0;  // bumped by every release; older attachments are not kept
     static constexpr size_t kPerFile = 2;  // an operation may run inside another
-
-    ~AttachmentPool()
-    {
-        for (const auto &[key, entry] : idle)
-            detach(entry.handle, entry.statements.get());
-    }
 };
 
+// Never destroyed: objects destroyed as the program ends may still release
+// attachments. Its idle attachments are detached at the exit, in the place of
+// its destruction.
 AttachmentPool &pool()
 {
-    static AttachmentPool instance;
-    return instance;
+    static AttachmentPool *const instance = [] {
+        auto *p = new AttachmentPool;
+        std::atexit([] { releaseIdleAttachments(); });
+        return p;
+    }();
+    return *instance;
 }
 
 void detach(isc_db_handle handle, StatementCache *statements)
