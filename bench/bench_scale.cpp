@@ -12,6 +12,8 @@
 //   OpenSheet_before_vs_after, Summary1000_before_vs_after,
 //     Summary5000_before_vs_after: the same program on the file without and
 //     with the (ID, LINENO) index: the speed-up (5,000-sheet job: goal 1.5);
+//   Summary5000_plain_before_vs_after: the same for the lean raw loop: what
+//     the index gives a program that adds nothing to the engine's work;
 //   Summary1000_vs_plain, Summary5000_vs_plain: the extraction against the
 //     lean raw loop of BenchRawSummary.h (the same two statements, the same
 //     index, a read-only transaction, statements prepared once; goal 1.2);
@@ -717,6 +719,10 @@ void pairs()
                      {"program, lines by the (ID, LINENO) index", [] { summaryOf(Data::OneJob); }},
                      Goal::AtLeast,
                      1.5});
+    benchpairs::add({"Summary5000_plain_before_vs_after",
+                     "plain loop over the 5,000-sheet job, before / after",
+                     {"lean raw loop, lines by the ID index and a sort", [] { plainSummaryOf(Data::OneJobBefore); }},
+                     {"lean raw loop, lines by the (ID, LINENO) index", [] { plainSummaryOf(Data::OneJob); }}});
     benchpairs::add({"Summary1000_vs_plain",
                      "summary of the 1,000-sheet job / plain loop",
                      {"program: ExtractSummaryRows", [] { summaryOf(Data::Large); }},
