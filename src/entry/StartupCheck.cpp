@@ -202,13 +202,16 @@ bool ConfirmMainFileBeforeCheck()
         msg::warning(dbfiles::Describe(f) + QStringLiteral("\n環境設定で保存場所を設定してください。"));
         return false;
     }
-    return msg::show(msg::Kind::Warning,
-                     QStringLiteral("データベースのファイル %1 がありません。\n\n"
-                                    "OK：新しいデータベースのファイルを作成します（データは入っていません）。"
-                                    "\nキャンセル：作成しません。")
-                         .arg(QDir::toNativeSeparators(file)),
-                     msg::Buttons::OkCancel)
-           == msg::Answer::Ok;
+    if (msg::show(msg::Kind::Warning,
+                  QStringLiteral("データベースのファイル %1 がありません。\n\n"
+                                 "OK：新しいデータベースのファイルを作成します（データは入っていません）。"
+                                 "\nキャンセル：作成しません。")
+                      .arg(QDir::toNativeSeparators(file)),
+                  msg::Buttons::OkCancel)
+        != msg::Answer::Ok)
+        return false;
+    TdekiDm::AllowNewFile(file);
+    return true;
 }
 
 void InstallInUseQuestion()

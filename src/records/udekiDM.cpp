@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -255,7 +256,17 @@ namespace {
 // operations work on that name.
 QString gPathOverride[2];
 std::function<void(const QString &)> gCreationFault;
+// Files this run has found or made: one that goes missing afterwards is not
+// made anew without the user's word.
+std::mutex gSeenMutex;
+QSet<QString> gSeenFiles;
 }  // namespace
+
+void TdekiDm::AllowNewFile(const QString &path)
+{
+    std::lock_guard lock(gSeenMutex);
+    gSeenFiles.remove(QDir::cleanPath(path));
+}
 
 void TdekiDm::SetCreationFault(std::function<void(const QString &temp)> fault)
 {
@@ -278,7 +289,17 @@ void TdekiDm::createFile(Db db)
     const QString path = pathOf(db);
     if (path.isEmpty())
         throw fb::DbError(QStringLiteral("データベースの保存場所が設定されていません。"));
-    if (QFileInfo::exists(path)) return;
+    const QString key = QDir::cleanPath(path);
+    if (QFileInfo::exists(path)) {
+        std::lock_guard lock(gSeenMutex);
+        gSeenFiles.insert(key);
+        return;
+    }
+    {
+        std::lock_guard lock(gSeenMutex);
+        if (gSeenFiles.contains(key))
+            throw fb::DbError::fromEngine(fb::ErrorKind::NotFound, QDir::toNativeSeparators(path));
+    }
     dbfiles::RemoveStaleCreations(path);
     const QString temp = dbfiles::CreationPath(path);
     QFile::remove(temp);
@@ -302,6 +323,8 @@ void TdekiDm::createFile(Db db)
     }
     fb::releaseIdleAttachments(temp);
     dbfiles::PublishCreation(temp, path);
+    std::lock_guard lock(gSeenMutex);
+    gSeenFiles.insert(key);
 }
 
 void TdekiDm::CheckFileDB() { createFile(Db::Main); }

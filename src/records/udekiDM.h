@@ -98,6 +98,11 @@ public:
     static QString ForeignReason(const QString &path, bool haigou = false);
     static QString NotOursMessage(const QString &path, const QString &reason);
 
+    // A file this run found or made and that went missing is not made anew
+    // (the check, the tables and the lists raise fb::DbError of kind
+    // NotFound naming it) until the user agreed to a new file at path.
+    static void AllowNewFile(const QString &path);
+
     // Runs right after a new file was made under its temporary name (tests:
     // a fault there, as a full disk, raises out of the creation). Pass {}
     // to remove.

@@ -1085,6 +1085,53 @@ TEST_F(MainWindow, DatabaseCheckAsksBeforeMakingAFileThatWentMissing)
     WriteRegString(QStringLiteral("qx71passdata"), dataDir.path());
 }
 
+// The data file removed while the program runs: the save says the file is
+// missing and keeps the sheet on the screen; neither it nor a list of master
+// records makes a new file. データベースチェック makes one on OK, and the save
+// goes there.
+TEST_F(MainWindow, SaveToAFileThatWentMissingIsRefusedUntilTheCheckMakesOne)
+{
+    fillThreePointRows();
+    w->saveButton()->click();  // 登録
+    ASSERT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
+    const QString file = GetDbFileName();
+    fb::releaseIdleAttachments();
+    ASSERT_TRUE(QFile::remove(file));
+
+    w->Ad1->setCell(1, 1, "No.9");
+    w->recalcButton()->click();  // 再計算: unsaved again
+    ASSERT_FALSE(w->sheetSaved());
+    w->saveButton()->click();
+    ASSERT_EQ(messages.all.size(), 1) << messages.texts().join(" / ").toStdString();
+    EXPECT_TRUE(messages.all[0].text.startsWith(
+        QStringLiteral("「登録」を実行できませんでした。\nデータベースのファイルか、そのフォルダがありません。")))
+        << messages.all[0].text.toStdString();
+    EXPECT_TRUE(messages.all[0].text.contains(file)) << messages.all[0].text.toStdString();
+    EXPECT_FALSE(w->sheetSaved());
+    EXPECT_EQ(w->Ad1->cell(1, 1), "No.9");
+    // Nor does a list of master records, which makes its table where it lacks it.
+    try {
+        TdekiDm().EnsureTables({QStringLiteral("KOUKUMEI")});
+        ADD_FAILURE() << "the list went on without its file";
+    } catch (const fb::DbError &e) {
+        EXPECT_EQ(e.kind(), fb::ErrorKind::NotFound);
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(file))) << e.message().toStdString();
+    }
+    fb::releaseIdleAttachments();
+    EXPECT_EQ(QDir(dataDir.path()).entryList({"QX71*"}, QDir::Files | QDir::Hidden), QStringList());
+
+    messages.all.clear();
+    messages.answers = {msg::Answer::Ok};
+    w->N16->trigger();  // データベースチェック
+    ASSERT_EQ(messages.all.size(), 1) << messages.texts().join(" / ").toStdString();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    messages.all.clear();
+    w->saveButton()->click();
+    EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join(" / ").toStdString();
+    EXPECT_TRUE(w->sheetSaved());
+    EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 1);
+}
+
 // ---- hand-over edge cases ------------------------------------------------------------
 
 TEST_F(MainWindow, LineGetDateSkipsRowsWithoutSurveyPointAndKeepsRowNumbers)

@@ -657,6 +657,7 @@ TEST_F(SchemaTest, IndexOfAnotherNameOnTheColumnsCounts) {
         EXPECT_TRUE(TdekiDm::MissingIndexes().isEmpty()) << c.name;
         fb::releaseIdleAttachments();
         QFile::remove(p);
+        TdekiDm::AllowNewFile(p);  // the next case starts on a new file
     }
 }
 
