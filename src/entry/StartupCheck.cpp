@@ -45,6 +45,7 @@ bool answer(const dbfiles::Finding &f, const StorageDialogFn &storageDialog)
         }
         msg::information(QStringLiteral("元のファイルは %1 として残しました。新しいデータベースのファイルを作成します。")
                              .arg(QDir::toNativeSeparators(kept)));
+        TdekiDm::AllowNewFile(f.path);
         TdekiDm dm;
         dm.CheckAll();
         return true;

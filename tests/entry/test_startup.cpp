@@ -413,6 +413,31 @@ TEST_F(Profile, BrokenFileIsSetAsideAndANewOneMadeOnlyWhenAgreed)
     }
 }
 
+// A file the program already used, found damaged when the start is tried
+// again (the window's check failed on it): はい still sets it aside and makes
+// a new one, as on a first attempt.
+TEST_F(Profile, AFileUsedBeforeAndFoundDamagedIsReplacedWhenAgreed)
+{
+    QTemporaryDir dir;
+    useFolder(dir.path());
+    TdekiDm().CheckAll();  // the main window's check makes and uses the file
+    fb::releaseIdleAttachments();
+    const QString file = mainFile(dir.path());
+    QByteArray junk;
+    for (int i = 0; i < 70000; ++i)
+        junk.append(char((i * 7919 + 13) % 251));
+    writeBytes(file, junk);
+    testsupport::Messages a;
+    a.answers = {msg::Answer::Yes};
+    a.otherwise = msg::Answer::Ok;
+    a.install();
+    EXPECT_TRUE(CheckDataAtStart([] { return false; }));
+    ASSERT_EQ(a.all.size(), 2) << a.texts().join(" / ").toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("QX71.FDB.*.broken")}).size(), 1);
+    EXPECT_EQ(userTables(file).size(), 99);
+    fb::releaseIdleAttachments();
+}
+
 // A file that lacks any page the engine uses is damaged, whatever free pages
 // it has: cut at 70 to 99 % and page by page at the end of its used pages
 // and of the file, it gets the damaged-file question exactly where the
