@@ -28,6 +28,8 @@
 #include "uKouku.h"
 #include "uSaimoku.h"
 #include "udekiDM.h"
+#include "TfComboKoujiList.h"
+#include "ListSort.h"
 #include "uDekiPrinter.h"
 #include "uDekiGraph.h"
 #include "uInsatuDateAll.h"
@@ -1109,7 +1111,23 @@ TEST_F(MainWindow, SaveToAFileThatWentMissingIsRefusedUntilTheCheckMakesOne)
     EXPECT_TRUE(messages.all[0].text.contains(file)) << messages.all[0].text.toStdString();
     EXPECT_FALSE(w->sheetSaved());
     EXPECT_EQ(w->Ad1->cell(1, 1), "No.9");
-    // Nor does a list of master records, which makes its table where it lacks it.
+    // Nor does a list of master records, which makes its table where it lacks
+    // it: the job picker says the file is missing and shows no job.
+    messages.all.clear();
+    int listed = -1;
+    QTimer::singleShot(0, w.get(), [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<TfComboKoujiList *>(top); d && d->isVisible()) {
+                listed = d->findChild<TListView *>()->topLevelItemCount();
+                d->reject();
+            }
+    });
+    w->ComboBox1->showPopup();
+    EXPECT_EQ(listed, 0);
+    ASSERT_EQ(messages.all.size(), 1) << messages.texts().join(" / ").toStdString();
+    EXPECT_TRUE(messages.all[0].text.contains(QStringLiteral("データベースのファイルか、そのフォルダがありません。")))
+        << messages.all[0].text.toStdString();
+    EXPECT_TRUE(messages.all[0].text.contains(file)) << messages.all[0].text.toStdString();
     try {
         TdekiDm().EnsureTables({QStringLiteral("KOUKUMEI")});
         ADD_FAILURE() << "the list went on without its file";

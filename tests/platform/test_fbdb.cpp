@@ -1290,8 +1290,8 @@ TEST(Cp932, CharactersWindowsCannotStoreAreRefused)
     }
 }
 
-// "--attach-once FILE": one attachment and a query, as a child process.
-int attachOnce(const char *path)
+// One attachment and a query, left idle; 0 when the query answered.
+int queryOnce(const char *path)
 {
     try {
         DbOperation op(QFile::decodeName(path));
@@ -1299,12 +1299,19 @@ int attachOnce(const char *path)
         op.query().open();
         const bool ok = op.query().integer(QStringLiteral("N")) == 1;
         op.close();
-        fb::releaseIdleAttachments();
         return ok ? 0 : 1;
     } catch (const DbError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
+}
+
+// "--attach-once FILE": one attachment and a query, as a child process.
+int attachOnce(const char *path)
+{
+    const int code = queryOnce(path);
+    fb::releaseIdleAttachments();
+    return code;
 }
 
 // Released at the exit, as a temporary data folder kept for the whole run
@@ -1319,17 +1326,7 @@ struct ReleasesAtExit {
 int attachAndExit(const char *path)
 {
     static ReleasesAtExit releases;
-    try {
-        DbOperation op(QFile::decodeName(path));
-        op.query().setSql(QStringLiteral("select 1 as N from RDB$DATABASE"));
-        op.query().open();
-        const bool ok = op.query().integer(QStringLiteral("N")) == 1;
-        op.close();
-        return ok ? 0 : 1;
-    } catch (const DbError &e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    }
+    return queryOnce(path);
 }
 
 // ------------------------------------------------------- engine errors
