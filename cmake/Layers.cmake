@@ -72,7 +72,8 @@ endfunction()
 # Fails the configure when a target marked by verdano_no_widgets (a logic
 # library or a logic test) links Qt Widgets, or one of its files includes a
 # Qt Widgets or Qt PrintSupport header (<QtWidgets/QWidget>, <QWidget>);
-# called once every target is defined.
+# called once every target is defined. Its messages start with a space:
+# CMake prints such a line as it stands instead of wrapping it by width.
 function(verdano_check_layers)
   get_property(libs GLOBAL PROPERTY VERDANO_NO_WIDGETS)
   verdano_widgets_headers(widgets_headers)
@@ -80,7 +81,7 @@ function(verdano_check_layers)
     verdano_linked_closure(${lib} linked)
     foreach(widgets Qt6::Widgets Qt::Widgets)
       if(widgets IN_LIST linked)
-        message(FATAL_ERROR "${lib} is below the windows but links Qt Widgets")
+        message(FATAL_ERROR " ${lib} is below the windows but links Qt Widgets")
       endif()
     endforeach()
     get_target_property(dir ${lib} SOURCE_DIR)
@@ -95,7 +96,7 @@ function(verdano_check_layers)
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
         if(header MATCHES "^Qt(Widgets|PrintSupport)(/|$)" OR header IN_LIST widgets_headers)
           string(STRIP "${line}" hit)
-          message(FATAL_ERROR "${lib} is below the windows but ${src} has ${hit}")
+          message(FATAL_ERROR " ${lib} is below the windows but ${src} has ${hit}")
         endif()
       endforeach()
     endforeach()
