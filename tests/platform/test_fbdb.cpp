@@ -3,6 +3,7 @@
 
 #include "FbSql.h"
 #include "TestSupport.h"
+#include "MessageService.h"
 #include "fbdb.h"
 #include "TestMain.h"
 
@@ -1367,7 +1368,10 @@ TEST(FbErrors, EngineErrorsAreSaidInJapaneseWithTheEngineTextAfter)
         const DbError e = DbError::fromEngine(kind, QStringLiteral("engine text"));
         EXPECT_TRUE(e.message().startsWith(fb::causeText(kind))) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(u8(c.cause))) << e.message().toStdString();
-        EXPECT_TRUE(e.message().endsWith(QStringLiteral("\n（engine text）"))) << e.message().toStdString();
+        // Shown, the box says the cause; the engine's text is its details.
+        const msg::TextParts shown = msg::splitDetails(e.message());
+        EXPECT_EQ(shown.text, fb::causeText(kind));
+        EXPECT_EQ(shown.details, QStringLiteral("engine text"));
         EXPECT_EQ(e.detail(), QStringLiteral("engine text"));
         // Without a text of the engine the cause stands alone.
         EXPECT_EQ(DbError::fromEngine(kind, QString()).message(), fb::causeText(kind));

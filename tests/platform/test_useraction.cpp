@@ -1,6 +1,7 @@
 // Handlers connected to buttons, menu items and other signals run through
 // one wrapper: whatever they raise is shown as one Japanese message naming
 // the action, and the program goes on; nothing crosses the signal.
+#include "MessageBoxes.h"
 #include "MessageService.h"
 #include "TestMessages.h"
 #include "TestSupport.h"
@@ -8,6 +9,7 @@
 #include "fbdb.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QPushButton>
 #include <QSpinBox>
@@ -24,15 +26,16 @@ TEST(UserAction, AThrowingHandlerShowsOneMessageAndTheProgramGoesOn)
         const char *name;
         std::function<void()> fail;
         QStringList said;  // in this order, in the one message
+        QString details;   // the box's details: the words for support, not in the box itself
     } cases[] = {
         {"lock conflict",
          [] { throw fb::DbError::fromEngine(fb::ErrorKind::LockConflict, QStringLiteral("lock conflict on no wait transaction")); },
-         {"「データ保存」を実行できませんでした。", "他の処理が使用中", "（lock conflict on no wait transaction）"}},
+         {"「データ保存」を実行できませんでした。", "他の処理が使用中"}, "lock conflict on no wait transaction"},
         {"refusal of the layer", [] { throw fb::DbError(QStringLiteral("SQL 文に保存できない文字があります。")); },
-         {"「データ保存」を実行できませんでした。", "SQL 文に保存できない文字があります。"}},
-        {"out of memory", [] { throw std::bad_alloc(); }, {"「データ保存」を実行できませんでした。", "メモリが足りません。"}},
+         {"「データ保存」を実行できませんでした。", "SQL 文に保存できない文字があります。"}, ""},
+        {"out of memory", [] { throw std::bad_alloc(); }, {"「データ保存」を実行できませんでした。", "メモリが足りません。"}, ""},
         {"any other exception", [] { throw std::runtime_error("vector::_M_range_check"); },
-         {"「データ保存」を実行できませんでした。", "予期しないエラーが起きました。", "（vector::_M_range_check）"}},
+         {"「データ保存」を実行できませんでした。", "予期しないエラーが起きました。"}, "vector::_M_range_check"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,11 +58,30 @@ TEST(UserAction, AThrowingHandlerShowsOneMessageAndTheProgramGoesOn)
             at = std::max(at, found);
         }
         EXPECT_FALSE(shown.all[0].text.contains(QStringLiteral("std::"))) << shown.all[0].text.toStdString();
+        EXPECT_EQ(shown.all[0].details, c.details);
+        // The box itself reads in Japanese: no ASCII words of the engine or the library.
+        if (!c.details.isEmpty()) {
+            EXPECT_FALSE(shown.all[0].text.contains(c.details)) << shown.all[0].text.toStdString();
+        }
         // The program goes on: the next click runs the handler again.
         button->click();
         EXPECT_EQ(runs, 2);
         EXPECT_EQ(shown.all.size(), 2);
     }
+}
+
+TEST(UserAction, TheEngineTextIsTheBoxDetailsNotItsText)
+{
+    const QString engine = QStringLiteral("Dynamic SQL Error\nSQL error code = -204\nTable unknown\nNO_SUCH_TABLE");
+    testsupport::Messages shown;
+    shown.install();
+    EXPECT_FALSE(useraction::run(QStringLiteral("保存"), [&] { throw fb::DbError::fromEngine(fb::ErrorKind::Other, engine); }));
+    ASSERT_EQ(shown.all.size(), 1);
+    const std::unique_ptr<QMessageBox> box = msg::makeMessageBox(shown.all[0]);
+    EXPECT_EQ(box->text(), QStringLiteral("「保存」を実行できませんでした。\nデータベースの処理でエラーが起きました。"));
+    EXPECT_EQ(box->detailedText(), engine);
+    // A message without such words has no details.
+    EXPECT_TRUE(msg::makeMessageBox({msg::Kind::Error, msg::Buttons::Ok, QString(), QStringLiteral("x")})->detailedText().isEmpty());
 }
 
 TEST(UserAction, ADeclinedInUseQuestionIsNotSaidTwice)
@@ -117,8 +139,8 @@ TEST(UserAction, MenuItemsAreNamedByTheirCaption)
     item.trigger();
     ASSERT_EQ(shown.all.size(), 1);
     EXPECT_EQ(shown.all[0].text, QStringLiteral("「バックアップを保存する」を実行できませんでした。\n"
-                                                "データベースのファイルは読み取り専用のため、書き込めません。\n"
-                                                "（attempted update on read-only database）"));
+                                                "データベースのファイルは読み取り専用のため、書き込めません。"));
+    EXPECT_EQ(shown.all[0].details, QStringLiteral("attempted update on read-only database"));
 }
 
 // A real failure of the database layer through a connected handler: a file
@@ -138,8 +160,10 @@ TEST(UserAction, ARealDatabaseFailureInAHandlerIsOneJapaneseMessage)
     useraction::connect(&button, &QPushButton::clicked, &button, [&] { fb::DbOperation op(junk); });
     button.click();
     ASSERT_EQ(shown.all.size(), 1);
-    EXPECT_TRUE(shown.all[0].text.startsWith(QStringLiteral("「開く」を実行できませんでした。\nデータベースのファイルが壊れています。\n（")))
-        << shown.all[0].text.toStdString();
+    // The box names the file; the engine's words are its details.
+    EXPECT_EQ(shown.all[0].text, QStringLiteral("「開く」を実行できませんでした。\nデータベースのファイルが壊れています。\n")
+                                     + QDir::toNativeSeparators(junk));
+    EXPECT_FALSE(shown.all[0].details.isEmpty());
 }
 
 }  // namespace

@@ -17,9 +17,7 @@ QString causeOf(const std::exception &e)
         return db->message();
     if (dynamic_cast<const std::bad_alloc *>(&e))
         return QStringLiteral("メモリが足りません。");
-    const QString what = QString::fromUtf8(e.what()).trimmed();
-    const QString cause = QStringLiteral("予期しないエラーが起きました。");
-    return what.isEmpty() ? cause : cause + QStringLiteral("\n（%1）").arg(what);
+    return QStringLiteral("予期しないエラーが起きました。") + msg::detailsPart(QString::fromUtf8(e.what()));
 }
 
 }  // namespace

@@ -16,7 +16,21 @@ struct Message {
     Buttons buttons;
     QString caption;
     QString text;
+    QString details = QString();  // for support (an engine's own words): the box's details
 };
+
+// Words for support, such as an engine's own error text, travel inside a
+// message's text as a part of their own: show() takes every such part out of
+// the text and shows them as the box's details, so the box itself reads in
+// Japanese. Empty details give an empty part.
+QString detailsPart(const QString &details);
+
+// A text with its details parts taken out, and those parts, one a line.
+struct TextParts {
+    QString text;
+    QString details;
+};
+TextParts splitDetails(const QString &text);
 
 // The answer of a box closed without a button (Esc, the window's close box,
 // a quit signal): キャンセル when it has one, else いいえ; a plain message

@@ -210,11 +210,11 @@ void prepareEnvironment()
 
 bool failed(const ISC_STATUS *status) { return status[0] == 1 && status[1] != 0; }
 
-DbError engineError(const ISC_STATUS *status)
+DbError engineError(const ISC_STATUS *status, const QString &file)
 {
     int sysErrno = 0;
     const QList<long> codes = codesOf(status, &sysErrno);
-    return DbError::fromEngine(errorKindOf(codes, sysErrno), statusMessage(status), codes);
+    return DbError::fromEngine(errorKindOf(codes, sysErrno), statusMessage(status), codes, file);
 }
 
 void engineStarted()

@@ -37,7 +37,7 @@ bool failed(const ISC_STATUS *status);
 
 // The error of a status vector: its kind, the cause in Japanese, the
 // engine's text after it.
-DbError engineError(const ISC_STATUS *status);
+DbError engineError(const ISC_STATUS *status, const QString &file = QString());
 
 // Called after every call that can start the engine (runs the started hook once).
 void engineStarted();

@@ -1,6 +1,8 @@
 // Errors of the database layer: their kinds and the causes in Japanese.
 #include "fbdb.h"
 
+#include "MessageService.h"
+
 #include <QDir>
 
 #include <ibase.h>
@@ -16,10 +18,13 @@ DbError::DbError(const QString &message, ErrorKind kind, bool reported)
 {
 }
 
-DbError DbError::fromEngine(ErrorKind kind, const QString &detail, const QList<long> &codes)
+DbError DbError::fromEngine(ErrorKind kind, const QString &detail, const QList<long> &codes, const QString &file)
 {
     const QString text = detail.trimmed();
-    DbError e(text.isEmpty() ? causeText(kind) : causeText(kind) + QStringLiteral("\n（%1）").arg(text), kind);
+    QString message = causeText(kind);
+    if (!file.isEmpty())
+        message += u'\n' + QDir::toNativeSeparators(file);
+    DbError e(message + msg::detailsPart(text), kind);
     e.m_detail = text;
     e.m_codes = codes;
     return e;

@@ -977,7 +977,7 @@ DbOperation::DbOperation(const QString &path, Access access)
             if (!failed(status))
                 break;
             d->db = 0;
-            DbError error = engineError(status);
+            DbError error = engineError(status, path);
             if (error.kind() != ErrorKind::InUse)
                 throw error;
             const InUseHandler &ask = inUseHandler();
@@ -1265,7 +1265,7 @@ void createDatabase(const QString &path, bool forcedWrites)
     isc_create_database(status, 0, file.constData(), &db, dpb.size(), dpb.data(), 0);
     engineStarted();
     if (failed(status)) {
-        const DbError error = engineError(status);
+        const DbError error = engineError(status, path);
         if (db)
             detach(db);  // a half-made file is never left attached
         throw error;
@@ -1286,7 +1286,7 @@ void setForcedWrites(const QString &path, bool on)
     isc_attach_database(status, 0, file.constData(), &db, dpb.size(), dpb.data());
     engineStarted();
     if (failed(status))
-        throw engineError(status);
+        throw engineError(status, path);
     detach(db);
 }
 

@@ -60,8 +60,11 @@ class DbError : public std::runtime_error {
 public:
     explicit DbError(const QString &message, ErrorKind kind = ErrorKind::Other,
                      bool reported = false);
-    // An engine error: the message is built from the kind and the detail.
-    static DbError fromEngine(ErrorKind kind, const QString &detail, const QList<long> &codes = {});
+    // An engine error: the message is the kind's cause in Japanese and the
+    // file it concerns, when given; the engine's own text (detail) goes with
+    // it as the details of the message box (msg::detailsPart).
+    static DbError fromEngine(ErrorKind kind, const QString &detail, const QList<long> &codes = {},
+                              const QString &file = QString());
     QString message() const { return m_message; }
     QString detail() const { return m_detail; }
     const QList<long> &codes() const { return m_codes; }

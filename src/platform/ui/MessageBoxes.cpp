@@ -28,7 +28,10 @@ std::unique_ptr<QMessageBox> makeMessageBox(const Message &m)
     case Buttons::YesNoCancel: std = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     }
     QString title = caption.isEmpty() ? programName() : caption;
-    return std::make_unique<QMessageBox>(icon, title, text, std, QApplication::activeWindow());
+    auto box = std::make_unique<QMessageBox>(icon, title, text, std, QApplication::activeWindow());
+    if (!m.details.isEmpty())
+        box->setDetailedText(m.details);
+    return box;
 }
 
 namespace {
