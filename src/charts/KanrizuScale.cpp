@@ -3,7 +3,10 @@
 #include "AceLib.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -33,11 +36,89 @@ bool nearWhole(ext q, ext &whole)
 }
 
 // The step a value (mm) lies on, or the last whole step towards 0 from it.
-int stepsIn(float v, int f, double step)
+int stepsIn(ext v, int f, double step)
 {
-    const ext q = static_cast<ext>(v) / f / step;
+    const ext q = v / f / step;
     ext whole = 0;
     return static_cast<int>(nearWhole(q, whole) ? whole : std::trunc(q));
+}
+
+// v rounded to single precision (24 bits) with a range that never overflows:
+// the value a single holds wherever a single holds it.
+ext singleWide(ext v)
+{
+    if (!(std::fabs(v) >= static_cast<ext>(std::numeric_limits<float>::min())) || std::isinf(v))
+        return static_cast<float>(v);  // 0, below the normal range, NaN
+    int e = 0;
+    const ext m = std::frexp(v, &e);
+    return std::ldexp(std::nearbyint(std::ldexp(m, 24)), e - 24);
+}
+
+// A number as the shortest decimal that reads back as it: digits × 10^exp.
+struct ScaleDecimal {
+    unsigned long long digits = 0;
+    int exp = 0;
+};
+
+template <typename T>
+ScaleDecimal scaleDecimalOf(T v)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+    ScaleDecimal d;
+    int fraction = 0;
+    bool point = false;
+    const char *p = buf;
+    for (; p != r.ptr && *p != 'e'; ++p) {
+        if (*p == '.') {
+            point = true;
+            continue;
+        }
+        d.digits = d.digits * 10 + static_cast<unsigned>(*p - '0');
+        fraction += point ? 1 : 0;
+    }
+    int exp = 0;
+    if (p != r.ptr)
+        std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exp);
+    d.exp = exp - fraction;
+    return d;
+}
+
+using ScaleWide = unsigned __int128;
+
+ScaleWide gcdWide(ScaleWide a, ScaleWide b)
+{
+    while (b != 0) {
+        const ScaleWide t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+// Whether k × KM / f is a whole multiple of the step, KM and the step read
+// as the decimals they are.
+bool wholeStepExactly(int k, float KM, int f, double step)
+{
+    if (k == 0)
+        return true;
+    const ScaleDecimal a = scaleDecimalOf(KM), b = scaleDecimalOf(step);
+    // k × a.digits × 10^a.exp / (f × b.digits × 10^b.exp)
+    ScaleWide den = static_cast<ScaleWide>(f) * b.digits;
+    // The numerator's integer part stays below 2^62.
+    constexpr ScaleWide kBeyond = ScaleWide(1) << 100;
+    for (int i = a.exp; i < b.exp; ++i)
+        if ((den *= 10) > kBeyond)
+            return false;
+    den /= gcdWide(den, a.digits);
+    den /= gcdWide(den, static_cast<ScaleWide>(std::abs(k)));
+    for (int i = b.exp; i < a.exp && den > 1; ++i) {
+        const ScaleWide g = gcdWide(den, 10);
+        if (g == 1)
+            break;
+        den /= g;
+    }
+    return den == 1;
 }
 
 }  // namespace
@@ -151,26 +232,28 @@ SicyouScale MakeSicyouScale(const QStringList &cells, int f, const KanrizuLimits
                           const QString &memori)
 {
     SicyouScale s;
-    // Range, ratio, zero offset and tick spacing are single precision.
-    float max = 0.0f, min = 0.0f;
+    // Range, ratio, zero offset and tick spacing are single precision; the
+    // range keeps its exponent wide, so that any number read, the margin
+    // added, stays finite.
+    ext max = 0.0f, min = 0.0f;
     for (const QString &c : cells) {
         if (!IsFloat(c))
             continue;
         const double v = SafeStrToFloat(c);
         if (v >= max)
-            max = static_cast<float>(v);
+            max = singleWide(v);
         if (v <= min)
-            min = static_cast<float>(v);
+            min = singleWide(v);
     }
-    max = static_cast<float>(static_cast<ext>(f) * max);
-    min = static_cast<float>(static_cast<ext>(f) * min);
+    max = singleWide(f * max);
+    min = singleWide(f * min);
     auto upper = [&](const QString &L) {
         if (IsFloat(L) && NumericStrToFloat(L) > max)
-            max = static_cast<float>(NumericStrToFloat(L));
+            max = singleWide(NumericStrToFloat(L));
     };
     auto lower = [&](const QString &L) {
         if (IsFloat(L) && NumericStrToFloat(L) < min)
-            min = static_cast<float>(NumericStrToFloat(L));
+            min = singleWide(NumericStrToFloat(L));
     };
     upper(lim.jyougen1);
     lower(lim.kagen1);
@@ -180,14 +263,14 @@ SicyouScale MakeSicyouScale(const QStringList &cells, int f, const KanrizuLimits
         max = 3.6f;
         min = -3.7f;
     }
-    const ext d = static_cast<ext>(max) - min;
-    max = static_cast<float>(max + 0.1L * d);
-    min = static_cast<float>(min - 0.1L * d);
+    const ext d = max - min;
+    max = singleWide(max + 0.1L * d);
+    min = singleWide(min - 0.1L * d);
     s.max = max;
     s.min = min;
-    s.r = static_cast<float>((static_cast<ext>(max) - min) / f);
-    s.ratio = static_cast<float>(static_cast<ext>(s.r) / 6.7L);
-    if (s.ratio < 0.5f)
+    s.r = singleWide((max - min) / f);
+    s.ratio = singleWide(s.r / 6.7L);
+    if (s.ratio < 0.5L)
         s.step = 0.5;
     else if (s.ratio < 1)
         s.step = 1;
@@ -198,26 +281,24 @@ SicyouScale MakeSicyouScale(const QStringList &cells, int f, const KanrizuLimits
     else if (s.ratio < 10)
         s.step = 10;
     else
-        s.step = RoundDecimals(static_cast<double>(static_cast<ext>(s.ratio) * 2 / 10), 0) * 10;
+        s.step = RoundDecimals(static_cast<double>(s.ratio * 2 / 10), 0) * 10;
     const ext step = s.step;
-    s.zero = static_cast<float>(RoundDecimals(
-        static_cast<double>((6.7L - s.r / step) / 2 + 6.8L + (static_cast<ext>(max) / f) / step), 1));
+    s.zero = static_cast<float>(
+        RoundDecimals(static_cast<double>((6.7L - s.r / step) / 2 + 6.8L + (max / f) / step), 1));
 
     s.KM = stepOf(memori);
     // No scale for a spacing that is not positive; ticks too close to tell
-    // apart give way to ticks on the labelled steps (1 cm apart).
+    // apart give way to ticks on the whole steps (1 cm apart).
     if (!positiveFinite(s.KM))
         return s;
-    // min <= 0 <= max.
-    s.nLow = stepsIn(min, f, s.step);
-    s.nHigh = stepsIn(max, f, s.step);
     if (static_cast<ext>(s.KM) / f / step >= kMinTickSpacing) {
-        s.kLow = static_cast<int>(std::trunc(static_cast<ext>(min) / s.KM));
-        s.kHigh = static_cast<int>(std::trunc(static_cast<ext>(max) / s.KM));
+        s.kLow = static_cast<int>(std::trunc(min / s.KM));
+        s.kHigh = static_cast<int>(std::trunc(max / s.KM));
     } else {
+        // min <= 0 <= max.
         s.stepTicks = true;
-        s.kLow = s.nLow;
-        s.kHigh = s.nHigh;
+        s.kLow = stepsIn(min, f, s.step);
+        s.kHigh = stepsIn(max, f, s.step);
     }
     return s;
 }
@@ -234,48 +315,9 @@ double SicyouTickValue(const SicyouScale &s, int k, int f)
     return static_cast<double>(static_cast<ext>(k) * s.KM / f);
 }
 
-namespace {
-
-// The step tick k stands on, or none (nHigh + 1).
-int stepOfTick(const SicyouScale &s, int k, int f)
-{
-    if (s.stepTicks)
-        return k;
-    ext whole = 0;
-    if (!nearWhole(static_cast<ext>(k) * s.KM / f / s.step, whole) || whole < s.nLow || whole > s.nHigh)
-        return s.nHigh + 1;
-    return static_cast<int>(whole);
-}
-
-}  // namespace
-
 bool SicyouTickLabelled(const SicyouScale &s, int k, int f)
 {
-    return stepOfTick(s, k, f) <= s.nHigh;
-}
-
-std::vector<SicyouMark> SicyouMarks(const SicyouScale &s, int f)
-{
-    std::vector<SicyouMark> marks;
-    int n = s.nLow;  // the lowest step not yet labelled
-    auto labelsBelow = [&](int last, double value) {
-        for (; n <= last && static_cast<ext>(n) * s.step < value; ++n)
-            marks.push_back({static_cast<double>(static_cast<ext>(n) * s.step), false, true});
-    };
-    for (int k = s.kLow; k <= s.kHigh; ++k) {
-        const double t = SicyouTickValue(s, k, f);
-        const int on = stepOfTick(s, k, f);
-        if (on <= s.nHigh && on >= n) {
-            labelsBelow(on - 1, t);
-            marks.push_back({t, true, true});
-            n = on + 1;
-        } else {
-            labelsBelow(s.nHigh, t);
-            marks.push_back({t, true, false});
-        }
-    }
-    labelsBelow(s.nHigh, HUGE_VAL);
-    return marks;
+    return s.stepTicks || wholeStepExactly(k, s.KM, f, s.step);
 }
 
 float PaperWidth(int k)

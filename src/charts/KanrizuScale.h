@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <array>
 #include <utility>
-#include <vector>
 
 // The four limit texts (mm) that may widen a scale.
 struct KanrizuLimits {
@@ -51,36 +50,26 @@ QString XkanrizuLabelText(const XkanrizuScale &s, int k, int f);
 // ---- 出来形管理図表 (支庁) -------------------------------------------------
 
 struct SicyouScale {
-    float max = 0, min = 0;   // value range after the margin (mm); single precision
-    float r = 0;              // (max - min) / f, display unit
-    float ratio = 0;          // r / 6.7
+    // Single precision with a wide exponent: no value read overflows.
+    long double max = 0, min = 0;  // value range after the margin (mm)
+    long double r = 0;             // (max - min) / f, display unit
+    long double ratio = 0;         // r / 6.7
     double step = 1;          // display unit per cm
     float zero = 0;           // cm from the origin down to the value 0
     float KM = 0;             // tick spacing (mm)
-    bool stepTicks = false;   // KM too fine to draw: the ticks are the labelled steps
+    bool stepTicks = false;   // KM too fine to draw: the ticks are the whole steps
     int kLow = 0, kHigh = -1; // ticks k × KM (k × step when stepTicks); none when kHigh < kLow
-    // The scale carries a label on every whole step n × step from min to max
-    // (1 cm apart, on the heavy lines of the graph paper), whatever KM and
-    // the tick density; KM sets the ticks alone. None when KM is not positive.
-    int nLow = 0, nHigh = -1;
-};
-
-// A tick, a label or both at one value of the 支庁 scale.
-struct SicyouMark {
-    double value = 0;  // display unit
-    bool tick = false, label = false;
 };
 
 SicyouScale MakeSicyouScale(const QStringList &cells, int f, const KanrizuLimits &lim,
                           const QString &memori);
 // y (cm from the origin) of a value in the display unit.
 double SicyouY(const SicyouScale &s, double display);
-// Tick k: its value in the display unit, and whether it stands on a labelled
-// step (every tick when stepTicks).
+// Tick k: its value in the display unit, and whether it carries a label: its
+// value k × KM / f a whole multiple of the step, KM read as the decimal it is
+// (every tick when stepTicks).
 double SicyouTickValue(const SicyouScale &s, int k, int f);
 bool SicyouTickLabelled(const SicyouScale &s, int k, int f);
-// The ticks and labels from the bottom up; a label on a tick goes with it.
-std::vector<SicyouMark> SicyouMarks(const SicyouScale &s, int f);
 // Heavy-line width class of a graph-paper line: 0.25, 0.08 or 0.01 (mm) for
 // k a multiple of 10, of 5, or neither.
 float PaperWidth(int k);

@@ -271,18 +271,18 @@ SicyouScale sicyoukanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, 
 
     sicyoukanrizuForm(PL, rec, set);
 
-    // Ticks every KM (on the steps alone when KM is too fine), labels on whole steps.
+    // Ticks every KM (on the steps alone when KM is too fine), a label on
+    // each tick that stands on a whole step.
     PL.SetFontSize(9);
     PL.SetFontColor(clBlack);
     PL.SetPenColor(clBlack);
     PL.SetPenWidth(1);
-    for (const SicyouMark &m : SicyouMarks(s, f)) {
-        const double y = SicyouY(s, m.value);
-        if (m.tick)
-            at.line(3.9, y, 4.0, y);
-        if (m.label)
-            at.text(FormatFixed(std::nearbyint(m.value / s.step) * s.step, 1), TextAlign::Right, 3.0, y - 0.5, 3.9,
-                    y + 0.5);
+    for (int k = s.kLow; k <= s.kHigh; ++k) {
+        const double t = SicyouTickValue(s, k, f);
+        const double y = SicyouY(s, t);
+        at.line(3.9, y, 4.0, y);
+        if (SicyouTickLabelled(s, k, f))
+            at.text(FormatFixed(std::nearbyint(t / s.step) * s.step, 1), TextAlign::Right, 3.0, y - 0.5, 3.9, y + 0.5);
     }
 
     referenceLines(at, rec, in, set, s, f, st);

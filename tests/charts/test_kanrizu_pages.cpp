@@ -365,18 +365,27 @@ TEST_F(KanrizuPageTest, SicyouScaleLabelsStandWhereverTicksCannot)
         // Trunc(-1 / KM) … Trunc(11 / KM) with KM 0.100000001490116: -9 … 109.
         {"span 12, spacing 0.1", {"10", "0"}, "0.1",
          {{"0.0", 1480}, {"2.0", 1380}, {"4.0", 1280}, {"6.0", 1180}, {"8.0", 1080}, {"10.0", 980}}, 119},
-        // A label on every step, whatever KM and the tick density: 0.07 does
-        // not divide the step 2 (ticks -14 … 157 × 0.07 drawn) …
-        {"span 12, spacing 0.07", {"10", "0"}, "0.07",
-         {{"0.0", 1480}, {"2.0", 1380}, {"4.0", 1280}, {"6.0", 1180}, {"8.0", 1080}, {"10.0", 980}}, 172},
-        // … nor the step 250 (770 and -70, r 840, ratio 125.4; zero 11.55 →
-        // 11.6), where the ticks stand on the steps.
+        // Drawn ticks carry a label only where their value is a whole step:
+        // of the ticks -14 … 157 × 0.07, only 0 is a multiple of the step 2 …
+        {"span 12, spacing 0.07", {"10", "0"}, "0.07", {{"0.0", 1480}}, 172},
+        // … while the ticks of 0.07 over the step 250 (770 and -70, r 840,
+        // ratio 125.4; zero 11.55 → 11.6) are too fine and stand on the steps.
         {"span 840, spacing 0.07", {"700", "0"}, "0.07",
          {{"0.0", 1370}, {"250.0", 1270}, {"500.0", 1170}, {"750.0", 1070}}, 4},
         // KM 1 over the step 0.5: 1.395 and -0.945, r 2.34; zero 1.01 + 6.8 +
-        // 2.79 = 10.6. Ticks at 0 and 1, labels on the four steps.
-        {"span 2.34, spacing 1", {"1.2", "-0.75"}, "1",
-         {{"-0.5", 1370}, {"0.0", 1270}, {"0.5", 1170}, {"1.0", 1070}}, 2},
+        // 2.79 = 10.6. Ticks at 0 and 1, each a whole step.
+        {"span 2.34, spacing 1", {"1.2", "-0.75"}, "1", {{"0.0", 1270}, {"1.0", 1070}}, 2},
+        // 1.2 and -1.2, r 2.4, step 0.5; zero 0.95 + 6.8 + 2.4 = 10.15 → 10.2.
+        // Ticks -1, 0, 1, no label between them.
+        {"span 2.4, spacing 1", {"1", "-1"}, "1", {{"-1.0", 1430}, {"0.0", 1230}, {"1.0", 1030}}, 3},
+        // 12 and -12, r 24, step 5, zero 10.2: ticks every 2 from -12 to 12,
+        // labels on the multiples of 10; every 10: each tick labelled.
+        {"span 24, spacing 2", {"10", "-10"}, "2", {{"-10.0", 1430}, {"0.0", 1230}, {"10.0", 1030}}, 13},
+        {"span 24, spacing 10", {"10", "-10"}, "10", {{"-10.0", 1430}, {"0.0", 1230}, {"10.0", 1030}}, 3},
+        // 11 and -1, r 12, step 2, zero 12.7: ticks 0, 5, 10 (spacing 5) or
+        // 0, 10 (spacing 10); 5 is no whole step.
+        {"span 12, spacing 5", {"10", "0"}, "5", {{"0.0", 1480}, {"10.0", 980}}, 3},
+        {"span 12, spacing 10", {"10", "0"}, "10", {{"0.0", 1480}, {"10.0", 980}}, 2},
     };
     for (const auto &c : cases) {
         sheetWith(c.diffs, "2");
@@ -397,6 +406,53 @@ TEST_F(KanrizuPageTest, SicyouScaleLabelsStandWhereverTicksCannot)
             if (op.v[0] == 690 && op.v[2] == 700 && op.v[1] == op.v[3])
                 ++ticks;
         EXPECT_EQ(ticks, c.ticks) << c.name;
+        // Every label has its tick.
+        for (const auto &[text, y] : labels) {
+            bool tick = false;
+            for (const Op &op : opsOf(pl, 1, Kind::LineTo))
+                tick = tick || (op.v[0] == 690 && op.v[2] == 700 && op.v[1] == y && op.v[3] == y);
+            EXPECT_TRUE(tick) << c.name << " " << text.toStdString();
+        }
+    }
+}
+
+// Differences near the ends of what a number may be keep the scale, its
+// labels and the points inside the plot band (page y 8.9 … 15.6).
+TEST_F(KanrizuPageTest, SicyouHugeDifferencesStayInTheBand)
+{
+    const QStringList cases[] = {
+        {"3e38", "-3e38"},
+        {"300000000000000000000000000000000000000", "-300000000000000000000000000000000000000"},
+        {"340000000000000000000000000000000000000", "0"},
+        {"1e300", "-1e300"},
+        {"1.7976931348623157e308", "-1.7976931348623157e308"},
+    };
+    for (const QStringList &diffs : cases) {
+        const QString name = diffs.join(' ');
+        sheetWith(diffs, "2");
+        rec->KanrizuMemori = "1";
+        rec->jyougen1.clear();
+        rec->kagen1.clear();
+        ASSERT_EQ(recordSicyou(), 1) << name.toStdString();
+        EXPECT_TRUE(std::isfinite(sicyouScale.zero)) << name.toStdString();
+        EXPECT_TRUE(std::isfinite(sicyouScale.step)) << name.toStdString();
+        int labels = 0;
+        for (const Op &op : pl.Pages()[0].ops) {
+            if (op.text.isEmpty() || op.v[1] != 690)
+                continue;
+            ++labels;
+            EXPECT_FALSE(op.text.contains(QStringLiteral("nan"), Qt::CaseInsensitive)) << name.toStdString();
+            EXPECT_FALSE(op.text.contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << name.toStdString();
+            EXPECT_GE((op.v[2] + op.v[3]) / 2, 890) << name.toStdString();
+            EXPECT_LE((op.v[2] + op.v[3]) / 2, 1560) << name.toStdString();
+        }
+        EXPECT_GE(labels, 1) << name.toStdString();
+        const std::vector<Op> d = dots(pl, 1);
+        ASSERT_EQ(d.size(), 2u) << name.toStdString();
+        for (const Op &op : d) {
+            EXPECT_GE(op.v[1], 890) << name.toStdString();
+            EXPECT_LE(op.v[1], 1560) << name.toStdString();
+        }
     }
 }
 

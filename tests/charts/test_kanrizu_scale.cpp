@@ -187,6 +187,14 @@ TEST(SicyouScaleTest, SheetsGiveTheScaleWorkedOutByHand)
         // 109.9999984 truncate to -9 and 109.
         {"spacing 0.1, span 12", cellsOf({"10", "0"}), 1, {}, "0.1", 11, -1, 2, 12.7f, -9, 109,
          {0, 20, 40, 60, 80, 100}},
+        // A label where the tick's value is a whole step in decimal: 3 ×
+        // 0.3333333 = 0.9999999 is none, although it lies a hair from 1.
+        {"spacing 0.3333333, step 0.5", cellsOf({"1", "-1"}), 1, {}, "0.3333333", 1.2f, -1.2f, 0.5, 10.2f, -3, 3,
+         {0}},
+        // 2.5 mm in cm is 0.25: every second tick is a whole step 0.5.
+        {"cm, spacing 2.5", cellsOf({"1.5", "-0.5"}), 10, {}, "2.5", 17, -7, 0.5, 11.2f, -2, 6, {-2, 0, 2, 4, 6}},
+        // Ticks every 2 over the step 5: labels on the multiples of 10.
+        {"spacing 2, step 5", cellsOf({"10", "-10"}), 1, {}, "2", 12, -12, 5, 10.2f, -6, 6, {-5, 0, 5}},
     };
     for (const SCase &c : cases) {
         const SicyouScale s = MakeSicyouScale(c.cells, c.f, c.lim, QString::fromUtf8(c.memori));
