@@ -1209,7 +1209,7 @@ TEST_F(LockFolder, AStartTheEngineDoesNotAnswerIsSaidAndEnds)
 struct Peer {
     QProcess p;
     QString file;
-    // Started and attached (false: it did not attach within 30 s).
+    // Started and attached, with its lock storage open (false: not within 30 s).
     bool start(const QString &isql, const QString &lock, const QString &peerFile)
     {
         file = peerFile;
@@ -1222,7 +1222,8 @@ struct Peer {
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < 30000 && p.state() != QProcess::NotRunning) {
-            if (openIn(QFileInfo(file).absolutePath()).contains(QFileInfo(file).fileName()))
+            if (openIn(QFileInfo(file).absolutePath()).contains(QFileInfo(file).fileName())
+                && !openIn(lock).filter(QStringLiteral("fb_lock_")).isEmpty())
                 return true;
             QThread::msleep(20);
         }
