@@ -32,6 +32,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -1201,6 +1202,134 @@ TEST_F(LockFolder, AStartTheEngineDoesNotAnswerIsSaidAndEnds)
     EXPECT_FALSE(said.contains(QStringLiteral("attached")));
     EXPECT_EQ(before.kept(), before.names());
     ::close(storage);
+}
+
+// Another Firebird program on the lock folder: isql-fb attached to its own
+// file, reading statements until its input closes.
+struct Peer {
+    QProcess p;
+    QString file;
+    // Started and attached, with its lock storage open (false: not within 30 s).
+    bool start(const QString &isql, const QString &lock, const QString &peerFile)
+    {
+        file = peerFile;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), lock);
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(isql, {QStringLiteral("-q"), file});
+        p.write("select 'up' from rdb$database;\n");
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000 && p.state() != QProcess::NotRunning) {
+            if (openIn(QFileInfo(file).absolutePath()).contains(QFileInfo(file).fileName())
+                && !openIn(lock).filter(QStringLiteral("fb_lock_")).isEmpty())
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+    ~Peer()
+    {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished(10000);
+        }
+    }
+    // The names of the files in folder it has open.
+    QStringList openIn(const QString &folder) const
+    {
+        QStringList names;
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(p.processId()));
+        for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+            const QFileInfo target(fd.symLinkTarget());
+            if (target.absolutePath() == canonical)
+                names << target.fileName();
+        }
+        names.sort();
+        return names;
+    }
+};
+
+// A Firebird program alive on the folder that is not this one (no copy of
+// this program is): a start clears the files a killed program left, keeps
+// every file the live one uses, and the live one goes on writing and ends
+// well.
+TEST_F(LockFolder, AnotherLiveFirebirdProgramKeepsItsFiles)
+{
+    const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (isql.isEmpty())
+        GTEST_SKIP() << "isql-fb not installed";
+    struct Case {
+        const char *name;
+        bool killedBefore;  // a program on the first file was killed first
+        bool strayHolds;    // and a descriptor of this process holds its lock storage
+    };
+    const Case cases[] = {
+        {"the live program alone", false, false},
+        {"beside the files a killed program left", true, false},
+        {"beside a killed program's storage still held open", true, true},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        QStringList left;
+        if (c.killedBefore) {
+            const std::unique_ptr<LockFolderChild> holder = std::make_unique<LockFolderChild>(
+                folder.path(), QStringList{QStringLiteral("--hold"), first});
+            ASSERT_TRUE(holder->p.waitForReadyRead(30000));
+            ::kill(pid_t(holder->p.processId()), SIGKILL);
+            ASSERT_TRUE(holder->p.waitForFinished(10000));
+            left = EngineFiles(folder.path()).names();
+            ASSERT_TRUE(left.contains(QStringLiteral("fb12_trace"))) << left.join(' ').toStdString();
+        }
+        int stray = -1;
+        if (c.strayHolds) {
+            const QStringList storage = left.filter(QStringLiteral("fb_lock_"));
+            ASSERT_EQ(storage.size(), 1) << left.join(' ').toStdString();
+            stray = ::open(QFile::encodeName(QDir(folder.path()).filePath(storage[0])).constData(), O_RDWR | O_CLOEXEC);
+            ASSERT_GE(stray, 0);
+            ASSERT_EQ(::flock(stray, LOCK_SH), 0);
+        }
+        Peer peer;
+        const QString peerFile =
+            testsupport::makeEmptyDatabase(data.filePath(QStringLiteral("peer%1.FDB").arg(++round)));
+        ASSERT_TRUE(peer.start(isql, folder.path(), peerFile)) << peer.p.readAll().toStdString();
+        const QStringList used = peer.openIn(folder.path());
+        ASSERT_TRUE(used.contains(QStringLiteral("fb12_trace"))) << used.join(' ').toStdString();
+        const EngineFiles before(folder.path());
+
+        const std::unique_ptr<LockFolderChild> next = std::make_unique<LockFolderChild>(
+            folder.path(), QStringList{QStringLiteral("--start"), second, QStringLiteral("60000")});
+        ASSERT_TRUE(next->endsWithin(30000));
+        EXPECT_EQ(next->p.exitCode(), 0);
+        EXPECT_EQ(next->p.readAllStandardOutput(), "attached\n");
+
+        const QStringList kept = before.kept();
+        for (const QString &name : used)
+            EXPECT_TRUE(kept.contains(name)) << name.toStdString() << " of the live program is gone";
+        // The killed program's storage the live one does not use is gone.
+        for (const QString &name : left) {
+            if (!used.contains(name) && name != QStringLiteral("fb_init")
+                && !name.startsWith(QStringLiteral("fb_trace_"))) {
+                EXPECT_FALSE(kept.contains(name)) << name.toStdString() << " of the killed program is kept";
+            }
+        }
+
+        peer.p.write("create table T (A integer);\ncommit;\ninsert into T values (7);\ncommit;\n"
+                     "select 'again' || A from T;\n");
+        peer.p.closeWriteChannel();
+        ASSERT_TRUE(peer.p.waitForFinished(30000));
+        const QString said = QString::fromUtf8(peer.p.readAll());
+        EXPECT_EQ(peer.p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(peer.p.exitCode(), 0) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("again7"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("failed"), Qt::CaseInsensitive)) << said.toStdString();
+        if (stray >= 0)
+            ::close(stray);
+    }
 }
 
 // ------------------------------------------------------------- the program

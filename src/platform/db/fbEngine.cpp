@@ -16,12 +16,15 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -29,6 +32,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fb {
 
@@ -129,7 +133,7 @@ std::atomic<bool> gEngineStarted{false};
 // ---------------------------------------------------------- lock folder
 
 // The engine's own files in its lock folder: fb_init, fb_lock_…, fb12_trace,
-// fb_trace_…, fb12_monitor_…, fb_event_….
+// fb_trace_…, fb12_monitor_…, fb_event_…, fb_user_mapping.
 bool isEngineFile(const char *name)
 {
     if (std::strncmp(name, "fb", 2) != 0)
@@ -140,25 +144,118 @@ bool isEngineFile(const char *name)
     return *p == '_';
 }
 
+// A live engine keeps fb_init (its lock while it sets up a storage) and
+// fb_trace_… (the sessions of fb12_trace) open without a lock of its own.
+// Every other file of its is a storage it maps, holding a shared flock on it
+// for as long as it maps it.
+bool isUnlockedEngineFile(const char *name)
+{
+    return std::strcmp(name, "fb_init") == 0 || std::strncmp(name, "fb_trace_", 9) == 0;
+}
+
+// Whether the process pid maps the file of st: 1 yes, 0 no (also when it is
+// gone), -1 not known (its maps cannot be read).
+int processMapsFile(long pid, const struct stat &st)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/maps";
+    FILE *f = std::fopen(path.c_str(), "re");
+    if (!f)
+        return errno == ENOENT || errno == ESRCH ? 0 : -1;
+    int found = 0;
+    char line[4096];
+    while (found == 0 && std::fgets(line, sizeof line, f)) {
+        unsigned devMajor = 0, devMinor = 0;
+        unsigned long ino = 0;
+        if (std::sscanf(line, "%*s %*s %*s %x:%x %lu", &devMajor, &devMinor, &ino) == 3 && ino == st.st_ino
+            && devMajor == major(st.st_dev) && devMinor == minor(st.st_dev))
+            found = 1;
+        while (!std::strchr(line, '\n') && std::fgets(line, sizeof line, f)) {
+        }
+    }
+    std::fclose(f);
+    return found;
+}
+
+// Whether a live engine holds the lock on the storage of st that this
+// process could not take: some process that took a lock on it still lives
+// and maps it. A lock whose taker is gone (a child it started inherited the
+// descriptor) or does not map the file serves no engine. Without /proc, or
+// with a taker that cannot be looked at, it is taken as the engine's.
+bool engineHoldsStorage(const struct stat &st)
+{
+    FILE *f = std::fopen("/proc/locks", "re");
+    if (!f)
+        return true;
+    bool seen = false, engine = false;
+    char line[512];
+    while (!engine && std::fgets(line, sizeof line, f)) {
+        // "1: FLOCK  ADVISORY  READ 4711 fe:00:1234 0 EOF"; a waiter's line
+        // ("1: -> FLOCK …") does not match.
+        char kind[16] = {};
+        long pid = 0;
+        unsigned devMajor = 0, devMinor = 0;
+        unsigned long ino = 0;
+        if (std::sscanf(line, "%*d: %15s %*s %*s %ld %x:%x:%lu", kind, &pid, &devMajor, &devMinor, &ino) != 5
+            || std::strcmp(kind, "FLOCK") != 0 || ino != st.st_ino || devMajor != major(st.st_dev)
+            || devMinor != minor(st.st_dev))
+            continue;
+        seen = true;
+        engine = pid <= 0 || processMapsFile(pid, st) != 0;
+    }
+    std::fclose(f);
+    return engine || !seen;
+}
+
+// Clears the engine's files in folder that no live engine uses: a storage
+// whose lock is free or held only without an engine (engineHoldsStorage);
+// fb_init and fb_trace_… once every storage is gone. Meanwhile it holds the
+// engine's setup lock (fb_init), which an engine starting on the folder
+// waits for; a setup lock still held after a second is taken as left.
 void clearEngineFiles(const QByteArray &folder)
 {
     DIR *d = opendir(folder.constData());
     if (!d)
         return;
     const int dirFd = dirfd(d);
+    const int init = ::openat(dirFd, "fb_init", O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    for (int i = 0; init >= 0 && i < 50 && ::flock(init, LOCK_EX | LOCK_NB) != 0; ++i)
+        ::usleep(20000);
+    std::vector<std::string> unlocked;
+    bool kept = false;
     while (const dirent *e = readdir(d)) {
-        if (isEngineFile(e->d_name))
+        if (!isEngineFile(e->d_name))
+            continue;
+        if (isUnlockedEngineFile(e->d_name)) {
+            unlocked.emplace_back(e->d_name);
+            continue;
+        }
+        const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) {
+            kept = kept || errno != ENOENT;  // one that cannot be looked at stays
+            continue;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && (::flock(fd, LOCK_EX | LOCK_NB) == 0 || !engineHoldsStorage(st)))
             ::unlinkat(dirFd, e->d_name, 0);
+        else
+            kept = true;
+        ::close(fd);
     }
+    if (!kept) {
+        for (const std::string &name : unlocked)
+            ::unlinkat(dirFd, name.c_str(), 0);
+    }
+    if (init >= 0)
+        ::close(init);
     closedir(d);
 }
 
 // Every process of this program holds a shared lock on verdano.lock in the
 // engine's lock folder for its lifetime (the descriptor is never closed). The
-// first to come while none is alive gets it exclusively and clears the files
-// the engine left there: a program killed inside the engine's shared storage
-// can leave it locked for every later start. One that finds another alive
-// leaves them.
+// first to come while none is alive gets it exclusively and clears the
+// engine's files there that no live engine uses (clearEngineFiles): a program
+// killed inside the engine's shared storage can leave it locked for every
+// later start. One that finds another alive leaves them.
 void holdLockFolder(const QByteArray &folder)
 {
     if (folder.isEmpty())
