@@ -41,7 +41,6 @@ constexpr int kRows = 510;
 std::unique_ptr<TempSettings> gSettings;
 std::unique_ptr<QTemporaryDir> gDir;
 std::unique_ptr<Tdeki> gRec;
-std::unique_ptr<TKikaku> gKikaku;  // the tolerance dialog's record, alive for the run
 
 void fillSheet(Tdeki &r)
 {
@@ -89,14 +88,13 @@ void setUp()
     msg::setHandler([](const msg::Message &) { return msg::Answer::Yes; });
     msg::setSavingNotice([] {});
     gRec = std::make_unique<Tdeki>();
-    gKikaku = std::make_unique<TKikaku>();
     fillSheet(*gRec);
 }
 
 void recordSheet(TplPrev &pl)
 {
     const SheetSettings settings = ReadSheetSettings(hyoujyunStore());
-    RecordDataSheet(pl, *gRec, SheetLayout::KaihatuAtusa, settings, SheetGouhiCheck(*gRec, gKikaku.get()));
+    RecordDataSheet(pl, *gRec, SheetLayout::KaihatuAtusa, settings, SheetRuleGouhi(*gRec).on());
 }
 
 void BM_SheetRecordAndPdf(benchmark::State &state)
@@ -165,7 +163,6 @@ int main(int argc, char **argv)
     pairs();
     benchmark::RunSpecifiedBenchmarks();
     benchpairs::printTable();
-    gKikaku.reset();
     gRec.reset();
     fb::releaseIdleAttachments();
     gSettings.reset();

@@ -13,6 +13,7 @@
 #include "uEditkousyu.h"
 #include "uDekiPrinter.h"
 #include "uKouku.h"
+#include "usimei.h"
 
 #include <cmath>
 
@@ -32,7 +33,7 @@ ChartJob chartJobOf(const ChartJobInput &in)
 // key is not stored.
 bool loadChartSheet(const ChartJobInput &in)
 {
-    if (!in.record || !LoadSheetToPrint(*in.record, in.formToDb, true))
+    if (!LoadShownSheet(in, true))
         return false;
     LoadedTakasaMaxMin(*in.record);
     return true;
@@ -100,13 +101,69 @@ QString KanrizuButtonPrint(const ChartJobInput &in, QWidget *parent)
     return job.classWidth;
 }
 
-RadarTables GatherRadar(Tdeki &rec, const std::function<void()> &formToDb)
+namespace {
+
+// to := the values of from: its key, header, tolerances, statistics and rows
+// (of the master records, the names only).
+void copySheetValues(const Tdeki &from, Tdeki &to)
+{
+    to.ID = from.ID;
+    to.Kouji->kojimei = from.Kouji->kojimei;
+    to.Shimei->sokuteisya = from.Shimei->sokuteisya;
+    to.Kousyu->Kousyumei = from.Kousyu->Kousyumei;
+    to.Kouku->Koukumei = from.Kouku->Koukumei;
+    to.Sokuteibi = from.Sokuteibi;
+    to.SaimokuMei = from.SaimokuMei;
+    to.Koumoku = from.Koumoku;
+    to.koumokusu = from.koumokusu;
+    to.yousiki = from.yousiki;
+    to.sokutenmei = from.sokutenmei;
+    to.Sokutenkyori = from.Sokutenkyori;
+    to.nyuryoku1 = from.nyuryoku1;
+    to.nyuryoku2 = from.nyuryoku2;
+    to.syuturyoku1 = from.syuturyoku1;
+    to.syuturyoku2 = from.syuturyoku2;
+    to.omosa = from.omosa;
+    to.sagari = from.sagari;
+    to.goukei = from.goukei;
+    to.sokutensu = from.sokutensu;
+    to.heikinti = from.heikinti;
+    to.jyougen1 = from.jyougen1;
+    to.jyougen2 = from.jyougen2;
+    to.kagen1 = from.kagen1;
+    to.kagen2 = from.kagen2;
+    to.kubun = from.kubun;
+    to.tekiyou = from.tekiyou;
+    to.sekkeiMax = from.sekkeiMax;
+    to.SekkeiMin = from.SekkeiMin;
+    to.SaMax = from.SaMax;
+    to.SaMin = from.SaMin;
+    to.tMax = from.tMax;
+    to.tMin = from.tMin;
+    to.purasukei = from.purasukei;
+    to.mainasukei = from.mainasukei;
+    to.Bunpu = from.Bunpu;
+    to.jisyakikaku = from.jisyakikaku;
+    to.LineDate = from.LineDate;
+    to.SanoKetasu = from.SanoKetasu;
+    to.KanrizuMemori = from.KanrizuMemori;
+    to.Hiduke1 = from.Hiduke1;
+    to.Hiduke2 = from.Hiduke2;
+    to.JyougenMoji = from.JyougenMoji;
+    to.KagenMoji = from.KagenMoji;
+}
+
+// The gathering into sheet, the record the sheets are loaded into: each
+// sheet starts from the shown record's values (after formToDb).
+RadarTables gatherRadarInto(Tdeki &sheet, const Tdeki &shown, const std::function<void()> &formToDb)
 {
     RadarTables t;
     t.sheets.clear();
     t.points.clear();
     if (formToDb)
         formToDb();
+    copySheetValues(shown, sheet);
+    Tdeki &rec = sheet;
     const QStringList items = GetKousyuSaimokuList(rec, rec.KojiMei(), rec.KoukuMei(), rec.Koumoku);
     int n = 0;
     for (const QString &item : items) {
@@ -114,6 +171,7 @@ RadarTables GatherRadar(Tdeki &rec, const std::function<void()> &formToDb)
             break;
         if (formToDb)
             formToDb();
+        copySheetValues(shown, rec);
         rec.Kousyu->Kousyumei = TextBefore(item, QStringLiteral("#"));
         rec.SaimokuMei = TextAfter(item, QStringLiteral("#"));
         rec.LineDate.clear();
@@ -143,6 +201,14 @@ RadarTables GatherRadar(Tdeki &rec, const std::function<void()> &formToDb)
     return t;
 }
 
+}  // namespace
+
+RadarTables GatherRadar(const Tdeki &shown, const std::function<void()> &formToDb)
+{
+    Tdeki sheet;
+    return gatherRadarInto(sheet, shown, formToDb);
+}
+
 RadarHeads LoadRadarHeads(const Tdeki &rec, const RadarTables &t)
 {
     RadarHeads heads;
@@ -165,24 +231,28 @@ RadarHeads LoadRadarHeads(const Tdeki &rec, const RadarTables &t)
     return heads;
 }
 
-int PrintDispersion(const RadarJobInput &in)
+RadarRecording PrintDispersion(const RadarJobInput &in)
 {
     if (!in.record)
-        return 0;
-    RadarTables t = GatherRadar(*in.record, in.formToDb);
+        return {};
+    // The page starts from the last sheet gathered.
+    Tdeki sheet;
+    RadarTables t = gatherRadarInto(sheet, *in.record, in.formToDb);
     if (in.confirm && !in.confirm(t))
-        return 0;
+        return {};
     TplPrev PL;
-    PL.SetFileName(in.record->Koumoku + QStringLiteral("のバラツキ"));  // the page's title
-    Tdeki &rec = *in.record;
-    const RadarRecording r = RecordRadar(PL, rec, t, LoadRadarHeads(rec, t));
-    if (r.charted) {
-        // The record holds the last sheet charted, as the page took it.
-        rec.Kousyu->Kousyumei = r.kousyumei;
-        rec.SaimokuMei = r.saimokuMei;
-        LoadHeadData(rec);
-        rec.jyougen1 = r.jyougen1;
-    }
+    PL.SetFileName(sheet.Koumoku + QStringLiteral("のバラツキ"));  // the page's title
+    const RadarRecording r = RecordRadar(PL, sheet, t, LoadRadarHeads(sheet, t));
     ShowOrPrint(PL, 0, in.parent);
-    return r.pages;
+    return r;
+}
+
+void KeepLastSheetCharted(Tdeki &rec, const RadarRecording &r)
+{
+    if (!r.charted)
+        return;
+    rec.Kousyu->Kousyumei = r.kousyumei;
+    rec.SaimokuMei = r.saimokuMei;
+    LoadHeadData(rec);
+    rec.jyougen1 = r.jyougen1;
 }

@@ -23,7 +23,7 @@ struct ChartJobInput : SheetPrintInput {
 // One histogram job (N = 0 preview, 1 print): the class width in.classWidth
 // ("1" when empty; one that is not a positive number is refused with
 // CheckHistBunpu's message and nothing is loaded), the stored sheet of the
-// window's key reloaded (LoadSheetToPrint with the rule fields) with its
+// window's key reloaded (LoadShownSheet with the rule fields) with its
 // statistics and that class width, the settings as stored now, RecordHistJob,
 // then preview or print (parent owns the preview). Returns the pages recorded
 // (0: nothing shown or printed).
@@ -48,24 +48,32 @@ int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent
 // the print cycle with XkanrizuClickPL. Returns the class width afterwards.
 QString KanrizuButtonPrint(const ChartJobInput &in, QWidget *parent);
 
-// Gathering of the dispersion print: the sheets of the record's job,
-// section and measured item (after formToDb), in list order; a sheet
-// without a tolerance (or with an upper tolerance of 0) takes no column;
-// the first six take columns 1-6. A largest or smallest difference without
-// any value (statistics at their start values) stays empty.
-RadarTables GatherRadar(Tdeki &rec, const std::function<void()> &formToDb);
+// Gathering of the dispersion print: the sheets of the shown record's job,
+// section and measured item (after formToDb, which puts the window's values
+// into it), in list order, each loaded into a record of the gathering's own
+// that starts from the shown record's values (the shown record is only
+// read); a sheet without a tolerance (or with an upper tolerance of 0) takes
+// no column; the first six take columns 1-6. A largest or smallest
+// difference without any value (statistics at their start values) stays
+// empty.
+RadarTables GatherRadar(const Tdeki &shown, const std::function<void()> &formToDb);
 // The header of each charted column's sheet (a column whose average is
 // filled), read again by the job, section and measured item of rec and the
 // column's name, one record carrying the key from column to column.
 RadarHeads LoadRadarHeads(const Tdeki &rec, const RadarTables &t);
 
 // バラツキ状態印刷: gather, confirm (the dialog 出来形円グラフ; false ends),
-// the columns' headers, record on a new component, preview. Returns the
-// pages shown (0: none).
+// the columns' headers, record on a new component from the last sheet
+// gathered, preview. The shown record is only read. Returns what the page
+// took, with the pages shown (0: none).
 struct RadarJobInput {
-    Tdeki *record = nullptr;
+    const Tdeki *record = nullptr;    // the shown sheet (formToDb writes into it)
     std::function<void()> formToDb;
     std::function<bool(RadarTables &)> confirm;
     QWidget *parent = nullptr;
 };
-int PrintDispersion(const RadarJobInput &in);
+RadarRecording PrintDispersion(const RadarJobInput &in);
+// What the main window keeps after the dispersion print: its record on the
+// last sheet charted (work type, detail, its stored header, the upper
+// tolerance as the page took it); nothing when none was charted.
+void KeepLastSheetCharted(Tdeki &rec, const RadarRecording &r);

@@ -33,3 +33,9 @@ inline THyoujyunStore StandardValuesOf(const SheetPrintInput &in)
 {
     return in.standard ? *in.standard : THyoujyunStore();
 }
+
+// The window's sheet as stored, loaded into in.record: with readRule the rule
+// fields of the key the record held (StartSheetToPrint), the window's values
+// (formToDb), then the stored sheet of that key. False when there is no
+// record or the key is not stored.
+bool LoadShownSheet(const SheetPrintInput &in, bool readRule);

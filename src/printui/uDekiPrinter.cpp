@@ -1,14 +1,12 @@
 #include "uDekiPrinter.h"
 
-#include "DekiKikaku.h"
+#include "DataSheetAssembly.h"
 #include "HyoujyunStore.h"
 #include "MessageService.h"
 #include "NkPrinters.h"
 #include "plOutput.h"
 #include "Settings.h"
-#include "SheetStorage.h"
 #include "Tdeki.h"
-#include "uKikakuti.h"
 #include "UserAction.h"
 
 #include <QGroupBox>
@@ -53,23 +51,29 @@ QStringList fillPrinters(QComboBox *box)
     return names;
 }
 
-// The job of the window's sheet: its layout, and when it has one and its key
-// is stored, the sheet reloaded with its statistics, the settings and the
-// pass/fail answer.
-DataSheetJob loadDataSheetJob(const DataSheetPrintInput &in)
+// The job of the window's sheet in the layout of the window's choices; the
+// sheet is loaded only with a layout, and the job holds it only when its key
+// is stored.
+AssembledDataSheet loadDataSheetJob(const DataSheetPrintInput &in)
 {
-    DataSheetJob job;
-    job.jobName = in.jobName;
-    job.dispatch = SheetDispatch(in.authority, in.yousiki, in.points);
-    if (job.dispatch.layout == SheetLayout::None || !in.record
-        || !LoadSheetToPrint(*in.record, in.formToDb, false))
-        return job;
-    Tdeki &rec = *in.record;
-    LoadedSheetExtremes(rec, job.dispatch.extremes);
-    job.sheet = &rec;
-    job.settings = ReadSheetSettings(StandardValuesOf(in));
-    job.gouhi = SheetGouhiCheck(rec, in.rule);
-    return job;
+    const SheetDispatchEntry dispatch = SheetDispatch(in.authority, in.yousiki, in.points);
+    const bool stored = dispatch.layout != SheetLayout::None && LoadShownSheet(in, false);
+    return AssembleDataSheetJob(stored ? in.record : nullptr, in.jobName, dispatch, StandardValuesOf(in));
+}
+
+// The recording of a loaded job, then the preview or the print.
+int recordAndShow(TplPrev &PL, const DataSheetJob &job, int N, QWidget *parent)
+{
+    const int pages = RecordDataSheetJob(PL, job);
+    if (pages > 0)
+        ShowOrPrint(PL, N, parent);
+    return pages;
+}
+
+void classWidthOrOne(QString *classWidth)
+{
+    if (classWidth && classWidth->isEmpty())
+        *classWidth = QStringLiteral("1");
 }
 
 }  // namespace
@@ -87,12 +91,8 @@ void ApplyDekiPrinter(int index)
 
 int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QWidget *parent, QString *classWidth)
 {
-    if (classWidth && classWidth->isEmpty())
-        *classWidth = QStringLiteral("1");
-    const int pages = RecordDataSheetJob(PL, loadDataSheetJob(in));
-    if (pages > 0)
-        ShowOrPrint(PL, N, parent);
-    return pages;
+    classWidthOrOne(classWidth);
+    return recordAndShow(PL, loadDataSheetJob(in).job, N, parent);
 }
 
 bool AskSaveBeforePrint(bool saved, const std::function<bool()> &save)
@@ -166,8 +166,14 @@ DataSheetPrintResult PrintDataSheet(const DataSheetPrintInput &in, QWidget *pare
     r.classWidth = in.classWidth == kUntouchedClassWidth ? QStringLiteral("1") : in.classWidth;
     if (!AskSaveBeforePrint(in.sheetSaved, in.save))
         return r;
-    const PrintCycleResult c =
-        RunPrintCycle(parent, [&](TplPrev &PL, int n) { return DateSheetClickPL(PL, in, n, parent, &r.classWidth); });
+    const PrintCycleResult c = RunPrintCycle(parent, [&](TplPrev &PL, int n) {
+        // DateSheetClickPL, with the switch of the rule kept as soon as it is read.
+        classWidthOrOne(&r.classWidth);
+        const AssembledDataSheet a = loadDataSheetJob(in);
+        if (a.rule.found)
+            r.rule = a.rule;
+        return recordAndShow(PL, a.job, n, parent);
+    });
     r.jobs = c.jobs;
     r.printed = c.printed;
     return r;

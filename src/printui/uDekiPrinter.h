@@ -6,6 +6,7 @@
 
 #include "DataSheetJob.h"
 #include "SheetPrintInput.h"
+#include "uKikakuti.h"
 #include "plPrev.h"
 
 #include <QComboBox>
@@ -16,19 +17,18 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class TKikaku;
 
 // What the data-sheet print reads from the main window.
 struct DataSheetPrintInput : SheetPrintInput {
     int yousiki = -1;                 // RadioGroup2 index
     int points = 0;                   // RadioGroup1 index
-    TKikaku *rule = nullptr;          // the tolerance dialog's rule record (SheetGouhiCheck)
 };
 
 struct DataSheetPrintResult {
     QString classWidth;  // class width text afterwards ("1" when it was empty)
     int jobs = 0;     // jobs run (previews and the print)
     bool printed = false;
+    RuleGouhi rule;   // the switch of the sheet's stored rule as the last job read it
 };
 
 // The print buttons' save question: while unsaved asks "データを保存しますか？";
@@ -70,9 +70,10 @@ void ShowOrPrint(TplPrev &PL, int N, QWidget *parent);
 DataSheetPrintResult PrintDataSheet(const DataSheetPrintInput &in, QWidget *parent);
 
 // One data-sheet job on PL (N = 0 preview, 1 print): the stored sheet of the
-// window's key reloaded (LoadSheetToPrint) with the statistics of its layout,
-// the settings as stored now and the pass/fail answer of in.rule, then
-// RecordDataSheetJob and the preview or the print. The class width ("1" when
+// window's key reloaded (LoadShownSheet), the job assembled from it
+// (AssembleDataSheetJob: the statistics of its layout, the settings as stored
+// now, the pass/fail answer of its stored rule), then RecordDataSheetJob and
+// the preview or the print. The class width ("1" when
 // empty) is returned through classWidth. Returns the page count recorded (0:
 // nothing shown or printed).
 int DateSheetClickPL(TplPrev &PL, const DataSheetPrintInput &in, int N, QWidget *parent,

@@ -150,13 +150,9 @@ bool EnsureKikakuData(Tdeki &rec)
     return true;
 }
 
-bool SheetGouhiCheck(const Tdeki &rec, TKikaku *rule)
+RuleGouhi SheetRuleGouhi(const Tdeki &rec)
 {
-    const QString ks = rec.KousyuMei(), km = rec.Koumoku, sm = rec.SaimokuMei;
-    if (rule)
-        return rule->GetGouhiCheck(ks, km, sm);
-    TKikaku own;
-    return own.GetGouhiCheck(ks, km, sm);
+    return ReadRuleGouhi(rec.KousyuMei(), rec.Koumoku, rec.SaimokuMei);
 }
 
 void GetKousyuList(Tdeki &, QStringList &list)

@@ -4,6 +4,8 @@
 // and charts print.
 #pragma once
 
+#include "uKikakuti.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -37,11 +39,10 @@ void ClearKikakuFields(Tdeki &rec);
 // inserted.
 bool EnsureKikakuData(Tdeki &rec);
 
-// Whether the data sheet of the record prints the pass/fail comparison: the
-// rule of its key has GOUHI "Checked". Asked of rule (the tolerance dialog's
-// record, whose gouhi takes the rule's switch when one is found), or of a
-// rule record of its own when rule is nullptr.
-bool SheetGouhiCheck(const Tdeki &rec, TKikaku *rule);
+// The pass/fail switch of the rule of the record's key: the data sheet prints
+// the pass/fail comparison when it is on ("Checked"). Nothing is written;
+// a caller that keeps the switch (the tolerance dialog's record) stores it.
+RuleGouhi SheetRuleGouhi(const Tdeki &rec);
 
 // list := every work-type name of KOUSYUMEI (distinct, in the order returned).
 void GetKousyuList(Tdeki &rec, QStringList &list);

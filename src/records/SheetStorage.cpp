@@ -481,14 +481,11 @@ bool LoadSheetData(Tdeki &rec)
     return found;
 }
 
-bool LoadSheetToPrint(Tdeki &rec, const std::function<void()> &toRecord, bool readRule)
+void StartSheetToPrint(Tdeki &rec, bool readRule)
 {
     if (readRule)
         GetKikakuti(rec);
     rec.LineDate.clear();
-    if (toRecord)
-        toRecord();
-    return LoadSheetData(rec);
 }
 
 bool ReplaceLineData(Tdeki &rec)

@@ -39,12 +39,12 @@ QStringList SheetStatements(const Tdeki &rec);
 // was when it is not).
 bool LoadSheetData(Tdeki &rec);
 
-// The load of a sheet that the main window prints: with readRule, the rule
-// fields of the key the record holds before (GetKikakuti); LineDate
-// cleared; toRecord (the window's values into the record); then
-// LoadSheetData of the record's key. Returns whether that key is stored
-// (nothing but the header defaults is loaded otherwise).
-bool LoadSheetToPrint(Tdeki &rec, const std::function<void()> &toRecord, bool readRule);
+// The first step of the load of a sheet that the main window prints, before
+// the window's values go into the record: with readRule, the rule fields of
+// the key the record holds (GetKikakuti); LineDate cleared. The print job
+// then puts the window's values in and loads the stored sheet of that key
+// (LoadSheetData).
+void StartSheetToPrint(Tdeki &rec, bool readRule);
 
 // Reads the header of the record's key, or sets the defaults of an unstored
 // sheet. Returns whether a stored header was found.

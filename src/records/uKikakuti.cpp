@@ -72,17 +72,28 @@ int TKikaku::NewID()
     return mm + 1;
 }
 
-bool TKikaku::GetGouhiCheck(const QString &KS, const QString &KM, const QString &SM)
+RuleGouhi ReadRuleGouhi(const QString &KS, const QString &KM, const QString &SM)
 {
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
-    bool on = false;
+    RuleGouhi r;
     if (OpenKikakuOfKey(q, KS, KM, SM) && !q.eof()) {
-        gouhi = kikakucol::CellText(q.text("GOUHI"));
-        on = gouhi == QLatin1String("Checked");
+        r.found = true;
+        r.gouhi = kikakucol::CellText(q.text("GOUHI"));
     }
     op.close();
-    return on;
+    return r;
+}
+
+bool TKikaku::GetGouhiCheck(const QString &KS, const QString &KM, const QString &SM) const
+{
+    return ReadRuleGouhi(KS, KM, SM).on();
+}
+
+void TKikaku::KeepGouhi(const RuleGouhi &read)
+{
+    if (read.found)
+        gouhi = read.gouhi;
 }
 
 void TKikaku::KikakuGetData()

@@ -13,6 +13,16 @@
 class TKousyu;
 namespace fb { class Query; }
 
+// The pass/fail switch of a stored rule as read.
+struct RuleGouhi {
+    bool found = false;  // a rule of the key is stored
+    QString gouhi;       // its GOUHI ("Checked", "UnChecked" or another text)
+    bool on() const { return found && gouhi == QLatin1String("Checked"); }
+};
+// The switch of the rule of (KS, KM, SM); not found when a key part cannot
+// be stored in its column.
+RuleGouhi ReadRuleGouhi(const QString &KS, const QString &KM, const QString &SM);
+
 class TKikaku {
 public:
     TKikaku();   // makes Kousyu (its table is made sure of) and the empty PrevDate
@@ -42,8 +52,10 @@ public:
     // Largest stored rule ID + 1 (1 on an empty table).
     int NewID();
     // True exactly when the rule of (KS, KM, SM) exists and its GOUHI is
-    // "Checked"; sets gouhi from the row found.
-    bool GetGouhiCheck(const QString &KS, const QString &KM, const QString &SM);
+    // "Checked". The record is not changed.
+    bool GetGouhiCheck(const QString &KS, const QString &KM, const QString &SM) const;
+    // gouhi := the switch read; a rule not found leaves it as it is.
+    void KeepGouhi(const RuleGouhi &read);
 
     // Loads the rule of the record's key, or the defaults when there is none.
     void KikakuGetData();

@@ -52,7 +52,7 @@ SheetSettings ReadSheetSettings(const THyoujyunStore &standard);
 // What a frame and the row filler read for one print job.
 struct SheetJobContext {
     const Tdeki &rec;
-    // The pass/fail comparison is printed (the caller asks SheetGouhiCheck
+    // The pass/fail comparison is printed (the caller asks SheetRuleGouhi
     // once a job).
     bool gouhi = false;
     // Read once a job, before its first page.

@@ -17,7 +17,7 @@ struct DataSheetJob {
     // none is stored, nothing is drawn.
     const Tdeki *sheet = nullptr;
     SheetSettings settings;
-    bool gouhi = false;            // the pass/fail comparison is printed (SheetGouhiCheck)
+    bool gouhi = false;            // the pass/fail comparison is printed (SheetRuleGouhi)
 };
 
 // Records one data-sheet job on PL: paper and orientation, title, and with a

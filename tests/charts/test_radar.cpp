@@ -264,16 +264,44 @@ TEST_F(RadarSheets, ClosingTheDialogPrintsNothing)
         EXPECT_EQ(t.sheets.cell(1, 0), "A工#");
         return false;
     };
-    EXPECT_EQ(PrintDispersion(in), 0);
+    EXPECT_EQ(PrintDispersion(in).pages, 0);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(previews.isEmpty());
     in.confirm = [](RadarTables &) { return true; };
-    EXPECT_EQ(PrintDispersion(in), 1);
+    EXPECT_EQ(PrintDispersion(in).pages, 1);
     EXPECT_EQ(previews.size(), 1);
     EXPECT_EQ(fileNames, QStringList{"厚さのバラツキ"});  // the page's title, not "print"
 
 }
 
+// The dispersion print charts from sheets of its own: the record it is
+// handed keeps the key and values it had.
+TEST_F(RadarSheets, TheDispersionPrintLeavesTheGivenRecordAsItWas)
+{
+    storeSheet("A工", "", "10", "-10", {"2"}, "2.0");
+    storeSheet("C工", "細", "", "-5", {"-5", "1"}, "-2.0");
+    keyToRecord();
+    rec->Kousyu->Kousyumei = "窓の工種";
+    rec->SaimokuMei = "窓の細目";
+    rec->jyougen1 = "7";
+    rec->heikinti = "窓";
+    rec->ID = 42;
+    rec->LineDate = QStringList{"窓の行"};
+    auto state = [&] {
+        return QStringList{rec->KojiMei(), rec->KoukuMei(), rec->Koumoku, rec->KousyuMei(), rec->SaimokuMei,
+                           rec->jyougen1, rec->kagen1, rec->heikinti, QString::number(rec->ID),
+                           rec->LineDate.join('|')};
+    };
+    const QStringList before = state();
+    RadarJobInput in;
+    in.record = rec.get();
+    in.confirm = [](RadarTables &t) { return !t.sheets.cell(2, 0).isEmpty(); };
+    PrintDispersion(in);
+    EXPECT_EQ(previews.size(), 1);
+    EXPECT_EQ(state(), before);
+}
+
+// The main window keeps its record on the last sheet charted.
 TEST_F(RadarSheets, TheRecordHoldsTheLastSheetCharted)
 {
     storeSheet("A工", "", "10", "-10", {"2"}, "2.0");
@@ -290,7 +318,9 @@ TEST_F(RadarSheets, TheRecordHoldsTheLastSheetCharted)
     RadarJobInput in;
     in.record = rec.get();
     in.formToDb = [&] { keyToRecord(); };
-    EXPECT_EQ(PrintDispersion(in), 1);
+    const RadarRecording printed = PrintDispersion(in);
+    EXPECT_EQ(printed.pages, 1);
+    KeepLastSheetCharted(*rec, printed);  // as the main window does
     EXPECT_EQ(rec->KousyuMei(), "C工");
     EXPECT_EQ(rec->SaimokuMei, "細");
     EXPECT_EQ(rec->jyougen1, "5");

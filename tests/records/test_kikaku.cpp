@@ -236,6 +236,23 @@ TEST_F(KikakuTest, GouhiCheckCases)
             << c.ks.toStdString() << "/" << c.km.toStdString() << "/" << c.sm.toStdString();
 }
 
+// Asking a record leaves its own fields as they were, whatever the rule found.
+TEST_F(KikakuTest, GouhiCheckLeavesTheRecordAsked)
+{
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI,GOUHI) values "
+         "(1,'舗装工','厚さ','','Checked')");
+    testsupport::execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI,GOUHI) values "
+         "(2,'舗装工','幅','','UnChecked')");
+    const struct { const char *km; bool on; } cases[] = {{"厚さ", true}, {"幅", false}, {"無い項目", false}};
+    for (const auto &c : cases) {
+        fill(*rec, "路盤工", "高さ", "");
+        rec->gouhi = "UnChecked";
+        EXPECT_EQ(rec->GetGouhiCheck("舗装工", QString::fromUtf8(c.km), ""), c.on) << c.km;
+        EXPECT_EQ(rec->gouhi, "UnChecked") << c.km;
+        EXPECT_EQ(rec->kousyumei, "路盤工") << c.km;
+    }
+}
+
 TEST_F(KikakuTest, SavedSwitchAnswersGouhiCheck)
 {
     fill(*rec, "舗装工", "厚さ", "");

@@ -204,7 +204,7 @@ TEST_F(KikakuSheetTest, EnsureNeedsWorkTypeAndItem)
 
 TEST_F(KikakuSheetTest, GouhiFromTheStoredRule)
 {
-    EXPECT_FALSE(SheetGouhiCheck(*rec, nullptr));
+    EXPECT_FALSE(SheetRuleGouhi(*rec).on());
     TKikaku rule;
     rule.kousyumei = rec->KousyuMei();
     rule.Koumokumei = rec->Koumoku;
@@ -215,14 +215,20 @@ TEST_F(KikakuSheetTest, GouhiFromTheStoredRule)
     rule.gouhi = "Checked";
     rule.jisyamei = "自社規格";
     ASSERT_TRUE(rule.KikakuPutData());
-    EXPECT_TRUE(SheetGouhiCheck(*rec, nullptr));
-    // The tolerance dialog's record answers when it is given, and keeps the
-    // switch of the rule found; a key without a rule leaves it as it was.
+    EXPECT_TRUE(SheetRuleGouhi(*rec).on());
+    // The tolerance dialog's record keeps the switch of the rule found; a key
+    // without a rule leaves it as it was.
     TKikaku dialogRecord;
-    EXPECT_TRUE(SheetGouhiCheck(*rec, &dialogRecord));
+    RuleGouhi read = SheetRuleGouhi(*rec);
+    EXPECT_TRUE(read.on());
+    EXPECT_TRUE(dialogRecord.gouhi.isEmpty());  // reading wrote nothing
+    dialogRecord.KeepGouhi(read);
     EXPECT_EQ(dialogRecord.gouhi, "Checked");
     rec->Koumoku = "幅";
-    EXPECT_FALSE(SheetGouhiCheck(*rec, &dialogRecord));
+    read = SheetRuleGouhi(*rec);
+    EXPECT_FALSE(read.on());
+    EXPECT_FALSE(read.found);
+    dialogRecord.KeepGouhi(read);
     EXPECT_EQ(dialogRecord.gouhi, "Checked");
 }
 

@@ -521,13 +521,16 @@ TEST_F(StorageTest, LoadToPrintReadsTheRuleOfTheKeyHeldThenTheStoredSheet)
         rec->LineDate = QStringList{"未保存"};
         rec->heikinti = "未保存";
         int calls = 0;
-        const bool found = LoadSheetToPrint(*rec, [&] {
+        auto windowValues = [&] {
             ++calls;
             EXPECT_TRUE(rec->LineDate.isEmpty());
             rec->Kousyu->Kousyumei = "上層路盤工";
             rec->Koumoku = QString::fromUtf8(c.koumoku);
             rec->SaimokuMei = "髙規格";
-        }, c.readRule);
+        };
+        StartSheetToPrint(*rec, c.readRule);
+        windowValues();
+        const bool found = LoadSheetData(*rec);
         EXPECT_EQ(found, c.found);
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(rec->jisyakikaku, QString::fromUtf8(c.jisyakikaku));

@@ -176,17 +176,21 @@ TEST_F(PrintCycle, TwoSheetsOfOneJobProposeTheirOwnPdfNames)
     EXPECT_EQ(titles, QStringList());  // printed, not previewed
 }
 
-// The pass/fail comparison follows the stored rule of the sheet's key: asked
-// of the tolerance dialog's record when there is one, which then holds the
-// rule's switch, else of a rule record of the job's own.
+// The pass/fail comparison follows the stored rule of the sheet's key; the
+// print returns the rule's switch, which the window keeps in the tolerance
+// dialog's record when there is one.
 TEST_F(PrintCycle, ComparisonFollowsTheStoredRuleAskedOfTheDialogRecord)
 {
     auto compares = [&](TKikaku *rule) {
         previews.clear();
         DataSheetPrintInput in = input();
-        in.rule = rule;
         results = {1, 0};
-        PrintDataSheet(in, nullptr);
+        const QString before = rule ? rule->gouhi : QString();
+        const DataSheetPrintResult r = PrintDataSheet(in, nullptr);
+        if (rule) {
+            EXPECT_EQ(rule->gouhi, before);  // the print itself writes nothing into it
+            rule->KeepGouhi(r.rule);          // as the window does
+        }
         return previews.size() == 1 && previews[0].join("\n").contains(" ≦ ");
     };
     TKikaku dialogRecord;

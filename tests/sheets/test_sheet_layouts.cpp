@@ -76,7 +76,7 @@ TEST_F(SheetFixture, DataSheetJobDrawsTheSheetItIsHandedWithoutTheDatabase)
         {2, 2, 0, 1, "landscape"}, {2, 0, 0, 3, "landscape"}, {2, 0, 1, 5, "landscape"},
     };
     dataFolderGone();
-    EXPECT_THROW(SheetGouhiCheck(*rec, nullptr), fb::DbError);  // the database is out of reach
+    EXPECT_THROW(SheetRuleGouhi(*rec), fb::DbError);  // the database is out of reach
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.kubun << c.yousiki << c.points);
         fillSheet(*rec, QString::number(c.kubun), c.pointCount, 30);

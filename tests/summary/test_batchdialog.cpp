@@ -8,6 +8,7 @@
 #include "fbdb.h"
 #include "uIkatuprinter.h"
 #include "uInsatuDateAll.h"
+#include "uKikakuti.h"
 
 #include <QApplication>
 #include <QFile>
@@ -329,6 +330,37 @@ TEST_F(BatchDialog, LeftOutDocumentsAreReportedOnceAfterTheRun)
     EXPECT_EQ(docs.last().row, 2);
     EXPECT_EQ(docs.last().kind, BatchKind::Histogram);
     ASSERT_TRUE(QFile::exists(pdf));
+}
+
+// The run reads the pass/fail switch of each data sheet's rule; the dialog
+// keeps the last one read in the tolerance dialog's record it was handed (a
+// sheet without a rule leaves the record as it was).
+TEST_F(BatchDialog, TheToleranceDialogsRecordKeepsTheSwitchTheRunRead)
+{
+    const struct { const char *stored; const char *kept; } cases[] = {
+        {"Checked", "Checked"}, {"UnChecked", "UnChecked"}, {nullptr, "前の値"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kept);
+        testsupport::execSql("delete from DEKIGATAKIKAKU");
+        if (c.stored)
+            testsupport::execSql(QString("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,SAIMOKUMEI,KUBUN,GOUHI) "
+                                         "values (1,'01開発厚さ','厚さ','','0','%1')").arg(c.stored));
+        TKikaku dialogRecord;
+        dialogRecord.gouhi = "前の値";
+        dlg = std::make_unique<TfInsatuDateAll>(main.get());
+        dlg->SetMainState({kJob, "K-01", {}, &dialogRecord});
+        dlg->FormShow();
+        dlg->N2->trigger();
+        grid()->setData(grid()->index(1, batchcol::Print), Qt::Checked, Qt::CheckStateRole);
+        int sheets = 0;
+        SetBatchPrintHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); }, {},
+                            [&](const TplPrev &, const BatchDocument &d) { sheets += d.kind == BatchKind::DataSheet; }});
+        dlg->RunBatch();
+        EXPECT_EQ(sheets, 1);
+        EXPECT_EQ(dialogRecord.gouhi, QString::fromUtf8(c.kept));
+        dlg.reset();
+    }
 }
 
 TEST_F(BatchDialog, PrinterConfirmationSettingsCancelAndClose)

@@ -31,15 +31,19 @@ protected:
         in.jobName = kJob;
         in.chart = chart;
         in.rows = rows;
-        in.rule = rule;
         in.onPrinted = [this](const TplPrev &pl, const BatchDocument &) { logs << pl.OperationLog(); };
+        const QString before = rule ? rule->gouhi : QString();
         const BatchRunResult r = holder.PrintAll(PL, in);
+        if (rule) {
+            EXPECT_EQ(rule->gouhi, before);  // the run itself writes nothing into it
+            rule->KeepGouhi(holder.RuleRead());  // as the batch dialog does
+        }
         EXPECT_TRUE(pdf->Close());
         return r;
     }
 
     TDateAll holder;
-    TKikaku *rule = nullptr;  // the run's rule record
+    TKikaku *rule = nullptr;  // the rule record that keeps the switch the run read
     std::unique_ptr<TplPdfDocument> pdf;
     QList<QStringList> logs;
 };

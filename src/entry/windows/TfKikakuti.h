@@ -73,7 +73,7 @@ private:
 
 TfKikakuti *fKikakuti(Tfdekigata *main);
 // The rule record of the run's tolerance dialog, nullptr until fKikakuti has
-// made the dialog: the data sheets ask its GetGouhiCheck.
+// made the dialog: it keeps the pass/fail switch the data sheets read.
 TKikaku *KikakutiRecord();
 
 // 一覧印刷: the rows of every stored rule, read into rec, through the print

@@ -1126,8 +1126,11 @@ void Tfdekigata::Button4Click()
     fillPrintInput(in);
     in.yousiki = RadioGroup2->itemIndex();
     in.points = RadioGroup1->itemIndex();
-    in.rule = KikakutiRecord();
+    TKikaku *rule = KikakutiRecord();
     const DataSheetPrintResult res = PrintDataSheet(in, this);
+    // The tolerance dialog's record keeps the switch of the rule printed by.
+    if (rule)
+        rule->KeepGouhi(res.rule);
     Edit4->setText(res.classWidth);
 }
 
@@ -1189,7 +1192,7 @@ void Tfdekigata::N26Click()
     in.formToDb = [this] { FormToDb(); };
     in.confirm = [this](RadarTables &t) { return ConfirmDekiGraph(this, t); };
     in.parent = this;
-    PrintDispersion(in);
+    KeepLastSheetCharted(*m_record, PrintDispersion(in));
 }
 
 void Tfdekigata::K2Click()

@@ -2,6 +2,7 @@
 
 #include "Authority.h"
 #include "ChartCommon.h"
+#include "DataSheetAssembly.h"
 #include "DekiKikaku.h"
 #include "Dosuhyou.h"
 #include "HistForm.h"
@@ -118,7 +119,7 @@ QString sheetText(const BatchRow &row)
 
 }  // namespace
 
-int TDateAll::PrintDataSheet(TplPrev &PL, const QString &jobName, TKikaku *rule, QWidget *parent)
+int TDateAll::PrintDataSheet(TplPrev &PL, const QString &jobName, QWidget *parent)
 {
     Tdeki &rec = record();
     const SheetDispatchEntry d = SheetDispatch(AuthorityOfText(rec.kubun), rec.yousiki == QLatin1String("0") ? 0 : 1,
@@ -126,9 +127,10 @@ int TDateAll::PrintDataSheet(TplPrev &PL, const QString &jobName, TKikaku *rule,
     if (d.layout == SheetLayout::None)
         return 0;
     startDocument(PL, jobName + QStringLiteral(" データシート"), d.orientation);
-    LoadedSheetExtremes(rec, d.extremes);
-    const SheetSettings settings = ReadSheetSettings(hyoujyunStore());
-    RecordDataSheet(PL, rec, d.layout, settings, SheetGouhiCheck(rec, rule));
+    const AssembledDataSheet a = AssembleDataSheetJob(&rec, jobName, d, hyoujyunStore());
+    if (a.rule.found)
+        m_rule = a.rule;
+    RecordDataSheet(PL, rec, d.layout, a.job.settings, a.job.gouhi);
     return printDocument(PL, parent);
 }
 
@@ -174,6 +176,7 @@ int TDateAll::PrintControlChart(TplPrev &PL, const QString &jobName, const Chart
 BatchRunResult TDateAll::PrintAll(TplPrev &PL, const BatchRunInput &in)
 {
     BatchRunResult result;
+    m_rule = RuleGouhi();
     Tdeki &rec = record();
     // The job's own record (ordering party, contractor) for the page headers.
     rec.Kouji->kojimei = in.jobName;
@@ -206,7 +209,7 @@ BatchRunResult TDateAll::PrintAll(TplPrev &PL, const BatchRunInput &in)
         if (row.dataSheet && AuthorityOfText(rec.kubun) == Authority::None)
             result.leftOut << BatchLeftOut{row.row, BatchKind::DataSheet, sheetText(row), rec.kubun};
         else if (row.dataSheet)
-            done(BatchKind::DataSheet, PrintDataSheet(PL, in.jobName, in.rule, in.parent));
+            done(BatchKind::DataSheet, PrintDataSheet(PL, in.jobName, in.parent));
         // A chart whose stored step is unusable is left out and reported.
         auto usable = [&](BatchKind kind) {
             if (chartStepValid(rec, kind))

@@ -6,6 +6,7 @@
 
 #include "ChartInputs.h"
 #include "plPrev.h"
+#include "uKikakuti.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +15,6 @@
 #include <memory>
 
 class QWidget;
-class TKikaku;
 class Tdeki;
 
 // Columns of the batch grid.
@@ -64,7 +64,6 @@ struct BatchDocument {
 struct BatchRunInput {
     QString jobName;     // the dialog's job name
     ChartInputs chart;   // the main window's switches; 80 %/50 % come from each row
-    TKikaku *rule = nullptr;  // the data sheets' rule record (SheetGouhiCheck)
     QList<BatchRow> rows;
     QWidget *parent = nullptr;
     // Called after each document is printed (its pages are still recorded).
@@ -118,7 +117,7 @@ public:
     // positive number prints no chart (0), except the 支庁 chart, drawn
     // without ticks. A 区分 other than "0", "1", "2" prints no data sheet
     // and the charts of 開発局.
-    int PrintDataSheet(TplPrev &PL, const QString &jobName, TKikaku *rule, QWidget *parent);
+    int PrintDataSheet(TplPrev &PL, const QString &jobName, QWidget *parent);
     int PrintHistogram(TplPrev &PL, const QString &jobName, const ChartInputs &in, const ChartSettings &set,
                        QWidget *parent);
     int PrintControlChart(TplPrev &PL, const QString &jobName, const ChartInputs &in, const ChartSettings &set,
@@ -128,6 +127,11 @@ public:
     // the run. Database errors are raised (fb::DbError).
     BatchRunResult PrintAll(TplPrev &PL, const BatchRunInput &in);
 
+    // The switch of the stored rule of the last data sheet of the last run
+    // that has one (read also when the run ended with an error).
+    const RuleGouhi &RuleRead() const { return m_rule; }
+
 private:
     std::unique_ptr<Tdeki> m_rec;
+    RuleGouhi m_rule;
 };

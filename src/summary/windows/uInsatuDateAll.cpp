@@ -347,7 +347,6 @@ BatchRunResult TfInsatuDateAll::RunBatch()
     BatchRunInput in;
     in.jobName = jobName;
     in.chart = m_main.chart;
-    in.rule = m_main.rule;
     in.rows = ChosenRows();
     in.parent = this;
     in.onPrinted = hooks().onPrinted;
@@ -362,6 +361,8 @@ BatchRunResult TfInsatuDateAll::RunBatch()
     notice.raise();
     in.between();
     useraction::run(QStringLiteral("一括印刷"), [&] { result = m_holder.PrintAll(*PL, in); });
+    if (m_main.rule)
+        m_main.rule->KeepGouhi(m_holder.RuleRead());
     PL.reset();
     if (pdf && !pdf->Close())
         msg::error(QStringLiteral("印刷できませんでした。(%1)\n%2")

@@ -25,7 +25,7 @@ struct BatchMainState {
     QString jobName;    // 工事名 of the main window
     QString jobCode;    // 工事コード of the main window
     ChartInputs chart;  // 重さ and the company 80 %/50 % switches
-    TKikaku *rule = nullptr;  // the tolerance dialog's rule record (SheetGouhiCheck)
+    TKikaku *rule = nullptr;  // the tolerance dialog's rule record: keeps the switch the run read
 };
 
 // Combo box whose drop-down first runs a handler.
