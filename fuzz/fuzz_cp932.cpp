@@ -1,5 +1,5 @@
 // Text <-> Windows-31J bytes: the codes of a text are Windows' codes of its
-// characters, but for an IBM extension kanji written in its NEC-selected code
+// characters, but for an IBM extension character in its NEC-selected code
 // where the engine would refuse Windows' one; a text is refused exactly when
 // no such choice gives bytes the engine takes; encoded bytes decode and
 // encode again to the same bytes; bytes the engine took read as characters
@@ -34,7 +34,7 @@ bool windowsLead(unsigned char b)
 }
 
 // The NEC-selected code (ED40–EEFC) that reads as the same character as an
-// FA/FB code, or none.
+// FA–FC code, or none.
 QByteArray necCodeOf(const QByteArray &code)
 {
     static const QHash<QString, QByteArray> codes = [] {
@@ -42,10 +42,11 @@ QByteArray necCodeOf(const QByteArray &code)
         for (int lead = 0xED; lead <= 0xEE; ++lead)
             for (int trail = 0x40; trail <= 0xFC; ++trail)
                 if (trail != 0x7F)
-                    out.insert(fb::fromCp932(QByteArray() + char(lead) + char(trail)), QByteArray() + char(lead) + char(trail));
+                    out.insert(fb::fromCp932(QByteArray() + char(lead) + char(trail)),
+                               QByteArray() + char(lead) + char(trail));
         return out;
     }();
-    if (code.size() != 2 || (static_cast<unsigned char>(code.at(0)) != 0xFA && static_cast<unsigned char>(code.at(0)) != 0xFB))
+    if (code.size() != 2 || static_cast<unsigned char>(code.at(0)) < 0xFA)
         return QByteArray();
     return codes.value(fb::fromCp932(code));
 }
@@ -89,7 +90,7 @@ void checkText(const QString &t, int cutAt)
         // would be refused with the choices after it; Windows' codes all
         // where the engine takes them; refused only when no choice is taken.
         FUZZ_CHECK(b.size() == w.size(), where);
-        std::vector<qsizetype> choices;  // FA/FB codes with a NEC-selected one
+        std::vector<qsizetype> choices;  // FA–FC codes with a NEC-selected one
         for (qsizetype i = 0; i < w.size(); ++i) {
             if (!windowsLead(static_cast<unsigned char>(w.at(i))) || i + 1 >= w.size()) {
                 FUZZ_CHECK(b.at(i) == w.at(i), where);

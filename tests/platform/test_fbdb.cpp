@@ -1310,8 +1310,8 @@ bool engineTakes(const QString &file, const char *column, const QByteArray &byte
 }
 
 // A text is refused exactly when the engine refuses its bytes; an IBM
-// extension kanji whose FA/FB code the engine would refuse there is written
-// in its NEC-selected ED/EE code. The engine reads 80–9F and E0–EF as first
+// extension character whose FA–FC code would leave the text refused is
+// written in its NEC-selected ED/EE code. The engine reads 80–9F and E0–EF as first
 // bytes of two (so F080, FA80 and 0x80 reach into what follows).
 TEST_F(FbFile, TextsAreRefusedExactlyWhenTheEngineRefusesTheirBytes)
 {
@@ -1337,6 +1337,7 @@ TEST_F(FbFile, TextsAreRefusedExactlyWhenTheEngineRefusesTheirBytes)
         {kan + u8("亜"), "ed63889f", nullptr},
         {kan + kan, "fa80ed63", nullptr},
         {kan + QStringLiteral("\u0080"), "fa8080", nullptr},
+        {QStringLiteral("\u0080") + u8("髙") + QStringLiteral("\u0080"), "80eee080", nullptr},  // FBFC read apart
         {u8("No") + udc, nullptr, "U+E03F"},
         {udc + u8("亜"), nullptr, "U+E03F"},
         {QStringLiteral("A\u0080"), nullptr, "U+0080"},

@@ -173,8 +173,8 @@ QByteArray windowsCp932(const QString &text, bool *hasForms)
 
 namespace {
 
-// The NEC-selected code (ED/EE) of each IBM extension kanji whose Windows
-// code (FA/FB) reads across into what follows.
+// The NEC-selected code (ED/EE) of each IBM extension character by its
+// Windows code (FA–FC): the engine reads the two apart.
 const QHash<quint16, QByteArray> &necSelectedCodes()
 {
     static const QHash<quint16, QByteArray> codes = [] {
@@ -187,8 +187,10 @@ const QHash<quint16, QByteArray> &necSelectedCodes()
                     continue;
                 bool ok = true;
                 const QByteArray windows = encodeBySystemTable(c, ok);
-                if (ok && windows.size() == 2 && windows != nec && engineFirstByte(static_cast<unsigned char>(windows.at(1))))
-                    out.insert(quint16(static_cast<unsigned char>(windows.at(0)) << 8 | static_cast<unsigned char>(windows.at(1))), nec);
+                if (ok && windows.size() == 2 && windows != nec)
+                    out.insert(quint16(static_cast<unsigned char>(windows.at(0)) << 8
+                                       | static_cast<unsigned char>(windows.at(1))),
+                               nec);
             }
         }
         return out;
@@ -220,8 +222,9 @@ std::vector<Code> windowsCodes(QByteArrayView bytes)
 }
 
 // The bytes with NEC-selected codes for the Windows codes the engine would
-// refuse: at each, Windows' code unless no choice after it lets the text end
-// off a first byte. False when no choice does.
+// refuse: at each IBM extension character, Windows' code unless no choice
+// after it then lets the text end off a first byte. False when no choice
+// does.
 bool chooseEngineForms(QByteArray &bytes)
 {
     if (!enginePending(false, bytes))
@@ -235,8 +238,8 @@ bool chooseEngineForms(QByteArray &bytes)
         const Code &c = codes[k];
         const QByteArrayView windows = QByteArrayView(bytes).sliced(c.at, c.size);
         for (int p = 0; p < 2; ++p)
-            can[k][size_t(p)] = can[k + 1][size_t(enginePending(p, windows))] ||
-                                (!c.nec.isEmpty() && can[k + 1][size_t(enginePending(p, c.nec))]);
+            can[k][size_t(p)] = can[k + 1][size_t(enginePending(p, windows))]
+                                || (!c.nec.isEmpty() && can[k + 1][size_t(enginePending(p, c.nec))]);
     }
     if (!can[0][0])
         return false;
@@ -287,8 +290,8 @@ QStringList unstorableCharacters(const QString &text)
         bool ok = true;
         QByteArray code = windowsCp932(text.mid(at, n), &ok);
         if (code.size() == 2) {
-            const QByteArray nec =
-                necSelectedCodes().value(quint16(static_cast<unsigned char>(code.at(0)) << 8 | static_cast<unsigned char>(code.at(1))));
+            const QByteArray nec = necSelectedCodes().value(
+                quint16(static_cast<unsigned char>(code.at(0)) << 8 | static_cast<unsigned char>(code.at(1))));
             if (!nec.isEmpty())
                 code = nec;
         }
@@ -308,7 +311,8 @@ QString charForMessage(const QString &character)
 {
     if (character.isEmpty() || character.size() > 2)
         return character;
-    const char32_t code = character.size() == 2 && character.at(0).isHighSurrogate() && character.at(1).isLowSurrogate()
+    const char32_t code = character.size() == 2 && character.at(0).isHighSurrogate()
+                                  && character.at(1).isLowSurrogate()
                               ? QChar::surrogateToUcs4(character.at(0), character.at(1))
                               : (character.size() == 1 ? character.at(0).unicode() : 0);
     if (!code)
@@ -323,10 +327,8 @@ QString charForMessage(const QString &character)
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
     case QChar::Mark_NonSpacing:
-    case QChar::Mark_Enclosing:
-        return QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
-    default:
-        return character;
+    case QChar::Mark_Enclosing: return QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+    default: return character;
     }
 }
 

@@ -117,8 +117,9 @@ EngineStart startEngine(std::chrono::milliseconds limit);
 // Text <-> Windows-31J bytes. canEncode is false when a character has no
 // CP932 form, or when the engine would refuse the bytes: its SJIS_0208 reads
 // 80–9F and E0–EF as first bytes of two and refuses a text that ends on one
-// (the README says which codes reach there). An IBM extension kanji whose
-// FA/FB code would be refused is written in its NEC-selected ED/EE code.
+// (the README says which codes reach there). An IBM extension character
+// whose FA–FC code would leave the text refused is written in its
+// NEC-selected ED/EE code.
 // The bytes are in the result all the same. 0x00-0x7F are the ASCII
 // characters both ways, whatever else the text holds.
 QByteArray toCp932(const QString &text, bool *canEncode = nullptr);
