@@ -41,19 +41,8 @@ int Cp932Width(const QString &text, bool *ok, QString *badChar)
 {
     bool good = true;
     const QByteArray bytes = fb::toCp932(text, &good);
-    if (!good && badChar) {
-        // Find the first character that has no CP932 form.
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const qsizetype n = fb::charLengthAt(text, i);
-            bool one = true;
-            fb::toCp932(text.mid(i, n), &one);
-            if (!one) {
-                *badChar = fb::charForMessage(text.mid(i, n));
-                break;
-            }
-            i += n - 1;
-        }
-    }
+    if (!good && badChar)
+        *badChar = fb::unstorableCharacters(text).value(0);
     if (ok)
         *ok = good;
     return int(bytes.size());
@@ -66,7 +55,7 @@ QByteArray CutCp932(const QString &text, int maxBytes, bool *ok)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype n = fb::charLengthAt(text, i);
         bool one = true;
-        const QByteArray b = fb::toCp932(text.mid(i, n), &one);
+        const QByteArray b = fb::windowsCp932(text.mid(i, n), &one);
         i += n - 1;
         if (!one) {
             all = false;

@@ -33,11 +33,12 @@ private:
 // folder is configured.
 void EnsureTables(const QStringList &tables);
 
-// Byte width of a text in CP932; ok is false when a character has no CP932
-// form (then badChar holds the first such character).
+// Byte width of a text in CP932; ok is false when the text cannot be stored
+// (fb::toCp932; then badChar holds the character a message names).
 int Cp932Width(const QString &text, bool *ok = nullptr, QString *badChar = nullptr);
 
-// The text cut to at most maxBytes CP932 bytes, never inside a character.
+// The text cut to at most maxBytes CP932 bytes in Windows' codes (for a
+// blob, where the engine reads no characters), never inside a character.
 // Characters without a CP932 form are left out; ok tells whether any was.
 QByteArray CutCp932(const QString &text, int maxBytes, bool *ok = nullptr);
 

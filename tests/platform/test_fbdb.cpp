@@ -209,7 +209,8 @@ TEST_F(FbFile, TextsStoreTheirCp932BytesAndReadBackExactly)
 
 // The single bytes beyond the system's table and the user-defined
 // characters: stored, read and stored again as the same bytes. (0x80 and
-// the user-defined codes the engine refuses are refused before the save.)
+// a user-defined code the engine reads into the end of a text are refused
+// before the save.)
 TEST_F(FbFile, WindowsSingleBytesStayTheSameBytesThroughReadAndSave)
 {
     run({QStringLiteral("create table T (ID integer, V varchar(16))")});
@@ -240,7 +241,7 @@ TEST_F(FbFile, WindowsSingleBytesStayTheSameBytesThroughReadAndSave)
         saveText(0, QStringLiteral("No\uF86F1"));
         ADD_FAILURE() << "U+F86F stored";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().endsWith(QStringLiteral("に保存できない文字があります: \uF86F"))) << e.what();
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("に保存できない文字があります: U+F86F"))) << e.what();
     }
     EXPECT_EQ(raw(0).second, QByteArray("\xa0"));
 }
@@ -1220,11 +1221,24 @@ TEST(Cp932, EveryDoubleByteReadsAndWritesAsWindowsTableDoes)
     for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
         QList<QByteArray> order = it.value();
         std::stable_partition(order.begin(), order.end(), [&](const QByteArray &b) { return !nec(b); });
+        // Before an ASCII letter every code is stored.
         bool ok = false;
-        const QByteArray written = fb::toCp932(QString(QChar(it.key())), &ok);
-        // Storable unless the engine refuses the code written.
-        EXPECT_EQ(ok, !codesTheEngineRefuses().contains(written)) << std::hex << int(it.key());
+        const QString c{QChar(it.key())};
+        const QByteArray written = fb::toCp932(c + u'A', &ok).chopped(1);
+        EXPECT_TRUE(ok) << std::hex << int(it.key());
         EXPECT_EQ(written.toHex(), order.first().toHex()) << std::hex << int(it.key());
+        // Alone, a code the engine refuses gives way to a NEC-selected one
+        // it takes, else the character is refused.
+        const QByteArray alone = fb::toCp932(c, &ok);
+        const auto necCode = std::find_if(it.value().cbegin(), it.value().cend(), nec);
+        if (!codesTheEngineRefuses().contains(written)) {
+            EXPECT_TRUE(ok && alone == written) << std::hex << int(it.key());
+        } else if (necCode != it.value().cend() && !codesTheEngineRefuses().contains(*necCode)) {
+            EXPECT_TRUE(ok) << std::hex << int(it.key());
+            EXPECT_EQ(alone.toHex(), necCode->toHex()) << std::hex << int(it.key());
+        } else {
+            EXPECT_FALSE(ok) << std::hex << int(it.key());
+        }
         changed += int(it.value().size()) - 1;
     }
     EXPECT_EQ(changed, 398);
@@ -1243,9 +1257,10 @@ TEST(Cp932, EveryDoubleByteReadsAndWritesAsWindowsTableDoes)
         EXPECT_EQ(fb::toCp932(fb::fromCp932(QByteArray::fromHex(d.read))).toHex(), d.written) << d.read;
 }
 
-// Every character whose code the engine takes stores in one text, whatever
-// stands beside it; each one whose code it refuses is refused by name before
-// the statement runs, also at the end of a text, where the engine refuses it.
+// Every character stores in one text where the engine takes the bytes; one
+// whose code the engine reads across into what follows, with no other code,
+// is refused by name before the statement runs at the end of a text, where
+// the engine refuses it.
 TEST_F(FbFile, StorableCharactersStoreTogetherAndTheOthersAreRefusedByName)
 {
     run({QStringLiteral("create table T (ID integer, V varchar(10000))")});
@@ -1263,6 +1278,7 @@ TEST_F(FbFile, StorableCharactersStoreTogetherAndTheOthersAreRefusedByName)
             (codesTheEngineRefuses().contains(fb::toCp932(c)) ? refused : all) += c;
         }
     }
+    EXPECT_EQ(refused.size(), 481);  // 0x80 and the user-defined characters F080–F9EF that reach across
     refused += QChar(0xFEFF);
     saveText(1, all);
     EXPECT_EQ(column(QStringLiteral("select V from T"), QStringLiteral("V")), QStringList{all});
@@ -1276,6 +1292,155 @@ TEST_F(FbFile, StorableCharactersStoreTogetherAndTheOthersAreRefusedByName)
         }
     }
     EXPECT_EQ(count(QStringLiteral("T")), 1);
+}
+
+// Whether the engine takes these bytes in a text column, asked with the
+// bytes as they are.
+bool engineTakes(const QString &file, const char *column, const QByteArray &bytes)
+{
+    try {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("insert into T (ID, %1) values (99, :A)").arg(QLatin1String(column)));
+        op.query().setBlob(QStringLiteral("A"), bytes);
+        op.query().exec();  // rolled back: never closed
+        return true;
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.detail().contains(QStringLiteral("Malformed string"))) << e.what();
+        return false;
+    }
+}
+
+// A text is refused exactly when the engine refuses its bytes; an IBM
+// extension character whose FA–FC code would leave the text refused is
+// written in its NEC-selected ED/EE code. The engine reads 80–9F and E0–EF as first
+// bytes of two (so F080, FA80 and 0x80 reach into what follows).
+TEST_F(FbFile, TextsAreRefusedExactlyWhenTheEngineRefusesTheirBytes)
+{
+    run({QStringLiteral("create table T (ID integer, V varchar(8), C char(4))")});
+    // A CHAR parameter is checked before its padding: no space saves it.
+    EXPECT_FALSE(engineTakes(file, "C", "A\x80"));
+    EXPECT_TRUE(engineTakes(file, "C", "A\x80 "));
+    const QString kan = u8("兤");  // FA80 (Windows), ED63 (NEC-selected)
+    const QString udc = QStringLiteral("\uE03F");  // F080, user-defined
+    const struct {
+        QString text;
+        const char *stored;  // hex, or nullptr: refused
+        const char *named;   // what the message names
+    } cases[] = {
+        {u8("No") + udc + u8("A"), "4e6ff08041", nullptr},
+        {udc + u8(" "), "f08020", nullptr},
+        {udc + u8("ｱ"), "f080b1", nullptr},
+        {udc + QStringLiteral("\uE000"), "f080f040", nullptr},
+        {kan + u8("A"), "fa8041", nullptr},
+        {QStringLiteral("\u0080A"), "8041", nullptr},
+        {kan, "ed63", nullptr},
+        {u8("前") + kan, "914fed63", nullptr},
+        {kan + u8("亜"), "ed63889f", nullptr},
+        {kan + kan, "fa80ed63", nullptr},
+        {kan + QStringLiteral("\u0080"), "fa8080", nullptr},
+        {QStringLiteral("\u0080") + u8("髙") + QStringLiteral("\u0080"), "80eee080", nullptr},  // FBFC read apart
+        {u8("No") + udc, nullptr, "U+E03F"},
+        {udc + u8("亜"), nullptr, "U+E03F"},
+        {QStringLiteral("A\u0080"), nullptr, "U+0080"},
+        {kan + udc, nullptr, "U+E03F"},
+    };
+    int id = 0;
+    for (const auto &c : cases) {
+        {
+            const char *column = "V";
+            const QString where = fb::charForMessage(c.text);
+            ++id;
+            bool ok = false;
+            const QByteArray bytes = fb::toCp932(c.text, &ok);
+            EXPECT_EQ(ok, c.stored != nullptr) << qPrintable(where);
+            // The engine answers the same for the bytes written.
+            EXPECT_EQ(engineTakes(file, column, bytes), ok) << qPrintable(where);
+            try {
+                DbOperation op(file);
+                op.query().setSql(QStringLiteral("insert into T (ID, %1) values (:A, :B)").arg(QLatin1String(column)));
+                op.query().setInt(QStringLiteral("A"), id);
+                op.query().setText(QStringLiteral("B"), c.text);
+                op.query().exec();
+                op.close();
+                ASSERT_TRUE(c.stored) << qPrintable(where);
+            } catch (const DbError &e) {
+                ASSERT_FALSE(c.stored) << qPrintable(where) << ' ' << e.what();
+                EXPECT_TRUE(e.message().endsWith(QStringLiteral("に保存できない文字があります: ") + QLatin1String(c.named)))
+                    << e.what();
+                continue;
+            }
+            DbOperation op(file);
+            op.query().setSql(QStringLiteral("select %1 as X, cast(%1 as varchar(8) character set octets) as RAW from T where ID = %2")
+                                  .arg(QLatin1String(column))
+                                  .arg(id));
+            op.query().open();
+            EXPECT_EQ(op.query().blob(QStringLiteral("RAW")).toHex(), c.stored) << qPrintable(where);
+            EXPECT_EQ(op.query().text(QStringLiteral("X")), c.text) << qPrintable(where);
+            op.close();
+        }
+    }
+}
+
+// Bytes another client stored, in any code the engine took there, read as
+// their characters and save again byte for byte (but for a second code
+// written in the code Windows writes, the same character to every reader).
+TEST_F(FbFile, BytesAnotherClientStoredSaveAgainUnchanged)
+{
+    run({QStringLiteral("create table T (ID integer, V varchar(16))")});
+    const struct {
+        QByteArray stored, saved;
+    } cases[] = {
+        {"No\xf0\x80" "A", "No\xf0\x80" "A"},
+        {"\xfa\x80" "A", "\xfa\x80" "A"},
+        {"\xed\x63", "\xed\x63"},                  // 兤 in its NEC-selected code, alone
+        {"\x8d\x48\xed\x63", "\x8d\x48\xed\x63"},  // and at the end
+        {"\xed\x63" "A", "\xfa\x80" "A"},          // where Windows' code is taken
+        {"\xfa\x80\xfa\x80\x80", "\xfa\x80\xfa\x80\x80"},
+        {"\x80 \xf9\xef" "1", "\x80 \xf9\xef" "1"},
+    };
+    auto raw = [&](int id) {
+        DbOperation op(file);
+        op.query().setSql(QStringLiteral("select V, cast(V as varchar(16) character set octets) as RAW from T where ID = ")
+                          + QString::number(id));
+        op.query().open();
+        const std::pair<QString, QByteArray> r{op.query().text(QStringLiteral("V")), op.query().blob(QStringLiteral("RAW"))};
+        op.close();
+        return r;
+    };
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        {
+            DbOperation op(file);  // the bytes as they are
+            op.query().setSql(QStringLiteral("insert into T (ID, V) values (:A, :B)"));
+            op.query().setInt(QStringLiteral("A"), i);
+            op.query().setBlob(QStringLiteral("B"), cases[i].stored);
+            op.query().exec();
+            op.close();
+        }
+        const QString text = raw(i).first;
+        EXPECT_EQ(text, fb::fromCp932(cases[i].stored)) << i;
+        saveText(i, text);
+        EXPECT_EQ(raw(i).second.toHex(), cases[i].saved.toHex()) << i;
+    }
+}
+
+// A message shows a character as itself, or as U+XXXX when it shows
+// nothing: controls, formats, private use, separators, lone surrogates.
+TEST(Cp932, MessagesNameInvisibleCharactersByCode)
+{
+    const struct {
+        QString character;
+        const char *named;
+    } cases[] = {
+        {QStringLiteral("\u0080"), "U+0080"}, {QStringLiteral("\uFEFF"), "U+FEFF"},
+        {QStringLiteral("\uE03F"), "U+E03F"}, {QStringLiteral("\uE758"), "U+E758"},
+        {QStringLiteral("\uF86F"), "U+F86F"}, {QStringLiteral("\u00A0"), "U+00A0"},
+        {QStringLiteral("\u200B"), "U+200B"}, {QStringLiteral("\u2028"), "U+2028"},
+        {QString(QChar(0xD800)), "U+D800"},   {QStringLiteral("\U000F0000"), "U+F0000"},
+        {QStringLiteral("\u20AC"), "\u20AC"}, {QStringLiteral("\U0001F600"), "\U0001F600"},
+        {QStringLiteral("\u00A5"), "\u00A5"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fb::charForMessage(c.character), QString::fromUtf8(c.named)) << c.named;
 }
 
 TEST(Cp932, CharactersWindowsCannotStoreAreRefused)

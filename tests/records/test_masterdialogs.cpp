@@ -61,7 +61,7 @@ TEST_F(MasterDialogs, JobSaveRefusesMixtureNamesByRow)
     } refused[] = {
         {"no CP932 form", QStringLiteral("合材\U0001F600"), "合材名（3行目）に保存できない文字「\U0001F600」"},
         {"Korean", QStringLiteral("합재"), "合材名（3行目）に保存できない文字「합」"},
-        {"no Windows form", QStringLiteral("No\uF86F1"), "合材名（3行目）に保存できない文字「\uF86F」"},
+        {"no Windows form", QStringLiteral("No\uF86F1"), "合材名（3行目）に保存できない文字「U+F86F」"},
         {"65 full-width", QString(65, QChar(u'合')), "合材名（3行目）が長すぎます。全角64文字（半角128文字）"},
         {"129 half-width", QString(129, QChar(u'a')), "合材名（3行目）が長すぎます。"},
     };

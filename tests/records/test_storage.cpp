@@ -415,9 +415,10 @@ TEST_F(StorageTest, WholeSheetSaveIsAllOrNothing)
     EXPECT_EQ(back->LineDate.size(), 2);  // left as it was
 }
 
-// Characters whose codes the engine's text columns refuse (listed in the
-// README) are refused by name, in the header and in the rows, before
-// anything is written; the characters next to their codes store.
+// A text the engine would refuse (one that ends on a code the engine reads
+// across into what follows, README) is refused by name, in the header and
+// in the rows, before anything is written; an IBM extension kanji there is
+// stored in its NEC-selected code; the characters next to these codes store.
 TEST_F(StorageTest, CharactersTheEngineRefusesAreRefusedByNameBeforeAnythingIsWritten)
 {
     const auto at = [](const char *hex) { return fb::fromCp932(QByteArray::fromHex(hex)); };
@@ -428,17 +429,10 @@ TEST_F(StorageTest, CharactersTheEngineRefusesAreRefusedByNameBeforeAnythingIsWr
     } cases[] = {
         {at("80"), "U+0080", false},
         {QString(QChar(0xFEFF)), "U+FEFF", true},
-        {at("f080"), "\uE03F", true},
-        {at("f0ef"), "\uE0AE", false},
-        {at("f99f"), "\uE6FA", true},
-        {at("f9e0"), "\uE73B", false},
-        {at("fa80"), "兤", true},
-        {at("fa90"), "﨎", false},
-        {at("fae0"), "\uF929", true},   // 朗, a compatibility form
-        {at("fb82"), "\uFA1B", false},  // 福
-        {at("fb92"), "\uFA1E", true},   // 羽
-        {at("fbe8"), "閒", false},
-        {at("ed73"), "﨎", true},  // its other code, which Windows writes as FA90
+        {at("f080"), "U+E03F", true},
+        {at("f0ef"), "U+E0AE", false},
+        {at("f99f"), "U+E6FA", true},
+        {at("f9e0"), "U+E73B", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
@@ -459,6 +453,40 @@ TEST_F(StorageTest, CharactersTheEngineRefusesAreRefusedByNameBeforeAnythingIsWr
         EXPECT_EQ(countOf("select count(*) as N from DEKIGATALINE"), 0);
     }
 
+    // At the end of a text an IBM extension kanji takes its NEC-selected
+    // code; before an ASCII letter, Windows' code.
+    const struct {
+        const char *windows, *nec;
+    } kanji[] = {
+        {"fa80", "ed63"}, {"fa90", "ed73"}, {"fae0", "edc4"}, {"fb82", "ee65"}, {"fb92", "ee75"}, {"fbe8", "eecc"},
+    };
+    for (const auto &k : kanji) {
+        SCOPED_TRACE(k.windows);
+        fillSheet(*rec);
+        rec->tekiyou = "摘要" + at(k.windows);
+        rec->LineDate[1] = linedate::MakeRow(0, {"No.2", "0", "1", "1", "0", "1", "1", "0", "1", "1", "0", at(k.windows) + "A"}, 4);
+        messages.clear();
+        ASSERT_TRUE(SaveSheetData(*rec));
+        EXPECT_TRUE(messages.all.isEmpty()) << messages.texts().join('|').toStdString();
+        fb::DbOperation op(GetDbFileName());
+        op.query().setSql(QStringLiteral("select cast(h.TEKIYOU as varchar(200) character set octets) as H, "
+                                         "cast(l.LINE12 as varchar(200) character set octets) as L from DEKIGATAHAED h "
+                                         "join DEKIGATALINE l on l.ID = h.ID where l.LINE1 = 'No.2'"));
+        op.query().open();
+        EXPECT_EQ(op.query().blob(QStringLiteral("H")).toHex(), fb::toCp932("摘要").toHex() + k.nec);
+        EXPECT_EQ(op.query().blob(QStringLiteral("L")).toHex(), QByteArray(k.windows) + "41");
+        auto back = fresh(*rec);
+        ASSERT_TRUE(LoadSheetData(*back));
+        EXPECT_EQ(back->tekiyou, rec->tekiyou);
+        EXPECT_EQ(linedate::Line(back->LineDate.at(1), 12), at(k.windows) + "A");
+        op.query().setSql(QStringLiteral("delete from DEKIGATALINE"));
+        op.query().exec();
+        op.query().setSql(QStringLiteral("delete from DEKIGATAHAED"));
+        op.query().exec();
+        op.close();
+        rec = std::make_unique<Tdeki>();
+    }
+
     QString near;
     for (const char *hex : {"a0", "f07e", "f0a0", "f0df", "f0f0", "f97e", "f9f0", "fa7e", "faa0", "fadf", "faf0",
                             "fb7e", "fba0", "fbdf", "fbf0"})
@@ -473,6 +501,61 @@ TEST_F(StorageTest, CharactersTheEngineRefusesAreRefusedByNameBeforeAnythingIsWr
     ASSERT_TRUE(LoadSheetData(*back));
     EXPECT_EQ(back->tekiyou, near);
     EXPECT_EQ(linedate::Line(back->LineDate.at(1), 12), near);
+}
+
+// A sheet another client stored, with codes the engine took where they
+// stand (in the survey point and the remarks), loads and saves again byte
+// for byte.
+TEST_F(StorageTest, ASheetAnotherClientStoredSavesAgainByteForByte)
+{
+    const QByteArray stored[] = {
+        "No\xf0\x80" "A",  // a user-defined character before a letter
+        "\xfa\x80" "A",    // 兤 in Windows' code before a letter
+        "\xed\x63",        // 兤 in its NEC-selected code at the end
+        "\x80 1",          // U+0080 before a space
+        "\xf9\xef\xf0\x40",
+    };
+    for (const QByteArray &bytes : stored) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        rec = std::make_unique<Tdeki>();
+        fillSheet(*rec);
+        ASSERT_TRUE(SaveSheetData(*rec));
+        auto raw = [&] {
+            fb::DbOperation op(GetDbFileName());
+            op.query().setSql(QStringLiteral("select cast(h.TEKIYOU as varchar(200) character set octets) as H, "
+                                             "cast(l.LINE1 as varchar(200) character set octets) as L from DEKIGATAHAED h "
+                                             "join DEKIGATALINE l on l.ID = h.ID where l.LINENO = '0004'"));
+            op.query().open();
+            const QByteArray both = op.query().blob(QStringLiteral("H")) + '|' + op.query().blob(QStringLiteral("L"));
+            op.close();
+            return both;
+        };
+        {
+            fb::DbOperation op(GetDbFileName());  // the bytes as the other client wrote them
+            op.query().setSql(QStringLiteral("update DEKIGATAHAED set TEKIYOU = :A"));
+            op.query().setBlob(QStringLiteral("A"), bytes);
+            op.query().exec();
+            op.query().setSql(QStringLiteral("update DEKIGATALINE set LINE1 = :A where LINENO = '0004'"));
+            op.query().setBlob(QStringLiteral("A"), bytes);
+            op.query().exec();
+            op.close();
+        }
+        const QByteArray before = raw();
+        ASSERT_EQ(before, bytes + '|' + bytes);
+        auto back = fresh(*rec);
+        ASSERT_TRUE(LoadSheetData(*back));
+        EXPECT_EQ(back->tekiyou, fb::fromCp932(bytes));
+        messages.clear();
+        ASSERT_TRUE(SaveSheetData(*back));
+        EXPECT_EQ(messages.texts(), QStringList{"データを上書き保存しますか？"});  // answered yes
+        EXPECT_EQ(raw().toHex(), before.toHex());
+        fb::DbOperation op(GetDbFileName());
+        op.query().setSql(QStringLiteral("delete from DEKIGATALINE"));
+        op.query().exec();
+        op.query().setSql(QStringLiteral("delete from DEKIGATAHAED"));
+        op.query().exec();
+        op.close();
+    }
 }
 
 TEST_F(StorageTest, LinesLoadInLineNumberOrderAndAppend)

@@ -4,8 +4,13 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <QHash>
+#include <QStringList>
+
+#include <array>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace fb {
 
@@ -35,25 +40,24 @@ bool isTrailByte(unsigned char b)
     return b >= 0x40 && b <= 0xFC && b != 0x7F;
 }
 
-// The engine's SJIS_0208 reads 80–9F and E0–EF as first bytes of two and
-// F0–FC as single bytes, and refuses a text that ends on a first byte
-// ("Malformed string"). A Windows code F0–FC with a second byte 80–9F or
-// E0–EF (user-defined characters and IBM extension kanji) is read across into
-// what follows it, as is the single byte 0x80: these are refused wherever
-// they stand. (tests/platform/test_fbdb.cpp asks the engine code by code.)
-bool engineRefuses(QByteArrayView bytes)
+// The engine's SJIS_0208 reads 80–9F and E0–EF as first bytes of two,
+// whatever byte follows, and every other byte alone; it refuses a text that
+// ends on a first byte (a CHAR parameter too: it checks before padding). So
+// a Windows code whose second byte is such a first byte (0x80 alone, F080,
+// FA80 …) reads across into what follows. (tests/platform/test_fbdb.cpp asks
+// the engine.)
+bool engineFirstByte(unsigned char b)
 {
-    auto firstOfTwo = [](unsigned char b) { return (b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF); };
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes.at(i));
-        if (b == 0x80)
-            return true;
-        if (b >= 0xF0 && b <= 0xFC && i + 1 < bytes.size() && firstOfTwo(static_cast<unsigned char>(bytes.at(i + 1))))
-            return true;
-        if (isLeadByte(b))
-            ++i;
-    }
-    return false;
+    return (b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEF);
+}
+
+// Whether the engine, past a first byte (pending) or not, is still past one
+// after bytes.
+bool enginePending(bool pending, QByteArrayView bytes)
+{
+    for (char c : bytes)
+        pending = !pending && engineFirstByte(static_cast<unsigned char>(c));
+    return pending;
 }
 
 // The system's table keeps the IBM order of three control characters
@@ -111,7 +115,7 @@ QString decodeBySystemTable(QByteArrayView bytes)
 
 }  // namespace
 
-QByteArray toCp932(const QString &text, bool *canEncode)
+QByteArray windowsCp932(const QString &text, bool *hasForms)
 {
     // ASCII is the same in Windows-31J; most values take this path.
     bool ascii = true;
@@ -122,8 +126,8 @@ QByteArray toCp932(const QString &text, bool *canEncode)
         }
     }
     if (ascii) {
-        if (canEncode)
-            *canEncode = true;
+        if (hasForms)
+            *hasForms = true;
         return text.toLatin1();
     }
     // Input methods outside Windows type the JIS forms of a few signs that
@@ -162,19 +166,170 @@ QByteArray toCp932(const QString &text, bool *canEncode)
                 bytes += char(byte);
     }
     bytes += encodeBySystemTable(QStringView(mapped).sliced(from), ok);
-    if (canEncode)
-        *canEncode = ok && !engineRefuses(bytes);
+    if (hasForms)
+        *hasForms = ok;
     return bytes;
+}
+
+namespace {
+
+// The NEC-selected code (ED/EE) of each IBM extension character by its
+// Windows code (FA–FC): the engine reads the two apart.
+const QHash<quint16, QByteArray> &necSelectedCodes()
+{
+    static const QHash<quint16, QByteArray> codes = [] {
+        QHash<quint16, QByteArray> out;
+        for (int lead = 0xED; lead <= 0xEE; ++lead) {
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                const QByteArray nec = QByteArray() + char(lead) + char(trail);
+                const QString c = decodeBySystemTable(nec);
+                if (c.size() != 1 || c.at(0) == QChar::ReplacementCharacter)
+                    continue;
+                bool ok = true;
+                const QByteArray windows = encodeBySystemTable(c, ok);
+                if (ok && windows.size() == 2 && windows != nec)
+                    out.insert(quint16(static_cast<unsigned char>(windows.at(0)) << 8
+                                       | static_cast<unsigned char>(windows.at(1))),
+                               nec);
+            }
+        }
+        return out;
+    }();
+    return codes;
+}
+
+// The Windows codes of a text one by one, each with its NEC-selected code
+// where it has one that reads differently.
+struct Code {
+    qsizetype at;
+    qsizetype size;
+    QByteArray nec;
+};
+
+std::vector<Code> windowsCodes(QByteArrayView bytes)
+{
+    std::vector<Code> codes;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes.at(i));
+        const qsizetype n = isLeadByte(b) && i + 1 < bytes.size() ? 2 : 1;
+        Code code{i, n, {}};
+        if (n == 2)
+            code.nec = necSelectedCodes().value(quint16(b << 8 | static_cast<unsigned char>(bytes.at(i + 1))));
+        codes.push_back(std::move(code));
+        i += n;
+    }
+    return codes;
+}
+
+// The bytes with NEC-selected codes for the Windows codes the engine would
+// refuse: at each IBM extension character, Windows' code unless no choice
+// after it then lets the text end off a first byte. False when no choice
+// does.
+bool chooseEngineForms(QByteArray &bytes)
+{
+    if (!enginePending(false, bytes))
+        return true;
+    const std::vector<Code> codes = windowsCodes(bytes);
+    // can[k][p]: the codes from k on can end the text off a first byte when
+    // the engine starts them pending (p) or not.
+    std::vector<std::array<bool, 2>> can(codes.size() + 1);
+    can.back() = {true, false};
+    for (size_t k = codes.size(); k-- > 0;) {
+        const Code &c = codes[k];
+        const QByteArrayView windows = QByteArrayView(bytes).sliced(c.at, c.size);
+        for (int p = 0; p < 2; ++p)
+            can[k][size_t(p)] = can[k + 1][size_t(enginePending(p, windows))]
+                                || (!c.nec.isEmpty() && can[k + 1][size_t(enginePending(p, c.nec))]);
+    }
+    if (!can[0][0])
+        return false;
+    bool pending = false;
+    for (size_t k = 0; k < codes.size(); ++k) {
+        const Code &c = codes[k];
+        const QByteArrayView windows = QByteArrayView(bytes).sliced(c.at, c.size);
+        if (!c.nec.isEmpty() && !can[k + 1][size_t(enginePending(pending, windows))])
+            bytes.replace(c.at, c.size, c.nec);
+        pending = enginePending(pending, QByteArrayView(bytes).sliced(c.at, c.size));
+    }
+    return true;
+}
+
+}  // namespace
+
+QByteArray toCp932(const QString &text, bool *canEncode)
+{
+    bool ok = true;
+    QByteArray bytes = windowsCp932(text, &ok);
+    ok = ok && chooseEngineForms(bytes);
+    if (canEncode)
+        *canEncode = ok;
+    return bytes;
+}
+
+QStringList unstorableCharacters(const QString &text)
+{
+    QStringList named;
+    std::vector<std::pair<qsizetype, qsizetype>> chars;  // where and how long
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = charLengthAt(text, i);
+        bool ok = true;
+        windowsCp932(text.mid(i, n), &ok);
+        if (!ok)
+            named << charForMessage(text.mid(i, n));
+        chars.emplace_back(i, n);
+        i += n;
+    }
+    if (!named.isEmpty())
+        return named;
+    // Every character has a code: the engine refuses at the end of the text.
+    // Named: the character whose code it read across into the end, the NEC-
+    // selected codes taken.
+    bool pending = false;
+    qsizetype across = -1;
+    for (const auto &[at, n] : chars) {
+        bool ok = true;
+        QByteArray code = windowsCp932(text.mid(at, n), &ok);
+        if (code.size() == 2) {
+            const QByteArray nec = necSelectedCodes().value(
+                quint16(static_cast<unsigned char>(code.at(0)) << 8 | static_cast<unsigned char>(code.at(1))));
+            if (!nec.isEmpty())
+                code = nec;
+        }
+        const bool before = pending;
+        pending = enginePending(pending, code);
+        if (!before && pending)
+            across = at;
+        else if (!pending)
+            across = -1;
+    }
+    if (pending && across >= 0)
+        named << charForMessage(text.mid(across, charLengthAt(text, across)));
+    return named;
 }
 
 QString charForMessage(const QString &character)
 {
-    static const auto unseen = [](QChar c) {
-        return c.isSurrogate() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
-    };
-    if (character.size() == 1 && unseen(character.at(0)))
-        return QStringLiteral("U+%1").arg(character.at(0).unicode(), 4, 16, QLatin1Char('0')).toUpper();
-    return character;
+    if (character.isEmpty() || character.size() > 2)
+        return character;
+    const char32_t code = character.size() == 2 && character.at(0).isHighSurrogate()
+                                  && character.at(1).isLowSurrogate()
+                              ? QChar::surrogateToUcs4(character.at(0), character.at(1))
+                              : (character.size() == 1 ? character.at(0).unicode() : 0);
+    if (!code)
+        return character;
+    switch (QChar::category(code)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing: return QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+    default: return character;
+    }
 }
 
 QString fromCp932(QByteArrayView bytes)

@@ -542,16 +542,7 @@ struct Query::Impl {
             const QByteArray &bytes = value.bytes;
             const XSQLVAR &d = st->inDescribed[size_t(i)];
             if (!value.encodable) {
-                QString bad;
-                const QString &text = value.text;
-                for (qsizetype k = 0; k < text.size();) {
-                    const qsizetype n = charLengthAt(text, k);
-                    bool ok = true;
-                    toCp932(text.mid(k, n), &ok);
-                    if (!ok)
-                        bad += charForMessage(text.mid(k, n));
-                    k += n;
-                }
+                const QString bad = unstorableCharacters(value.text).join(QString());
                 throw DbError(QStringLiteral("%1 に保存できない文字があります: %2").arg(columnFor(i), bad));
             }
             if (isTextType(d.sqltype & ~1) && bytes.size() > d.sqllen) {

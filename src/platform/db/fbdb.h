@@ -118,11 +118,17 @@ enum class EngineStart {
 EngineStart startEngine(std::chrono::milliseconds limit);
 
 // Text <-> Windows-31J bytes. canEncode is false when a character has no
-// CP932 form, or its code is one the engine's text columns refuse (the
-// README lists them); its bytes are in the result all the same.
-// 0x00-0x7F are the ASCII characters both ways, whatever else the text
-// holds.
+// CP932 form, or when the engine would refuse the bytes: its SJIS_0208 reads
+// 80–9F and E0–EF as first bytes of two and refuses a text that ends on one
+// (the README says which codes reach there). An IBM extension character
+// whose FA–FC code would leave the text refused is written in its
+// NEC-selected ED/EE code.
+// The bytes are in the result all the same. 0x00-0x7F are the ASCII
+// characters both ways, whatever else the text holds.
 QByteArray toCp932(const QString &text, bool *canEncode = nullptr);
+// The bytes Windows' converter writes, each character in its own code;
+// hasForms is false when a character has none.
+QByteArray windowsCp932(const QString &text, bool *hasForms = nullptr);
 QString fromCp932(QByteArrayView bytes);
 
 // UTF-16 units of the character at i: 2 for a high surrogate followed by a
@@ -132,9 +138,15 @@ inline qsizetype charLengthAt(const QString &text, qsizetype i)
     return (i + 1 < text.size() && text.at(i).isHighSurrogate() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
 }
 
-// A character for a message: itself, or "U+D800" for a lone surrogate and
-// "U+FEFF" for a control or format character, which shows nothing.
+// A character for a message: itself, or "U+E03F" for one that shows
+// nothing: a control, format, private-use, unassigned or separator
+// character, a lone surrogate, a mark that stands on none.
 QString charForMessage(const QString &character);
+
+// The characters a message names when toCp932 refuses text (as
+// charForMessage gives them): those without a CP932 form, else the one whose
+// code the engine reads across into the end of the text.
+QStringList unstorableCharacters(const QString &text);
 
 // Creates a new database file (page size 4096, default character set
 // SJIS_0208, user SYSDBA). Raises DbError when it cannot. Without forced
