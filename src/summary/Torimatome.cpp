@@ -177,18 +177,18 @@ void forEachSheet(const QString &dbFile, const QString &job, const progress::Rep
     bool ran = false;
     try {
         ran = progress::runBeside(
-        report,
-        [&] {
-            opened = std::make_unique<fb::DbOperation>(dbFile, fb::Access::ReadOnly);
-            running = opened.get();
-            if (!stopping)
-                heads = readSheets(opened->query(), job);
-        },
-        [&] {
-            stopping = true;
-            if (fb::DbOperation *op = running.load())
-                op->cancel();
-        });
+            report,
+            [&] {
+                opened = std::make_unique<fb::DbOperation>(dbFile, fb::Access::ReadOnly);
+                running = opened.get();
+                if (!stopping)
+                    heads = readSheets(opened->query(), job);
+            },
+            [&] {
+                stopping = true;
+                if (fb::DbOperation *op = running.load())
+                    op->cancel();
+            });
     } catch (const fb::DbError &) {
         if (!stopping)
             throw;
