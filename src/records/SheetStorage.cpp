@@ -16,7 +16,9 @@
 
 #include <QDateTime>
 #include <QTime>
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <vector>
 
 const HeadColumn kHeadColumns[33] = {
@@ -525,32 +527,59 @@ void DeleteSheetData(Tdeki &rec)
 
 void DeleteKojiSheets(Tdeki &rec, const progress::Report &report)
 {
-    fb::DbOperation op(GetDbFileName());
-    fb::Query &q = op.query();
-    q.setSql(QStringLiteral("select ID from DEKIGATAHAED where KOJIMEI=:A"));
-    q.setText(QStringLiteral("A"), rec.KojiMei());
-    q.open();
     QList<qint64> ids;
-    for (; !q.eof(); q.next())
-        ids.append(q.integer(QStringLiteral("ID")));
-    q.closeCursor();
+    {
+        fb::DbOperation op(GetDbFileName(), fb::Access::ReadOnly);
+        fb::Query &q = op.query();
+        q.setSql(QStringLiteral("select ID from DEKIGATAHAED where KOJIMEI=:A"));
+        q.setText(QStringLiteral("A"), rec.KojiMei());
+        q.open();
+        for (; !q.eof(); q.next())
+            ids.append(q.integer(QStringLiteral("ID")));
+        q.closeCursor();
+        op.close();
+    }
+    // Sheets go in batches of one transaction each, a sheet's header and rows
+    // always in the same one. A commit writes the pages its batch changed and
+    // cannot be stopped: it runs beside beats, and the work of a batch
+    // follows how long the commits take, for commits near kCommitGoal.
+    using Clock = std::chrono::steady_clock;
+    constexpr Clock::duration kCommitGoal = std::chrono::milliseconds(150),
+                              kMostWork = std::chrono::milliseconds(200), kLeastWork = std::chrono::milliseconds(2);
+    Clock::duration work = std::chrono::milliseconds(20);
     const qint64 total = ids.size();
     qint64 done = 0;
-    for (; done < total; ++done) {
-        if (!progress::goOn(report, done, total))
-            break;
-        const qint64 id = ids[done];
-        q.clear();
-        q.setSql(QStringLiteral("delete from DEKIGATAHAED where ID=:A"));
-        q.setInt(QStringLiteral("A"), id);
-        q.exec();
-        q.clear();
-        q.setSql(QStringLiteral("delete from DEKIGATALINE where ID=:A"));
-        q.setInt(QStringLiteral("A"), id);
-        q.exec();
+    bool stopped = false;
+    while (done < total && !stopped) {
+        fb::DbOperation op(GetDbFileName());
+        fb::Query &q = op.query();
+        const Clock::time_point start = Clock::now();
+        do {
+            if (!progress::goOn(report, done, total)) {
+                stopped = true;
+                break;
+            }
+            q.setSql(QStringLiteral("delete from DEKIGATAHAED where ID=:A"));
+            q.setInt(QStringLiteral("A"), ids[done]);
+            q.exec();
+            q.setSql(QStringLiteral("delete from DEKIGATALINE where ID=:A"));
+            q.setInt(QStringLiteral("A"), ids[done]);
+            q.exec();
+            ++done;
+        } while (done < total && Clock::now() - start < work);
+        const Clock::time_point committing = Clock::now();
+        if (!progress::runBeside(report, [&op] { op.close(); }) && !stopped) {
+            // Stopped while the batch was committed: its sheets are deleted.
+            stopped = true;
+            progress::goOn(report, done, total);
+        }
+        const Clock::duration commit = Clock::now() - committing;
+        if (commit > kCommitGoal)
+            work = std::max(kLeastWork, work * kCommitGoal.count() / std::max<Clock::rep>(commit.count(), 1));
+        else if (commit < kCommitGoal / 2)
+            work = std::min(kMostWork, work * 3 / 2);
     }
-    op.close();
-    if (done == total)
+    if (!stopped)
         progress::goOn(report, total, total);
 }
 

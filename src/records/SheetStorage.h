@@ -76,8 +76,10 @@ bool ReplaceLineData(Tdeki &rec);
 void DeleteSheetData(Tdeki &rec);
 
 // Deletes every sheet of the record's job name (headers and rows), sheet by
-// sheet; report hears of each sheet deleted, and when it answers stop the
-// sheets deleted so far stay deleted and the others stay whole.
+// sheet, committed in short batches (a commit runs beside beats); report
+// hears of each sheet deleted, and when it answers stop the sheets deleted
+// so far stay deleted and the others stay whole. A program ended on the way
+// leaves every sheet deleted or whole: the same delete again takes the rest.
 void DeleteKojiSheets(Tdeki &rec, const progress::Report &report = {});
 
 // Loads the job record by the record's job name (cleared when unknown).

@@ -16,7 +16,9 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,9 +168,35 @@ struct SheetCells {
 template <typename Fn>
 void forEachSheet(const QString &dbFile, const QString &job, const progress::Report &report, Fn fn)
 {
-    fb::DbOperation op(dbFile, fb::Access::ReadOnly);
+    // The attachment and the sheet list (the engine sorts every sheet of the
+    // job first) run beside beats; a stop cancels the engine's statement.
+    std::unique_ptr<fb::DbOperation> opened;
+    std::atomic<fb::DbOperation *> running{nullptr};
+    std::atomic<bool> stopping{false};
+    QList<SheetHead> heads;
+    bool ran = false;
+    try {
+        ran = progress::runBeside(
+            report,
+            [&] {
+                opened = std::make_unique<fb::DbOperation>(dbFile, fb::Access::ReadOnly);
+                running = opened.get();
+                if (!stopping)
+                    heads = readSheets(opened->query(), job);
+            },
+            [&] {
+                stopping = true;
+                if (fb::DbOperation *op = running.load())
+                    op->cancel();
+            });
+    } catch (const fb::DbError &) {
+        if (!stopping)
+            throw;
+    }
+    if (!ran)
+        return;
+    fb::DbOperation &op = *opened;
     fb::Query &q = op.query();
-    const QList<SheetHead> heads = readSheets(q, job);
     QHash<qint64, const SheetHead *> form;
     for (const SheetHead &h : heads)
         form.insert(h.id, &h);
@@ -330,9 +358,13 @@ bool ExtractSummaryRows2(const QString &folder, const QString &job, QList<Summar
         fb::releaseIdleAttachments(path);  // this program's own, if the file is its main one
         if (!fb::snapshotDatabase(path, copy, report))
             return true;  // stopped: no copy, no rows
-        if (const QString why = TdekiDm::ForeignReason(copy); !why.isEmpty())
-            throw fb::DbError(TdekiDm::NotOursMessage(path, why));
-        rows = ExtractSummaryRows(copy, job, report);
+        // The check attaches and reads the file's tables beside beats.
+        QString why;
+        if (progress::runBeside(report, [&] { why = TdekiDm::ForeignReason(copy); })) {
+            if (!why.isEmpty())
+                throw fb::DbError(TdekiDm::NotOursMessage(path, why));
+            rows = ExtractSummaryRows(copy, job, report);
+        }
     } catch (const fb::DbError &e) {
         rows.clear();
         *problem = QStringLiteral("検索2のファイルを読み込めませんでした。\n%1\n%2")

@@ -68,7 +68,9 @@ QString SecondDbFilePath(const QString &folder);
 // smallest SORTID of the work-type master, sheets without a master row
 // last), then by names. Only SELECT statements run; raises fb::DbError.
 // report hears of each sheet read; when it answers stop, the extraction ends
-// there with the rows so far (the extractions below alike).
+// there with the rows so far (the extractions below alike). The attachment
+// and the read of the sheet list run beside beats (progress::runBeside); a
+// stop there cancels the read and gives no rows.
 QList<SummaryRow> ExtractSummaryRows(const QString &dbFile, const QString &job,
                                      const progress::Report &report = {});
 // Its two statements (the job's name and a sheet's ID as :A): the sheets of
@@ -79,8 +81,9 @@ extern const char *const kExtractLineSql;
 // 検索2: the rows of the job from the file QX71.FDB in a folder, read only
 // (never created or changed), through a private copy of it. A missing or
 // unreadable file gives false and its message in *problem. report hears of
-// the bytes copied (ending with done == total), then of the sheets read; a
-// stop in the copy removes it and gives no rows.
+// the bytes copied (ending with done == total), then beats while the copy
+// is checked and attached, then of the sheets read; a stop in the copy or
+// the check removes the copy and gives no rows.
 bool ExtractSummaryRows2(const QString &folder, const QString &job, QList<SummaryRow> &rows,
                            QString *problem, const progress::Report &report = {});
 // The maker rows of a job, in the same order.

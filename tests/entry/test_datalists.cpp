@@ -3,13 +3,24 @@
 // detail), and opening and deleting a listed sheet from the main window.
 #include "DataListForms.h"
 #include "DataLists.h"
+#include "MessageBoxes.h"
+#include "ProgramStart.h"
 #include "TabRow.h"
 #include "ProgressWatch.h"
+#include "QuitSignals.h"
 #include "WindowFixture.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 
 using namespace wintest;
 
@@ -298,6 +309,188 @@ TEST_F(DataLists, JobDeleteShowsProgressAndStopsBetweenSheets)
     EXPECT_EQ(orphanLines(), 0);
 }
 
+const char *const kDeleteUntilSignalArg = "--job-delete-until-signal";
+
+// Child: the main window over the data folder argv[2] deletes the job
+// argv[3] (its progress window at once). Prints "deleted N" for each count
+// the window shows and "message: TEXT" for each message box; returns what
+// the event loop ends with.
+int runJobDeleteUntilSignal(int argc, char **argv)
+{
+    quitsignals::install();
+    TApplication app(argc, argv);
+    InstallQuitOnSignals();
+    QApplication::setQuitOnLastWindowClosed(false);
+    TempSettings settings;
+    WriteRegString(QStringLiteral("qx71passdata"), QString::fromLocal8Bit(argv[2]));
+    WriteRegString(QStringLiteral("qx71backpassdata"), QString::fromLocal8Bit(argv[2]));
+    WriteRegString(QStringLiteral("Dekigata5Ver"), FileVersionValue(QString(), QStringLiteral("FileVersion")));
+    msg::setPaceFactor(0);
+    msg::setPresenter([](const msg::Message &m) {
+        std::printf("message: %s\n", m.text.toUtf8().constData());
+        std::fflush(stdout);
+        if (m.text == QStringLiteral("データを削除しますか？"))
+            return msg::Answer::Yes;
+        const std::unique_ptr<QMessageBox> box = msg::makeMessageBox(m);
+        box->exec();
+        return msg::answerOf(*box, m.buttons);
+    });
+    progress::setDelay(0);
+    ProgressWindow::setWatcher([](ProgressDialog &, qint64 done, qint64 total) {
+        if (total != progress::kBeat)
+            std::printf("deleted %lld\n", done);
+        std::fflush(stdout);
+    });
+    Tfdekigata w;
+    w.FormCreate();
+    SetQuitWindow(&w);
+    w.show();
+    const QString job = QString::fromLocal8Bit(argv[3]);
+    QTimer::singleShot(0, &w, [&w, job] {
+        w.ComboBox1->setEditText(job);
+        w.N5->trigger();
+    });
+    const int rc = app.exec();
+    fb::releaseIdleAttachments();
+    return rc;
+}
+
+// A job of many sheets, each sheet kLines rows, stored at once with forced
+// writes off (then on again, as the program keeps its file).
+constexpr int kBigJobSheets = 1500, kBigJobLines = 30;
+const QString kBigJob = QStringLiteral("大規模工事");
+
+void storeBigJob()
+{
+    const QString file = GetDbFileName();
+    fb::releaseIdleAttachments();
+    fb::setForcedWrites(file, false);
+    const QString numbers = QStringLiteral(
+        "with recursive a(x) as (select 0 from rdb$database union all select x + 1 from a where x < 99), "
+        "s(i) as (select 1000 + a1.x * 100 + a2.x from a a1 cross join a a2 where a1.x * 100 + a2.x < %1), "
+        "n(r) as (select x + 1 from a where x < %2) ")
+                                .arg(kBigJobSheets)
+                                .arg(kBigJobLines);
+    fb::DbOperation op(file);
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("insert into DEKIGATAHAED (ID, KOJIMEI, KOUSYUMEI, SOKUTEIKOUMOKU, KOUMOKUSU, YOUSHIKI) ")
+             + numbers + QStringLiteral("select i, :A, 'K' || mod(i, 40), 'T' || i, '0', '1' from s"));
+    q.setText(QStringLiteral("A"), kBigJob);
+    q.exec();
+    q.setSql(QStringLiteral("insert into DEKIGATALINE (ID, LINE1, LINE2, LINE3, LINE4, LINE5, LINE6, LINENO) ") + numbers
+             + QStringLiteral("select i, 'No.' || r, '20', '150', 150 + mod(r * i, 7), mod(r * i, 7), '', "
+                              "lpad(r, 4, '0') from s cross join n"));
+    q.exec();
+    op.close();
+    fb::releaseIdleAttachments();
+    fb::setForcedWrites(file, true);
+}
+
+// The job's sheets as stored: each sheet's ID with its row count and a sum
+// over its values; and the IDs of rows without their sheet.
+QMap<qint64, QString> bigJobSheets()
+{
+    QMap<qint64, QString> sheets;
+    fb::DbOperation op(GetDbFileName(), fb::Access::ReadOnly);
+    fb::Query &q = op.query();
+    q.setSql(QStringLiteral("select H.ID, (select count(*) || ':' || coalesce(sum(cast(L.LINE4 as integer) * "
+                            "cast(substring(L.LINENO from 1 for 4) as integer)), 0) from DEKIGATALINE L "
+                            "where L.ID = H.ID) as S from DEKIGATAHAED H where H.KOJIMEI = :A"));
+    q.setText(QStringLiteral("A"), kBigJob);
+    for (q.open(); !q.eof(); q.next())
+        sheets.insert(q.integer(QStringLiteral("ID")), q.text(QStringLiteral("S")));
+    op.close();
+    return sheets;
+}
+
+// A job delete ended on the way by SIGTERM (the window's 中止, within a
+// second: its last batch committed, the message, the program quits with 0)
+// or by SIGKILL: every sheet of the job is whole or gone, no row is left
+// without its sheet, the other jobs stay, and the same delete again takes
+// the rest, its window never more than half a second without a report.
+TEST_F(DataLists, JobDeleteEndedByASignalLeavesEverySheetWholeOrGone)
+{
+    const struct {
+        const char *name;
+        int signal;
+    } cases[] = {{"SIGTERM", SIGTERM}, {"SIGKILL", SIGKILL}};
+    auto orphanLines = [] {
+        return testsupport::countOf(
+            "select count(*) as N from DEKIGATALINE L where not exists (select 1 from DEKIGATAHAED H where H.ID = L.ID)");
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        storeBigJob();
+        const QMap<qint64, QString> before = bigJobSheets();
+        ASSERT_EQ(before.size(), kBigJobSheets);
+        const QStringList others = storedRows({"工事B", "路盤工", "", "厚さ", ""});
+        fb::releaseIdleAttachments();
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {kDeleteUntilSignalArg, dataDir.path(), kBigJob});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        // Well under way: 150 sheets deleted.
+        QByteArray output;
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 60000 && !output.contains("deleted 150\n") && child.state() == QProcess::Running) {
+            child.waitForReadyRead(10);
+            output += child.readAllStandardOutput();
+        }
+        ASSERT_TRUE(output.contains("deleted 150\n")) << output.toStdString();
+        QElapsedTimer stopping;
+        stopping.start();
+        ::kill(pid_t(child.processId()), c.signal);
+        while (c.signal == SIGTERM && !output.contains("message: 削除を中止しました。")
+               && child.state() != QProcess::NotRunning && stopping.elapsed() < 30000) {
+            child.waitForReadyRead(10);
+            output += child.readAllStandardOutput();
+        }
+        if (c.signal == SIGTERM) {
+            EXPECT_LT(stopping.elapsed(), 1000);
+        }
+        ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(30000));
+        output += child.readAllStandardOutput();
+        EXPECT_EQ(child.exitStatus(), c.signal == SIGTERM ? QProcess::NormalExit : QProcess::CrashExit);
+        if (c.signal == SIGTERM) {
+            EXPECT_EQ(child.exitCode(), 0);
+        }
+
+        const QMap<qint64, QString> after = bigJobSheets();
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            EXPECT_EQ(it.value(), before.value(it.key())) << it.key();
+        EXPECT_EQ(orphanLines(), 0);
+        if (c.signal == SIGTERM) {
+            EXPECT_LT(after.size(), kBigJobSheets);
+            EXPECT_TRUE(output.contains(QStringLiteral("message: 削除を中止しました。\n%1 件のうち %2 件のデータを削除しました。\n")
+                                            .arg(kBigJobSheets)
+                                            .arg(kBigJobSheets - after.size())
+                                            .toUtf8()))
+                << output.toStdString();
+        }
+        EXPECT_EQ(storedRows({"工事B", "路盤工", "", "厚さ", ""}), others);
+
+        // Again, to the end: the window repaints throughout, its commits too.
+        testsupport::ProgressWatch watch;
+        QElapsedTimer paced;
+        qint64 longest = 0, reports = 0;
+        ProgressWindow::setWatcher([&](ProgressDialog &, qint64, qint64) {
+            if (reports++ > 0)
+                longest = std::max(longest, paced.elapsed());
+            paced.restart();
+        });
+        messages.all.clear();
+        w->ComboBox1->setEditText(kBigJob);
+        messages.answers = {msg::Answer::Yes};
+        w->N5->trigger();
+        EXPECT_GT(reports, after.size());
+        EXPECT_LT(longest, 500);
+        EXPECT_EQ(messages.texts(), QStringList({"データを削除しますか？"}));
+        EXPECT_TRUE(bigJobSheets().isEmpty());
+        EXPECT_EQ(orphanLines(), 0);
+        EXPECT_EQ(storedRows({"工事B", "路盤工", "", "厚さ", ""}), others);
+    }
+}
+
 TEST_F(DataLists, DataListButtonLoadsTheJobCodeAfterwards)
 {
     onModal<TfTourokudataitiran>([this](TfTourokudataitiran &b) {
@@ -312,4 +505,16 @@ TEST_F(DataLists, DataListButtonLoadsTheJobCodeAfterwards)
 
 }  // namespace
 
-static const testsupport::TestProgram program(wintest::windowTestStart());
+// The job delete that a signal ends runs as a child process of this program.
+static testsupport::TestStart dataListsTestStart()
+{
+    testsupport::TestStart start = wintest::windowTestStart();
+    start.child = [](int argc, char **argv) -> std::optional<int> {
+        if (argc == 4 && std::strcmp(argv[1], kDeleteUntilSignalArg) == 0)
+            return runJobDeleteUntilSignal(argc, argv);
+        return std::nullopt;
+    };
+    return start;
+}
+
+static const testsupport::TestProgram program(dataListsTestStart());

@@ -6,13 +6,16 @@
 #include "QuitSignals.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <stdexcept>
 #include <functional>
 
 namespace {
@@ -144,6 +147,82 @@ TEST(ProgressWindow, CountsStopsAndGoes)
         EXPECT_EQ(watch.counts.size(), 11) << c.name;
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.name;
     }
+}
+
+// Work beside beats: the window shows after the delay with no count and a
+// busy bar, beats come while work runs, and 中止 or a quit signal at a beat
+// calls stop at once; work is waited for, and what it raised comes out.
+TEST(ProgressWindow, WorkBesideShowsBeatsAndStops)
+{
+    quitsignals::install();
+    int heard = 0;
+    quitsignals::listen([&heard](int) { ++heard; });
+    const struct {
+        const char *name;
+        std::function<void(ProgressDialog &)> stopAtThirdBeat;
+        bool raises;
+    } cases[] = {
+        {"through", {}, false},
+        {"中止", [](ProgressDialog &d) { d.StopButton->click(); }, false},
+        {"a quit signal", [](ProgressDialog &) { ::raise(SIGTERM); }, false},
+        {"work raises", {}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ProgressWatch watch;
+        progress::setDelay(100);
+        heard = 0;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 shownAt = -1;
+        int beats = 0, barMaximum = -1;
+        QString count = "?";
+        ProgressWindow::setWatcher([&](ProgressDialog &d, qint64, qint64 total) {
+            if (shownAt < 0)
+                shownAt = clock.elapsed();
+            ASSERT_EQ(total, progress::kBeat);
+            count = d.CountLabel->text();
+            barMaximum = d.Bar->maximum();
+            if (++beats == 3 && c.stopAtThirdBeat)
+                c.stopAtThirdBeat(d);
+        });
+        ProgressWindow p(nullptr, "作業", "作業しています。");
+        std::atomic<bool> stopCalled{false};
+        bool through = false, raised = false;
+        try {
+            through = progress::runBeside(
+                p.report(),
+                [&] {
+                    for (int i = 0; i < 100 && !stopCalled; ++i)
+                        QThread::msleep(10);
+                    if (c.raises)
+                        throw std::runtime_error("work failed");
+                },
+                [&] { stopCalled = true; });
+        } catch (const std::runtime_error &) {
+            raised = true;
+        }
+        const qint64 end = clock.elapsed();
+        const bool stops = bool(c.stopAtThirdBeat);
+        EXPECT_EQ(raised, c.raises);
+        EXPECT_EQ(through, !stops && !c.raises);
+        EXPECT_EQ(stopCalled, stops);
+        EXPECT_EQ(p.stopped(), stops);
+        EXPECT_GE(shownAt, 100);
+        EXPECT_LT(shownAt, 400);
+        EXPECT_EQ(count, "");
+        EXPECT_EQ(barMaximum, 0);
+        if (stops) {
+            EXPECT_EQ(beats, 3);
+            EXPECT_LT(end, 700);
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        } else {
+            EXPECT_GE(beats, 10);
+            EXPECT_GE(end, 1000);
+        }
+        QTRY_COMPARE(heard, c.name == QLatin1String("a quit signal") ? 1 : 0);
+    }
+    quitsignals::listen({});
 }
 
 }  // namespace

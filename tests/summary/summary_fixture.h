@@ -134,6 +134,23 @@ inline void addJob(const QString &file)
     addSheet(file, 6, head("路盤工", "上層路盤", "厚さ", "", "mm", "", "", "", "", "", "", "1", "0"), {});
 }
 
+// Many sheet headers (no rows) of one job stored at once in file.
+inline void addManySheets(const QString &file, const QString &job, int sheets)
+{
+    fb::DbOperation op(file);
+    op.query().setSql(QStringLiteral(
+        "insert into DEKIGATAHAED (ID, KOJIMEI, KOUSYUMEI, SAIMOKUMEI, SOKUTEIKOUMOKU, KOUKUMEI, NYURYOKUTANI2, "
+        "KIKAKUTI1, UEKIKAKU, SOKUTENSYU, HEIKINTI, YOUSHIKI, KOUMOKUSU) "
+        "with recursive a(x) as (select 0 from rdb$database union all select x + 1 from a where x < 199), "
+        "s(i) as (select 100 + a1.x * 200 + a2.x from a a1 cross join a a2 where a1.x * 200 + a2.x < %1) "
+        "select i, :A, 'K' || mod(i, 40), 'S' || i, 'T', 'KU', 'mm', '-20', '30', '3', '0.5', '1', '0' from s")
+                          .arg(sheets));
+    op.query().setText(QStringLiteral("A"), job);
+    op.query().exec();
+    op.close();
+    fb::releaseIdleAttachments();
+}
+
 class SummaryFixture : public testsupport::DataFolderTest {
 protected:
     void SetUp() override

@@ -8,9 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 
@@ -419,6 +422,74 @@ TEST_F(ExtractionTest, SecondFileOfAnotherProgramIsRefusedUnread)
 
 }  // namespace
 
+// 検索2 of a job of many sheets: after the copy's last report the check of
+// the copy, its attachment and the read of its sheet list go on beside
+// beats, none more than half a second after the report before; a stop at a
+// beat ends 検索2 within half a second, with no rows and no copy left.
+TEST_F(ExtractionTest, SecondSearchReportsWhileItChecksAndListsItsCopy)
+{
+    constexpr int kSheets = 15000;
+    testsupport::TempDataDir second;
+    const QString file = makeSecondFile(second.path());
+    addManySheets(file, kJob, kSheets);
+    const qint64 size = QFileInfo(file).size();
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray tmpBefore = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
+    const auto restoreTmp = qScopeGuard([&tmpBefore] {
+        if (tmpBefore.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpBefore);
+    });
+    const struct {
+        const char *name;
+        bool stopAtABeat;
+    } cases[] = {{"going on", false}, {"stopped at a beat", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 copied = -1, last = 0, longest = 0, listed = -1, stopped = -1;
+        QList<SummaryRow> rows{{"x"}};
+        QString problem;
+        const bool ok = summary::ExtractSummaryRows2(second.path(), kJob, rows, &problem, [&](qint64 done, qint64 total) {
+            const qint64 now = clock.elapsed();
+            if (copied >= 0)
+                longest = std::max(longest, now - last);
+            last = now;
+            if (copied < 0) {
+                if (total == size && done == size)
+                    copied = now;
+                return true;
+            }
+            if (total != progress::kBeat) {
+                listed = now;  // the sheets are counted: enough
+                EXPECT_EQ(total, kSheets);
+                return false;
+            }
+            if (c.stopAtABeat && stopped < 0)
+                stopped = now;
+            return !c.stopAtABeat;
+        });
+        const qint64 end = clock.elapsed();
+        EXPECT_TRUE(ok) << problem.toStdString();
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        EXPECT_TRUE(rows.isEmpty());
+        ASSERT_GE(copied, 0);
+        EXPECT_LT(longest, 500);
+        if (c.stopAtABeat) {
+            ASSERT_GE(stopped, 0);
+            EXPECT_LT(end - stopped, 500);
+            EXPECT_EQ(listed, -1);
+        } else {
+            EXPECT_GE(listed, 0);
+        }
+        EXPECT_EQ(QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList());
+    }
+}
+
 // 検索2 killed in its copy or in its extraction leaves its private copy in
 // the temporary folder; the next 検索2 removes what programs no longer
 // running left there, and nothing else: not the copy of a running one, not
@@ -485,4 +556,5 @@ static testsupport::TestStart extractionTestStart()
 }
 
 static const testsupport::TestProgram program(extractionTestStart());
+
 

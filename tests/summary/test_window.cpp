@@ -4,17 +4,29 @@
 
 #include "KeyState.h"
 #include "ProgressWatch.h"
+#include "QuitSignals.h"
+#include "TestMain.h"
 #include "Torimatome.h"
 #include "uDekiPrinter.h"
 #include "uTorimatomehyou.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QStyle>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -411,4 +423,109 @@ TEST_F(WindowTest, OptionBoxesShowTheStoredValues)
     EXPECT_TRUE(w->printOptions().maxMinMarks);
 }
 
+const char *const kSearchUntilSignalArg = "--second-search-until-signal";
+
+// Child: the summary window over the data folder argv[3] runs 検索2 of the
+// job from the folder argv[2], its progress window at once. Prints "copied" when the copy's count is
+// full and "message: TEXT" for each message; a quit signal ends the event
+// loop with 0.
+int runSecondSearchUntilSignal(int argc, char **argv)
+{
+    quitsignals::install();
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    quitsignals::listen([](int) { QCoreApplication::exit(0); });
+    fb::setEngineStartedHook(quitsignals::reinstall);
+    TempSettings settings;
+    WriteRegString(QStringLiteral("qx71passdata"), QString::fromLocal8Bit(argv[3]));
+    msg::setHandler([](const msg::Message &m) {
+        std::printf("message: %s\n", m.text.toUtf8().constData());
+        std::fflush(stdout);
+        return msg::Answer::Ok;
+    });
+    progress::setDelay(0);
+    ProgressWindow::setWatcher([copied = false](ProgressDialog &, qint64 done, qint64 total) mutable {
+        if (!copied && total > 0 && done == total) {
+            copied = true;
+            std::puts("copied");
+            std::fflush(stdout);
+        }
+    });
+    TfTorimatomehyou w;
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    QTimer::singleShot(0, &w, [&w, folder] {
+        w.Edit2->setText(kJob);
+        w.Edit3->setText(folder);
+        w.BitBtn3Click();
+    });
+    const int rc = app.exec();
+    fb::releaseIdleAttachments();
+    return rc;
+}
+
+// SIGTERM right after 検索2's copy, while the copy is checked and its sheet
+// list read: 検索2 stops within a second as 中止 does (the message, the grid
+// as it was, no copy left), the program quits with 0 and the second file is
+// as it was, byte for byte.
+TEST_F(WindowTest, QuitSignalAfterTheSecondSearchsCopyStopsItWithinASecond)
+{
+    testsupport::TempDataDir second;
+    const QString file = makeSecondFile(second.path());
+    addManySheets(file, kJob, 30000);
+    auto sha = [&file] {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    };
+    const QByteArray before = sha();
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", temp.path());
+    QProcess child;
+    child.setProcessEnvironment(env);
+    const QString dataFolder = QFileInfo(GetDbFileName()).path();
+    fb::releaseIdleAttachments();
+    child.start(QCoreApplication::applicationFilePath(), {kSearchUntilSignalArg, second.path(), dataFolder});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    QByteArray output;
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 60000 && !output.contains("copied\n") && child.state() == QProcess::Running) {
+        child.waitForReadyRead(5);
+        output += child.readAllStandardOutput();
+    }
+    ASSERT_TRUE(output.contains("copied\n")) << output.toStdString();
+    QElapsedTimer stopping;
+    stopping.start();
+    ::kill(pid_t(child.processId()), SIGTERM);
+    while (!output.contains("message: ") && child.state() != QProcess::NotRunning && stopping.elapsed() < 30000) {
+        child.waitForReadyRead(5);
+        output += child.readAllStandardOutput();
+    }
+    EXPECT_LT(stopping.elapsed(), 1000);
+    ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(30000));
+    output += child.readAllStandardOutput();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_TRUE(output.endsWith("message: 抽出を中止しました。表は元のままです。\n")) << output.toStdString();
+    EXPECT_EQ(QDir(temp.path()).entryList({"verdano-*"}, QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList());
+    EXPECT_EQ(sha(), before);
+}
+
 }  // namespace
+
+// 検索2 that a quit signal stops runs as a child process of this program.
+static testsupport::TestStart summaryWindowTestStart()
+{
+    testsupport::TestStart start;
+    start.child = [](int argc, char **argv) -> std::optional<int> {
+        if (argc == 4 && std::strcmp(argv[1], kSearchUntilSignalArg) == 0)
+            return runSecondSearchUntilSignal(argc, argv);
+        return std::nullopt;
+    };
+    return start;
+}
+
+static const testsupport::TestProgram program(summaryWindowTestStart());

@@ -208,8 +208,14 @@ std::atomic<bool> releaseWhenIdle{false};
 void scheduleIdleRelease()
 {
     QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread())
+    if (!app)
         return;
+    if (QThread::currentThread() != app->thread()) {
+        // An operation that ended on another thread: the application's thread
+        // schedules the release.
+        QMetaObject::invokeMethod(app, [] { scheduleIdleRelease(); }, Qt::QueuedConnection);
+        return;
+    }
     static QPointer<QTimer> timer;
     static QPointer<QAbstractEventDispatcher> watched;
     const int delay = idleReleaseDelay.load();
@@ -355,6 +361,11 @@ struct DbOperation::Impl {
     bool closed = false;
     QString failure;  // engine error that rolled the operation back
     Query query;
+    // For cancel() from another thread: the attachment once made, and
+    // whether it was cancelled (then it is not kept for reuse).
+    std::mutex cancelMutex;
+    isc_db_handle cancelHandle = 0;
+    bool cancelled = false;
 
     void rollbackAfter(const QString &message);
     [[noreturn]] void raise(const ISC_STATUS *status);  // rolls back, then throws
@@ -918,6 +929,15 @@ void DbOperation::Impl::finish()
 {
     if (statements)
         setActive(key, statements.get(), false);
+    {
+        const std::lock_guard lock(cancelMutex);
+        cancelHandle = 0;
+        if (cancelled && db) {
+            // A cancel may still wait in the attachment for its next request.
+            detach(db, statements.get());
+            db = 0;
+        }
+    }
     if (db)
         giveBack(key, db, std::move(statements), file, epoch);
     statements.reset();
@@ -985,6 +1005,18 @@ DbOperation::DbOperation(const QString &path, Access access)
         }
     }
     setActive(d->key, d->statements.get(), true);
+    const std::lock_guard lock(d->cancelMutex);
+    d->cancelHandle = d->db;
+}
+
+void DbOperation::cancel()
+{
+    const std::lock_guard lock(d->cancelMutex);
+    if (!d->cancelHandle || d->cancelled)
+        return;
+    d->cancelled = true;
+    ISC_STATUS_ARRAY status;
+    fb_cancel_operation(status, &d->cancelHandle, fb_cancel_raise);
 }
 
 DbOperation::~DbOperation()

@@ -274,6 +274,11 @@ public:
     PageCounts pageCounts();
     void close();  // commits and releases; raises DbError when the commit fails
     bool hasFailed() const;  // an engine error rolled this operation back
+    // From another thread while this operation works on its own: the
+    // statement the engine runs for it ends with a DbError (one that comes
+    // between statements may end the next). Nothing before the attachment is
+    // made. The attachment is then not kept for reuse.
+    void cancel();
 
 private:
     friend class Query;

@@ -78,11 +78,14 @@ void ProgressWindow::setWatcher(Watcher watcher) { g_progressWatcher = std::move
 
 bool ProgressWindow::step(qint64 done, qint64 total)
 {
-    m_done = done;
-    m_total = total;
+    const bool beat = total == progress::kBeat;
+    if (!beat) {
+        m_done = done;
+        m_total = total;
+    }
     // A quit signal stops the action as 中止 does, whether the window shows
     // or not; the program quits once the action is over.
-    if (done < total && quitsignals::pending()) {
+    if ((beat || done < total) && quitsignals::pending()) {
         m_stopped = true;
         close();
         return false;
@@ -92,8 +95,8 @@ bool ProgressWindow::step(qint64 done, qint64 total)
     const ProgressStage &stage = m_stages[m_stage];
     const bool lastStage = m_stage + 1 >= m_stages.size();
     const qint64 per = std::max<qint64>(stage.per, 1);
-    const qint64 shownTotal = (std::max<qint64>(total, 0) + per - 1) / per;
-    const qint64 shownDone = done >= total ? shownTotal : std::clamp<qint64>(done, 0, total) / per;
+    const qint64 shownTotal = beat ? 0 : (std::max<qint64>(total, 0) + per - 1) / per;
+    const qint64 shownDone = beat ? 0 : done >= total ? shownTotal : std::clamp<qint64>(done, 0, total) / per;
     bool painted = false;
     // The action's own time: a question it asked waited for the user.
     if (!m_dialog && m_clock.elapsed() - (msg::shownMilliseconds() - m_shownAtStart) >= progress::delay()) {
@@ -110,15 +113,22 @@ bool ProgressWindow::step(qint64 done, qint64 total)
     if (m_dialog) {
         if (m_dialog->TextLabel->text() != stage.text)
             m_dialog->TextLabel->setText(stage.text);
-        QString count = QStringLiteral("%1 / %2").arg(shownDone).arg(shownTotal);
-        if (!stage.unit.isEmpty())
-            count += QLatin1Char(' ') + stage.unit;
-        m_dialog->CountLabel->setText(count);
-        // The bar counts in thousandths so that byte counts fit its int range.
-        m_dialog->Bar->setRange(0, 1000);
-        m_dialog->Bar->setValue(shownTotal > 0 ? int(shownDone * 1000 / shownTotal) : 0);
+        if (!beat) {
+            QString count = QStringLiteral("%1 / %2").arg(shownDone).arg(shownTotal);
+            if (!stage.unit.isEmpty())
+                count += QLatin1Char(' ') + stage.unit;
+            m_dialog->CountLabel->setText(count);
+            // The bar counts in thousandths so that byte counts fit its int range.
+            m_dialog->Bar->setRange(0, 1000);
+            m_dialog->Bar->setValue(shownTotal > 0 ? int(shownDone * 1000 / shownTotal) : 0);
+            m_counted = true;
+        } else if (!m_counted) {
+            // Nothing counted yet in this stage: no count, a busy bar.
+            m_dialog->CountLabel->clear();
+            m_dialog->Bar->setRange(0, 0);
+        }
     }
-    if (painted || m_sincePaint.elapsed() >= kPaintEveryMs || done >= total) {
+    if (painted || m_sincePaint.elapsed() >= kPaintEveryMs || (!beat && done >= total)) {
         // With the modal window up, input reaches 中止 and nothing else; before
         // it, input waits until the action is over. A quit signal waits too
         // (not every event dispatcher leaves socket notifiers out): the next
@@ -129,15 +139,17 @@ bool ProgressWindow::step(qint64 done, qint64 total)
         m_sincePaint.restart();
     }
     if (m_dialog && g_progressWatcher)
-        g_progressWatcher(*m_dialog, shownDone, shownTotal);
-    if (m_dialog && m_dialog->stopAsked() && done < total)
+        g_progressWatcher(*m_dialog, beat ? progress::kBeat : shownDone, beat ? progress::kBeat : shownTotal);
+    if (m_dialog && m_dialog->stopAsked() && (beat || done < total))
         m_stopped = true;
     // No more to show: the action has stopped or is through; what it says
     // next is not hidden behind the window.
-    if (m_stopped || (done >= total && lastStage))
+    if (m_stopped || (!beat && done >= total && lastStage)) {
         close();
-    else if (done >= total)
+    } else if (!beat && done >= total) {
         ++m_stage;
+        m_counted = false;
+    }
     return !m_stopped;
 }
 

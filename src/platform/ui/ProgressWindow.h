@@ -58,15 +58,18 @@ public:
     progress::Report report();
     // One report: shows or updates the window, lets the windows repaint and
     // answers whether to go on. done >= total always goes on. The window
-    // goes when it answers stop or done reaches total.
+    // goes when it answers stop or done reaches total. A beat
+    // (progress::kBeat) does the same and leaves the count; in a stage with
+    // no count yet the window shows none and a busy bar.
     bool step(qint64 done, qint64 total);
     // True once a report answered "stop".
     bool stopped() const { return m_stopped; }
-    // The last report's counts as given (0 before any).
+    // The last counted report's counts as given (0 before any; beats leave them).
     qint64 done() const { return m_done; }
     qint64 total() const { return m_total; }
 
-    // Tests: runs after every report while the window is shown.
+    // Tests: runs after every report while the window is shown (a beat
+    // gives done and total progress::kBeat).
     using Watcher = std::function<void(ProgressDialog &window, qint64 done, qint64 total)>;
     static void setWatcher(Watcher watcher);
 
@@ -83,4 +86,5 @@ private:
     qint64 m_done = 0, m_total = 0;
     bool m_stopped = false;
     bool m_cursorSet = false;
+    bool m_counted = false;  // a count was shown in this stage
 };
