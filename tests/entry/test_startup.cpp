@@ -572,6 +572,39 @@ TEST_F(Profile, AGoodFolderAndFileAskNothing)
     EXPECT_TRUE(a.all.isEmpty());
 }
 
+// The write calls this process has made so far (every thread).
+qint64 writeCalls()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("syscw:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A start on a good file only reads it after attaching: its checks and the
+// main window's record ensuring its tables write nothing. (A transaction that
+// may write makes the engine write the file's header at once, a synchronous
+// write on a file with forced writes, as every file the program makes.)
+TEST_F(Profile, AStartOnAGoodFileWritesItOnlyAsItAttaches)
+{
+    testsupport::Messages a;
+    a.otherwise = msg::Answer::Cancel;
+    a.install();
+    QFile::copy(completeFile(), mainFile(folder()));
+    QFile::setPermissions(mainFile(folder()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    useFolder(folder());
+    fb::releaseIdleAttachments();
+    const qint64 before = writeCalls();
+    ASSERT_GE(before, 0);
+    ASSERT_TRUE(CheckDataAtStart([] { return false; }));
+    Tdeki record;
+    EXPECT_LE(writeCalls() - before, 1) << "the attachment's write of the header, and nothing more";
+    EXPECT_TRUE(a.all.isEmpty());
+}
+
 // A file of an older version has no lookup indexes: the start makes them,
 // silently, keeping every row; the next start finds nothing to do.
 TEST_F(Profile, StartAddsTheLookupIndexesToAnOlderFileOnce)
