@@ -15,6 +15,7 @@ int RunProgram(int argc, char *argv[], const QString &version, const std::functi
     useJapaneseSystemLocale();
     TApplication app(argc, argv);
     InstallQuitOnSignals();
+    fb::beginEngineStart();  // on a thread of its own while the main window is built
     NameTheProgram();
     QCoreApplication::setApplicationVersion(version);
     installJapaneseTranslations();
