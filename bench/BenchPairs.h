@@ -45,11 +45,14 @@ Sample timeOnce(F &&f)
 
 enum class Goal { None, AtMost, AtLeast };
 
-// One side: prepare runs untimed before every run.
+// One side: prepare runs untimed before every run. cpu, when given, gives
+// the CPU time (ms) of the run just done in place of this process's (a side
+// that runs a child process).
 struct Side {
     std::string name;
     std::function<void()> run;
     std::function<void()> prepare = {};
+    std::function<double()> cpu = {};
 };
 
 struct Measure {
@@ -93,7 +96,10 @@ inline double median(std::vector<double> v)
 {
     if (s.prepare)
         s.prepare();
-    return timeOnce(s.run);
+    Sample sample = timeOnce(s.run);
+    if (s.cpu)
+        sample.cpu = s.cpu();
+    return sample;
 }
 
 // Registers the measure as the benchmark Pairs/<id>.

@@ -59,26 +59,29 @@
 
 namespace {
 
-// A file of `sheets` sheets of 250 rows (3,600: about 127 MB), made once and
-// kept beside the benchmark program.
-QString dataFile(int sheets, const char *name)
+// A file of `sheets` sheets of 250 rows (3,600: about 127 MB) in folder,
+// made once and kept there. Each file is made in a data folder of its own:
+// the program makes a database once at a path in a run, and a later one at a
+// path whose file went missing would need the user's word.
+QString dataFile(const QString &folder, int sheets, const char *name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-data");
     const QString path = folder + QLatin1Char('/') + QLatin1String(name);
     if (QFileInfo(path).size() > qint64(sheets) * 30000)
         return path;
     QDir().mkpath(folder);
     const QString part = path + QStringLiteral(".part");
     QFile::remove(part);
+    const QString making = path + QStringLiteral(".making");
+    QDir(making).removeRecursively();
+    QDir().mkpath(making);
     {
         TempSettings settings;
-        WriteRegString(QStringLiteral("qx71passdata"), folder);
-        const QString made = folder + QStringLiteral("/QX71.FDB");
-        QFile::remove(made);
+        WriteRegString(QStringLiteral("qx71passdata"), making);
         records::EnsureTables({QStringLiteral("DEKIGATAHAED"), QStringLiteral("DEKIGATALINE")});
         fb::releaseIdleAttachments();
-        QFile::rename(made, part);
+        QFile::rename(making + QStringLiteral("/QX71.FDB"), part);
     }
+    QDir(making).removeRecursively();
     {
         // PSQL variables need their colons, which the layer would take for
         // parameters: one statement through the client API.
@@ -108,8 +111,30 @@ QString dataFile(int sheets, const char *name)
     return path;
 }
 
-QString largeFile() { return dataFile(3600, "backup-120MB.FDB"); }
-QString hugeFile() { return dataFile(28800, "backup-1GB.FDB"); }
+QString benchDataFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/bench-data"); }
+QString largeFile() { return dataFile(benchDataFolder(), 3600, "backup-120MB.FDB"); }
+QString hugeFile() { return dataFile(benchDataFolder(), 28800, "backup-1GB.FDB"); }
+
+// --make-data=N,M: the two files made in a new folder as on a first run,
+// with N and M sheets; 0 when both hold their sheets.
+int makeDataOnly(const char *counts)
+{
+    int sheets[2] = {0, 0};
+    if (std::sscanf(counts, "%d,%d", &sheets[0], &sheets[1]) != 2 || sheets[0] < 1 || sheets[1] < 1)
+        return 2;
+    testsupport::TempDataDir dir;
+    const QString files[2] = {dataFile(dir.path(), sheets[0], "first.FDB"),
+                              dataFile(dir.path(), sheets[1], "second.FDB")};
+    for (int i = 0; i < 2; ++i) {
+        const qint64 n = testsupport::countOf(QStringLiteral("select count(*) as N from DEKIGATAHAED"), QString(),
+                                              files[i]);
+        std::printf("%s: %lld sheets\n", qPrintable(files[i]), static_cast<long long>(n));
+        if (n != sheets[i])
+            return 1;
+    }
+    fb::releaseIdleAttachments();
+    return 0;
+}
 
 QString scratch(const QString &name)
 {
@@ -534,6 +559,8 @@ int main(int argc, char **argv)
     if (argc == 3 && std::strcmp(argv[1], testsupport::kSheetWriterArg) == 0)
         return testsupport::runSheetWriter(QString::fromLocal8Bit(argv[2]));
     TempSettings settings;
+    if (argc == 2 && std::strncmp(argv[1], "--make-data=", 12) == 0)
+        return makeDataOnly(argv[1] + 12);
     benchpairs::parseArgs(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter ratios("BM_ConsistentCopy/", "BM_Cp/", "consistent copy / cp");

@@ -1,37 +1,40 @@
-// Start-up time: a new process that starts as the program does (data folder
-// with its database, current version stored, so no database check) until the
-// main window is shown, next to bare programs that are not ours and do less
-// work: a Qt program that shows an empty QMainWindow (the cost of Qt's own
-// start and of showing a window), and startup_bare, the same bare window in
-// a program that also attaches once to the same database through the client
-// library alone (the embedded engine's own start). The program builds its
-// whole main window, reads its settings and checks its data folder besides;
-// the ratios say what that costs over the floor of Qt plus the engine, not
-// how it compares with another program doing the same start. All run this
-// executable (or startup_bare) again as a child on the offscreen platform;
-// the time runs from starting the child until it says its window is shown
-// (its teardown is not counted); the ratio counters are main / bare over the
-// same pairs of runs.
-#include "MessageBoxes.h"
+// Start-up time: a new process that runs the program's start as its main()
+// does (RunProgram: the quit signals, Qt's Japanese system locale and
+// translations, the key filter, the engine's start, the check of the data
+// folder and its database, the main window) on a data folder with its
+// database and the current version stored (so no database check), until the
+// main window is shown; against startup_bare, a program of Qt and the client
+// library alone that does the same fixed work (quit-signal pipe, locale,
+// translations, key filter, the engine's ICU loads sent to the same folder)
+// and attaches once to the same file, showing a bare window of the same size.
+// The program builds its whole main window, reads its settings and checks
+// its file besides: the ratio is what that costs over the floor of Qt plus
+// the engine (goal: at most 1.3). A second measure has the bare program
+// attach nothing (the engine's start in the program's time).
+// Every run is a child on the offscreen platform with the same home and the
+// same engine lock folder; the time runs from starting the child until it
+// says its window is shown (its teardown is not counted); the CPU time is
+// the child's own, every thread, until then. The pairs alternate their order
+// (BenchPairs.h); `--pairs=N` sets their number (default 5; 15 here).
+#include "BenchPairs.h"
 #include "MessageService.h"
-#include "ProgramStart.h"
+#include "ProgramMain.h"
 #include "Registry.h"
-#include "Tfmeta.h"
-#include "Ukankyouset.h"
 #include "fbdb.h"
 #include "udekigata.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
+#include <sys/resource.h>
 
 namespace {
 
@@ -39,38 +42,23 @@ const char *kVersion = "1.0.0.0";
 
 // ---- child side ----------------------------------------------------------
 
-// Tells the parent that the window is up; the exit code of the child.
-int shown(bool visible)
+double cpuMs()
 {
-    std::fputs(visible ? "shown\n" : "hidden\n", stdout);
-    std::fflush(stdout);
-    return visible ? 0 : 1;
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return (double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
-int probeBare(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.resize(869, 720);
-    w.show();
-    QApplication::processEvents();
-    return shown(w.isVisible());
-}
-
-// The program's start: main window with its creation handler, the dialogs
-// that live for the run, then the window shown.
+// The program's start; once the main window is shown it says so with its
+// CPU time and ends.
 int probeMain(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("verdano"));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(kVersion));
-    msg::installMessageBoxes();
-    Tfmeta::install();
-    Tfdekigata window;
-    if (!StartProgram(window))
-        return 1;
-    QApplication::processEvents();
-    return shown(window.isVisible());
+    return RunProgram(argc, argv, QString::fromLatin1(kVersion), [](Tfdekigata &window) {
+        QApplication::processEvents();
+        std::printf("%s %.1f\n", window.isVisible() ? "shown" : "hidden", cpuMs());
+        std::fflush(stdout);
+        return window.isVisible() ? 0 : 1;
+    });
 }
 
 // First start on the prepared folder: creates the database with every table
@@ -97,6 +85,7 @@ QString g_bare;  // startup_bare beside it
 struct Environment {
     QTemporaryDir home;
     QProcessEnvironment env;
+    QString file;
     bool ok = false;
 };
 
@@ -109,6 +98,8 @@ Environment &environment()
         QDir().mkpath(h + QStringLiteral("/.config/verdano"));
         QDir().mkpath(h + QStringLiteral("/data"));
         QDir().mkpath(h + QStringLiteral("/Documents"));
+        QDir().mkpath(h + QStringLiteral("/lock"));
+        e->file = h + QStringLiteral("/data/QX71.FDB");
         QFile ini(h + QStringLiteral("/.config/verdano/verdano.ini"));
         if (ini.open(QIODevice::WriteOnly)) {
             ini.write(QStringLiteral("[General]\nqx71passdata=%1/data\nqx71backpassdata=%1/data\n")
@@ -120,6 +111,7 @@ Environment &environment()
         e->env.remove(QStringLiteral("XDG_CONFIG_HOME"));
         e->env.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
         e->env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        e->env.insert(QStringLiteral("FIREBIRD_LOCK"), h + QStringLiteral("/lock"));
         QProcess p;
         p.setProcessEnvironment(e->env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -129,82 +121,49 @@ Environment &environment()
     return *e;
 }
 
-// One child run in nanoseconds until its window is shown; -1 when it failed.
-// Modes: "--probe=main", "--probe=bare", "attach" (startup_bare).
-double runChild(const char *mode)
+double g_childCpu = 0;  // ms, of the last child
+
+// One child run until it says its window is shown; its CPU time goes to
+// g_childCpu. Throws when it failed.
+void runChild(const QString &program, const QStringList &args)
 {
     Environment &e = environment();
     QProcess p;
     p.setProcessEnvironment(e.env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer t;
-    t.start();
-    if (std::strcmp(mode, "attach") == 0)
-        p.start(g_bare, {e.home.path() + QStringLiteral("/data/QX71.FDB")});
-    else
-        p.start(g_self, {QString::fromLatin1(mode)});
+    p.start(program, args);
     while (!p.canReadLine() && p.state() != QProcess::NotRunning)
         p.waitForReadyRead(120000);
-    const double ns = double(t.nsecsElapsed());
-    const bool up = p.readLine() == "shown\n";
+    const QByteArray line = p.readLine().trimmed();
+    const bool up = line.startsWith("shown ");
+    g_childCpu = up ? line.mid(6).toDouble() : 0;
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !up)
-        return -1;
-    return ns;
+        throw std::runtime_error("the child failed: " + line.toStdString());
 }
 
-void runMode(benchmark::State &state, const char *mode)
+double childCpu() { return g_childCpu; }
+
+benchpairs::Side programSide()
 {
-    if (!environment().ok) {
-        state.SkipWithError("preparing the data folder failed");
-        return;
-    }
-    for (auto _ : state) {
-        const double ns = runChild(mode);
-        if (ns < 0) {
-            state.SkipWithError("the child failed");
-            return;
-        }
-        state.SetIterationTime(ns / 1e9);
-    }
+    return {"program: RunProgram until the main window is shown",
+            [] { runChild(g_self, {QStringLiteral("--probe=main")}); }, {}, childCpu};
 }
 
-void BM_StartupMainWindow(benchmark::State &state) { runMode(state, "--probe=main"); }
-void BM_StartupBareQt(benchmark::State &state) { runMode(state, "--probe=bare"); }
-
-void BM_StartupBareQtAttach(benchmark::State &state) { runMode(state, "attach"); }
-
-// Both in turn, so load on the machine hits them alike; ratio = main / bare.
-void ratioAgainst(benchmark::State &state, const char *bareMode)
+void registerMeasures()
 {
-    if (!environment().ok) {
-        state.SkipWithError("preparing the data folder failed");
-        return;
-    }
-    double mainNs = 0, bareNs = 0;
-    for (auto _ : state) {
-        const double b = runChild(bareMode);
-        const double m = runChild("--probe=main");
-        if (b < 0 || m < 0) {
-            state.SkipWithError("a child failed");
-            return;
-        }
-        bareNs += b;
-        mainNs += m;
-        state.SetIterationTime((b + m) / 1e9);
-    }
-    state.counters["bare_ms"] = bareNs / 1e6 / double(state.iterations());
-    state.counters["main_ms"] = mainNs / 1e6 / double(state.iterations());
-    state.counters["ratio"] = mainNs / bareNs;
+    benchpairs::add({"StartupAttach",
+                     "start to main window / bare window + attach",
+                     programSide(),
+                     {"startup_bare FILE: same fixed work, one attachment, bare window",
+                      [] { runChild(g_bare, {environment().file}); }, {}, childCpu},
+                     benchpairs::Goal::AtMost,
+                     1.3});
+    benchpairs::add({"StartupWindow",
+                     "start to main window / bare window",
+                     programSide(),
+                     {"startup_bare: same fixed work, no attachment, bare window",
+                      [] { runChild(g_bare, {}); }, {}, childCpu}});
 }
-
-void BM_StartupRatio(benchmark::State &state) { ratioAgainst(state, "--probe=bare"); }
-void BM_StartupRatioAttach(benchmark::State &state) { ratioAgainst(state, "attach"); }
-
-BENCHMARK(BM_StartupMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_StartupBareQt)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_StartupBareQtAttach)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_StartupRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_StartupRatioAttach)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
@@ -212,8 +171,6 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && std::strncmp(argv[1], "--probe=", 8) == 0) {
         const char *mode = argv[1] + 8;
-        if (std::strcmp(mode, "bare") == 0)
-            return probeBare(argc, argv);
         if (std::strcmp(mode, "main") == 0)
             return probeMain(argc, argv);
         if (std::strcmp(mode, "prepare") == 0)
@@ -223,8 +180,16 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     g_self = QCoreApplication::applicationFilePath();
     g_bare = QCoreApplication::applicationDirPath() + QStringLiteral("/startup_bare");
+    benchpairs::pairCount() = 15;
+    benchpairs::parseArgs(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (!environment().ok) {
+        std::fputs("preparing the data folder failed\n", stderr);
+        return 1;
+    }
+    registerMeasures();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    benchpairs::printTable();
     return 0;
 }

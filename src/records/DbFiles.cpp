@@ -114,7 +114,7 @@ Finding CheckMainFile(const QString &folder)
     Finding result;
     try {
         static const char *const kSheetTables[] = {"DEKIGATAHAED", "DEKIGATALINE", "DEKIGATAKIKAKU"};
-        fb::DbOperation op(file);
+        fb::DbOperation op(file, fb::Access::ReadOnly);
         fb::Query &q = op.query();
         q.setSql(QStringLiteral("select count(*) as N from rdb$relations where rdb$relation_name in ('%1', '%2', '%3')")
                      .arg(QLatin1String(kSheetTables[0]), QLatin1String(kSheetTables[1]), QLatin1String(kSheetTables[2])));

@@ -544,7 +544,7 @@ struct StoredIndexes {
 StoredIndexes storedIndexes(const QString &path)
 {
     StoredIndexes s;
-    fb::DbOperation op(path);
+    fb::DbOperation op(path, fb::Access::ReadOnly);
     fb::Query &q = op.query();
     q.setSql(QStringLiteral("select rdb$relation_name as T from rdb$relations\n"
                             "where rdb$system_flag = 0 and rdb$view_blr is null"));
@@ -632,7 +632,7 @@ void TdekiDm::EnsureTables(const QStringList &names)
     // a table made here is listed again after it is made.
     StoredColumns columns;
     {
-        fb::DbOperation op(GetDbFileName());
+        fb::DbOperation op(GetDbFileName(), fb::Access::ReadOnly);
         fb::Query &q = op.query();
         q.setSql(QStringLiteral("select rdb$relation_name from rdb$relations\n"
                                 "where rdb$system_flag = 0 and rdb$view_blr is null"));

@@ -573,6 +573,39 @@ TEST_F(Profile, AGoodFolderAndFileAskNothing)
     EXPECT_TRUE(a.all.isEmpty());
 }
 
+// The write calls this process has made so far (every thread).
+qint64 writeCalls()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("syscw:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A start on a good file only reads it after attaching: its checks and the
+// main window's record ensuring its tables write nothing. (A transaction that
+// may write makes the engine write the file's header at once, a synchronous
+// write on a file with forced writes, as every file the program makes.)
+TEST_F(Profile, AStartOnAGoodFileWritesItOnlyAsItAttaches)
+{
+    testsupport::Messages a;
+    a.otherwise = msg::Answer::Cancel;
+    a.install();
+    QFile::copy(completeFile(), mainFile(folder()));
+    QFile::setPermissions(mainFile(folder()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    useFolder(folder());
+    fb::releaseIdleAttachments();
+    const qint64 before = writeCalls();
+    ASSERT_GE(before, 0);
+    ASSERT_TRUE(CheckDataAtStart([] { return false; }));
+    Tdeki record;
+    EXPECT_LE(writeCalls() - before, 1) << "the attachment's write of the header, and nothing more";
+    EXPECT_TRUE(a.all.isEmpty());
+}
+
 // A file of an older version has no lookup indexes: the start makes them,
 // silently, keeping every row; the next start finds nothing to do.
 TEST_F(Profile, StartAddsTheLookupIndexesToAnOlderFileOnce)
@@ -1157,6 +1190,18 @@ TEST_F(LockFolder, StaleFilesAreClearedAndTheStartOpens)
     ::close(storage);
 }
 
+// The engine's start begun before the main window is built goes on while
+// the program does other work (here: looks for the engine's files in the
+// lock folder, without asking the engine), and the start then finds it up.
+TEST_F(LockFolder, TheEngineStartsWhileTheProgramDoesOtherWork)
+{
+    LockFolderChild next(lock.path(), {QStringLiteral("--begin"), second});
+    ASSERT_TRUE(next.endsWithin(30000));
+    EXPECT_EQ(next.p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(next.p.exitCode(), 0);
+    EXPECT_EQ(next.p.readAllStandardOutput(), "up before the wait\nattached\n");
+}
+
 // A first program alive on the folder keeps it: a second start leaves the
 // engine's files there, and both work.
 TEST_F(LockFolder, ALiveFirstProgramKeepsItsFiles)
@@ -1515,6 +1560,25 @@ static int childStart(const QString &file, int limitMs)
     return 0;
 }
 
+// Child: the engine's start begun, the engine's files looked for in the lock
+// folder (at most 10 s), then the program's start and an attachment of file.
+static int childBegin(const QString &file)
+{
+    quitsignals::install();
+    fb::beginEngineStart();
+    const QDir lock(qEnvironmentVariable("FIREBIRD_LOCK"));
+    QElapsedTimer t;
+    t.start();
+    bool up = false;
+    while (!up && t.elapsed() < 10000) {
+        up = !lock.entryList({QStringLiteral("fb*")}, QDir::Files | QDir::System).isEmpty();
+        QThread::msleep(5);
+    }
+    std::printf("%s\n", up ? "up before the wait" : "not up");
+    std::fflush(stdout);
+    return childStart(file, 20000);
+}
+
 static testsupport::TestStart startupTestStart()
 {
     testsupport::TestStart start;
@@ -1523,9 +1587,12 @@ static testsupport::TestStart startupTestStart()
         const bool create = argc == 4 && QByteArray(argv[1]) == "--create";
         const bool hold = argc == 3 && QByteArray(argv[1]) == "--hold";
         const bool engine = argc == 4 && QByteArray(argv[1]) == "--start";
-        if (!create && !hold && !engine)
+        const bool begin = argc == 3 && QByteArray(argv[1]) == "--begin";
+        if (!create && !hold && !engine && !begin)
             return std::nullopt;
         QCoreApplication app(argc, argv);
+        if (begin)
+            return childBegin(QString::fromLocal8Bit(argv[2]));
         if (engine)
             return childStart(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
         if (create)

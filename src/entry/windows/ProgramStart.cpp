@@ -56,9 +56,10 @@ bool StartProgram(Tfdekigata &window)
     SetQuitWindow(&window);
     // A freeze a backup could not end is tried again as the program ends.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, [] { fb::endPendingBackups(); });
+    // The engine first: until it is back, quit signals wait (fbdb.h).
+    StartEngineAtStart();
     if (!CheckSettingsAtStart())
         return false;
-    StartEngineAtStart();
     for (;;) {
         if (QuitSignalReceived() || !CheckDataAtStart(ShowStorageDialog))
             return false;

@@ -19,8 +19,8 @@ public:
 // title of message boxes and of the saving notice (msg::programName).
 void NameTheProgram();
 
-// The settings file is checked, the database engine started (the program
-// ends when it does not answer), the data folder and the database file are
+// The database engine is started (the program ends when it does not
+// answer), the settings file, the data folder and the database file are
 // checked (Japanese messages, the storage-location dialog offered), then the main
 // window's creation handler, the data root folder, the dialogs that live for
 // the run, then the window centred and shown. False when the user chose to

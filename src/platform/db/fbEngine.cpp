@@ -32,6 +32,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace fb {
@@ -348,22 +349,43 @@ QString engineLockFolder()
     return folder.isEmpty() ? QStringLiteral("/tmp/firebird") : folder;
 }
 
-EngineStart startEngine(std::chrono::milliseconds limit)
+namespace {
+
+// The start begun by beginEngineStart, and the quit signals the thread that
+// began it holds back until startEngine takes them.
+struct PendingStart {
+    std::mutex mutex;
+    std::condition_variable back;
+    bool done = false;
+    sigset_t oldMask;
+};
+std::shared_ptr<PendingStart> gPendingStart;
+
+sigset_t quitSignalSet()
 {
-    if (gEngineStarted)
-        return EngineStart::Answered;
+    sigset_t quit;
+    sigemptyset(&quit);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&quit, sig);
+    return quit;
+}
+
+}  // namespace
+
+void beginEngineStart()
+{
+    if (gEngineStarted || gPendingStart)
+        return;
     prepareEnvironment();
     // The engine starts on a thread of its own, for an attachment to a file
     // that is not there (it fails at once when the engine is up): a start
-    // that never comes back stays there, and this thread can still say so.
+    // that never comes back stays there, and startEngine can still say so.
     // That thread, and the threads the engine makes, hold the quit signals
-    // back (EngineStartGuard).
-    struct Start {
-        std::mutex mutex;
-        std::condition_variable back;
-        bool done = false;
-    };
-    const auto start = std::make_shared<Start>();
+    // back (EngineStartGuard); so does this thread until startEngine.
+    const auto start = std::make_shared<PendingStart>();
+    const sigset_t quit = quitSignalSet();
+    pthread_sigmask(SIG_BLOCK, &quit, &start->oldMask);
+    gPendingStart = start;
     const QString probe = QDir(engineLockFolder()).filePath(QStringLiteral("verdano-start.fdb"));
     std::thread([start, probe] {
         try {
@@ -374,17 +396,20 @@ EngineStart startEngine(std::chrono::milliseconds limit)
         start->done = true;
         start->back.notify_all();
     }).detach();
+}
 
+EngineStart startEngine(std::chrono::milliseconds limit)
+{
+    beginEngineStart();
+    const std::shared_ptr<PendingStart> start = std::exchange(gPendingStart, nullptr);
+    if (!start)
+        return EngineStart::Answered;
     // Meanwhile the quit signals wait here too, looked at every 20 ms, and
     // the program's handlers go back over those the engine sets as it starts
     // (a signal another thread takes reaches the program's pipe). A signal
     // still waiting when the engine is back goes to the program's handler
     // once this thread takes signals again.
-    sigset_t quit, old;
-    sigemptyset(&quit);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        sigaddset(&quit, sig);
-    pthread_sigmask(SIG_BLOCK, &quit, &old);
+    const sigset_t quit = quitSignalSet();
     const auto deadline = std::chrono::steady_clock::now() + limit;
     EngineStart result = EngineStart::NoAnswer;
     for (;;) {
@@ -404,7 +429,7 @@ EngineStart startEngine(std::chrono::milliseconds limit)
             break;
         quitsignals::reinstall();
     }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    pthread_sigmask(SIG_SETMASK, &start->oldMask, nullptr);
     return result;
 }
 

@@ -236,19 +236,20 @@ bool endFrozenBackup(const QString &path)
     const bool hinted = frozenByItsFiles(path);
     bool frozen = false;
     try {
-        DbOperation op(path);
-        Query &q = op.query();
+        // Asked in a read-only transaction: one that may write costs a write
+        // of the file's header, and a file in order needs none.
+        DbOperation look(path, Access::ReadOnly);
+        Query &q = look.query();
         q.setSql(QStringLiteral("select d.MON$BACKUP_STATE as S, (select count(*) from RDB$FILES f"
                                 " where bin_and(f.RDB$FILE_FLAGS, 64) <> 0) as F from MON$DATABASE d"));
         q.open();
         frozen = !q.eof() && (q.integer(QStringLiteral("S")) != 0 || q.integer(QStringLiteral("F")) != 0);
         q.closeCursor();
+        look.close();
         if (frozen) {
             copyStep(CopyStep::Thaw);
-            q.setSql(QStringLiteral("ALTER DATABASE END BACKUP"));
-            q.exec();
+            runStatement(path, QStringLiteral("ALTER DATABASE END BACKUP"));
         }
-        op.close();
         pendingThaws().removeAll(path);
         return frozen;
     } catch (const DbError &e) {

@@ -112,9 +112,16 @@ enum class EngineStart {
     Quit,      // a quit signal came before it was back
 };
 
-// Starts the engine, before the first attachment, waiting at most limit for
-// it. A quit signal that comes before the engine is back gives Quit (and is
-// taken). Answered at once when the engine runs.
+// Begins the engine's start on a thread of its own and returns at once (the
+// program builds its main window meanwhile); startEngine waits for it. Until
+// then this thread, and the threads it starts, hold the quit signals back.
+// Nothing when the engine runs or its start was begun.
+void beginEngineStart();
+
+// Starts the engine (begun before or here), before the first attachment,
+// waiting at most limit for it. A quit signal that comes before the engine
+// is back gives Quit (and is taken). Answered at once when the engine runs.
+// Call on the thread that began the start.
 EngineStart startEngine(std::chrono::milliseconds limit);
 
 // Text <-> Windows-31J bytes. canEncode is false when a character has no
