@@ -82,11 +82,13 @@ bool engineReadsOnly(const QString &file)
     return ::geteuid() == 0 && ::stat(name.constData(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+// copy: the copy the engine read, which its message names (empty: none yet).
 Finding findingOf(const fb::DbError &e, const QString &file, const QString &copy)
 {
-    // The engine names the copy it read; the user knows the file.
+    // The user knows the file.
     QString message = e.message();
-    message.replace(copy, file).replace(native(copy), native(file));
+    if (!copy.isEmpty())
+        message.replace(copy, file).replace(native(copy), native(file));
     switch (e.kind()) {
     case fb::ErrorKind::InUse: return found(Problem::FileInUse, file);
     case fb::ErrorKind::Damaged: return found(Problem::FileNotDatabase, file, message);
@@ -149,6 +151,7 @@ Finding CheckMainFile(const QString &folder)
     QTemporaryDir folderOfCopy(leftovers::nameTemplate(QDir::tempPath(), kCheckCopyPrefix));
     const QString copy = folderOfCopy.filePath(QString::fromLatin1(kMainFile));
     Finding result;
+    bool copied = false;
     try {
         if (!folderOfCopy.isValid())
             throw fb::DbError(QStringLiteral("一時フォルダーを作成できません。\n%1").arg(native(QDir::tempPath())));
@@ -157,6 +160,7 @@ Finding CheckMainFile(const QString &folder)
         // The engine then judges the copy as it judges the file.
         if (engineReadsOnly(file))
             QFile::setPermissions(copy, QFileDevice::ReadOwner);
+        copied = true;
         static const char *const kSheetTables[] = {"DEKIGATAHAED", "DEKIGATALINE", "DEKIGATAKIKAKU"};
         fb::DbOperation op(copy);
         fb::Query &q = op.query();
@@ -174,7 +178,7 @@ Finding CheckMainFile(const QString &folder)
         else if (const QString why = TdekiDm::ForeignReason(copy); !why.isEmpty())
             result = found(Problem::FileNotOurs, file, why);
     } catch (const fb::DbError &e) {
-        result = findingOf(e, file, copy);
+        result = findingOf(e, file, copied ? copy : QString());
     }
     fb::releaseIdleAttachments(copy);
     return result;
