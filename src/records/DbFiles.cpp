@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -66,6 +67,37 @@ Finding found(Problem p, const QString &path, const QString &detail = QString())
     return Finding{p, path, detail};
 }
 
+// The private copies the check reads: "verdano-check-PID-XXXXXX" in the
+// temporary folder.
+const QString kCheckCopyPrefix = QStringLiteral("verdano-check-");
+
+// A file the engine opens only for reading: one this user may not write
+// (or on a read-only medium), and for root one without any write bit.
+bool engineReadsOnly(const QString &file)
+{
+    const QByteArray name = QFile::encodeName(file);
+    if (::access(name.constData(), W_OK) != 0)
+        return errno == EACCES || errno == EPERM || errno == EROFS;
+    struct stat st {};
+    return ::geteuid() == 0 && ::stat(name.constData(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// copy: the copy the engine read, which its message names (empty: none yet).
+Finding findingOf(const fb::DbError &e, const QString &file, const QString &copy)
+{
+    // The user knows the file.
+    QString message = e.message();
+    if (!copy.isEmpty())
+        message.replace(copy, file).replace(native(copy), native(file));
+    switch (e.kind()) {
+    case fb::ErrorKind::InUse: return found(Problem::FileInUse, file);
+    case fb::ErrorKind::Damaged: return found(Problem::FileNotDatabase, file, message);
+    case fb::ErrorKind::ReadOnly: return found(Problem::FileReadOnly, file);
+    case fb::ErrorKind::NoPermission: return found(Problem::FileNoPermission, file);
+    default: return found(Problem::FileOther, file, message);
+    }
+}
+
 }  // namespace
 
 Finding CheckFolder(const QString &folder)
@@ -111,10 +143,26 @@ Finding CheckMainFile(const QString &folder)
         return found(Problem::FileNoPermission, file);
     if (info.size() == 0)
         return found(Problem::FileEmpty, file);
+    // Every attachment writes to the file it attaches, a read-only
+    // transaction too: the engine reads a private copy, and the file itself
+    // is only read until the user agrees to change it.
+    fb::releaseIdleAttachments(file);
+    leftovers::removeGone(QDir::tempPath(), kCheckCopyPrefix, leftovers::Kind::Folders);
+    QTemporaryDir folderOfCopy(leftovers::nameTemplate(QDir::tempPath(), kCheckCopyPrefix));
+    const QString copy = folderOfCopy.filePath(QString::fromLatin1(kMainFile));
     Finding result;
+    bool copied = false;
     try {
+        if (!folderOfCopy.isValid())
+            throw fb::DbError(QStringLiteral("一時フォルダーを作成できません。\n%1").arg(native(QDir::tempPath())));
+        fb::snapshotDatabase(file, copy);
+        fb::markCopyOrdinary(copy);
+        // The engine then judges the copy as it judges the file.
+        if (engineReadsOnly(file))
+            QFile::setPermissions(copy, QFileDevice::ReadOwner);
+        copied = true;
         static const char *const kSheetTables[] = {"DEKIGATAHAED", "DEKIGATALINE", "DEKIGATAKIKAKU"};
-        fb::DbOperation op(file, fb::Access::ReadOnly);
+        fb::DbOperation op(copy, fb::Access::ReadOnly);
         fb::Query &q = op.query();
         q.setSql(QStringLiteral("select count(*) as N from rdb$relations where rdb$relation_name in ('%1', '%2', '%3')")
                      .arg(QLatin1String(kSheetTables[0]), QLatin1String(kSheetTables[1]), QLatin1String(kSheetTables[2])));
@@ -127,20 +175,12 @@ Finding CheckMainFile(const QString &folder)
             result = found(Problem::FileNotDatabase, file);
         else if (n == 0)
             result = found(Problem::FileWithoutTables, file);
-        else if (const QString why = TdekiDm::ForeignReason(file); !why.isEmpty())
+        else if (const QString why = TdekiDm::ForeignReason(copy); !why.isEmpty())
             result = found(Problem::FileNotOurs, file, why);
     } catch (const fb::DbError &e) {
-        switch (e.kind()) {
-        case fb::ErrorKind::InUse: result = found(Problem::FileInUse, file); break;
-        case fb::ErrorKind::Damaged: result = found(Problem::FileNotDatabase, file, e.message()); break;
-        case fb::ErrorKind::ReadOnly: result = found(Problem::FileReadOnly, file); break;
-        case fb::ErrorKind::NoPermission: result = found(Problem::FileNoPermission, file); break;
-        default: result = found(Problem::FileOther, file, e.message()); break;
-        }
+        result = findingOf(e, file, copied ? copy : QString());
     }
-    // A usable file stays attached for the main window's first operations.
-    if (result.problem != Problem::None)
-        fb::releaseIdleAttachments(file);
+    fb::releaseIdleAttachments(copy);
     return result;
 }
 

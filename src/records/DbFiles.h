@@ -40,9 +40,10 @@ struct Finding {
 Finding CheckFolder(const QString &folder);
 
 // The main database file in folder: None also when it does not exist yet
-// (it is then created). An existing file is attached; it must hold every
-// page the engine has in use (up to the highest its page inventory marks)
-// and the sheet tables, and every table of ours in it must be ours
+// (it is then created). An existing file is only read: the engine attaches
+// a private copy of it in the temporary folder. It must hold every page the
+// engine has in use (up to the highest its page inventory marks) and the
+// sheet tables, and every table of ours in it must be ours
 // (TdekiDm::ForeignReason).
 Finding CheckMainFile(const QString &folder);
 

@@ -23,6 +23,7 @@
 #include "udekiDM.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
@@ -43,6 +44,7 @@
 #include <csignal>
 #include <memory>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -62,6 +64,12 @@ QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The SHA-256 of bytes, in hex: a file compared before and after.
+std::string sha256(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
 }
 
 void writeBytes(const QString &path, const QByteArray &bytes)
@@ -133,6 +141,38 @@ QString sheetsFile(Deleted deleted)
     fb::copyDatabase(live, file);
     fb::releaseIdleAttachments();
     return made[deleted] = file;
+}
+
+// A file without sheets whose last page in use is the last one a table's
+// row took, within the last byte of the pages handed out (in the inventory
+// at page 1: the lowest free page at 16, the pages handed out at 24). Small
+// tables are made, then a row goes into one after the other (the engine
+// hands out one page for each) until the inventory says so; the file at
+// rest then, with no attachment left. Made once; empty when it never did.
+QString smallTablesLastFile()
+{
+    constexpr int kTables = 32;
+    static QTemporaryDir dir;
+    static const QString file = [] {
+        const QString live = dir.filePath(QStringLiteral("live.FDB"));
+        QFile::copy(completeFile(), live);
+        QFile::setPermissions(live, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        for (int i = 0; i < kTables; ++i)
+            execSql(QStringLiteral("create table SMALL%1 (X integer)").arg(i), live);
+        for (int i = 0; i < kTables; ++i) {
+            execSql(QStringLiteral("insert into SMALL%1 values (1)").arg(i), live);
+            fb::releaseIdleAttachments();
+            const QByteArray inventory = fileBytes(live).mid(kPage, kPage);
+            quint32 lowestFree = 0, handedOut = 0;
+            std::memcpy(&lowestFree, inventory.constData() + 16, 4);
+            std::memcpy(&handedOut, inventory.constData() + 24, 4);
+            if (handedOut % 8 != 0 && lowestFree > (handedOut & ~7u)) {
+                return live;
+            }
+        }
+        return QString();
+    }();
+    return file;
 }
 
 // The pages of a file that differ, leaving out those the engine writes at
@@ -209,7 +249,7 @@ struct BadCase {
     const char *cause;        // in the message
     bool replaceable;         // offered to be set aside for a new one
     bool needsNonRoot;        // permission bits do not stop root
-    bool engineOpens = false; // a database: attaching it moves its header
+    bool engineOpens = false; // a database: its tables are compared too
 };
 
 std::vector<BadCase> badCases()
@@ -290,6 +330,12 @@ std::vector<BadCase> badCases()
         {"without its last page in use, free pages after it",
          [](const QString &f) { return cutSheetsFile(f, Deleted::LastHalf, -1); },
          "壊れているか、データベースのファイルではありません", true, false, true},
+        {"without its last page in use, the last ones handed out",
+         [](const QString &f) {
+             writeBytes(mainFile(f), fileBytes(smallTablesLastFile()).left((pagesNeeded(smallTablesLastFile()) - 1) * kPage));
+             return mainFile(f);
+         },
+         "壊れているか、データベースのファイルではありません", true, false, true},
         {"another program's table of our name",
          [](const QString &f) {
              testsupport::makeEmptyDatabase(mainFile(f));
@@ -321,15 +367,29 @@ std::vector<BadCase> badCases()
     };
 }
 
-// The file as it was: byte for byte, or for a database its size and tables.
+// The user tables of a database file, read from a copy of it: an attachment
+// writes to the file it attaches.
+QStringList tablesOfCopy(const QString &file)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("copy.FDB"));
+    if (!QFile::copy(file, copy))
+        return {QStringLiteral("<no copy>")};
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QStringList tables = userTables(copy);
+    fb::releaseIdleAttachments(copy);
+    return tables;
+}
+
+// The file as it was, byte for byte (SHA-256); a database with its tables.
 void expectKept(const BadCase &c, const QString &now, const QByteArray &before, const QStringList &tablesBefore)
 {
     const QByteArray after = fileBytes(now);
     EXPECT_EQ(after.size(), before.size());
-    if (!c.engineOpens)
-        EXPECT_EQ(after, before);
-    else
-        EXPECT_EQ(userTables(now), tablesBefore);
+    EXPECT_EQ(sha256(after), sha256(before));
+    if (c.engineOpens) {
+        EXPECT_EQ(tablesOfCopy(now), tablesBefore);
+    }
 }
 
 // The data folder of a bad case: the folder itself, or the one holding the file.
@@ -348,10 +408,10 @@ TEST_F(Profile, EveryBadFolderOrFileIsNamedWithItsCauseAndKept)
         }
         QTemporaryDir dir;
         const QString meant = c.make(dir.path());
+        fb::releaseIdleAttachments();
         const bool isFile = QFileInfo(meant).isFile();
         const QByteArray before = isFile ? fileBytes(meant) : QByteArray();
-        const QStringList tablesBefore = c.engineOpens ? userTables(meant) : QStringList();
-        fb::releaseIdleAttachments();
+        const QStringList tablesBefore = c.engineOpens ? tablesOfCopy(meant) : QStringList();
         useFolder(folderOf(meant));
 
         // Ending the program: one message naming the path and the cause.
@@ -393,9 +453,9 @@ TEST_F(Profile, BrokenFileIsSetAsideAndANewOneMadeOnlyWhenAgreed)
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const QString meant = c.make(dir.path());
-        const QByteArray before = fileBytes(meant);
-        const QStringList tablesBefore = c.engineOpens ? userTables(meant) : QStringList();
         fb::releaseIdleAttachments();
+        const QByteArray before = fileBytes(meant);
+        const QStringList tablesBefore = c.engineOpens ? tablesOfCopy(meant) : QStringList();
         useFolder(dir.path());
         testsupport::Messages a;
         a.answers = {msg::Answer::Yes};
@@ -443,18 +503,25 @@ TEST_F(Profile, AFileUsedBeforeAndFoundDamagedIsReplacedWhenAgreed)
 // it has: cut at 70 to 99 % and page by page at the end of its used pages
 // and of the file, it gets the damaged-file question exactly where the
 // engine's own full check of the cut file fails, and キャンセル leaves it as
-// it was. One that lost only free pages starts without a word and is whole.
+// it was, byte for byte; the check itself writes to no cut file. One that
+// lost only free pages starts without a word and is whole.
 TEST_F(Profile, AFileLackingAnyPageInUseGetsTheDamagedFileQuestion)
 {
-    const std::pair<const char *, Deleted> files[] = {
-        {"as stored", Deleted::None}, {"first half deleted", Deleted::FirstHalf}, {"last half deleted", Deleted::LastHalf}};
-    for (const auto &[name, deleted] : files) {
-        const QString file = sheetsFile(deleted);
+    const struct {
+        const char *name;
+        QString file;
+        int sheets;
+        bool deleted;
+    } files[] = {{"as stored", sheetsFile(Deleted::None), kSheets, false},
+                 {"first half deleted", sheetsFile(Deleted::FirstHalf), kSheets / 2, true},
+                 {"last half deleted", sheetsFile(Deleted::LastHalf), kSheets / 2, true},
+                 {"no sheets, the last pages in use within the inventory's last byte", smallTablesLastFile(), 0, false}};
+    for (const auto &[name, file, sheets, deleted] : files) {
+        ASSERT_FALSE(file.isEmpty()) << name;
         const QByteArray whole = fileBytes(file);
         const qint64 pages = whole.size() / kPage;
         const qint64 needed = pagesNeeded(file);
-        const int sheets = deleted == Deleted::None ? kSheets : kSheets / 2;
-        if (deleted != Deleted::None) {
+        if (deleted) {
             // More pages are needed than are used: their count cannot tell.
             fb::DbOperation op(file, fb::Access::ReadOnly);
             EXPECT_LT(op.pageCounts().used, needed) << name;
@@ -469,6 +536,11 @@ TEST_F(Profile, AFileLackingAnyPageInUseGetsTheDamagedFileQuestion)
             const QString meant = mainFile(dir.path());
             const QByteArray before = whole.left(cut * kPage);
             writeBytes(meant, before);
+            // The check alone reads the file and writes nothing, whatever it finds.
+            EXPECT_EQ(dbfiles::CheckMainFile(dir.path()).problem,
+                      cut < needed ? dbfiles::Problem::FileNotDatabase : dbfiles::Problem::None);
+            fb::releaseIdleAttachments();
+            EXPECT_EQ(sha256(fileBytes(meant)), sha256(before));
             useFolder(dir.path());
             testsupport::Messages a;
             a.otherwise = msg::Answer::Cancel;
@@ -484,6 +556,7 @@ TEST_F(Profile, AFileLackingAnyPageInUseGetsTheDamagedFileQuestion)
                 const QByteArray after = fileBytes(meant);
                 EXPECT_EQ(after.size(), before.size());
                 EXPECT_EQ(changedPages(before, after), QList<qint64>());
+                EXPECT_EQ(sha256(after), sha256(before));
             } else {
                 EXPECT_TRUE(goesOn);
                 EXPECT_EQ(a.texts(), QStringList());

@@ -64,7 +64,8 @@ InUseHandler &inUseHandler();
 QByteArray enginePath(const QString &path);
 
 // The pages the inventory pages of a file mark as used, counted as the
-// engine counts them, and the highest of them (-1 where none is read).
+// engine counts them, and the highest page they mark as used, the last ones
+// handed out included (-1 where none is read).
 struct PageInventory {
     qint64 used = -1;
     qint64 lastUsed = -1;

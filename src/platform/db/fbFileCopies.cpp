@@ -587,4 +587,13 @@ bool snapshotDatabase(const QString &source, const QString &target, const std::f
     return true;
 }
 
+void markCopyOrdinary(const QString &copy)
+{
+    Fd fd(::open(QFile::encodeName(copy).constData(), O_RDWR | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw systemError(copy, errno);
+    if (!clearBackupState(fd.get()) && errno)
+        throw systemError(copy, errno);
+}
+
 }  // namespace fb

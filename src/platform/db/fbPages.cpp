@@ -47,17 +47,23 @@ PageInventory readPageInventory(const QString &path, qint64 pageSize)
             page = file.read(pageSize);
         if (page.size() != pageSize || page[0] != char(kInventoryType))
             break;
-        // As the engine counts: the pages below the lowest free one are
-        // used, and no page past those handed out is.
+        // The engine counts the pages below the lowest free one as used, and
+        // no page past those handed out; of the last ones handed out it
+        // counts no page that shares its byte with one not yet handed out.
+        // Those are looked at for the highest page in use all the same.
         const qint64 min = std::min<qint64>(word(page, kMinOffset), perInventory);
         const qint64 handedOut = std::min<qint64>(word(page, kHandedOutOffset), perInventory);
         const auto *bits = reinterpret_cast<const unsigned char *>(page.constData() + kBitsOffset);
+        auto usedIn = [&](qint64 byte) {
+            const unsigned handed = byte < handedOut / 8 ? 0xFFu : (1u << (handedOut % 8)) - 1;
+            return ~unsigned(bits[byte]) & handed;
+        };
         used += min & ~7;
         for (qint64 byte = min / 8; byte < handedOut / 8; ++byte)
-            used += 8 - std::popcount(bits[byte]);
-        for (qint64 byte = handedOut / 8 - 1; byte >= 0; --byte) {
-            if (bits[byte] != 0xFF) {
-                lastUsed = n * perInventory + byte * 8 + 7 - std::countl_one(bits[byte]);
+            used += std::popcount(usedIn(byte));
+        for (qint64 byte = (handedOut + 7) / 8 - 1; byte >= 0; --byte) {
+            if (const unsigned u = usedIn(byte)) {
+                lastUsed = n * perInventory + byte * 8 + std::bit_width(u) - 1;
                 break;
             }
         }

@@ -249,6 +249,10 @@ bool validateDatabase(const QString &path, const std::function<bool(qint64 done,
 // comes before each: its false removes the copy and returns false.
 bool snapshotDatabase(const QString &source, const QString &target,
                       const std::function<bool(qint64 done, qint64 total)> &progress = {});
+// Marks such a copy of a file left frozen by a backup (its pages as they
+// were at the freeze) as an ordinary database, which the engine attaches
+// without the file's delta. Raises DbError when it cannot be written.
+void markCopyOrdinary(const QString &copy);
 
 class Query;
 
