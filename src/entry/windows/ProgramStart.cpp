@@ -1,6 +1,7 @@
 #include "ProgramStart.h"
 
 #include "MessageService.h"
+#include "ProgressWindow.h"
 #include "QuitSignals.h"
 #include "Settings.h"
 #include "StartupCheck.h"
@@ -43,7 +44,20 @@ namespace {
 QPointer<Tfdekigata> gQuitWindow;  // closed by a quit signal
 }  // namespace
 
-bool QuitSignalReceived() { return quitsignals::received(); }
+bool QuitSignalReceived() { return quitsignals::received() || quitsignals::pending(); }
+
+namespace {
+
+// The start's progress window: shown soon, over no other window.
+void withStartProgress(const QString &caption, const QString &text,
+                       const std::function<void(const progress::Report &)> &work)
+{
+    ProgressWindow window(nullptr, caption, text);
+    window.setDelay(300);
+    work(window.report());
+}
+
+}  // namespace
 
 void NameTheProgram()
 {
@@ -60,7 +74,7 @@ bool StartProgram(Tfdekigata &window)
         return false;
     StartEngineAtStart();
     for (;;) {
-        if (QuitSignalReceived() || !CheckDataAtStart(ShowStorageDialog))
+        if (QuitSignalReceived() || !CheckDataAtStart(ShowStorageDialog, withStartProgress))
             return false;
         try {
             window.FormCreate();

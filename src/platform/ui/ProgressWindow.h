@@ -50,6 +50,8 @@ public:
     // done >= total ends a stage, and only the last one's end closes the
     // window (the constructor's text and unit are the only stage without).
     void setStages(QList<ProgressStage> stages);
+    // Shows after milliseconds instead, when progress::delay() is longer.
+    void setDelay(int milliseconds) { m_delay = milliseconds; }
     ~ProgressWindow();
     ProgressWindow(const ProgressWindow &) = delete;
     ProgressWindow &operator=(const ProgressWindow &) = delete;
@@ -83,4 +85,5 @@ private:
     qint64 m_done = 0, m_total = 0;
     bool m_stopped = false;
     bool m_cursorSet = false;
+    int m_delay = -1;
 };
