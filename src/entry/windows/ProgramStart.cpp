@@ -48,12 +48,13 @@ bool QuitSignalReceived() { return quitsignals::received() || quitsignals::pendi
 
 namespace {
 
-// The start's progress window: shown soon, over no other window.
+// The start's progress window: shown as the work begins, over no other
+// window.
 void withStartProgress(const QString &caption, const QString &text,
                        const std::function<void(const progress::Report &)> &work)
 {
     ProgressWindow window(nullptr, caption, text);
-    window.setDelay(300);
+    window.setDelay(0);
     work(window.report());
 }
 
