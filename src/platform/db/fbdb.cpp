@@ -1343,8 +1343,8 @@ bool execSchemaChange(const QString &path, const QStringList &statements, const 
                 isc_commit_transaction(status, &tr);
             committed = !failed(status);
             if (!committed) {
-                if (!engineError(status).codes().contains(isc_cancelled))
-                    error = engineError(status);
+                if (DbError e = engineError(status); !e.codes().contains(isc_cancelled))
+                    error = e;
                 ISC_STATUS_ARRAY ignored;
                 if (tr)
                     isc_rollback_transaction(ignored, &tr);

@@ -144,10 +144,10 @@ void setForcedWrites(const QString &path, bool on);
 
 // Schema statements (ASCII) in one transaction on an attachment of their
 // own (the kept ones of the file are released first), run on a thread of
-// their own: the engine does their work at the commit (an index over every row of a table). Meanwhile goOn is called on
-// this thread every 40 ms; once it answers false the engine cancels the work
-// and it is rolled back. True: committed; false: stopped, nothing changed.
-// Raises DbError.
+// their own: the engine does their work at the commit (an index over every
+// row of a table). Meanwhile goOn is called on this thread every 40 ms; once
+// it answers false the engine cancels the work and it is rolled back. True:
+// committed; false: stopped, nothing changed. Raises DbError.
 bool execSchemaChange(const QString &path, const QStringList &statements, const std::function<bool()> &goOn);
 
 // While one lives, another process of this program that finds path in use
