@@ -53,8 +53,10 @@ bool answer(const dbfiles::Finding &f, const StorageDialogFn &storageDialog)
     if (f.problem == Problem::FileInUse) {
         const msg::Answer a = msg::show(
             msg::Kind::Warning,
-            what + QStringLiteral("\n\nはい：もう一度開きます（そのプログラムを終了してから押してください）。"
-                                  "\nいいえ：保存場所の設定を開きます。\nキャンセル：プログラムを終了します。"),
+            what
+                + (fb::preparedElsewhere(f.path) ? QStringLiteral("\n\nはい：もう一度開きます（更新が終わってから押してください）。")
+                                                 : QStringLiteral("\n\nはい：もう一度開きます（そのプログラムを終了してから押してください）。"))
+                + QStringLiteral("\nいいえ：保存場所の設定を開きます。\nキャンセル：プログラムを終了します。"),
             msg::Buttons::YesNoCancel);
         if (a == msg::Answer::No)
             storageDialog();
@@ -66,21 +68,36 @@ bool answer(const dbfiles::Finding &f, const StorageDialogFn &storageDialog)
     return true;
 }
 
-// A file from before or from elsewhere gets the lookup indexes once; the
-// engine builds them over every stored row, which can take a while.
-void addMissingIndexes()
+// A file from before or from elsewhere gets the lookup indexes once. False:
+// a quit signal came.
+bool addMissingIndexes(const ProgressRunFn &withProgress)
 {
-    if (!QFileInfo::exists(GetDbFileName()))
-        return;
+    const QString file = GetDbFileName();
+    if (!QFileInfo::exists(file))
+        return true;
     try {
         if (TdekiDm::MissingIndexes().isEmpty())
-            return;
+            return true;
+        const fb::PreparingFile mark(file);
         const WaitCursor wait;
-        TdekiDm().CheckIndexAndMake();
+        const auto work = [](const progress::Report &report) {
+            TdekiDm().CheckIndexAndMake([&report](qint64 done, qint64 total) {
+                return !quitsignals::pending() && progress::goOn(report, done, total);
+            });
+        };
+        if (withProgress)
+            withProgress(QStringLiteral("データベースの準備"),
+                         QStringLiteral("データベースのファイル %1 を新しい形に更新しています（索引の作成）。\n"
+                                        "このファイルで最初に起動したときに一度だけ行います。")
+                             .arg(QDir::toNativeSeparators(file)),
+                         work);
+        else
+            work({});
     } catch (const fb::DbError &) {
         // The file was checked just before; an action that fails on it
         // later says why, and the data work without the indexes.
     }
+    return !quitsignals::pending() && !quitsignals::received();
 }
 
 // A file an interrupted backup left frozen is merged before anything else
@@ -163,7 +180,7 @@ bool CheckSettingsAtStart()
     return true;
 }
 
-bool CheckDataAtStart(const StorageDialogFn &storageDialog)
+bool CheckDataAtStart(const StorageDialogFn &storageDialog, const ProgressRunFn &withProgress)
 {
     for (;;) {
         const QString folder = dataFolder();
@@ -173,8 +190,7 @@ bool CheckDataAtStart(const StorageDialogFn &storageDialog)
         const dbfiles::Finding f = dbfiles::CheckDataFolder(folder);
         if (f.problem == dbfiles::Problem::None) {
             mergeFrozenFile(false);
-            addMissingIndexes();
-            return true;
+            return addMissingIndexes(withProgress);
         }
         if (!answer(f, storageDialog) || quitsignals::received())
             return false;

@@ -6,6 +6,9 @@
 // asks the same way before it makes a main file anew.
 #pragma once
 
+#include "Progress.h"
+
+#include <QString>
 #include <chrono>
 #include <functional>
 
@@ -15,6 +18,10 @@ class DbError;
 
 // Shows the storage-location dialog; true when it was closed with ＯＫ.
 using StorageDialogFn = std::function<bool()>;
+
+// Runs work with the report of a progress window of caption and text.
+using ProgressRunFn = std::function<void(const QString &caption, const QString &text,
+                                         const std::function<void(const progress::Report &)> &work)>;
 
 // Starts the database engine before anything reads a file, waiting at most
 // limit. When it does not answer by then (its lock folder held in a state it
@@ -32,8 +39,12 @@ bool CheckSettingsAtStart();
 // The stored data folder and its QX71.FDB until they can be used (true) or
 // the user ends the program (false). Nothing to check on the first run.
 // First of all a file an interrupted backup left frozen is merged (said
-// when it cannot be).
-bool CheckDataAtStart(const StorageDialogFn &storageDialog);
+// when it cannot be). Last, a file of an older version gets the lookup
+// indexes, under withProgress's window: the engine builds them over every
+// stored row. Meanwhile a second start of the program is told that this one
+// prepares the file; a quit signal cancels the build, leaving the file as it
+// was (the next start builds them), and ends the start (false).
+bool CheckDataAtStart(const StorageDialogFn &storageDialog, const ProgressRunFn &withProgress = {});
 
 // A database error that cut the start short: said with the file and the
 // cause, the storage-location dialog offered. True: try the start again.

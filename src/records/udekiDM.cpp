@@ -592,29 +592,37 @@ QStringList TdekiDm::MissingIndexes()
     return names;
 }
 
-int TdekiDm::CheckIndexAndMake()
+int TdekiDm::CheckIndexAndMake(const progress::Report &report)
 {
     const QString path = pathOf(Db::Main);
     const StoredIndexes stored = storedIndexes(path);
-    int made = 0;
-    for (const dekidm::IndexDef *x : missingIndexes(stored)) {
+    const QList<const dekidm::IndexDef *> missing = missingIndexes(stored);
+    int made = 0, tried = 0;
+    for (const dekidm::IndexDef *x : missing) {
+        if (!progress::goOn(report, tried, missing.size()))
+            break;
+        QStringList statements{QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                                   .arg(QLatin1String(x->name), QLatin1String(x->table), QLatin1String(x->columns))};
+        // The index it replaces goes in the same commit.
+        if (x->replaces && stored.names.contains(QLatin1String(x->replaces)))
+            statements << QStringLiteral("DROP INDEX %1").arg(QLatin1String(x->replaces));
+        bool stopped = false;
         try {
-            // The index it replaces goes in the same commit.
-            fb::DbOperation op(path);
-            op.query().setSql(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                                  .arg(QLatin1String(x->name), QLatin1String(x->table), QLatin1String(x->columns)));
-            op.query().exec();
-            if (x->replaces && stored.names.contains(QLatin1String(x->replaces))) {
-                op.query().setSql(QStringLiteral("DROP INDEX %1").arg(QLatin1String(x->replaces)));
-                op.query().exec();
-            }
-            op.close();
-            ++made;
+            if (fb::execSchemaChange(path, statements, [&] {
+                    stopped = !progress::goOn(report, tried, missing.size());
+                    return !stopped;
+                }))
+                ++made;
         } catch (const fb::DbError &e) {
             if (e.kind() != fb::ErrorKind::Other || e.reported())
                 throw;
         }
+        if (stopped)
+            break;
+        ++tried;
     }
+    if (tried == missing.size())
+        progress::goOn(report, tried, missing.size());
     return made;
 }
 

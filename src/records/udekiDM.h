@@ -17,6 +17,8 @@
 // the operation; statements that ran before it stay committed.
 #pragma once
 
+#include "Progress.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -61,8 +63,11 @@ public:
     // job name): the missing ones are created; a column already led by an
     // index of any name counts as present. An index the engine refuses (a
     // key too long for an old file's page size) is left out: the queries
-    // work without it. Returns how many were created.
-    int CheckIndexAndMake();
+    // work without it. Each is built over every stored row by the engine
+    // (progress.h: report(made, missing) every 40 ms meanwhile); a report's
+    // false cancels the build under way, which leaves the file as it was,
+    // and makes no more. Returns how many were created.
+    int CheckIndexAndMake(const progress::Report &report = {});
     // The indexes CheckIndexAndMake would create (names), in one listing.
     static QStringList MissingIndexes();
 

@@ -38,6 +38,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -47,8 +49,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <xcb/xcb.h>
 
 using testsupport::countOf;
 using testsupport::execSql;
@@ -1458,6 +1464,7 @@ struct ProgramRun {
     QProcess p;
     QTemporaryDir home;
     QString lockFolder;  // FIREBIRD_LOCK, when set
+    QString display;     // an X server to show the windows on (else none)
     void start(const QString &ini)
     {
         QDir().mkpath(home.filePath(QStringLiteral("config/verdano")));
@@ -1465,7 +1472,9 @@ struct ProgramRun {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), display.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+        if (!display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), display);
         if (!lockFolder.isEmpty())
             env.insert(QStringLiteral("FIREBIRD_LOCK"), lockFolder);
         p.setProcessEnvironment(env);
@@ -1608,6 +1617,244 @@ TEST_F(Profile, QuitSignalAtAStartQuestionTakesNoBranchOfIt)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"QX71.FDB"});
     }
 }
+
+// An X server of the test's own (Xvfb), ended with the test program, and
+// the titles of the windows it shows.
+class OwnXServer {
+public:
+    ~OwnXServer()
+    {
+        if (m_connection)
+            xcb_disconnect(m_connection);
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    // ":N", empty when Xvfb did not start.
+    QString display()
+    {
+        if (m_pid == 0)
+            start();
+        return m_display;
+    }
+    // The titles of the windows shown (mapped) now.
+    QStringList shownTitles()
+    {
+        QStringList titles;
+        if (!m_connection)
+            return titles;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, root), nullptr), &std::free);
+        if (!tree)
+            return titles;
+        const xcb_window_t *children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+                xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, children[i]),
+                                                nullptr),
+                &std::free);
+            if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+                continue;
+            std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> name(
+                xcb_get_property_reply(m_connection,
+                                       xcb_get_property(m_connection, 0, children[i], m_name, m_utf8, 0, 1024),
+                                       nullptr),
+                &std::free);
+            if (name)
+                titles << QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(name.get())),
+                                            xcb_get_property_value_length(name.get()));
+        }
+        return titles;
+    }
+
+private:
+    void start()
+    {
+        m_pid = -1;
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
+                     static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (m_pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (number.empty())
+            return;
+        m_display = QStringLiteral(":") + QString::fromStdString(number);
+        m_connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(m_connection)) {
+            xcb_disconnect(m_connection);
+            m_connection = nullptr;
+            m_display.clear();
+            return;
+        }
+        auto atom = [this](const char *name) {
+            std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
+                xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name),
+                                      nullptr),
+                &std::free);
+            return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        };
+        m_name = atom("_NET_WM_NAME");
+        m_utf8 = atom("UTF8_STRING");
+    }
+
+    pid_t m_pid = 0;
+    QString m_display;
+    xcb_connection_t *m_connection = nullptr;
+    xcb_atom_t m_name = XCB_ATOM_NONE, m_utf8 = XCB_ATOM_NONE;
+};
+
+// Lines of an older file: enough that the engine takes a while over an index
+// on them (a few seconds).
+constexpr int kOlderLines = 400000;
+
+// A file of an older version with kOlderLines lines: the lines' index on ID
+// alone, none on (ID, LINENO). Made once, at rest.
+QString olderLargeFile()
+{
+    static QTemporaryDir dir;
+    static const QString file = [] {
+        const QString live = dir.filePath(QStringLiteral("live.FDB"));
+        QFile::copy(completeFile(), live);
+        QFile::setPermissions(live, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        fb::setForcedWrites(live, false);  // made sooner; the copy below writes at rest
+        execSql(QStringLiteral("DROP INDEX IX_DEKIGATALINE_ID_LINENO"), live);
+        execSql(QStringLiteral("CREATE INDEX IX_DEKIGATALINE_ID ON DEKIGATALINE (ID)"), live);
+        execSql(QStringLiteral("insert into DEKIGATALINE (ID, LINENO, LINE1, LINE2, LINE3) "
+                               "with recursive a(N) as (select 0 from rdb$database union all select N + 1 from a where N < 99), "
+                               "b(N) as (select 0 from rdb$database union all select N + 1 from b where N < 99), "
+                               "c(N) as (select 0 from rdb$database union all select N + 1 from c where N < %1) "
+                               "select a.N * 100 + b.N, c.N, 'No.' || c.N, '150', '152' from a cross join b cross join c")
+                    .arg(kOlderLines / 10000 - 1),
+                live);
+        fb::setForcedWrites(live, true);
+        const QString atRest = dir.filePath(QStringLiteral("older.FDB"));
+        fb::copyDatabase(live, atRest);
+        fb::releaseIdleAttachments();
+        return atRest;
+    }();
+    return file;
+}
+
+// The lines of a file as a count and a sum over their columns.
+QString linesOf(const QString &file)
+{
+    return testsupport::textsOf(QStringLiteral("select count(*) || ' ' || sum(ID) || ' ' || sum(cast(LINENO as integer)) "
+                                               "|| ' ' || count(distinct LINE1) as N from DEKIGATALINE"),
+                                QStringLiteral("N"), file)
+        .join(u',');
+}
+
+// The engine's full check of a file: what it found (empty: nothing).
+QString validationOf(const QString &file)
+{
+    fb::releaseIdleAttachments();
+    QProcess gfix;
+    gfix.setProcessChannelMode(QProcess::MergedChannels);
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"), file});
+    if (!gfix.waitForFinished(120000) || gfix.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("gfix did not end");
+    const QString out = QString::fromLocal8Bit(gfix.readAll()).trimmed();
+    return gfix.exitCode() == 0 ? out : QStringLiteral("exit %1: %2").arg(gfix.exitCode()).arg(out);
+}
+
+// The first start on an older file adds the (ID, LINENO) index under a
+// window shown at once that says so; a second start meanwhile says that this
+// program is preparing the file; a quit signal ends the start within a
+// second, and so does a kill: the file stays whole, without the new index,
+// which the next start makes.
+TEST_F(Profile, AnOlderFileIsBroughtUpToDateUnderAWindowAndAnEndedStartLeavesItWhole)
+{
+    static OwnXServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    const QString older = olderLargeFile();
+    const QString lines = linesOf(older);
+    ASSERT_EQ(lines.section(u' ', 0, 0), QString::number(kOlderLines));
+    const QString caption = QStringLiteral("データベースの準備");
+    struct Case {
+        const char *name;
+        int signal;
+        bool secondStart;  // a second start before the signal
+    };
+    const Case cases[] = {
+        {"SIGTERM as the window shows", SIGTERM, false},
+        {"a second start, then SIGTERM", SIGTERM, true},
+        {"SIGKILL as the window shows", SIGKILL, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString file = mainFile(dir.path());
+        ASSERT_TRUE(QFile::copy(older, file));
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ProgramRun run;
+        run.display = x.display();
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        run.start(QStringLiteral("[General]\nqx71passdata=%1\nqx71backpassdata=%1\nDekigata5Ver=%2\n")
+                      .arg(dir.path(), QStringLiteral(VERDANO_VERSION_TEXT)));
+        QStringList shown;
+        while (!shown.contains(caption) && sinceStart.elapsed() < 30000 && run.p.state() == QProcess::Running) {
+            QThread::msleep(20);
+            shown = x.shownTitles();
+        }
+        const qint64 windowAt = sinceStart.elapsed();
+        EXPECT_TRUE(shown.contains(caption)) << shown.join(u'|').toStdString();
+        EXPECT_LE(windowAt, 2000) << "no window for " << windowAt << " ms";
+        if (c.secondStart) {
+            QProcess second;
+            second.start(selfPath(), {QStringLiteral("--check"), dir.path()});
+            ASSERT_TRUE(second.waitForFinished(60000));
+            const QString said = QString::fromUtf8(second.readAllStandardOutput());
+            EXPECT_TRUE(said.contains(QStringLiteral("このプログラムが")) && said.contains(QDir::toNativeSeparators(file)))
+                << said.toStdString();
+            EXPECT_FALSE(said.contains(QStringLiteral("他のプログラム"))) << said.toStdString();
+            EXPECT_TRUE(said.endsWith(QStringLiteral("ended\n"))) << said.toStdString();
+        }
+        ASSERT_EQ(run.p.state(), QProcess::Running) << "the index was made before the signal";
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        ::kill(pid_t(run.p.processId()), c.signal);
+        const bool ended = run.p.waitForFinished(30000);
+        const qint64 endedAfter = sinceSignal.elapsed();
+        ASSERT_TRUE(ended);
+        if (c.signal == SIGTERM) {
+            EXPECT_LE(endedAfter, 1000) << "ended " << endedAfter << " ms after the signal";
+            EXPECT_EQ(run.p.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(run.p.exitCode(), 0);
+        }
+        EXPECT_EQ(validationOf(file), QString());
+        EXPECT_EQ(linesOf(file), lines);
+        useFolder(dir.path());
+        EXPECT_EQ(TdekiDm::MissingIndexes(), QStringList{QStringLiteral("IX_DEKIGATALINE_ID_LINENO")});
+
+        // The next start makes it, in place of the index on ID alone.
+        testsupport::Messages a;
+        a.otherwise = msg::Answer::Cancel;
+        a.install();
+        EXPECT_TRUE(CheckDataAtStart([] { return false; }));
+        EXPECT_TRUE(a.all.isEmpty());
+        EXPECT_TRUE(TdekiDm::MissingIndexes().isEmpty());
+        EXPECT_EQ(testsupport::textsOf(QStringLiteral("select trim(rdb$index_name) as N from rdb$indices "
+                                                      "where rdb$relation_name = 'DEKIGATALINE'"),
+                                       QStringLiteral("N")),
+                  QStringList{QStringLiteral("IX_DEKIGATALINE_ID_LINENO")});
+    }
+}
 #endif
 
 }  // namespace
@@ -1652,6 +1899,26 @@ static int childBegin(const QString &file)
     return childStart(file, 20000);
 }
 
+// Child: the start's check of the data folder folder, as a second start of
+// the program makes it; prints each message, then "ended" (the messages are
+// answered キャンセル).
+static int childCheck(const QString &folder)
+{
+    TempSettings settings;
+    WriteRegString(QStringLiteral("qx71passdata"), folder);
+    testsupport::Messages said;
+    said.otherwise = msg::Answer::Cancel;
+    said.onMessage = [](const msg::Message &m) {
+        std::printf("%s\n", m.text.toUtf8().constData());
+        std::fflush(stdout);
+    };
+    said.install();
+    CheckDataAtStart([] { return false; });
+    std::printf("ended\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 static testsupport::TestStart startupTestStart()
 {
     testsupport::TestStart start;
@@ -1661,11 +1928,14 @@ static testsupport::TestStart startupTestStart()
         const bool hold = argc == 3 && QByteArray(argv[1]) == "--hold";
         const bool engine = argc == 4 && QByteArray(argv[1]) == "--start";
         const bool begin = argc == 3 && QByteArray(argv[1]) == "--begin";
-        if (!create && !hold && !engine && !begin)
+        const bool check = argc == 3 && QByteArray(argv[1]) == "--check";
+        if (!create && !hold && !engine && !begin && !check)
             return std::nullopt;
         QCoreApplication app(argc, argv);
         if (begin)
             return childBegin(QString::fromLocal8Bit(argv[2]));
+        if (check)
+            return childCheck(QString::fromLocal8Bit(argv[2]));
         if (engine)
             return childStart(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt());
         if (create)

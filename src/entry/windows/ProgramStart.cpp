@@ -1,6 +1,7 @@
 #include "ProgramStart.h"
 
 #include "MessageService.h"
+#include "ProgressWindow.h"
 #include "QuitSignals.h"
 #include "Settings.h"
 #include "StartupCheck.h"
@@ -43,7 +44,21 @@ namespace {
 QPointer<Tfdekigata> gQuitWindow;  // closed by a quit signal
 }  // namespace
 
-bool QuitSignalReceived() { return quitsignals::received(); }
+bool QuitSignalReceived() { return quitsignals::received() || quitsignals::pending(); }
+
+namespace {
+
+// The start's progress window: shown as the work begins, over no other
+// window.
+void withStartProgress(const QString &caption, const QString &text,
+                       const std::function<void(const progress::Report &)> &work)
+{
+    ProgressWindow window(nullptr, caption, text);
+    window.setDelay(0);
+    work(window.report());
+}
+
+}  // namespace
 
 void NameTheProgram()
 {
@@ -61,7 +76,7 @@ bool StartProgram(Tfdekigata &window)
     if (!CheckSettingsAtStart())
         return false;
     for (;;) {
-        if (QuitSignalReceived() || !CheckDataAtStart(ShowStorageDialog))
+        if (QuitSignalReceived() || !CheckDataAtStart(ShowStorageDialog, withStartProgress))
             return false;
         try {
             window.FormCreate();

@@ -124,6 +124,10 @@ ErrorKind errorKindOf(const QList<long> &codes, int systemError)
 
 QString inUseMessage(const QString &path)
 {
+    if (preparedElsewhere(path))
+        return QStringLiteral("データベースのファイル %1 は、先に起動したこのプログラムが新しい形に更新しています"
+                              "（索引の作成）。更新が終わるまでお待ちください。")
+            .arg(QDir::toNativeSeparators(path));
     return QStringLiteral("データベースのファイル %1 は他のプログラムが使用中です。")
         .arg(QDir::toNativeSeparators(path));
 }

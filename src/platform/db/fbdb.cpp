@@ -16,10 +16,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -1311,6 +1315,93 @@ void setForcedWrites(const QString &path, bool on)
     if (failed(status))
         throw engineError(status, path);
     detach(db);
+}
+
+bool execSchemaChange(const QString &path, const QStringList &statements, const std::function<bool()> &goOn)
+{
+    prepareEnvironment();
+    // No kept attachment holds a statement prepared on the old schema.
+    releaseIdleAttachments(path);
+    struct Work {
+        std::mutex mutex;
+        std::condition_variable back;
+        isc_db_handle db = 0;  // while attached, for the cancel
+        bool done = false, committed = false;
+        std::optional<DbError> error;
+    };
+    const auto work = std::make_shared<Work>();
+    const QByteArray file = enginePath(path);
+    QList<QByteArray> sql;
+    for (const QString &s : statements)
+        sql << s.toLatin1();
+    std::thread([work, file, sql] {
+        // Quit signals go to the thread that waits below.
+        sigset_t quit;
+        sigemptyset(&quit);
+        for (int s : {SIGTERM, SIGINT, SIGHUP})
+            sigaddset(&quit, s);
+        pthread_sigmask(SIG_BLOCK, &quit, nullptr);
+        ISC_STATUS_ARRAY status;
+        isc_db_handle db = 0;
+        isc_tr_handle tr = 0;
+        const ParameterBlock dpb = attachParameters();
+        isc_attach_database(status, 0, file.constData(), &db, dpb.size(), dpb.data());
+        engineStarted();
+        bool committed = false;
+        std::optional<DbError> error;
+        if (failed(status)) {
+            error = engineError(status);
+        } else {
+            {
+                const std::lock_guard lock(work->mutex);
+                work->db = db;
+            }
+            startTransaction(status, &tr, &db, Access::ReadWrite);
+            for (const QByteArray &s : sql) {
+                if (failed(status))
+                    break;
+                isc_dsql_execute_immediate(status, &db, &tr, 0, s.constData(), SQL_DIALECT_V6, nullptr);
+            }
+            if (!failed(status))
+                isc_commit_transaction(status, &tr);
+            committed = !failed(status);
+            if (!committed) {
+                if (DbError e = engineError(status); !e.codes().contains(isc_cancelled))
+                    error = e;
+                ISC_STATUS_ARRAY ignored;
+                if (tr)
+                    isc_rollback_transaction(ignored, &tr);
+            }
+            {
+                const std::lock_guard lock(work->mutex);
+                work->db = 0;
+            }
+            detach(db);
+        }
+        const std::lock_guard lock(work->mutex);
+        work->committed = committed;
+        work->error = error;
+        work->done = true;
+        work->back.notify_all();
+    }).detach();
+
+    bool cancelled = false;
+    std::unique_lock lock(work->mutex);
+    while (!work->back.wait_for(lock, std::chrono::milliseconds(40), [&work] { return work->done; })) {
+        if (cancelled)
+            continue;
+        lock.unlock();
+        const bool go = !goOn || goOn();
+        lock.lock();
+        if (!go && work->db) {
+            ISC_STATUS_ARRAY status;
+            fb_cancel_operation(status, &work->db, fb_cancel_raise);
+            cancelled = true;
+        }
+    }
+    if (work->error)
+        throw *work->error;
+    return work->committed;
 }
 
 void setIdleReleaseDelay(int milliseconds) { idleReleaseDelay = milliseconds; }

@@ -92,7 +92,8 @@ QString causeText(ErrorKind kind);
 using InUseHandler = std::function<bool(const QString &path)>;
 void setInUseHandler(InUseHandler handler);
 
-// The Japanese text for a file another program holds.
+// The Japanese text for a file another program holds (or another process
+// of this program prepares).
 QString inUseMessage(const QString &path);
 
 // Runs once, right after the engine first started (first attachment or
@@ -162,6 +163,32 @@ void createDatabase(const QString &path, bool forcedWrites = true);
 
 // Turns the engine's forced (synchronous) writes of a file on or off.
 void setForcedWrites(const QString &path, bool on);
+
+// Schema statements (ASCII) in one transaction on an attachment of their
+// own (the kept ones of the file are released first), run on a thread of
+// their own: the engine does their work at the commit (an index over every
+// row of a table). Meanwhile goOn is called on this thread every 40 ms; once
+// it answers false the engine cancels the work and it is rolled back. True:
+// committed; false: stopped, nothing changed. Raises DbError.
+bool execSchemaChange(const QString &path, const QStringList &statements, const std::function<bool()> &goOn);
+
+// While one lives, another process of this program that finds path in use
+// is told that this one is preparing it (inUseMessage): an exclusive lock on
+// a file named after path in the engine's lock folder.
+class PreparingFile {
+public:
+    explicit PreparingFile(const QString &path);
+    ~PreparingFile();
+    PreparingFile(const PreparingFile &) = delete;
+    PreparingFile &operator=(const PreparingFile &) = delete;
+
+private:
+    QByteArray m_mark;
+    int m_fd = -1;
+};
+
+// Whether another process of this program is preparing path now.
+bool preparedElsewhere(const QString &path);
 
 // How many statements this process has prepared (for tests of their reuse).
 quint64 preparedStatementCount();

@@ -99,7 +99,8 @@ bool ProgressWindow::step(qint64 done, qint64 total)
     const qint64 shownDone = beat ? 0 : done >= total ? shownTotal : std::clamp<qint64>(done, 0, total) / per;
     bool painted = false;
     // The action's own time: a question it asked waited for the user.
-    if (!m_dialog && m_clock.elapsed() - (msg::shownMilliseconds() - m_shownAtStart) >= progress::delay()) {
+    if (!m_dialog && m_clock.elapsed() - (msg::shownMilliseconds() - m_shownAtStart)
+                          >= (m_delay >= 0 ? std::min(m_delay, progress::delay()) : progress::delay())) {
         m_dialog = new ProgressDialog(m_parent, m_caption, stage.text);
         m_dialog->show();
         m_dialog->raise();

@@ -50,6 +50,8 @@ public:
     // done >= total ends a stage, and only the last one's end closes the
     // window (the constructor's text and unit are the only stage without).
     void setStages(QList<ProgressStage> stages);
+    // Shows after milliseconds instead, when progress::delay() is longer.
+    void setDelay(int milliseconds) { m_delay = milliseconds; }
     ~ProgressWindow();
     ProgressWindow(const ProgressWindow &) = delete;
     ProgressWindow &operator=(const ProgressWindow &) = delete;
@@ -87,4 +89,5 @@ private:
     bool m_stopped = false;
     bool m_cursorSet = false;
     bool m_counted = false;  // a count was shown in this stage
+    int m_delay = -1;
 };
