@@ -664,10 +664,11 @@ qint64 writeCalls()
     return -1;
 }
 
-// A start on a good file only reads it after attaching: its checks and the
-// main window's record ensuring its tables write nothing. (A transaction that
-// may write makes the engine write the file's header at once, a synchronous
-// write on a file with forced writes, as every file the program makes.)
+// A start on a good file only reads it after attaching: its checks (on a
+// copy: the file is not touched) and the main window's record ensuring its
+// tables write nothing. (A transaction that may write makes the engine write
+// the file's header at once, a synchronous write on a file with forced
+// writes, as every file the program makes.)
 TEST_F(Profile, AStartOnAGoodFileWritesItOnlyAsItAttaches)
 {
     testsupport::Messages a;
@@ -677,9 +678,11 @@ TEST_F(Profile, AStartOnAGoodFileWritesItOnlyAsItAttaches)
     QFile::setPermissions(mainFile(folder()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     useFolder(folder());
     fb::releaseIdleAttachments();
+    const std::string sha = sha256(fileBytes(mainFile(folder())));
+    ASSERT_TRUE(CheckDataAtStart([] { return false; }));
+    EXPECT_EQ(sha256(fileBytes(mainFile(folder()))), sha);
     const qint64 before = writeCalls();
     ASSERT_GE(before, 0);
-    ASSERT_TRUE(CheckDataAtStart([] { return false; }));
     Tdeki record;
     EXPECT_LE(writeCalls() - before, 1) << "the attachment's write of the header, and nothing more";
     EXPECT_TRUE(a.all.isEmpty());
