@@ -8,6 +8,7 @@
 #include "TabRow.h"
 #include "ProgressWatch.h"
 #include "QuitSignals.h"
+#include "ChildWindowStart.h"
 #include "WindowFixture.h"
 
 #include <QElapsedTimer>
@@ -317,24 +318,7 @@ const char *const kDeleteUntilSignalArg = "--job-delete-until-signal";
 // the event loop ends with.
 int runJobDeleteUntilSignal(int argc, char **argv)
 {
-    quitsignals::install();
-    TApplication app(argc, argv);
-    InstallQuitOnSignals();
-    QApplication::setQuitOnLastWindowClosed(false);
-    TempSettings settings;
-    WriteRegString(QStringLiteral("qx71passdata"), QString::fromLocal8Bit(argv[2]));
-    WriteRegString(QStringLiteral("qx71backpassdata"), QString::fromLocal8Bit(argv[2]));
-    WriteRegString(QStringLiteral("Dekigata5Ver"), FileVersionValue(QString(), QStringLiteral("FileVersion")));
-    msg::setPaceFactor(0);
-    msg::setPresenter([](const msg::Message &m) {
-        std::printf("message: %s\n", m.text.toUtf8().constData());
-        std::fflush(stdout);
-        if (m.text == QStringLiteral("データを削除しますか？"))
-            return msg::Answer::Yes;
-        const std::unique_ptr<QMessageBox> box = msg::makeMessageBox(m);
-        box->exec();
-        return msg::answerOf(*box, m.buttons);
-    });
+    wintest::ChildWindowStart start(argc, argv, QString::fromLocal8Bit(argv[2]), QStringLiteral("データを削除しますか？"));
     progress::setDelay(0);
     ProgressWindow::setWatcher([](ProgressDialog &, qint64 done, qint64 total) {
         if (total != progress::kBeat)
@@ -350,7 +334,7 @@ int runJobDeleteUntilSignal(int argc, char **argv)
         w.ComboBox1->setEditText(job);
         w.N5->trigger();
     });
-    const int rc = app.exec();
+    const int rc = start.app.exec();
     fb::releaseIdleAttachments();
     return rc;
 }

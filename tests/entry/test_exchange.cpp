@@ -10,6 +10,7 @@
 #include "ProgramStart.h"
 #include "ProgressWatch.h"
 #include "QuitSignals.h"
+#include "ChildWindowStart.h"
 #include "WindowFixture.h"
 
 #include "AdvStringGrid.h"
@@ -402,23 +403,7 @@ const char *const kExportUntilQuitArg = "--export-until-quit";
 // for each message box; returns what the event loop ends with.
 int runExportUntilQuit(int argc, char **argv)
 {
-    quitsignals::install();
-    TApplication app(argc, argv);
-    InstallQuitOnSignals();
-    QApplication::setQuitOnLastWindowClosed(false);
-    TempSettings settings;
-    WriteRegString(QStringLiteral("qx71passdata"), QString::fromLocal8Bit(argv[2]));
-    WriteRegString(QStringLiteral("qx71backpassdata"), QString::fromLocal8Bit(argv[2]));
-    WriteRegString(QStringLiteral("Dekigata5Ver"), FileVersionValue(QString(), QStringLiteral("FileVersion")));
-    msg::setPaceFactor(0);
-    // Real boxes, which the quit closes.
-    msg::setPresenter([](const msg::Message &m) {
-        std::printf("message: %s\n", m.text.toUtf8().constData());
-        std::fflush(stdout);
-        const std::unique_ptr<QMessageBox> box = msg::makeMessageBox(m);
-        box->exec();
-        return msg::answerOf(*box, m.buttons);
-    });
+    wintest::ChildWindowStart start(argc, argv, QString::fromLocal8Bit(argv[2]));
     progress::setDelay(std::atoi(argv[4]));
     ProgressWindow::setWatcher([shown = false](ProgressDialog &, qint64, qint64) mutable {
         if (!shown)
@@ -439,7 +424,7 @@ int runExportUntilQuit(int argc, char **argv)
         });
         w.N20->trigger();
     });
-    const int rc = app.exec();
+    const int rc = start.app.exec();
     fb::releaseIdleAttachments();
     return rc;
 }

@@ -14,6 +14,7 @@
 #include "SheetStorage.h"
 #include "StartupCheck.h"
 #include "TestSettings.h"
+#include "OwnXvfb.h"
 #include "TestMain.h"
 #include "TestMessages.h"
 #include "TestSupport.h"
@@ -49,7 +50,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -1675,25 +1675,8 @@ public:
 private:
     void start()
     {
-        m_pid = -1;
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
-                     static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
         std::string number;
-        char c = 0;
-        while (m_pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
+        m_pid = testsupport::startXvfb(number);
         if (number.empty())
             return;
         m_display = QStringLiteral(":") + QString::fromStdString(number);

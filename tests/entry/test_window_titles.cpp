@@ -3,6 +3,7 @@
 // the program's own (Xvfb) as a window manager reads them (_NET_WM_NAME),
 // after the platform has made them what it shows.
 #include "MessageBoxes.h"
+#include "OwnXvfb.h"
 #include "ProgramStart.h"
 #include "TfEditKoji.h"
 #include "Tfmeta.h"
@@ -23,7 +24,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,24 +43,8 @@ public:
     // Starts the server and points the program at it (the xcb platform).
     void start()
     {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // gone with the test program, however it ends
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1280x1024x24",
-                     static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
         std::string number;
-        char c = 0;
-        while (m_pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
+        m_pid = testsupport::startXvfb(number);
         if (number.empty())
             return;
         ::setenv("DISPLAY", (":" + number).c_str(), 1);
