@@ -414,22 +414,12 @@ TEST_F(DataLists, JobDeleteEndedByASignalLeavesEverySheetWholeOrGone)
         ASSERT_TRUE(child.waitForStarted(10000));
         // Well under way: 150 sheets deleted.
         QByteArray output;
-        QElapsedTimer wait;
-        wait.start();
-        while (wait.elapsed() < 60000 && !output.contains("deleted 150\n") && child.state() == QProcess::Running) {
-            child.waitForReadyRead(10);
-            output += child.readAllStandardOutput();
-        }
-        ASSERT_TRUE(output.contains("deleted 150\n")) << output.toStdString();
+        ASSERT_TRUE(testsupport::readChildUntil(child, output, "deleted 150\n", 60000)) << output.toStdString();
         QElapsedTimer stopping;
         stopping.start();
         ::kill(pid_t(child.processId()), c.signal);
-        while (c.signal == SIGTERM && !output.contains("message: 削除を中止しました。")
-               && child.state() != QProcess::NotRunning && stopping.elapsed() < 30000) {
-            child.waitForReadyRead(10);
-            output += child.readAllStandardOutput();
-        }
         if (c.signal == SIGTERM) {
+            testsupport::readChildUntil(child, output, QStringLiteral("message: 削除を中止しました。").toUtf8(), 30000);
             EXPECT_LT(stopping.elapsed(), 1000);
         }
         ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(30000));

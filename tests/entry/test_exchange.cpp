@@ -501,10 +501,7 @@ TEST_F(Exchange, QuitSignalStopsAnExportBetweenFilesAndQuits)
         stopping.start();
         ::kill(pid_t(child.processId()), SIGTERM);
         // Stopped: the message comes; then the program ends.
-        while (!output.contains("message: ") && child.state() != QProcess::NotRunning && stopping.elapsed() < 30000) {
-            child.waitForReadyRead(10);
-            output += child.readAllStandardOutput();
-        }
+        testsupport::readChildUntil(child, output, "message: ", 30000);
         EXPECT_LT(stopping.elapsed(), 1000);
         ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(30000));
         output += child.readAllStandardOutput();

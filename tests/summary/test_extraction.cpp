@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -435,14 +434,7 @@ TEST_F(ExtractionTest, SecondSearchReportsWhileItChecksAndListsItsCopy)
     const qint64 size = QFileInfo(file).size();
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
-    const QByteArray tmpBefore = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temp.path().toLocal8Bit());
-    const auto restoreTmp = qScopeGuard([&tmpBefore] {
-        if (tmpBefore.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", tmpBefore);
-    });
+    const testsupport::TmpDirSet tmpDir(temp.path());
     const struct {
         const char *name;
         bool stopAtABeat;

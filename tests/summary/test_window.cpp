@@ -20,7 +20,6 @@
 #include <QTimer>
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QStyle>
 
@@ -193,14 +192,7 @@ TEST_F(WindowTest, ExtractionStoppedLeavesTheGridAsItWas)
     // The private copy goes to the temporary folder.
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
-    const QByteArray tmpBefore = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temp.path().toLocal8Bit());
-    const auto restoreTmp = qScopeGuard([&tmpBefore] {
-        if (tmpBefore.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", tmpBefore);
-    });
+    const testsupport::TmpDirSet tmpDir(temp.path());
     const qint64 megabytes = (QFileInfo(file).size() + (1 << 20) - 1) >> 20;
     ASSERT_GE(megabytes, 2);
     const QString copying = "ファイルをコピーしています。", extracting = "データを抽出しています。";
@@ -489,20 +481,11 @@ TEST_F(WindowTest, QuitSignalAfterTheSecondSearchsCopyStopsItWithinASecond)
     child.start(QCoreApplication::applicationFilePath(), {kSearchUntilSignalArg, second.path(), dataFolder});
     ASSERT_TRUE(child.waitForStarted(10000));
     QByteArray output;
-    QElapsedTimer wait;
-    wait.start();
-    while (wait.elapsed() < 60000 && !output.contains("copied\n") && child.state() == QProcess::Running) {
-        child.waitForReadyRead(5);
-        output += child.readAllStandardOutput();
-    }
-    ASSERT_TRUE(output.contains("copied\n")) << output.toStdString();
+    ASSERT_TRUE(testsupport::readChildUntil(child, output, "copied\n", 60000)) << output.toStdString();
     QElapsedTimer stopping;
     stopping.start();
     ::kill(pid_t(child.processId()), SIGTERM);
-    while (!output.contains("message: ") && child.state() != QProcess::NotRunning && stopping.elapsed() < 30000) {
-        child.waitForReadyRead(5);
-        output += child.readAllStandardOutput();
-    }
+    testsupport::readChildUntil(child, output, "message: ", 30000);
     EXPECT_LT(stopping.elapsed(), 1000);
     ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(30000));
     output += child.readAllStandardOutput();

@@ -6,7 +6,9 @@
 #include "TestSettings.h"
 #include "fbdb.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QMap>
 
 #include <ibase.h>
@@ -164,6 +166,32 @@ int holdAttached(const QString &file)
     op.close();
     fb::releaseIdleAttachments();
     return 0;
+}
+
+bool readChildUntil(QProcess &child, QByteArray &output, const QByteArray &text, int limitMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!output.contains(text) && child.state() != QProcess::NotRunning && waited.elapsed() < limitMs) {
+        child.waitForReadyRead(5);
+        output += child.readAllStandardOutput();
+    }
+    output += child.readAllStandardOutput();
+    return output.contains(text);
+}
+
+TmpDirSet::TmpDirSet(const QString &folder)
+    : m_before(qgetenv("TMPDIR"))
+{
+    qputenv("TMPDIR", folder.toLocal8Bit());
+}
+
+TmpDirSet::~TmpDirSet()
+{
+    if (m_before.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", m_before);
 }
 
 }  // namespace testsupport

@@ -1,9 +1,12 @@
 // Shared fixture helpers for the tests.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+class QProcess;
 
 namespace testsupport {
 
@@ -58,6 +61,22 @@ QString planOf(const QString &sql, const QString &file = QString());
 // settings and the first run's documents folder lie there; returns it. Call
 // before the application object exists.
 QString usePrivateHome();
+
+// Reads child's standard output into output until it holds text, the child
+// ends or limitMs pass; true when output holds text.
+bool readChildUntil(QProcess &child, QByteArray &output, const QByteArray &text, int limitMs);
+
+// Points TMPDIR, where the private copies go, at a folder while it lives.
+class TmpDirSet {
+public:
+    explicit TmpDirSet(const QString &folder);
+    ~TmpDirSet();
+    TmpDirSet(const TmpDirSet &) = delete;
+    TmpDirSet &operator=(const TmpDirSet &) = delete;
+
+private:
+    QByteArray m_before;
+};
 
 // A child process's work for tests that need another program holding a
 // file: attaches to file, prints "attached", waits until its standard input
