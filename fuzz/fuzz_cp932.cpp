@@ -1,10 +1,10 @@
 // Text <-> Windows-31J bytes: the codes of a text are Windows' codes of its
-// characters, but for an IBM extension character in its NEC-selected code
-// where the engine would refuse Windows' one; a text is refused exactly when
-// no such choice gives bytes the engine takes; encoded bytes decode and
-// encode again to the same bytes; bytes the engine took read as characters
-// and write back as the same bytes, but for the second codes of a
-// character; widths and cuts agree with the encoding.
+// characters, but for a character in another of its codes where the engine
+// would refuse Windows' one; a text is refused exactly when no such choice
+// gives bytes the engine takes; encoded bytes decode and encode again to the
+// same bytes; bytes the engine took read as characters and write back as the
+// same bytes, but for the codes of a character that has several; widths and
+// cuts agree with the encoding.
 #include "FuzzInput.h"
 #include "RecordTools.h"
 #include "fbdb.h"
@@ -33,22 +33,28 @@ bool windowsLead(unsigned char b)
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
-// The NEC-selected code (ED40–EEFC) that reads as the same character as an
-// FA–FC code, or none.
-QByteArray necCodeOf(const QByteArray &code)
+// The other double-byte codes that read as the same character as a code.
+QList<QByteArray> otherCodesOf(const QByteArray &code)
 {
-    static const QHash<QString, QByteArray> codes = [] {
-        QHash<QString, QByteArray> out;
-        for (int lead = 0xED; lead <= 0xEE; ++lead)
-            for (int trail = 0x40; trail <= 0xFC; ++trail)
-                if (trail != 0x7F)
-                    out.insert(fb::fromCp932(QByteArray() + char(lead) + char(trail)),
-                               QByteArray() + char(lead) + char(trail));
+    static const QHash<QString, QList<QByteArray>> codes = [] {
+        QHash<QString, QList<QByteArray>> out;
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!windowsLead(static_cast<unsigned char>(lead)))
+                continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                const QByteArray pair = QByteArray() + char(lead) + char(trail);
+                const QString c = fb::fromCp932(pair);
+                if (trail != 0x7F && c.size() == 1 && c != QChar::ReplacementCharacter)
+                    out[c].append(pair);
+            }
+        }
         return out;
     }();
-    if (code.size() != 2 || static_cast<unsigned char>(code.at(0)) < 0xFA)
-        return QByteArray();
-    return codes.value(fb::fromCp932(code));
+    if (code.size() != 2)
+        return {};
+    QList<QByteArray> others = codes.value(fb::fromCp932(code));
+    others.removeAll(code);
+    return others;
 }
 
 void checkText(const QString &t, int cutAt)
@@ -86,21 +92,23 @@ void checkText(const QString &t, int cutAt)
     }
 
     if (forms) {
-        // Windows' codes but for NEC-selected ones, each where Windows' code
-        // would be refused with the choices after it; Windows' codes all
-        // where the engine takes them; refused only when no choice is taken.
+        // Windows' codes but for other codes of their characters, each where
+        // Windows' code would be refused with the choices after it; Windows'
+        // codes all where the engine takes them; refused only when no choice
+        // is taken.
         FUZZ_CHECK(b.size() == w.size(), where);
-        std::vector<qsizetype> choices;  // FA–FC codes with a NEC-selected one
+        std::vector<std::pair<qsizetype, QList<QByteArray>>> choices;  // codes with others
         for (qsizetype i = 0; i < w.size(); ++i) {
             if (!windowsLead(static_cast<unsigned char>(w.at(i))) || i + 1 >= w.size()) {
                 FUZZ_CHECK(b.at(i) == w.at(i), where);
                 continue;
             }
-            const QByteArray code = w.mid(i, 2), nec = necCodeOf(code);
-            if (!nec.isEmpty())
-                choices.push_back(i);
-            FUZZ_CHECK(b.mid(i, 2) == code || b.mid(i, 2) == nec, where + u' ' + fuzz::show(b));
-            if (b.mid(i, 2) == nec) {
+            const QByteArray code = w.mid(i, 2);
+            const QList<QByteArray> others = otherCodesOf(code);
+            if (!others.isEmpty())
+                choices.emplace_back(i, others);
+            FUZZ_CHECK(b.mid(i, 2) == code || others.contains(b.mid(i, 2)), where + u' ' + fuzz::show(b));
+            if (b.mid(i, 2) != code) {
                 QByteArray back = b;
                 back.replace(i, 2, code);
                 FUZZ_CHECK(!engineTakes(back), where + u' ' + fuzz::show(b));
@@ -110,12 +118,19 @@ void checkText(const QString &t, int cutAt)
         if (engineTakes(w))
             FUZZ_CHECK(ok && b == w, where);
         FUZZ_CHECK(ok == engineTakes(b), where + u' ' + fuzz::show(b));
-        if (!ok && choices.size() <= 12) {
-            for (size_t mask = 0; mask < (size_t(1) << choices.size()); ++mask) {
+        size_t combinations = 1;
+        for (const auto &choice : choices)
+            combinations = std::min<size_t>(combinations * (size_t(choice.second.size()) + 1), 1u << 13);
+        if (!ok && combinations < (1u << 13)) {
+            for (size_t n = 0; n < combinations; ++n) {
                 QByteArray tried = w;
-                for (size_t k = 0; k < choices.size(); ++k)
-                    if (mask >> k & 1)
-                        tried.replace(choices[k], 2, necCodeOf(w.mid(choices[k], 2)));
+                size_t rest = n;
+                for (const auto &[at, others] : choices) {
+                    const size_t pick = rest % (size_t(others.size()) + 1);
+                    rest /= size_t(others.size()) + 1;
+                    if (pick > 0)
+                        tried.replace(at, 2, others.at(qsizetype(pick) - 1));
+                }
                 FUZZ_CHECK(!engineTakes(tried), where + u' ' + fuzz::show(tried));
             }
         }
@@ -144,7 +159,8 @@ void checkText(const QString &t, int cutAt)
             const QByteArray code = fb::windowsCp932(t.mid(i, n), &one);
             if (!one && first.isEmpty())
                 first = fb::charForMessage(t.mid(i, n));
-            if (one && !code.isEmpty() && !engineTakes(code) && necCodeOf(code).isEmpty())
+            const QList<QByteArray> others = otherCodesOf(code);
+            if (one && !code.isEmpty() && !engineTakes(code) && std::none_of(others.cbegin(), others.cend(), engineTakes))
                 across << fb::charForMessage(t.mid(i, n));
             i += n;
         }
@@ -187,19 +203,10 @@ void checkText(const QString &t, int cutAt)
         FUZZ_CHECK(used + fb::windowsCp932(kept.mid(i, fb::charLengthAt(kept, i))).size() > cutAt, at);
 }
 
-// A double byte that Windows writes back as another code of its character:
-// NEC row 13 signs also in row 2, the NEC-selected IBM extension, and IBM
-// signs also in NEC row 13 or row 2.
-bool secondCode(unsigned char lead, unsigned char trail)
-{
-    const int code = lead << 8 | trail;
-    return (code >= 0x8790 && code <= 0x879C) || (code >= 0xED40 && code <= 0xEEFC) ||
-           (code >= 0xFA4A && code <= 0xFA5B);
-}
-
 // Any bytes decode; the text they give encodes to bytes that decode to it
 // again; bytes the engine took, read as characters (no U+FFFD), write back
-// the same, but for the second codes of a character.
+// the same, but for the codes of a character that has several (the text
+// alone cannot tell which of them each was).
 void checkBytes(const QByteArray &bytes)
 {
     const QString where = fuzz::show(bytes);
@@ -219,8 +226,7 @@ void checkBytes(const QByteArray &bytes)
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes.at(i));
         if (windowsLead(b)) {
-            const auto trail = static_cast<unsigned char>(bytes.at(i + 1));
-            if (!secondCode(b, trail))
+            if (otherCodesOf(bytes.mid(i, 2)).isEmpty())
                 FUZZ_CHECK(again.mid(i, 2) == bytes.mid(i, 2), where + u' ' + fuzz::show(again));
             ++i;
         } else {

@@ -1310,10 +1310,11 @@ bool engineTakes(const QString &file, const char *column, const QByteArray &byte
     }
 }
 
-// A text is refused exactly when the engine refuses its bytes; an IBM
-// extension character whose FA–FC code would leave the text refused is
-// written in its NEC-selected ED/EE code. The engine reads 80–9F and E0–EF as first
-// bytes of two (so F080, FA80 and 0x80 reach into what follows).
+// A text is refused exactly when the engine refuses its bytes; a character
+// whose Windows code would leave the text refused is written in another code
+// of it (an IBM extension in its NEC-selected ED/EE code, an NEC sign in its
+// IBM code). The engine reads 80–9F and E0–EF as first bytes of two (so
+// F080, FA80 and 0x80 reach into what follows).
 TEST_F(FbFile, TextsAreRefusedExactlyWhenTheEngineRefusesTheirBytes)
 {
     run({QStringLiteral("create table T (ID integer, V varchar(8), C char(4))")});
@@ -1339,6 +1340,10 @@ TEST_F(FbFile, TextsAreRefusedExactlyWhenTheEngineRefusesTheirBytes)
         {kan + kan, "fa80ed63", nullptr},
         {kan + QStringLiteral("\u0080"), "fa8080", nullptr},
         {QStringLiteral("\u0080") + u8("髙") + QStringLiteral("\u0080"), "80eee080", nullptr},  // FBFC read apart
+        {QStringLiteral("\u0080") + u8("№"), "80fa59", nullptr},  // 8782 read across: its IBM code
+        {QStringLiteral("\u0080") + u8("∵"), "80fa5b", nullptr},  // 81E6 and 879A read across
+        {QStringLiteral("\u0080") + u8("Ⅰ"), "808754", nullptr},
+        {QStringLiteral("\u0080") + u8("≒"), nullptr, "U+0080"},  // 81E0 and 8790 both read across
         {u8("No") + udc, nullptr, "U+E03F"},
         {udc + u8("亜"), nullptr, "U+E03F"},
         {QStringLiteral("A\u0080"), nullptr, "U+0080"},

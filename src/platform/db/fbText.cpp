@@ -173,24 +173,28 @@ QByteArray windowsCp932(const QString &text, bool *hasForms)
 
 namespace {
 
-// The NEC-selected code (ED/EE) of each IBM extension character by its
-// Windows code (FA–FC): the engine reads the two apart.
-const QHash<quint16, QByteArray> &necSelectedCodes()
+// The other codes of each double-byte character by its Windows code: the
+// NEC-selected IBM extension (ED/EE) for the IBM one (FA–FC), the IBM code
+// and the NEC row 13 code of a few signs Windows writes in NEC row 13 or
+// row 2. The engine reads each apart.
+const QHash<quint16, QList<QByteArray>> &otherCodes()
 {
-    static const QHash<quint16, QByteArray> codes = [] {
-        QHash<quint16, QByteArray> out;
-        for (int lead = 0xED; lead <= 0xEE; ++lead) {
+    static const QHash<quint16, QList<QByteArray>> codes = [] {
+        QHash<quint16, QList<QByteArray>> out;
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (lead == 0xA0)
+                lead = 0xE0;
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                const QByteArray nec = QByteArray() + char(lead) + char(trail);
-                const QString c = decodeBySystemTable(nec);
+                const QByteArray code = QByteArray() + char(lead) + char(trail);
+                const QString c = decodeBySystemTable(code);
                 if (c.size() != 1 || c.at(0) == QChar::ReplacementCharacter)
                     continue;
                 bool ok = true;
                 const QByteArray windows = encodeBySystemTable(c, ok);
-                if (ok && windows.size() == 2 && windows != nec)
-                    out.insert(quint16(static_cast<unsigned char>(windows.at(0)) << 8
-                                       | static_cast<unsigned char>(windows.at(1))),
-                               nec);
+                if (ok && windows.size() == 2 && windows != code)
+                    out[quint16(static_cast<unsigned char>(windows.at(0)) << 8
+                                | static_cast<unsigned char>(windows.at(1)))]
+                        .append(code);
             }
         }
         return out;
@@ -198,12 +202,28 @@ const QHash<quint16, QByteArray> &necSelectedCodes()
     return codes;
 }
 
-// The Windows codes of a text one by one, each with its NEC-selected code
-// where it has one that reads differently.
+quint16 codeOf(QByteArrayView pair)
+{
+    return quint16(static_cast<unsigned char>(pair.at(0)) << 8 | static_cast<unsigned char>(pair.at(1)));
+}
+
+// The NEC-selected code of an IBM extension character, or none.
+QByteArray necSelectedCode(QByteArrayView windows)
+{
+    if (windows.size() != 2)
+        return QByteArray();
+    for (const QByteArray &other : otherCodes().value(codeOf(windows)))
+        if (static_cast<unsigned char>(other.at(0)) >= 0xED && static_cast<unsigned char>(other.at(0)) <= 0xEE)
+            return other;
+    return QByteArray();
+}
+
+// The Windows codes of a text one by one, each with the other codes of its
+// character.
 struct Code {
     qsizetype at;
     qsizetype size;
-    QByteArray nec;
+    QList<QByteArray> others;
 };
 
 std::vector<Code> windowsCodes(QByteArrayView bytes)
@@ -214,17 +234,17 @@ std::vector<Code> windowsCodes(QByteArrayView bytes)
         const qsizetype n = isLeadByte(b) && i + 1 < bytes.size() ? 2 : 1;
         Code code{i, n, {}};
         if (n == 2)
-            code.nec = necSelectedCodes().value(quint16(b << 8 | static_cast<unsigned char>(bytes.at(i + 1))));
+            code.others = otherCodes().value(codeOf(bytes.sliced(i, 2)));
         codes.push_back(std::move(code));
         i += n;
     }
     return codes;
 }
 
-// The bytes with NEC-selected codes for the Windows codes the engine would
-// refuse: at each IBM extension character, Windows' code unless no choice
-// after it then lets the text end off a first byte. False when no choice
-// does.
+// The bytes with other codes for the Windows codes the engine would refuse:
+// at each character, Windows' code unless no choice after it then lets the
+// text end off a first byte, else the first other code that does. False
+// when no choice does.
 bool chooseEngineForms(QByteArray &bytes)
 {
     if (!enginePending(false, bytes))
@@ -237,9 +257,12 @@ bool chooseEngineForms(QByteArray &bytes)
     for (size_t k = codes.size(); k-- > 0;) {
         const Code &c = codes[k];
         const QByteArrayView windows = QByteArrayView(bytes).sliced(c.at, c.size);
-        for (int p = 0; p < 2; ++p)
-            can[k][size_t(p)] = can[k + 1][size_t(enginePending(p, windows))]
-                                || (!c.nec.isEmpty() && can[k + 1][size_t(enginePending(p, c.nec))]);
+        for (int p = 0; p < 2; ++p) {
+            bool any = can[k + 1][size_t(enginePending(p, windows))];
+            for (const QByteArray &other : c.others)
+                any = any || can[k + 1][size_t(enginePending(p, other))];
+            can[k][size_t(p)] = any;
+        }
     }
     if (!can[0][0])
         return false;
@@ -247,8 +270,14 @@ bool chooseEngineForms(QByteArray &bytes)
     for (size_t k = 0; k < codes.size(); ++k) {
         const Code &c = codes[k];
         const QByteArrayView windows = QByteArrayView(bytes).sliced(c.at, c.size);
-        if (!c.nec.isEmpty() && !can[k + 1][size_t(enginePending(pending, windows))])
-            bytes.replace(c.at, c.size, c.nec);
+        if (!can[k + 1][size_t(enginePending(pending, windows))]) {
+            for (const QByteArray &other : c.others) {
+                if (can[k + 1][size_t(enginePending(pending, other))]) {
+                    bytes.replace(c.at, c.size, other);
+                    break;
+                }
+            }
+        }
         pending = enginePending(pending, QByteArrayView(bytes).sliced(c.at, c.size));
     }
     return true;
@@ -289,12 +318,9 @@ QStringList unstorableCharacters(const QString &text)
     for (const auto &[at, n] : chars) {
         bool ok = true;
         QByteArray code = windowsCp932(text.mid(at, n), &ok);
-        if (code.size() == 2) {
-            const QByteArray nec = necSelectedCodes().value(
-                quint16(static_cast<unsigned char>(code.at(0)) << 8 | static_cast<unsigned char>(code.at(1))));
-            if (!nec.isEmpty())
-                code = nec;
-        }
+        const QByteArray nec = necSelectedCode(code);
+        if (!nec.isEmpty())
+            code = nec;
         const bool before = pending;
         pending = enginePending(pending, code);
         if (!before && pending)
