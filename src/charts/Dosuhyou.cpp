@@ -99,7 +99,7 @@ void drawDosuGrid(const PageAt &c, const THyoujyunStore &store)
         c.line(1.35f, 1.6f + 0.65f * i, 22.95f, 1.6f + 0.65f * i);
     PL.SetPenColor(clBlack);
     PL.SetPenWidth(2);
-    c.box(0, 1.6f, 24.3f, 12.1f);
+    c.box({0, 1.6f, 24.3f, 12.1f});
     PL.SetPenWidth(1);
 }
 
@@ -111,44 +111,45 @@ void drawDosuHeading(const PageAt &c, const Tdeki &rec, const ChartSettings &set
     c.line(8.7f, -2.1f, 15.5f, -2.1f);
     c.line(8.7f, -2.15f, 15.5f, -2.15f);
     PL.SetFontSize(16);
-    c.text(QStringLiteral("度数表"), TextAlign::JustifyInset, 8.7f, -2.7f, 15.5f, -2.2f);
+    c.text(QStringLiteral("度数表"), TextAlign::JustifyInset, {8.7f, -2.7f, 15.5f, -2.2f});
     PL.SetFontSize(11);
     c.line(0, 0, 12.0f, 0);
-    c.text(QStringLiteral("工事名"), TextAlign::Justify, 0, -0.4f, 2.3f, 0);
+    c.text(QStringLiteral("工事名"), TextAlign::Justify, {0, -0.4f, 2.3f, 0});
     c.line(0, 0.7f, 12.0f, 0.7f);
-    c.text(QStringLiteral("工種名"), TextAlign::Justify, 0, 0.3f, 2.3f, 0.7f);
+    c.text(QStringLiteral("工種名"), TextAlign::Justify, {0, 0.3f, 2.3f, 0.7f});
     c.line(17.4f, 0, 23.9f, 0);
-    c.text(set.contractorCaption ? QStringLiteral("請負会社名") : QStringLiteral("受注者"), TextAlign::Justify, 17.4f, -0.4f,
-           19.4f, 0);
+    c.text(set.contractorCaption ? QStringLiteral("請負会社名") : QStringLiteral("受注者"), TextAlign::Justify,
+           {17.4f, -0.4f, 19.4f, 0});
     c.line(17.4f, 0.7f, 23.9f, 0.7f);
-    c.text(QStringLiteral("測定者"), TextAlign::Justify, 17.4f, 0.3f, 19.4f, 0.7f);
+    c.text(QStringLiteral("測定者"), TextAlign::Justify, {17.4f, 0.3f, 19.4f, 0.7f});
     c.circle(23.6f, 0.48f, 0.2f);
     PL.SetFontSize(7);
-    c.text(QStringLiteral("印"), TextAlign::Center, 23.4f, 0.25f, 23.8f, 0.7f);
+    c.text(QStringLiteral("印"), TextAlign::Center, {23.4f, 0.25f, 23.8f, 0.7f});
     PL.SetFontSize(11);
     const QString date = DosuDateText(rec.Sokuteibi, set.dateStyle);
     if (!date.isEmpty()) {
-        c.text(date, TextAlign::JustifyInset, 1.2f, 1.0f, 7.2f, 1.4f);
+        c.text(date, TextAlign::JustifyInset, {1.2f, 1.0f, 7.2f, 1.4f});
         c.line(1.2f, 1.4f, 7.2f, 1.4f);
     }
-    c.text(rec.KojiMei(), TextAlign::Left, 3.3f, -0.4f, 13.0f, 0);
-    c.text(DosuWorkTypeText(rec), TextAlign::Left, 3.3f, 0.3f, 12.0f, 0.7f);
-    c.text(store.companyName, TextAlign::Justify, 19.9f, -0.4f, 23.9f, 0);
-    c.text(rec.Shimei ? rec.Shimei->sokuteisya : QString(), TextAlign::Justify, 20.1f, 0.3f, 23.2f, 0.7f);
+    c.text(rec.KojiMei(), TextAlign::Left, {3.3f, -0.4f, 13.0f, 0});
+    c.text(DosuWorkTypeText(rec), TextAlign::Left, {3.3f, 0.3f, 12.0f, 0.7f});
+    c.text(store.companyName, TextAlign::Justify, {19.9f, -0.4f, 23.9f, 0});
+    c.text(rec.Shimei ? rec.Shimei->sokuteisya : QString(), TextAlign::Justify, {20.1f, 0.3f, 23.2f, 0.7f});
     c.line(0.7f, 4.0f, 0.7f, 9.0f);
     DrawArrowHeadPL(PL, QStringLiteral("UP"), OX + 0.7f, OY + 4.0f, 0.2f);
     if (store.noteSwitch == 1)
-        c.text(QStringLiteral("注：出来形管理で２０点以上の場合使用する。"), TextAlign::Left, 0, 12.5f, 10.0f, 13.0f);
-    c.wrap(QStringLiteral("度　　数　回　"), TextAlign::JustifyInset, 0, 4.5f, 0.7f, 8.5f, TextFlow::Vertical);
+        c.text(QStringLiteral("注：出来形管理で２０点以上の場合使用する。"), TextAlign::Left,
+               {0, 12.5f, 10.0f, 13.0f});
+    c.wrap(QStringLiteral("度　　数　回　"), TextAlign::JustifyInset, {0, 4.5f, 0.7f, 8.5f}, TextFlow::Vertical);
     DrawTextSpecialPL(PL, 270, 1, OX + 0.55f, OY + 7.0f, QStringLiteral("("));
     DrawTextSpecialPL(PL, 270, 1, OX + 0.55f, OY + 7.7f, QStringLiteral(")"));
-    c.text(QStringLiteral("設計値との差"), TextAlign::Justify, 9.65f, 11.7f, 14.65f, 12.0f);
+    c.text(QStringLiteral("設計値との差"), TextAlign::Justify, {9.65f, 11.7f, 14.65f, 12.0f});
     c.line(7.0f, 11.82f, 9.3f, 11.82f);
     DrawArrowHeadPL(PL, QStringLiteral("left"), OX + 7.0f, OY + 11.82f, 0.2f);
-    c.text(QStringLiteral("(-)"), TextAlign::Center, 6.2f, 11.7f, 7.0f, 12.0f);
+    c.text(QStringLiteral("(-)"), TextAlign::Center, {6.2f, 11.7f, 7.0f, 12.0f});
     c.line(15.0f, 11.82f, 17.3f, 11.82f);
     DrawArrowHeadPL(PL, QStringLiteral("right"), OX + 17.3f, OY + 11.82f, 0.2f);
-    c.text(QStringLiteral("(+)"), TextAlign::Center, 17.3f, 11.7f, 18.1f, 12.0f);
+    c.text(QStringLiteral("(+)"), TextAlign::Center, {17.3f, 11.7f, 18.1f, 12.0f});
 }
 
 // The count scale, the bars and the class labels.
@@ -159,7 +160,7 @@ void drawDosuBars(const PageAt &c, const DosuCounts &d, const THyoujyunStore &st
     PL.SetFontSize(9);
     for (int j = 0; j <= d.t / d.m; ++j) {
         const float y = kBase - 0.65f * j;
-        c.text(QString::number(j * d.m), TextAlign::Right, 1.0f, y - 0.5f, 1.35f, y + 0.5f);
+        c.text(QString::number(j * d.m), TextAlign::Right, {1.0f, y - 0.5f, 1.35f, y + 0.5f});
     }
 
     auto label = [&](int k) { return FormatGeneral(k * w / f); };
@@ -168,18 +169,18 @@ void drawDosuBars(const PageAt &c, const DosuCounts &d, const THyoujyunStore &st
     for (int k = d.first; k <= d.last; ++k) {
         const float xk = DosuClassX(k);
         if (mode == QLatin1String("False"))
-            c.text(label(k), TextAlign::Center, xk - 0.1f, kBase, xk + 0.7f, 11.2f);
+            c.text(label(k), TextAlign::Center, {xk - 0.1f, kBase, xk + 0.7f, 11.2f});
         const int n = d.count(k);
         if (n >= 1) {
             const float top = kBase - 0.65f * n / d.m;
             PL.SetBrushColor(DosuClassColor(store, k));
             FillBoxPL(PL, {OX + xk, OY + top, OX + xk + 0.6f, OY + kBase});
-            c.box(xk, top, xk + 0.6f, kBase);
+            c.box({xk, top, xk + 0.6f, kBase});
         }
     }
     if (mode == QLatin1String("True")) {
         for (int k = -17; k <= 17; ++k)
-            c.text(label(k), TextAlign::Center, DosuClassX(k), kBase, DosuClassX(k) + 0.6f, 11.2f);
+            c.text(label(k), TextAlign::Center, {DosuClassX(k), kBase, DosuClassX(k) + 0.6f, 11.2f});
     }
 }
 
@@ -196,8 +197,8 @@ void drawDosuAverage(const PageAt &c, const Tdeki &rec, const THyoujyunStore &st
     c.line(xa, 2.0f, xa, kBase);
     PL.SetPenStyle(psSolid);
     c.line(xa, 2.0f, xa + 2.0f, 2.0f);
-    c.text(QStringLiteral("x= ") + HistAverageText(rec) + QLatin1Char(' ') + unit, TextAlign::Left, xa, 1.6f,
-           xa + 2.0f, 2.0f);
+    c.text(QStringLiteral("x= ") + HistAverageText(rec) + QLatin1Char(' ') + unit, TextAlign::Left,
+           {xa, 1.6f, xa + 2.0f, 2.0f});
     PL.SetPenWidth(3);
     c.line(xa, 1.71f, xa + 0.16f, 1.71f);
     PL.SetPenWidth(2);
@@ -218,8 +219,9 @@ void drawDosuLimits(const PageAt &c, const Tdeki &rec, const ChartInputs &in, co
         PL.SetPenStyle(style);
         c.line(x, 1.6f, x, kBase);
         PL.SetFontSize(7);
-        c.wrap(caption, TextAlign::Top, right ? x : x - 0.3f, capY1, right ? x + 0.3f : x, capY2, TextFlow::Vertical);
-        c.text(FormatGeneral(mm / f), TextAlign::Center, x - halfWidth, valY1, x + halfWidth, valY2);
+        c.wrap(caption, TextAlign::Top, {right ? x : x - 0.3f, capY1, right ? x + 0.3f : x, capY2},
+               TextFlow::Vertical);
+        c.text(FormatGeneral(mm / f), TextAlign::Center, {x - halfWidth, valY1, x + halfWidth, valY2});
     };
     const QString jisya = rec.jisyakikaku;
     for (const bool upper : {true, false}) {

@@ -67,10 +67,10 @@ void drawLimit(const PageAt &c, const LimitLine &l)
     c.line(l.p, kAxisY, l.p, 10.0f);
     PL.SetFontSize(7);
     const float x1 = l.right ? l.p : l.p - 0.3f;
-    c.wrap(l.label, l.bottom ? TextAlign::Bottom : TextAlign::Top, x1, l.labelTop, x1 + 0.3f, 18.5f,
+    c.wrap(l.label, l.bottom ? TextAlign::Bottom : TextAlign::Top, {x1, l.labelTop, x1 + 0.3f, 18.5f},
            TextFlow::Vertical);
     PL.SetFontSize(9);
-    c.text(l.value, TextAlign::Center, l.p - 1.0f, l.valueY1, l.p + 1.0f, l.valueY2);
+    c.text(l.value, TextAlign::Center, {l.p - 1.0f, l.valueY1, l.p + 1.0f, l.valueY2});
 }
 
 }  // namespace
@@ -185,20 +185,21 @@ void drawHistTitle(const PageAt &c, const THyoujyunStore &store)
     PL.SetPenColor(clBlack);
     PL.SetPenStyle(psSolid);
     PL.SetPenWidth(2);
-    c.box(0, 0, 17.1f, 25.2f);
+    c.box({0, 0, 17.1f, 25.2f});
     PL.SetFontSize(20);
-    c.text(QStringLiteral("でき形測定取りまとめ図"), TextAlign::Justify, 4.5f, 1.9f, 12.6f, 2.5f);
+    c.text(QStringLiteral("でき形測定取りまとめ図"), TextAlign::Justify, {4.5f, 1.9f, 12.6f, 2.5f});
 
     PL.SetFontSize(11);
     if (store.noteSwitch == 1) {
-        c.text(QStringLiteral("記入要領"), TextAlign::Justify, 2.2f, 3.4f, 4.3f, 3.8f);
+        c.text(QStringLiteral("記入要領"), TextAlign::Justify, {2.2f, 3.4f, 4.3f, 3.8f});
         const char *const notes[] = {
             "イ　路床・路盤・舗装体各層の設計値と測定値とのずれの差を記入する。",
             "ロ　この図は、請負者測定の最終結果を整理したもののみを記入する。",
             "ハ　下の図には、算術平均値を記入する。",
         };
         for (int i = 1; i <= 3; ++i)
-            c.text(QString::fromUtf8(notes[i - 1]), TextAlign::Left, 2.4f, 3.4f + 0.65f * i, 17.1f, 3.8f + 0.65f * i);
+            c.text(QString::fromUtf8(notes[i - 1]), TextAlign::Left,
+                   {2.4f, 3.4f + 0.65f * i, 17.1f, 3.8f + 0.65f * i});
     }
 }
 
@@ -208,40 +209,40 @@ void drawHistHeader(const PageAt &c, const Tdeki &rec)
     TplPrev &PL = c.PL;
     PL.SetPenWidth(1);
     const QString kousyu = rec.KousyuMei(), kouku = rec.KoukuMei();
-    c.box(3.3f, 6.5f, 9.4f, 7.95f);
+    c.box({3.3f, 6.5f, 9.4f, 7.95f});
     c.line(4.8f, 6.5f, 4.8f, 7.95f);
-    c.text(QStringLiteral("工種名"), TextAlign::JustifyInset, 3.3f, 6.5f, 4.8f, 7.95f);
-    c.text(kousyu, TextAlign::Center, 4.8f, 6.5f, 9.4f, kouku.isEmpty() ? 7.95f : 7.2f);
+    c.text(QStringLiteral("工種名"), TextAlign::JustifyInset, {3.3f, 6.5f, 4.8f, 7.95f});
+    c.text(kousyu, TextAlign::Center, {4.8f, 6.5f, 9.4f, kouku.isEmpty() ? 7.95f : 7.2f});
     if (!kouku.isEmpty())
-        c.text(QStringLiteral("(") + kouku + QStringLiteral(")"), TextAlign::Center, 5.0f, 7.2f, 9.4f, 7.9f);
+        c.text(QStringLiteral("(") + kouku + QStringLiteral(")"), TextAlign::Center, {5.0f, 7.2f, 9.4f, 7.9f});
     if (!rec.SaimokuMei.isEmpty()) {
         c.line(4.8f, 7.95f, 4.8f, 8.7f);
         c.line(3.3f, 7.95f, 3.3f, 8.7f);
         c.line(9.4f, 7.95f, 9.4f, 8.7f);
         c.line(3.3f, 8.7f, 9.4f, 8.7f);
-        c.text(QStringLiteral("細目名"), TextAlign::JustifyInset, 3.3f, 7.95f, 4.8f, 8.7f);
-        c.text(rec.SaimokuMei, TextAlign::Center, 4.8f, 7.95f, 9.4f, 8.7f);
+        c.text(QStringLiteral("細目名"), TextAlign::JustifyInset, {3.3f, 7.95f, 4.8f, 8.7f});
+        c.text(rec.SaimokuMei, TextAlign::Center, {4.8f, 7.95f, 9.4f, 8.7f});
     }
     if (!kousyu.isEmpty())
-        c.text(rec.Koumoku + QStringLiteral("のでき形測定"), TextAlign::Left, 10.0f, 6.5f, 17.1f, 7.95f);
+        c.text(rec.Koumoku + QStringLiteral("のでき形測定"), TextAlign::Left, {10.0f, 6.5f, 17.1f, 7.95f});
     c.line(kAxisLeft, 8.9f, kAxisLeft, kAxisY);
     c.line(kAxisLeft, kAxisY, kAxisRight, kAxisY);
-    c.wrap(QStringLiteral("回数"), TextAlign::Justify, 1.8f, 12.3f, 2.3f, 16.1f, TextFlow::Vertical);
-    c.text(QStringLiteral("設計値とのずれの差（") + rec.nyuryoku2 + QStringLiteral("）"), TextAlign::Left, 5.6f, 21.8f, 11.5f,
-           22.3f);
+    c.wrap(QStringLiteral("回数"), TextAlign::Justify, {1.8f, 12.3f, 2.3f, 16.1f}, TextFlow::Vertical);
+    c.text(QStringLiteral("設計値とのずれの差（") + rec.nyuryoku2 + QStringLiteral("）"), TextAlign::Left,
+           {5.6f, 21.8f, 11.5f, 22.3f});
 }
 
 // Count, sum and mean below the chart.
 void drawHistFooter(const PageAt &c, const Tdeki &rec, const HistFooter &footer)
 {
-    c.text(footer.count, TextAlign::Left, 5.6f, 22.6f, 8.0f, 23.1f);
-    c.text(QStringLiteral("差"), TextAlign::Left, 5.6f, 23.4f, 8.0f, 23.9f);
-    c.text(footer.sum, TextAlign::Center, 6.5f, 23.4f, 9.0f, 23.9f);
-    c.text(rec.goukei, TextAlign::Center, 12.5f, 23.15f, 13.7f, 23.65f);
-    c.text(rec.sokutensu, TextAlign::Center, 12.5f, 23.65f, 13.7f, 24.15f);
+    c.text(footer.count, TextAlign::Left, {5.6f, 22.6f, 8.0f, 23.1f});
+    c.text(QStringLiteral("差"), TextAlign::Left, {5.6f, 23.4f, 8.0f, 23.9f});
+    c.text(footer.sum, TextAlign::Center, {6.5f, 23.4f, 9.0f, 23.9f});
+    c.text(rec.goukei, TextAlign::Center, {12.5f, 23.15f, 13.7f, 23.65f});
+    c.text(rec.sokutensu, TextAlign::Center, {12.5f, 23.65f, 13.7f, 24.15f});
     c.line(12.5f, 23.65f, 13.6f, 23.65f);
-    c.text(footer.result, TextAlign::Left, 13.7f, 23.4f, 17.8f, 23.9f);
-    c.text(footer.conclusion, TextAlign::Left, 9.0f, 23.4f, 13.5f, 23.9f);
+    c.text(footer.result, TextAlign::Left, {13.7f, 23.4f, 17.8f, 23.9f});
+    c.text(footer.conclusion, TextAlign::Left, {9.0f, 23.4f, 13.5f, 23.9f});
 }
 
 // Classes, bars and class values, and the count axis.
@@ -263,10 +264,10 @@ void drawHistBars(const PageAt &c, const HistClasses &h, const THyoujyunStore &s
         PL.SetBrushStyle(bsSolid);
         PL.SetBrushColor(ClassFillColor(store, k));
         FillBoxPL(PL, {OX + h.x(k), OY + top, OX + h.x(k + 1), OY + kAxisY});
-        c.box(h.x(k), top, h.x(k + 1), kAxisY);
-        c.text(QString::number(n), TextAlign::Center, h.x(k) - 0.5f, top - 0.5f, h.x(k + 1) + 0.5f, top);
+        c.box({h.x(k), top, h.x(k + 1), kAxisY});
+        c.text(QString::number(n), TextAlign::Center, {h.x(k) - 0.5f, top - 0.5f, h.x(k + 1) + 0.5f, top});
         if (mode == QLatin1String("False"))
-            c.text(classValue(k), TextAlign::Center, h.x(k) - 0.5f, kAxisY, h.x(k + 1) + 0.5f, kAxisY + 0.5f);
+            c.text(classValue(k), TextAlign::Center, {h.x(k) - 0.5f, kAxisY, h.x(k + 1) + 0.5f, kAxisY + 0.5f});
     }
     if (mode == QLatin1String("True")) {
         // Every cell inside the axis: at most 11.6 / w + 1 of them.
@@ -276,7 +277,7 @@ void drawHistBars(const PageAt &c, const HistClasses &h, const THyoujyunStore &s
                 continue;
             c.line(h.x(u), 19.9f, h.x(u), kAxisY);
             c.line(h.x(u + 1), 19.9f, h.x(u + 1), kAxisY);
-            c.text(classValue(u), TextAlign::Center, h.x(u), kAxisY, h.x(u + 1), kAxisY + 0.5f);
+            c.text(classValue(u), TextAlign::Center, {h.x(u), kAxisY, h.x(u + 1), kAxisY + 0.5f});
         }
     }
 
@@ -285,7 +286,7 @@ void drawHistBars(const PageAt &c, const HistClasses &h, const THyoujyunStore &s
     for (int u : HistCountLabels(h.s)) {
         const float y = kAxisY - u * h.s;
         c.line(3.2f, y, kAxisLeft, y);
-        c.text(QString::number(u), TextAlign::Right, 2.3f, y - 0.5f, 3.1f, y + 0.5f);
+        c.text(QString::number(u), TextAlign::Right, {2.3f, y - 0.5f, 3.1f, y + 0.5f});
     }
 }
 
@@ -304,7 +305,7 @@ void drawHistAverage(const PageAt &c, const Tdeki &rec, const HistClasses &h, co
     PL.SetPenStyle(psSolid);
     c.line(xa, 9.5f, xa + 2.0f, 9.5f);
     c.text(QStringLiteral("x=") + average + QStringLiteral("(") + rec.nyuryoku2 + QStringLiteral(")"),
-           TextAlign::Left, xa, 9.0f, xa + 3.0f, 9.5f);
+           TextAlign::Left, {xa, 9.0f, xa + 3.0f, 9.5f});
     PL.SetPenWidth(3);
     c.line(xa - 0.01f, 9.13f, xa + 0.17f, 9.13f);
 }

@@ -48,7 +48,7 @@ void DrawLegend(const PageAt &at, const QList<LegendEntry> &entries, double line
         at.PL.SetPenStyle(psSolid);
         at.PL.SetFontColor(clBlack);
         at.PL.SetFontSize(fontSize);
-        at.text(e.text, e.align, e.textX1, textY1, e.textX2, textY2);
+        at.text(e.text, e.align, {e.textX1, textY1, e.textX2, textY2});
     }
 }
 
@@ -117,8 +117,9 @@ void KanrizuPlotPass(TplPrev &PL, const Tdeki &rec, const ChartSettings &set, co
         if (!label.isEmpty()) {
             const double mid = (layout.labelY1 + layout.labelY2) / 2;
             const bool upper = i % 2 == 0;
-            at.text(label, TextAlign::Center, layout.labelX + i, upper ? layout.labelY1 : mid, layout.labelX + 2 + i,
-                    upper ? mid : layout.labelY2);
+            at.text(label, TextAlign::Center,
+                    {layout.labelX + i, upper ? layout.labelY1 : mid, layout.labelX + 2 + i,
+                     upper ? mid : layout.labelY2});
             drawn = true;
         }
 

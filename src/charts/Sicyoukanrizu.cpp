@@ -98,7 +98,7 @@ struct RefLine {
     // Vertical caption, read from the top, under the plot band.
     void caption(const QString &t, double x1, double x2) const
     {
-        at.wrap(t, TextAlign::Top, x1, 13.0, x2, 14.4, TextFlow::Vertical);
+        at.wrap(t, TextAlign::Top, {x1, 13.0, x2, 14.4}, TextFlow::Vertical);
     }
 };
 
@@ -126,7 +126,7 @@ void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, c
         ref.draw(1.0, y, store.limitColours[kColKi1], st.ki1);
         at.line(1.0, y, 1.0, 13.0);
         ref.caption(QStringLiteral("規格値"), 0.7, 1.3);
-        at.wrap(rec.JyougenMoji, TextAlign::Right, 23.0, y - 0.5, 24.9, y);
+        at.wrap(rec.JyougenMoji, TextAlign::Right, {23.0, y - 0.5, 24.9, y});
     }
     // Standard 80 % / 50 %: the connector and caption from the upper line,
     // from the lower one only without an upper limit.
@@ -159,7 +159,7 @@ void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, c
             const double y = yOfMm(PercentLineValue(*limit, factor, set.rounding).mm);
             ref.draw(x, y, c, style);
             if (limit == &rec.jyougen2 || !up2)
-                at.text(rec.jisyakikaku + QString::fromUtf8(pct), TextAlign::Top, x - 0.3, 7.0, x + 0.3, 8.5,
+                at.text(rec.jisyakikaku + QString::fromUtf8(pct), TextAlign::Top, {x - 0.3, 7.0, x + 0.3, 8.5},
                         TextFlow::Vertical);
             yConnector = y;
             any = true;
@@ -177,7 +177,7 @@ void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, c
         ref.draw(1.0, y, store.limitColours[kColKi1], st.ki1);
         if (!up1)
             at.line(1.0, y, 1.0, 13.0);
-        at.wrap(rec.KagenMoji, TextAlign::Right, 23.0, y, 24.9, y + 0.5);
+        at.wrap(rec.KagenMoji, TextAlign::Right, {23.0, y, 24.9, y + 0.5});
         if (!up1)
             ref.caption(QStringLiteral("規格値"), 0.7, 1.3);
     }
@@ -282,7 +282,8 @@ SicyouScale sicyoukanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, 
         const double y = SicyouY(s, t);
         at.line(3.9, y, 4.0, y);
         if (SicyouTickLabelled(s, k, f))
-            at.text(FormatFixed(std::nearbyint(t / s.step) * s.step, 1), TextAlign::Right, 3.0, y - 0.5, 3.9, y + 0.5);
+            at.text(FormatFixed(std::nearbyint(t / s.step) * s.step, 1), TextAlign::Right,
+                    {3.0, y - 0.5, 3.9, y + 0.5});
     }
 
     referenceLines(at, rec, in, set, s, f, st);
@@ -305,11 +306,11 @@ void sicyoukanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
     PL.SetPenWidth(1);
     PL.SetFontSize(11);
 
-    at.text(QStringLiteral("様式(2-2)"), TextAlign::Left, 0, 0, 3.0, 0.5);
+    at.text(QStringLiteral("様式(2-2)"), TextAlign::Left, {0, 0, 3.0, 0.5});
     at.line(8.7, 1.2, 15.5, 1.2);
     at.line(8.7, 1.25, 15.5, 1.25);
     PL.SetFontSize(16);
-    at.text(QStringLiteral("出来形管理図表"), TextAlign::JustifyInset, 8.7, 0.7, 15.5, 1.2);
+    at.text(QStringLiteral("出来形管理図表"), TextAlign::JustifyInset, {8.7, 0.7, 15.5, 1.2});
 
     PL.SetFontSize(11);
     const bool detail = !rec.SaimokuMei.isEmpty() && set.detailName;
@@ -318,34 +319,34 @@ void sicyoukanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
         for (int r = 0; r < 3; ++r) {
             const double y = 2.8 + 0.7 * r;
             at.line(0, y, 12.4, y);
-            at.text(QString::fromUtf8(caps[r]), TextAlign::Justify, 0, y - 0.5, 2.3, y);
+            at.text(QString::fromUtf8(caps[r]), TextAlign::Justify, {0, y - 0.5, 2.3, y});
         }
     } else {
         const char *caps[] = {"工事名", "工種名"};
         for (int r = 0; r < 2; ++r) {
             const double y = 3.3 + 0.7 * r;
             at.line(0, y, 12.4, y);
-            at.text(QString::fromUtf8(caps[r]), TextAlign::Justify, 0, y - 0.5, 2.3, y);
+            at.text(QString::fromUtf8(caps[r]), TextAlign::Justify, {0, y - 0.5, 2.3, y});
         }
     }
     at.line(17.5, 3.3, 24.0, 3.3);
-    at.text(set.contractorCaption ? QStringLiteral("請負会社名") : QStringLiteral("受注者"), TextAlign::Justify, 17.5, 2.8,
-            19.5, 3.3);
+    at.text(set.contractorCaption ? QStringLiteral("請負会社名") : QStringLiteral("受注者"), TextAlign::Justify,
+            {17.5, 2.8, 19.5, 3.3});
     at.line(17.5, 4.0, 24.0, 4.0);
-    at.text(QStringLiteral("測定者"), TextAlign::Justify, 17.5, 3.5, 19.5, 4.0);
+    at.text(QStringLiteral("測定者"), TextAlign::Justify, {17.5, 3.5, 19.5, 4.0});
     // Seal ring: never filled, whatever brush the dots left.
     const TBrushStyle brush = PL.BrushStyle();
     PL.SetBrushStyle(bsClear);
     at.circle(23.75, 3.75, 0.2);
     PL.SetBrushStyle(brush);
     PL.SetFontSize(8);
-    at.text(QStringLiteral("印"), TextAlign::Center, 23.5, 3.45, 24.0, 4.0);
+    at.text(QStringLiteral("印"), TextAlign::Center, {23.5, 3.45, 24.0, 4.0});
 
     PL.SetPenWidth(2);
-    at.box(0, 4.6, 24.9, 14.4 + D);
+    at.box({0, 4.6, 24.9, 14.4 + D});
     PL.SetPenWidth(1);
     at.line(4.0, 4.6, 4.0, 14.4 + D);
-    at.box(0, 5.7, 24.9, 6.8);
+    at.box({0, 5.7, 24.9, 6.8});
     at.line(4.0, 13.5, 24.9, 13.5);
 
     if (set.standard.noteSwitch == 1) {
@@ -361,34 +362,34 @@ void sicyoukanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
         };
         for (int k = 0; k < 4; ++k) {
             const double y = 14.5 + D + 0.5 * k;
-            at.text(QString::fromUtf8(notes[k][0]), TextAlign::Left, 0, y, 14.8, y + 0.5);
-            at.text(QString::fromUtf8(notes[k][1]), TextAlign::Left, 14.8, y, 24.3, y + 0.5);
+            at.text(QString::fromUtf8(notes[k][0]), TextAlign::Left, {0, y, 14.8, y + 0.5});
+            at.text(QString::fromUtf8(notes[k][1]), TextAlign::Left, {14.8, y, 24.3, y + 0.5});
         }
     }
     // Row captions in the size the step before left (10 with notes, else 8).
-    at.text(QStringLiteral("測点番号"), TextAlign::JustifyInset, 0, 4.6, 4.0, 5.7);
-    at.text(QStringLiteral("月日"), TextAlign::JustifyInset, 0, 5.7, 4.0, 6.8);
-    at.wrap(QStringLiteral("設計値との差"), TextAlign::Justify, 0, 8.0, 1.0, 11.8, TextFlow::Vertical);
-    at.text(QStringLiteral("(") + rec.nyuryoku2 + QStringLiteral(")"), TextAlign::Center, 0, 11.8, 1.0, 12.8);
+    at.text(QStringLiteral("測点番号"), TextAlign::JustifyInset, {0, 4.6, 4.0, 5.7});
+    at.text(QStringLiteral("月日"), TextAlign::JustifyInset, {0, 5.7, 4.0, 6.8});
+    at.wrap(QStringLiteral("設計値との差"), TextAlign::Justify, {0, 8.0, 1.0, 11.8}, TextFlow::Vertical);
+    at.text(QStringLiteral("(") + rec.nyuryoku2 + QStringLiteral(")"), TextAlign::Center, {0, 11.8, 1.0, 12.8});
 
     PL.SetFontSize(11);
     if (detail)
-        at.text(rec.Kouji->kojimei, TextAlign::Left, 2.6, 2.3, 13.0, 2.8);
+        at.text(rec.Kouji->kojimei, TextAlign::Left, {2.6, 2.3, 13.0, 2.8});
     else
-        at.text(rec.Kouji->kojimei, TextAlign::Left, 3.5, 2.8, 13.0, 3.3);
+        at.text(rec.Kouji->kojimei, TextAlign::Left, {3.5, 2.8, 13.0, 3.3});
     const QString kousyu = rec.Kousyu->Kousyumei, kouku = rec.Kouku->Koukumei;
     if (!kousyu.isEmpty()) {
         const QString t = kouku.isEmpty() ? kousyu + QStringLiteral("の") + rec.Koumoku
                                           : kousyu + QStringLiteral("　(") + kouku + QStringLiteral(")の") + rec.Koumoku;
         if (detail)
-            at.text(t, TextAlign::Left, 2.6, 3.0, 12.0, 3.5);
+            at.text(t, TextAlign::Left, {2.6, 3.0, 12.0, 3.5});
         else
-            at.text(t, TextAlign::Left, 3.5, kouku.isEmpty() ? 3.5 : 3.45, 12.0, 4.0);
+            at.text(t, TextAlign::Left, {3.5, kouku.isEmpty() ? 3.5 : 3.45, 12.0, 4.0});
     }
     if (detail)
-        at.text(rec.SaimokuMei, TextAlign::Left, 2.6, 3.7, 13.0, 4.2);
-    at.text(set.standard.companyName, TextAlign::JustifyInset, 20.0, 2.8, 24.0, 3.3);
-    at.text(rec.Shimei->sokuteisya, TextAlign::JustifyInset, 20.0, 3.5, 23.5, 4.0);
+        at.text(rec.SaimokuMei, TextAlign::Left, {2.6, 3.7, 13.0, 4.2});
+    at.text(set.standard.companyName, TextAlign::JustifyInset, {20.0, 2.8, 24.0, 3.3});
+    at.text(rec.Shimei->sokuteisya, TextAlign::JustifyInset, {20.0, 3.5, 23.5, 4.0});
 }
 
 void sicyoukanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)

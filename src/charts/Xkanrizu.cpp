@@ -91,7 +91,7 @@ void limitLabel(const PageAt &at, LabelSlots &table, const QString &label, doubl
     const auto [from, to] = table.PlaceLabelInterval(float(y - h / 2), float(y + h / 2));
     const double w = PreviewTextWidth(at.PL, label, 1.0);
     if (w < 2.3)
-        at.text(label, TextAlign::Center, 0.2, from, 2.5, to);
+        at.text(label, TextAlign::Center, {0.2, from, 2.5, to});
     else
         DrawTextSpecialPL(at.PL, 1, int(2.3 / w * 100), float(at.x0 + 0.2), float(at.y0 + from), label);
 }
@@ -107,7 +107,7 @@ void percentLine(const PageAt &at, const XkanrizuScale &s, int f, const QString 
     at.PL.SetPenColor(color);
     const double y = XkanrizuY(s, p.mm);
     at.line(3.1, y, 23.9, y);
-    at.text(head + QStringLiteral(" ") + FormatGeneral(p.mm / f), TextAlign::Right, 0.2, y, 23.8, y + 0.25);
+    at.text(head + QStringLiteral(" ") + FormatGeneral(p.mm / f), TextAlign::Right, {0.2, y, 23.8, y + 0.25});
     at.PL.SetPenStyle(psSolid);
 }
 
@@ -150,7 +150,7 @@ void limitLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const
     if (!rec.jyougen1.isEmpty()) {
         const double y = limit(rec.jyougen1, QStringLiteral("上限規格値"), store.limitColours[kColKi1], st.ki1);
         PL.SetFontSize(7);
-        at.text(rec.JyougenMoji, TextAlign::Right, 21.5, y - 0.5, 23.9, y);
+        at.text(rec.JyougenMoji, TextAlign::Right, {21.5, y - 0.5, 23.9, y});
         PL.SetPenStyle(psSolid);
         standardPercents(rec.jyougen1);
     }
@@ -159,7 +159,7 @@ void limitLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const
     if (!rec.kagen1.isEmpty()) {
         const double y = limit(rec.kagen1, QStringLiteral("下限規格値"), store.limitColours[kColKi1], st.ki1);
         PL.SetFontSize(7);
-        at.text(rec.KagenMoji, TextAlign::Right, 21.5, y, 23.9, y + 0.5);
+        at.text(rec.KagenMoji, TextAlign::Right, {21.5, y, 23.9, y + 0.5});
         PL.SetPenStyle(psSolid);
         standardPercents(rec.kagen1);
     }
@@ -210,7 +210,7 @@ XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, con
     for (int k = 0; k < s.labelCount; ++k) {
         const double y = XkanrizuLabelY(s, k);
         at.line(3.0, y, 3.1, y);
-        at.text(XkanrizuLabelText(s, k, f), TextAlign::Right, 1.9, y - 0.5, 2.9, y + 0.5);
+        at.text(XkanrizuLabelText(s, k, f), TextAlign::Right, {1.9, y - 0.5, 2.9, y + 0.5});
     }
 
     XkanrizuForm(PL, rec, set);
@@ -228,7 +228,7 @@ XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, con
                               FormatFixed(RoundDecimals(SafeStrToFloat(rec.heikinti), heikinDigits), heikinDigits);
         const double h = PreviewTextHeight(PL, label, 1.0);
         const auto [from, to] = table.PlaceLabelInterval(float(y - h / 2), float(y + h / 2));
-        at.text(label, TextAlign::Center, 0.2, from, 2.5, to);
+        at.text(label, TextAlign::Center, {0.2, from, 2.5, to});
         PL.SetPenStyle(psSolid);
         PL.SetFontSize(10);
         PL.SetPenWidth(2);
@@ -247,9 +247,9 @@ void XkanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
     PL.SetPenColor(clBlack);
     PL.SetFontName(kMinchoFace);
     PL.SetPenWidth(2);
-    at.box(0, 0, 24.1, 13.5);
+    at.box({0, 0, 24.1, 13.5});
     PL.SetPenWidth(1);
-    at.box(0.2, 1.0, 23.9, 13.3);
+    at.box({0.2, 1.0, 23.9, 13.3});
     struct L {
         double x1, y1, x2, y2;
     };
@@ -291,17 +291,18 @@ void XkanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
     };
     for (const C &c : captions) {
         PL.SetFontSize(c.size);
-        at.text(QString::fromUtf8(c.text), c.align, c.x1, c.y1, c.x2, c.y2);
+        at.text(QString::fromUtf8(c.text), c.align, {c.x1, c.y1, c.x2, c.y2});
     }
     PL.SetFontSize(10);
-    at.wrap(QStringLiteral("試料"), TextAlign::JustifyInset, 8.8, 2.4, 9.5, 3.8, TextFlow::Vertical);
+    at.wrap(QStringLiteral("試料"), TextAlign::JustifyInset, {8.8, 2.4, 9.5, 3.8}, TextFlow::Vertical);
 
     if (set.standard.noteSwitch == 1) {
         PL.SetFontSize(10);
-        at.text(QStringLiteral("注)"), TextAlign::Left, 0.5, 13.6, 1.3, 14.1);
-        at.text(QStringLiteral("イ.記事欄には、施工管理基準に定められた事項、異常原因、その他必要事項を記入する。"), TextAlign::Left, 1.2,
-                13.6, 24.1, 14.1);
-        at.text(QStringLiteral("ロ.管理図は、仕様書による規格限界線を朱書きで記入する。"), TextAlign::Left, 1.2, 14.1, 24.1, 14.6);
+        at.text(QStringLiteral("注)"), TextAlign::Left, {0.5, 13.6, 1.3, 14.1});
+        at.text(QStringLiteral("イ.記事欄には、施工管理基準に定められた事項、異常原因、その他必要事項を記入する。"),
+                TextAlign::Left, {1.2, 13.6, 24.1, 14.1});
+        at.text(QStringLiteral("ロ.管理図は、仕様書による規格限界線を朱書きで記入する。"), TextAlign::Left,
+                {1.2, 14.1, 24.1, 14.6});
     }
 
     // 名称 row.
@@ -311,45 +312,45 @@ void XkanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
             const QString t = kousyu + QStringLiteral("の出来形");
             PL.SetFontSize(10);
             PL.SetFontSize(FitFontSizePL(PL, t, 4.8));
-            at.text(t, TextAlign::Left, 4.0, 1.0, 8.8, 1.7);
+            at.text(t, TextAlign::Left, {4.0, 1.0, 8.8, 1.7});
         }
         PL.SetFontSize(10);
-        at.text(QStringLiteral("細目名"), TextAlign::JustifyInset, 8.8, 1.0, 11.2, 1.7);
+        at.text(QStringLiteral("細目名"), TextAlign::JustifyInset, {8.8, 1.0, 11.2, 1.7});
         at.line(8.8, 1.0, 8.8, 1.7);
         at.line(11.2, 1.0, 11.2, 1.7);
         PL.SetFontSize(10);
         PL.SetFontSize(FitFontSizePL(PL, rec.SaimokuMei, 5.0));
-        at.text(rec.SaimokuMei, TextAlign::Left, 12.0, 1.0, 17.0, 1.7);
+        at.text(rec.SaimokuMei, TextAlign::Left, {12.0, 1.0, 17.0, 1.7});
     } else if (!kousyu.isEmpty()) {
         PL.SetFontSize(10);
-        at.text(kousyu + QStringLiteral("の出来形"), TextAlign::Left, 4.0, 1.0, 17.0, 1.7);
+        at.text(kousyu + QStringLiteral("の出来形"), TextAlign::Left, {4.0, 1.0, 17.0, 1.7});
     }
     // 品質特性 row.
     if (!rec.Koumoku.isEmpty()) {
         PL.SetFontSize(10);
         const QString section = rec.Kouku->Koukumei;
         at.text(section.isEmpty() ? rec.Koumoku : rec.Koumoku + QStringLiteral("(") + section + QStringLiteral(")"),
-                TextAlign::Left, 4.0, 1.7, 8.5, 2.4);
+                TextAlign::Left, {4.0, 1.7, 8.5, 2.4});
     }
     // 規格限界.
     PL.SetFontSize(11);
-    at.text(rec.jyougen1, TextAlign::Center, 3.1, 2.4, 5.7, 3.1);
+    at.text(rec.jyougen1, TextAlign::Center, {3.1, 2.4, 5.7, 3.1});
     if (!rec.jyougen2.isEmpty())
         at.text(QStringLiteral("(") + rec.jisyakikaku + QStringLiteral(" ") + rec.jyougen2 + QStringLiteral(")"),
-                TextAlign::Center, 5.7, 2.4, 8.8, 3.1);
-    at.text(rec.kagen1, TextAlign::Center, 3.1, 3.1, 5.7, 3.8);
+                TextAlign::Center, {5.7, 2.4, 8.8, 3.1});
+    at.text(rec.kagen1, TextAlign::Center, {3.1, 3.1, 5.7, 3.8});
     if (!rec.kagen2.isEmpty())
         at.text(QStringLiteral("(") + rec.jisyakikaku + QStringLiteral(" ") + rec.kagen2 + QStringLiteral(")"),
-                TextAlign::Center, 5.7, 3.1, 8.8, 3.8);
+                TextAlign::Center, {5.7, 3.1, 8.8, 3.8});
     // 測定単位, 測定者, 期間.
     if (!rec.nyuryoku1.isEmpty())
-        at.text(rec.nyuryoku2, TextAlign::Center, 11.2, 1.7, 17.2, 2.4);
+        at.text(rec.nyuryoku2, TextAlign::Center, {11.2, 1.7, 17.2, 2.4});
     PL.SetFontSize(10);
-    at.text(rec.Shimei->sokuteisya, TextAlign::JustifyInset, 20.0, 2.4, 23.5, 3.8);
+    at.text(rec.Shimei->sokuteisya, TextAlign::JustifyInset, {20.0, 2.4, 23.5, 3.8});
     if (set.periodDates) {
         PL.SetFontSize(9);
-        at.text(KanrizuDateText(rec.Hiduke1, set.dateStyle), TextAlign::JustifyInset, 20.0, 1.0, 23.5, 1.7);
-        at.text(KanrizuDateText(rec.Hiduke2, set.dateStyle), TextAlign::JustifyInset, 20.0, 1.7, 23.5, 2.4);
+        at.text(KanrizuDateText(rec.Hiduke1, set.dateStyle), TextAlign::JustifyInset, {20.0, 1.0, 23.5, 1.7});
+        at.text(KanrizuDateText(rec.Hiduke2, set.dateStyle), TextAlign::JustifyInset, {20.0, 1.7, 23.5, 2.4});
     }
 }
 

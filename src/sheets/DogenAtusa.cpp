@@ -35,33 +35,33 @@ void DogenAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
     BeginSheet(c);
     c.size(10);
     c.pen(2);
-    c.box(0, 0, 17.0f, 25.2f);
-    c.text(QStringLiteral("様式－３"), TextAlign::Left, 15.0f, 0.5f, 16.5f, 0.9f);
+    c.box({0, 0, 17.0f, 25.2f});
+    c.text(QStringLiteral("様式－３"), TextAlign::Left, {15.0f, 0.5f, 16.5f, 0.9f});
     c.size(11);
     c.pen(1);
 
     // Header box with its labels.
-    c.box(0.5f, 2.0f, 7.5f, 3.4f);
+    c.box({0.5f, 2.0f, 7.5f, 3.4f});
     c.vline(2.4f, 2.0f, 3.4f);
     const bool detail = SheetDetailHeader(ctx);
     if (detail) {
-        c.text(QStringLiteral("工種名"), TextAlign::JustifyInset, 0.5f, 2.0f, 2.4f, 2.7f);
-        c.text(QStringLiteral("細目名"), TextAlign::JustifyInset, 0.5f, 2.7f, 2.4f, 3.4f);
+        c.text(QStringLiteral("工種名"), TextAlign::JustifyInset, {0.5f, 2.0f, 2.4f, 2.7f});
+        c.text(QStringLiteral("細目名"), TextAlign::JustifyInset, {0.5f, 2.7f, 2.4f, 3.4f});
         c.hline(2.7f, 0.5f, 7.5f);
     } else {
-        c.text(QStringLiteral("工種名"), TextAlign::JustifyInset, 0.5f, 2.0f, 2.4f, 3.4f);
+        c.text(QStringLiteral("工種名"), TextAlign::JustifyInset, {0.5f, 2.0f, 2.4f, 3.4f});
     }
 
     // Measurer with the seal circle.
-    c.text(QStringLiteral("測定者"), TextAlign::Justify, 11.0f, 2.6f, 12.5f, 3.1f);
+    c.text(QStringLiteral("測定者"), TextAlign::Justify, {11.0f, 2.6f, 12.5f, 3.1f});
     c.circle(16.25f, 2.85f, 0.2f);
     c.size(8);
-    c.text(QStringLiteral("印"), TextAlign::Center, 16.0f, 2.66f, 16.5f, 3.0f);
+    c.text(QStringLiteral("印"), TextAlign::Center, {16.0f, 2.66f, 16.5f, 3.0f});
     c.size(11);
     c.hline(3.1f, 11.0f, 16.5f);
 
     // Table with its column heads; with units each head is two centred lines.
-    c.box(0.5f, 3.4f, 16.5f, 23.8f);
+    c.box({0.5f, 3.4f, 16.5f, 23.8f});
     for (int i = 0; i <= 16; ++i)
         c.hline(float(3.4 + 1.2 * i), 0.5f, 16.5f);
     const bool tani = ctx.settings.units;
@@ -69,38 +69,38 @@ void DogenAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
         c.vline(col.x1, 3.4f, 23.8f);
         QString head = QString::fromUtf8(col.head);
         if (!tani) {
-            c.text(head, TextAlign::JustifyInset, col.x1, 3.4f, col.x2, 4.6f);
+            c.text(head, TextAlign::JustifyInset, {col.x1, 3.4f, col.x2, 4.6f});
             continue;
         }
         if (col.unit)
             head += kSeparator + SheetUnit(col.unit == 1 ? rec.nyuryoku1 : rec.nyuryoku2);
-        c.wrap(head, TextAlign::Center, col.x1, 3.4f, col.x2, 4.6f);
+        c.wrap(head, TextAlign::Center, {col.x1, 3.4f, col.x2, 4.6f});
     }
 
     if (ctx.settings.standard.noteSwitch == 1) {
         for (int i = 0; i < 3; ++i)
-            c.text(QString::fromUtf8(kNotes[i]), TextAlign::Left, 0.9f, float(23.9 + 0.4 * i), 16.0f,
-                   float(24.3 + 0.4 * i));
+            c.text(QString::fromUtf8(kNotes[i]), TextAlign::Left,
+                   {0.9f, float(23.9 + 0.4 * i), 16.0f, float(24.3 + 0.4 * i)});
     }
 
     c.size(14);
-    c.text(rec.Koumoku + QStringLiteral("のでき形測定表"), TextAlign::Justify, 3.0f, 1.0f, 14.0f, 1.9f);
+    c.text(rec.Koumoku + QStringLiteral("のでき形測定表"), TextAlign::Justify, {3.0f, 1.0f, 14.0f, 1.9f});
 
     // Header values: fitted to 4.0 cm in the detail variant.
     const QString kousyu = SheetWithSection(ctx, rec.KousyuMei());
     c.size(11);
     if (detail) {
         c.size(c.fit(kousyu, 4.0));
-        c.text(kousyu, TextAlign::Justify, 2.6f, 2.0f, 7.2f, 2.7f);
+        c.text(kousyu, TextAlign::Justify, {2.6f, 2.0f, 7.2f, 2.7f});
         c.size(11);
         c.size(c.fit(rec.SaimokuMei, 4.0));
-        c.text(rec.SaimokuMei, TextAlign::Justify, 2.6f, 2.7f, 7.0f, 3.4f);
+        c.text(rec.SaimokuMei, TextAlign::Justify, {2.6f, 2.7f, 7.0f, 3.4f});
     } else {
-        c.text(kousyu, TextAlign::Justify, 2.6f, 2.0f, 7.2f, 3.4f);
+        c.text(kousyu, TextAlign::Justify, {2.6f, 2.0f, 7.2f, 3.4f});
     }
     c.size(11);
     if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, TextAlign::Justify, 12.8f, 2.6f, 16.0f, 3.1f);
+        c.text(rec.Shimei->sokuteisya, TextAlign::Justify, {12.8f, 2.6f, 16.0f, 3.1f});
 }
 
 const SheetLayoutDef &DogenAtusaLayout()

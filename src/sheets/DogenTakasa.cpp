@@ -38,11 +38,11 @@ void columnHeads(const PageAt &c, const Group &g, const SheetJobContext &ctx, in
     for (const Head &h : heads) {
         if (tani) {
             c.size(g.headSizeTani);
-            c.text(QString::fromUtf8(h.name), h.align, h.x1, 2.1f, h.x2, 2.45f);
-            c.text(SheetUnit(h.unit), TextAlign::Center, h.x1, 2.45f, h.x2, 2.8f);
+            c.text(QString::fromUtf8(h.name), h.align, {h.x1, 2.1f, h.x2, 2.45f});
+            c.text(SheetUnit(h.unit), TextAlign::Center, {h.x1, 2.45f, h.x2, 2.8f});
         } else {
             c.size(g.headSize);
-            c.text(QString::fromUtf8(h.name), h.align, h.x1, 2.1f, h.x2, 2.8f);
+            c.text(QString::fromUtf8(h.name), h.align, {h.x1, 2.1f, h.x2, 2.8f});
         }
     }
 }
@@ -65,14 +65,14 @@ void headerValues(const PageAt &c, const SheetJobContext &ctx, bool detail, floa
     c.size(11);
     if (detail) {
         c.size(c.fit(kousyu, width));
-        c.text(kousyu, TextAlign::Justify, x1, 0, x2, 0.7f);
+        c.text(kousyu, TextAlign::Justify, {x1, 0, x2, 0.7f});
         // From the size just used: never larger than the work type.
         c.size(c.fit(rec.SaimokuMei, width));
-        c.text(rec.SaimokuMei, TextAlign::Justify, x1, 0.7f, x2, 1.4f);
+        c.text(rec.SaimokuMei, TextAlign::Justify, {x1, 0.7f, x2, 1.4f});
     } else {
         if (fitPlain)
             c.size(c.fit(kousyu, width));
-        c.text(kousyu, TextAlign::Justify, x1, 0, x2, 1.4f);
+        c.text(kousyu, TextAlign::Justify, {x1, 0, x2, 1.4f});
     }
 }
 
@@ -91,52 +91,52 @@ void DogenTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
     BeginSheet(c);
     c.pen(1);
     c.size(11);
-    c.box(0, 0, 7.8f, 1.4f);
-    c.box(0, 1.4f, 24.3f, 14.7f);
+    c.box({0, 0, 7.8f, 1.4f});
+    c.box({0, 1.4f, 24.3f, 14.7f});
     c.vline(2.12f, 0, 1.4f);
 
     const bool detail = SheetDetailHeader(ctx);
     if (detail) {
-        c.text(QStringLiteral("工種名"), TextAlign::JustifyInset, 0, 0, 2.12f, 0.7f);
-        c.text(QStringLiteral("細目名"), TextAlign::JustifyInset, 0, 0.7f, 2.12f, 1.4f);
+        c.text(QStringLiteral("工種名"), TextAlign::JustifyInset, {0, 0, 2.12f, 0.7f});
+        c.text(QStringLiteral("細目名"), TextAlign::JustifyInset, {0, 0.7f, 2.12f, 1.4f});
         c.hline(0.7f, 0, 7.4f);
     } else {
-        c.text(QStringLiteral("工種名"), TextAlign::JustifyInset, 0, 0, 2.12f, 1.4f);
+        c.text(QStringLiteral("工種名"), TextAlign::JustifyInset, {0, 0, 2.12f, 1.4f});
     }
-    c.text(QStringLiteral("測点"), TextAlign::JustifyInset, 0, 1.4f, 2.12f, 2.8f);
+    c.text(QStringLiteral("測点"), TextAlign::JustifyInset, {0, 1.4f, 2.12f, 2.8f});
     c.hline(0.7f, 8.6f, 17.0f);
 
-    c.text(QStringLiteral("測定者"), TextAlign::Center, 18.0f, 0.62f, 19.5f, 1.1f);
+    c.text(QStringLiteral("測定者"), TextAlign::Center, {18.0f, 0.62f, 19.5f, 1.1f});
     c.hline(1.12f, 18.15f, 24.3f);
     c.circle(24.05f, 0.87f, 0.2f);
     c.size(8);
-    c.text(QStringLiteral("印"), TextAlign::Center, 23.8f, 0.58f, 24.3f, 1.12f);
+    c.text(QStringLiteral("印"), TextAlign::Center, {23.8f, 0.58f, 24.3f, 1.12f});
     c.size(11);
 
     for (int p = 0; p < 3; ++p) {
         const float G = k3.left + k3.width * float(p);
         c.size(11);
-        c.text(QString::fromUtf8(kNames3[p]), TextAlign::JustifyInset, G, 1.4f, G + k3.width, 2.1f);
+        c.text(QString::fromUtf8(kNames3[p]), TextAlign::JustifyInset, {G, 1.4f, G + k3.width, 2.1f});
         groupLines(c, k3, p);
         columnHeads(c, k3, ctx, p);
     }
     c.size(11);
-    c.text(QStringLiteral("監督員記事"), TextAlign::JustifyInset, 19.09f, 1.4f, 24.3f, 2.8f);
+    c.text(QStringLiteral("監督員記事"), TextAlign::JustifyInset, {19.09f, 1.4f, 24.3f, 2.8f});
 
     c.hline(2.1f, 2.12f, 19.16f);
     for (int i = 1; i <= 18; ++i)
         c.hline(float(2.1 + 0.7 * i), 0, 24.3f);
 
     // The unit note is printed whatever the notes switch says.
-    c.text(DogenUnitNote(rec), TextAlign::Left, 0, 14.7f, 24.3f, 15.2f);
+    c.text(DogenUnitNote(rec), TextAlign::Left, {0, 14.7f, 24.3f, 15.2f});
 
     c.size(14);
-    c.text(rec.Koumoku + QStringLiteral("のでき形測定表"), TextAlign::Justify, 8.6f, 0, 17.0f, 0.7f);
+    c.text(rec.Koumoku + QStringLiteral("のでき形測定表"), TextAlign::Justify, {8.6f, 0, 17.0f, 0.7f});
 
     headerValues(c, ctx, detail, 2.5f, 7.4f, 4.7, false);
     c.size(11);
     if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, TextAlign::Justify, 20.0f, 0.62f, 23.0f, 1.1f);
+        c.text(rec.Shimei->sokuteisya, TextAlign::Justify, {20.0f, 0.62f, 23.0f, 1.1f});
 }
 
 void DogenTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
@@ -146,8 +146,8 @@ void DogenTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
     BeginSheet(c);
     c.pen(1);
     c.size(11);
-    c.box(0, 0, 6.1f, 1.4f);
-    c.box(0, 1.4f, 26.5f, 14.7f);
+    c.box({0, 0, 6.1f, 1.4f});
+    c.box({0, 1.4f, 26.5f, 14.7f});
 
     // x 1.6 also divides the header box.
     c.vline(1.6f, 0, 14.7f);
@@ -162,41 +162,41 @@ void DogenTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
     c.size(10);
     for (int p = 0; p < 5; ++p) {
         const float G = k5.left + k5.width * float(p);
-        c.text(QString::fromUtf8(kNames5[p]), TextAlign::JustifyInset, G, 1.3f, G + k5.width, 2.1f);
+        c.text(QString::fromUtf8(kNames5[p]), TextAlign::JustifyInset, {G, 1.3f, G + k5.width, 2.1f});
     }
-    c.text(QStringLiteral("監督員記事"), TextAlign::JustifyInset, 24.1f, 1.3f, 26.5f, 2.8f);
+    c.text(QStringLiteral("監督員記事"), TextAlign::JustifyInset, {24.1f, 1.3f, 26.5f, 2.8f});
 
     const bool detail = SheetDetailHeader(ctx);
     if (detail) {
-        c.text(QStringLiteral("工 種 名"), TextAlign::Center, 0, 0, 1.6f, 0.7f);
-        c.text(QStringLiteral("細 目 名"), TextAlign::Center, 0, 0.7f, 1.6f, 1.4f);
+        c.text(QStringLiteral("工 種 名"), TextAlign::Center, {0, 0, 1.6f, 0.7f});
+        c.text(QStringLiteral("細 目 名"), TextAlign::Center, {0, 0.7f, 1.6f, 1.4f});
         c.hline(0.7f, 0, 5.9f);
     } else {
-        c.text(QStringLiteral("工 種 名"), TextAlign::Center, 0, 0, 1.6f, 1.4f);
+        c.text(QStringLiteral("工 種 名"), TextAlign::Center, {0, 0, 1.6f, 1.4f});
     }
-    c.text(QStringLiteral("測  点"), TextAlign::Center, 0, 1.4f, 1.6f, 2.8f);
+    c.text(QStringLiteral("測  点"), TextAlign::Center, {0, 1.4f, 1.6f, 2.8f});
 
     c.hline(2.1f, 1.6f, 24.1f);
     for (int i = 0; i <= 16; ++i)
         c.hline(float(2.8 + 0.7 * i), 0, 26.5f);
 
     c.hline(0.7f, 7.6f, 18.0f);
-    c.text(QStringLiteral("測定者"), TextAlign::Center, 20.0f, 0.62f, 21.5f, 1.1f);
+    c.text(QStringLiteral("測定者"), TextAlign::Center, {20.0f, 0.62f, 21.5f, 1.1f});
     c.hline(1.12f, 20.15f, 26.3f);
     c.circle(26.05f, 0.87f, 0.2f);
     c.size(8);
-    c.text(QStringLiteral("印"), TextAlign::Center, 25.8f, 0.55f, 26.3f, 1.12f);
+    c.text(QStringLiteral("印"), TextAlign::Center, {25.8f, 0.55f, 26.3f, 1.12f});
 
     c.size(11);
-    c.text(DogenUnitNote(rec), TextAlign::Left, 0, 14.7f, 24.3f, 15.2f);
+    c.text(DogenUnitNote(rec), TextAlign::Left, {0, 14.7f, 24.3f, 15.2f});
 
     c.size(14);
-    c.text(rec.Koumoku + QStringLiteral("のでき形測定表"), TextAlign::Justify, 7.6f, 0, 18.0f, 0.7f);
+    c.text(rec.Koumoku + QStringLiteral("のでき形測定表"), TextAlign::Justify, {7.6f, 0, 18.0f, 0.7f});
 
     headerValues(c, ctx, detail, 1.8f, 5.9f, 4.0, true);
     c.size(11);
     if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, TextAlign::Justify, 22.0f, 0.62f, 25.0f, 1.1f);
+        c.text(rec.Shimei->sokuteisya, TextAlign::Justify, {22.0f, 0.62f, 25.0f, 1.1f});
 }
 
 namespace {

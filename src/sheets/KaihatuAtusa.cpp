@@ -122,9 +122,9 @@ void KaihatuAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
 
     // Outer frame and form number.
     PL.SetPenWidth(2);
-    c.box(0, 0, 15.5f, 21.8f);
+    c.box({0, 0, 15.5f, 21.8f});
     PL.SetFontSize(10);
-    c.text(QStringLiteral("様式（２）"), TextAlign::Left, 0.2f, 0, 2.0f, 0.6f);
+    c.text(QStringLiteral("様式（２）"), TextAlign::Left, {0.2f, 0, 2.0f, 0.6f});
 
     PL.SetPenWidth(1);
     c.line(1.4f, 1.7f, 14.1f, 1.7f);
@@ -135,21 +135,21 @@ void KaihatuAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
     PL.SetFontSize(11);
     const float itemY = detail ? 2.7f : 3.0f;
     c.line(0.35f, itemY + 0.5f, 6.4f, itemY + 0.5f);
-    c.text(QStringLiteral("測定項目"), TextAlign::Justify, 0.35f, itemY, 2.2f, itemY + 0.5f);
+    c.text(QStringLiteral("測定項目"), TextAlign::Justify, {0.35f, itemY, 2.2f, itemY + 0.5f});
     if (detail) {
         c.line(0.35f, 3.9f, 6.4f, 3.9f);
-        c.text(QStringLiteral("細目名"), TextAlign::Justify, 0.35f, 3.4f, 2.2f, 3.9f);
+        c.text(QStringLiteral("細目名"), TextAlign::Justify, {0.35f, 3.4f, 2.2f, 3.9f});
     }
 
     // Measurer with the seal circle.
     c.line(9.4f, 3.7f, 14.9f, 3.7f);
-    c.text(QStringLiteral("測定者"), TextAlign::Justify, 9.4f, 3.0f, 10.9f, 3.9f);
+    c.text(QStringLiteral("測定者"), TextAlign::Justify, {9.4f, 3.0f, 10.9f, 3.9f});
     c.circle(14.65f, 3.45f, 0.2f);
     PL.SetFontSize(8);
-    c.text(QStringLiteral("印"), TextAlign::Center, 14.4f, 3.15f, 14.9f, 3.7f);
+    c.text(QStringLiteral("印"), TextAlign::Center, {14.4f, 3.15f, 14.9f, 3.7f});
 
     // Table grid.
-    c.box(0.35f, 4.2f, 15.2f, 21.4f);
+    c.box({0.35f, 4.2f, 15.2f, 21.4f});
     for (int i = 0; i <= 17; ++i) {
         const float y = 5.6f + 0.7f * float(i);
         c.line(0.35f, y, 15.2f, y);
@@ -159,7 +159,7 @@ void KaihatuAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
         c.line(x, 4.2f, x, 17.5f);
     }
     PL.SetFontSize(10);
-    c.text(QStringLiteral("測点"), TextAlign::JustifyInset, 0.35f, 4.2f, 2.55f, 5.6f);
+    c.text(QStringLiteral("測点"), TextAlign::JustifyInset, {0.35f, 4.2f, 2.55f, 5.6f});
 
     // Column heads; the head size stays until the title.
     const bool tani = ctx.settings.units;
@@ -168,30 +168,30 @@ void KaihatuAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
     auto heads = [&](const Head *h, int n) {
         for (int i = 0; i < n; ++i) {
             const QString t = h[i].text ? u8(h[i].text) : SheetUnit(h[i].diffUnit ? rec.nyuryoku2 : rec.nyuryoku1);
-            c.text(t, h[i].align, h[i].x1, h[i].y1, h[i].x2, h[i].y2);
+            c.text(t, h[i].align, {h[i].x1, h[i].y1, h[i].x2, h[i].y2});
         }
     };
     if (tani)
         heads(kHeadsTani, int(std::size(kHeadsTani)));
     else
         heads(kHeadsPlain, int(std::size(kHeadsPlain)));
-    c.text(QStringLiteral("監 督 員 記 事"), TextAlign::JustifyInset, 9.15f, 4.2f, 15.2f, 5.6f);
+    c.text(QStringLiteral("監 督 員 記 事"), TextAlign::JustifyInset, {9.15f, 4.2f, 15.2f, 5.6f});
 
     // Statistics frame and labels.
-    c.box(0.7f, 17.9f, 1.55f, 20.5f);
-    c.wrap(QStringLiteral("記事"), TextAlign::JustifyInset, 0.7f, 17.9f, 1.55f, 20.55f, TextFlow::Vertical);
+    c.box({0.7f, 17.9f, 1.55f, 20.5f});
+    c.wrap(QStringLiteral("記事"), TextAlign::JustifyInset, {0.7f, 17.9f, 1.55f, 20.55f}, TextFlow::Vertical);
     DrawSheetTexts(c, kStatLabels);
 
     // Notes below the frame.
     if (ctx.settings.standard.noteSwitch == 1) {
         for (int i = 0; i < 4; ++i)
-            c.text(u8(kNotes[i]), TextAlign::Left, 0, 22.0f + 0.5f * float(i), 16.0f, 22.5f + 0.5f * float(i));
+            c.text(u8(kNotes[i]), TextAlign::Left, {0, 22.0f + 0.5f * float(i), 16.0f, 22.5f + 0.5f * float(i)});
     }
 
     // Title.
     PL.SetFontSize(14);
     const QString kousyu = rec.KousyuMei();
-    c.text(kousyu + QStringLiteral("測定結果表"), TextAlign::Justify, 2.5f, 1.1f, 13.0f, 1.6f);
+    c.text(kousyu + QStringLiteral("測定結果表"), TextAlign::Justify, {2.5f, 1.1f, 13.0f, 1.6f});
 
     // Header values.
     const QString item = SheetWithSection(ctx, rec.Koumoku);
@@ -200,24 +200,24 @@ void KaihatuAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
             return;
         PL.SetFontSize(11);
         PL.SetFontSize(FitFontSizePL(PL, t, 3.7));
-        c.text(t, TextAlign::Justify, 2.7f, y1, 6.4f, y2);
+        c.text(t, TextAlign::Justify, {2.7f, y1, 6.4f, y2});
     };
     fitted(item, itemY, itemY + 0.5f);
     if (detail)
         fitted(rec.SaimokuMei, 3.4f, 3.9f);
     PL.SetFontSize(11);
     if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, TextAlign::Center, 11.1f, 3.0f, 14.3f, 3.9f);
+        c.text(rec.Shimei->sokuteisya, TextAlign::Center, {11.1f, 3.0f, 14.3f, 3.9f});
 
     // Statistics values.
     const KaihatuAtusaStats s = kaihatuAtusaStats(rec, ctx.gouhi);
     PL.SetFontSize(10);
-    c.text(s.design, TextAlign::Left, 5.0f, 18.1f, 9.0f, 18.9f);
-    c.text(s.spec, TextAlign::Left, 10.0f, 18.1f, 15.2f, 18.9f);
-    c.text(s.count, TextAlign::Left, 5.0f, 19.3f, 6.5f, 19.7f);
-    c.text(s.difference, TextAlign::Left, 8.4f, 19.3f, 12.4f, 19.8f);
-    c.text(s.average, TextAlign::Left, 13.1f, 19.3f, 15.2f, 19.8f);
-    c.text(s.comparison, TextAlign::Left, 6.0f, 20.1f, 11.5f, 20.7f);
+    c.text(s.design, TextAlign::Left, {5.0f, 18.1f, 9.0f, 18.9f});
+    c.text(s.spec, TextAlign::Left, {10.0f, 18.1f, 15.2f, 18.9f});
+    c.text(s.count, TextAlign::Left, {5.0f, 19.3f, 6.5f, 19.7f});
+    c.text(s.difference, TextAlign::Left, {8.4f, 19.3f, 12.4f, 19.8f});
+    c.text(s.average, TextAlign::Left, {13.1f, 19.3f, 15.2f, 19.8f});
+    c.text(s.comparison, TextAlign::Left, {6.0f, 20.1f, 11.5f, 20.7f});
 }
 
 const SheetLayoutDef &KaihatuAtusaLayout()

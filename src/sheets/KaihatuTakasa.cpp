@@ -51,7 +51,7 @@ const Geometry k5{
 
 void textIn(const PageAt &c, const QString &t, const SheetBox &b)
 {
-    c.text(t, TextAlign::Left, b.x1, b.y1, b.x2, b.y2);
+    c.text(t, TextAlign::Left, {b.x1, b.y1, b.x2, b.y2});
 }
 
 // Item label and underline (and the detail's) of the header.
@@ -60,7 +60,7 @@ void headerLabels(const PageAt &c, const Geometry &g, bool detail, bool underlin
     auto one = [&](const QString &label, float y1) {
         if (underlineFirst)
             c.hline(y1 + 0.5f, g.labelX1, g.underlineX2);
-        c.text(label, TextAlign::Justify, g.labelX1, y1, g.labelX2, y1 + 0.5f);
+        c.text(label, TextAlign::Justify, {g.labelX1, y1, g.labelX2, y1 + 0.5f});
         if (!underlineFirst)
             c.hline(y1 + 0.5f, g.labelX1, g.underlineX2);
     };
@@ -118,12 +118,12 @@ void pointHeads(const PageAt &c, const SheetJobContext &ctx, const ColumnHead (&
         const QString name = QString::fromUtf8(h.name);
         if (tani) {
             c.size(sizeTani);
-            c.text(name, h.align, x0 + h.dx1, y.y1, x0 + h.dx2, y.ym);
-            c.text(SheetUnit(h.diffUnit ? rec.nyuryoku2 : rec.nyuryoku1), h.unitAlign, x0 + h.dx1, y.ym,
-                   x0 + h.dx2, y.y2);
+            c.text(name, h.align, {x0 + h.dx1, y.y1, x0 + h.dx2, y.ym});
+            c.text(SheetUnit(h.diffUnit ? rec.nyuryoku2 : rec.nyuryoku1), h.unitAlign,
+                   {x0 + h.dx1, y.ym, x0 + h.dx2, y.y2});
         } else {
             c.size(size);
-            c.text(name, h.align, x0 + h.dx1, y.y1, x0 + h.dx2, y.y2);
+            c.text(name, h.align, {x0 + h.dx1, y.y1, x0 + h.dx2, y.y2});
         }
     }
 }
@@ -174,9 +174,9 @@ void KaihatuTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
     const PageAt c{PL, g.ox, g.oy};
     BeginSheet(c);
     c.pen(2);
-    c.box(0, 0, 16.3f, 21.6f);
+    c.box({0, 0, 16.3f, 21.6f});
     c.size(9);
-    c.text(QStringLiteral("様式（３）"), TextAlign::Left, 0.8f, 0.4f, 2.5f, 0.7f);
+    c.text(QStringLiteral("様式（３）"), TextAlign::Left, {0.8f, 0.4f, 2.5f, 0.7f});
     c.size(11);
     c.pen(1);
     c.hline(2.2f, 1.6f, 14.7f);
@@ -187,14 +187,14 @@ void KaihatuTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
 
     // Measurer with the seal circle.
     c.hline(4.2f, 9.6f, 15.9f);
-    c.text(QStringLiteral("測定者"), TextAlign::Justify, 9.6f, 3.7f, 11.7f, 4.2f);
+    c.text(QStringLiteral("測定者"), TextAlign::Justify, {9.6f, 3.7f, 11.7f, 4.2f});
     c.circle(15.65f, 3.95f, 0.2f);
     c.size(8);
-    c.text(QStringLiteral("印"), TextAlign::Center, 15.4f, 3.65f, 15.9f, 4.2f);
+    c.text(QStringLiteral("印"), TextAlign::Center, {15.4f, 3.65f, 15.9f, 4.2f});
     c.size(11);
 
     // Table: the row at 5.56 only separates point heads from column heads.
-    c.box(0.3f, 5.0f, 16.0f, 17.88f);
+    c.box({0.3f, 5.0f, 16.0f, 17.88f});
     for (int k = 1; k <= 23; ++k) {
         const float y = float(5.0 + 0.56 * k);
         if (k == 1)
@@ -202,7 +202,7 @@ void KaihatuTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
         else
             c.hline(y, 0.3f, 16.0f);
     }
-    c.text(QStringLiteral("測点"), TextAlign::JustifyInset, 0.3f, 5.0f, 2.0f, 6.12f);
+    c.text(QStringLiteral("測点"), TextAlign::JustifyInset, {0.3f, 5.0f, 2.0f, 6.12f});
 
     static const ColumnHead heads[3] = {
         {"設計値", 0.0f, 1.5f, TextAlign::JustifyInset, TextAlign::Center, false},
@@ -211,37 +211,37 @@ void KaihatuTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
     };
     for (int p = 0; p < 3; ++p) {
         const float x0 = float(2.0 + 4.1 * p);
-        c.box(x0, 5.0f, x0 + 4.1f, 17.88f);
-        c.box(x0 + 1.5f, 5.56f, x0 + 3.0f, 17.88f);
-        c.text(QString::fromUtf8(kPoints3[p]), TextAlign::JustifyInset, x0, 5.0f, x0 + 4.1f, 5.56f);
+        c.box({x0, 5.0f, x0 + 4.1f, 17.88f});
+        c.box({x0 + 1.5f, 5.56f, x0 + 3.0f, 17.88f});
+        c.text(QString::fromUtf8(kPoints3[p]), TextAlign::JustifyInset, {x0, 5.0f, x0 + 4.1f, 5.56f});
         pointHeads(c, ctx, heads, x0, {5.56f, 5.84f, 6.12f}, 11, 9);
         c.size(11);
     }
-    c.text(QStringLiteral("監督員"), TextAlign::JustifyInset, 14.3f, 5.0f, 16.1f, 5.56f);
-    c.text(QStringLiteral("記事"), TextAlign::JustifyInset, 14.3f, 5.56f, 16.1f, 6.12f);
+    c.text(QStringLiteral("監督員"), TextAlign::JustifyInset, {14.3f, 5.0f, 16.1f, 5.56f});
+    c.text(QStringLiteral("記事"), TextAlign::JustifyInset, {14.3f, 5.56f, 16.1f, 6.12f});
 
     // Statistics frame and labels.
-    c.box(0.3f, 18.2f, 1.4f, 20.81f);
-    c.wrap(QStringLiteral("記事"), TextAlign::JustifyInset, 0.3f, 18.2f, 1.4f, 20.81f, TextFlow::Vertical);
+    c.box({0.3f, 18.2f, 1.4f, 20.81f});
+    c.wrap(QStringLiteral("記事"), TextAlign::JustifyInset, {0.3f, 18.2f, 1.4f, 20.81f}, TextFlow::Vertical);
     DrawSheetTexts(c, kStatLabels3);
 
     notes(c, g, ctx);
 
     c.size(14);
-    c.text(rec.KousyuMei() + QStringLiteral("測定結果表"), TextAlign::Justify, 2.5f, 1.7f, 13.8f, 2.1f);
+    c.text(rec.KousyuMei() + QStringLiteral("測定結果表"), TextAlign::Justify, {2.5f, 1.7f, 13.8f, 2.1f});
 
     // Header values: item and detail fitted to 3.7 cm.
     auto fitted = [&](const QString &t, float y1) {
         c.size(11);
         c.size(c.fit(t, 3.7));
-        c.text(t, TextAlign::Justify, 2.8f, y1, 6.7f, y1 + 0.5f);
+        c.text(t, TextAlign::Justify, {2.8f, y1, 6.7f, y1 + 0.5f});
     };
     fitted(itemText(ctx), detail ? 3.2f : 3.7f);
     if (detail)
         fitted(rec.SaimokuMei, 3.9f);
     c.size(11);
     if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, TextAlign::Center, 12.0f, 3.7f, 15.3f, 4.2f);
+        c.text(rec.Shimei->sokuteisya, TextAlign::Center, {12.0f, 3.7f, 15.3f, 4.2f});
 
     statistics(c, g, rec);
 }
@@ -253,9 +253,9 @@ void KaihatuTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
     const PageAt c{PL, g.ox, g.oy};
     BeginSheet(c);
     c.pen(2);
-    c.box(0, 0, 25.5f, 16.3f);
+    c.box({0, 0, 25.5f, 16.3f});
     c.size(9);
-    c.text(QStringLiteral("様式（３）"), TextAlign::Left, 0.5f, 0.1f, 2.5f, 0.5f);
+    c.text(QStringLiteral("様式（３）"), TextAlign::Left, {0.5f, 0.1f, 2.5f, 0.5f});
     c.size(11);
     c.pen(1);
     c.hline(1.3f, 7.5f, 17.6f);
@@ -266,16 +266,16 @@ void KaihatuTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
 
     // Measurer with the seal circle.
     c.hline(2.5f, 19.8f, 25.3f);
-    c.text(QStringLiteral("測定者"), TextAlign::Justify, 19.8f, 2.0f, 21.3f, 2.5f);
+    c.text(QStringLiteral("測定者"), TextAlign::Justify, {19.8f, 2.0f, 21.3f, 2.5f});
     c.circle(25.05f, 2.3f, 0.2f);
     c.size(7);
-    c.text(QStringLiteral("印"), TextAlign::Center, 24.9f, 2.15f, 25.2f, 2.45f);
+    c.text(QStringLiteral("印"), TextAlign::Center, {24.9f, 2.15f, 25.2f, 2.45f});
     c.size(11);
 
     // Table and the statistics frame.
-    c.box(0.2f, 3.0f, 25.3f, 13.5f);
-    c.box(0.2f, 13.8f, 1.2f, 16.0f);
-    c.wrap(QStringLiteral("記事"), TextAlign::JustifyInset, 0.2f, 13.8f, 1.2f, 16.0f, TextFlow::Vertical);
+    c.box({0.2f, 3.0f, 25.3f, 13.5f});
+    c.box({0.2f, 13.8f, 1.2f, 16.0f});
+    c.wrap(QStringLiteral("記事"), TextAlign::JustifyInset, {0.2f, 13.8f, 1.2f, 16.0f}, TextFlow::Vertical);
     c.hline(4.1f, 0.2f, 25.3f);
     for (int k = 1; k <= 17; ++k)
         c.hline(float(4.1 + kH5 * k), 0.2f, 25.3f);
@@ -287,10 +287,10 @@ void KaihatuTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
 
     c.size(10);
     for (int p = 0; p < 5; ++p)
-        c.text(QString::fromUtf8(kPoints5[p]), TextAlign::JustifyInset, float(2.0 + 4.2 * p), 3.0f,
-               float(6.2 + 4.2 * p), 3.55f);
-    c.text(QStringLiteral("測点"), TextAlign::JustifyInset, 0.2f, 3.0f, 2.0f, 4.1f);
-    c.text(QStringLiteral("監督員記事"), TextAlign::JustifyInset, 23.0f, 3.0f, 25.3f, 4.1f);
+        c.text(QString::fromUtf8(kPoints5[p]), TextAlign::JustifyInset,
+               {float(2.0 + 4.2 * p), 3.0f, float(6.2 + 4.2 * p), 3.55f});
+    c.text(QStringLiteral("測点"), TextAlign::JustifyInset, {0.2f, 3.0f, 2.0f, 4.1f});
+    c.text(QStringLiteral("監督員記事"), TextAlign::JustifyInset, {23.0f, 3.0f, 25.3f, 4.1f});
 
     static const ColumnHead heads[3] = {
         {"設計値", 0.0f, 1.5f, TextAlign::JustifyInset, TextAlign::Center, false},
@@ -305,7 +305,7 @@ void KaihatuTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
     DrawSheetTexts(c, kStatLabels5);
 
     c.size(14);
-    c.text(rec.KousyuMei() + QStringLiteral("測定結果表"), TextAlign::Justify, 8.0f, 0.8f, 17.1f, 1.2f);
+    c.text(rec.KousyuMei() + QStringLiteral("測定結果表"), TextAlign::Justify, {8.0f, 0.8f, 17.1f, 1.2f});
 
     // Header values: fitted to 4.8 cm in the detail variant only.
     c.size(11);
@@ -313,14 +313,14 @@ void KaihatuTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
         for (const auto &[t, y1] : {std::pair{itemText(ctx), 1.5f}, std::pair{rec.SaimokuMei, 2.3f}}) {
             c.size(11);
             c.size(c.fit(t, 4.8));
-            c.text(t, TextAlign::Left, 3.2f, y1, 8.2f, y1 + 0.5f);
+            c.text(t, TextAlign::Left, {3.2f, y1, 8.2f, y1 + 0.5f});
         }
     } else {
-        c.text(itemText(ctx), TextAlign::Left, 3.2f, 2.0f, 8.2f, 2.5f);
+        c.text(itemText(ctx), TextAlign::Left, {3.2f, 2.0f, 8.2f, 2.5f});
     }
     c.size(11);
     if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, TextAlign::Left, 21.5f, 2.0f, 24.7f, 2.5f);
+        c.text(rec.Shimei->sokuteisya, TextAlign::Left, {21.5f, 2.0f, 24.7f, 2.5f});
 
     statistics(c, g, rec);
     notes(c, g, ctx);

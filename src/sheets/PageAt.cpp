@@ -14,9 +14,9 @@ void PageAt::line(double x1, double y1, double x2, double y2) const
     DrawLinePL(PL, float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2));
 }
 
-void PageAt::box(double x1, double y1, double x2, double y2) const
+void PageAt::box(CmRect box) const
 {
-    DrawBoxPL(PL, rect(x1, y1, x2, y2));
+    DrawBoxPL(PL, rect(box.x1, box.y1, box.x2, box.y2));
 }
 
 void PageAt::circle(double x, double y, double r) const
@@ -24,20 +24,18 @@ void PageAt::circle(double x, double y, double r) const
     DrawCirclePL(PL, float(x0 + x), float(y0 + y), float(r));
 }
 
-void PageAt::text(const QString &t, TextAlign align, double x1, double y1, double x2, double y2,
-                  TextFlow flow) const
+void PageAt::text(const QString &t, TextAlign align, CmRect box, TextFlow flow) const
 {
     if (t.isEmpty())
         return;
-    DrawTextBoxPL(PL, t, align, rect(x1, y1, x2, y2), flow);
+    DrawTextBoxPL(PL, t, align, rect(box.x1, box.y1, box.x2, box.y2), flow);
 }
 
-void PageAt::wrap(const QString &t, TextAlign align, double x1, double y1, double x2, double y2,
-                  TextFlow flow) const
+void PageAt::wrap(const QString &t, TextAlign align, CmRect box, TextFlow flow) const
 {
     if (t.isEmpty())
         return;
-    DrawTextWrapPL(PL, t, align, rect(x1, y1, x2, y2), flow);
+    DrawTextWrapPL(PL, t, align, rect(box.x1, box.y1, box.x2, box.y2), flow);
 }
 
 double PageAt::fit(const QString &t, double width) const

@@ -17,13 +17,12 @@ struct PageAt {
     void line(double x1, double y1, double x2, double y2) const;
     void hline(double y, double x1, double x2) const { line(x1, y, x2, y); }
     void vline(double x, double y1, double y2) const { line(x, y1, x, y2); }
-    void box(double x1, double y1, double x2, double y2) const;
+    void box(CmRect box) const;
     void circle(double x, double y, double r) const;
     // DrawTextBoxPL / DrawTextWrapPL. An empty text draws nothing.
-    void text(const QString &t, TextAlign align, double x1, double y1, double x2, double y2,
-              TextFlow flow = TextFlow::Horizontal) const;
-    void wrap(const QString &t, TextAlign align, double x1, double y1, double x2, double y2,
-              TextFlow flow = TextFlow::Horizontal) const;
+    // Boxes relative to the origin.
+    void text(const QString &t, TextAlign align, CmRect box, TextFlow flow = TextFlow::Horizontal) const;
+    void wrap(const QString &t, TextAlign align, CmRect box, TextFlow flow = TextFlow::Horizontal) const;
     void size(double pt) const { PL.SetFontSize(pt); }
     void pen(int w) const { PL.SetPenWidth(w); }
     // Font size at which t fits width cm, searched from the current size.

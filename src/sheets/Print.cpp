@@ -39,6 +39,12 @@ double verticalLength(const TplPrev &PL, const QString &text)
     return t;
 }
 
+// The box as the drawing works on it: each corner rounded to float.
+CmRect inFloat(CmRect b)
+{
+    return {float(b.x1), float(b.y1), float(b.x2), float(b.y2)};
+}
+
 void textByAlign(TplPrev &PL, const QString &Text, TextAlign Align, CmRect B);
 void wrap(TplPrev &PL, const QString &Text, TextAlign Align, CmRect B, TextFlow Flow);
 
@@ -179,6 +185,7 @@ void DrawLinePL(TplPrev &PL, float X1, float Y1, float X2, float Y2)
 
 void DrawBoxPL(TplPrev &PL, CmRect Box)
 {
+    Box = inFloat(Box);
     PL.MoveTo(PLUnitX(Box.x1), PLUnitY(Box.y1));
     PL.LineTo(PLUnitX(Box.x2), PLUnitY(Box.y1));
     PL.LineTo(PLUnitX(Box.x2), PLUnitY(Box.y2));
@@ -188,6 +195,7 @@ void DrawBoxPL(TplPrev &PL, CmRect Box)
 
 void FillBoxPL(TplPrev &PL, CmRect Box)
 {
+    Box = inFloat(Box);
     PL.FillRect(PLUnitX(Box.x1), PLUnitX(Box.x2), PLUnitY(Box.y1), PLUnitY(Box.y2));
 }
 
@@ -251,11 +259,13 @@ double FitFontSizePL(TplPrev &PL, const QString &Text, double Width)
 
 void DrawTextWrapPL(TplPrev &PL, const QString &Text, TextAlign Align, CmRect Box, TextFlow Flow)
 {
+    Box = inFloat(Box);
     wrap(PL, Text, Align, Box, Flow);
 }
 
 void DrawTextBoxPL(TplPrev &PL, const QString &Text, TextAlign Align, CmRect Box, TextFlow Flow)
 {
+    Box = inFloat(Box);
     const int sep = Text.indexOf(kSeparator);
     if (sep >= 0) {
         if (Flow == TextFlow::Vertical) {

@@ -37,9 +37,10 @@ enum class TextAlign : quint8 {
 };
 
 // A box on the page in cm, corners (x1, y1) and (x2, y2) taken as given
-// (not reordered); each converts as a single value above.
+// (not reordered); the drawing calls round each once to float and convert
+// it as a single value above.
 struct CmRect {
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
 // Centimetres → component units (0.1 mm).

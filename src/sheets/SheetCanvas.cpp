@@ -16,7 +16,7 @@ void DrawSheetTexts(const PageAt &c, const SheetText *texts, int n)
         const SheetText &t = texts[i];
         if (t.size > 0)
             c.size(t.size);
-        c.text(QString::fromUtf8(t.text), t.align, t.x1, t.y1, t.x2, t.y2);
+        c.text(QString::fromUtf8(t.text), t.align, {t.x1, t.y1, t.x2, t.y2});
     }
 }
 

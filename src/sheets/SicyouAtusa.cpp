@@ -82,9 +82,9 @@ void SicyouAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
     BeginSheet(c);
     c.pen(1);
     c.size(10);
-    c.text(QStringLiteral("様式（２－１）"), TextAlign::Justify, 0, 0, 2.5f, 0.4f);
+    c.text(QStringLiteral("様式（２－１）"), TextAlign::Justify, {0, 0, 2.5f, 0.4f});
     c.size(16);
-    c.text(QStringLiteral("測定結果一覧表"), TextAlign::JustifyInset, 8.3f, 0.2f, 17.3f, 1.2f);
+    c.text(QStringLiteral("測定結果一覧表"), TextAlign::JustifyInset, {8.3f, 0.2f, 17.3f, 1.2f});
 
     // Header line of job, contractor and measurer: one line higher in the
     // detail variant.
@@ -92,30 +92,30 @@ void SicyouAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
     const float y1 = detail ? 1.8f : 2.8f, y2 = y1 + 0.5f;
     const QString contractor = ctx.settings.contractorCaption ? QStringLiteral("請負会社名") : QStringLiteral("受注者");
     c.size(11);
-    c.text(QStringLiteral("工事名"), TextAlign::Center, 0, y1, 1.5f, y2);
+    c.text(QStringLiteral("工事名"), TextAlign::Center, {0, y1, 1.5f, y2});
     c.hline(y2, 1.5f, 8.9f);
-    c.text(contractor, TextAlign::Center, 9.4f, y1, 11.5f, y2);
+    c.text(contractor, TextAlign::Center, {9.4f, y1, 11.5f, y2});
     c.hline(y2, 11.5f, 18.2f);
-    c.text(QStringLiteral("測定者"), TextAlign::Center, 19.0f, y1, 20.3f, y2);
+    c.text(QStringLiteral("測定者"), TextAlign::Center, {19.0f, y1, 20.3f, y2});
     c.hline(y2, 20.3f, 25.4f);
     c.circle(25.15f, y1 + 0.25f, 0.2f);
     c.size(8);
-    c.text(QStringLiteral("印"), TextAlign::Center, 24.9f, y1 - 0.05f, 25.4f, y2);
+    c.text(QStringLiteral("印"), TextAlign::Center, {24.9f, y1 - 0.05f, 25.4f, y2});
     c.size(11);
 
     for (float bx : {0.0f, kBlockX}) {
         c.size(11);
         c.pen(2);
-        c.box(bx, 4.4f, bx + 12.5f, 15.7f);
+        c.box({bx, 4.4f, bx + 12.5f, 15.7f});
         c.pen(1);
         if (bx == 0.0f) {
             if (detail) {
-                c.text(QStringLiteral("工種名"), TextAlign::Center, 0.2f, 2.8f, 1.5f, 3.3f);
+                c.text(QStringLiteral("工種名"), TextAlign::Center, {0.2f, 2.8f, 1.5f, 3.3f});
                 c.hline(3.3f, 1.5f, 7.5f);
-                c.text(QStringLiteral("細目名"), TextAlign::Center, 0.2f, 3.5f, 1.5f, 4.0f);
+                c.text(QStringLiteral("細目名"), TextAlign::Center, {0.2f, 3.5f, 1.5f, 4.0f});
                 c.hline(4.0f, 1.5f, 7.5f);
             } else {
-                c.text(QStringLiteral("工種名"), TextAlign::Center, 0.2f, 3.5f, 1.5f, 4.0f);
+                c.text(QStringLiteral("工種名"), TextAlign::Center, {0.2f, 3.5f, 1.5f, 4.0f});
                 c.hline(4.0f, 1.5f, 7.5f);
             }
         }
@@ -123,8 +123,8 @@ void SicyouAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
         for (const Column &col : kColumns) {
             const float x1 = bx + col.left, x2 = x1 + col.width;
             c.vline(x1, 4.4f, 15.7f);
-            c.text(QString::fromUtf8(col.upper), TextAlign::Center, x1, 4.4f, x2, 4.95f);
-            c.text(lowerHead(col.lower, rec), TextAlign::Center, x1, 4.95f, x2, 5.5f);
+            c.text(QString::fromUtf8(col.upper), TextAlign::Center, {x1, 4.4f, x2, 4.95f});
+            c.text(lowerHead(col.lower, rec), TextAlign::Center, {x1, 4.95f, x2, 5.5f});
         }
         for (int i = 0; i < kBlockLines; ++i)
             c.hline(float(5.5 + 0.85 * i), bx, bx + 12.5f);
@@ -132,22 +132,23 @@ void SicyouAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
 
     if (ctx.settings.standard.noteSwitch == 1) {
         c.size(9);
-        c.text(QStringLiteral("注　（イ）出来形管理の場合はＥ欄に記入する必要はない。"), TextAlign::Left, 0.2f, 16.1f, 12.5f, 16.5f);
-        c.text(QStringLiteral("　　 （ロ）品質管理の場合は必要な欄のみ記入し、他は空欄とする。"), TextAlign::Left, 0.2f, 16.5f, 12.5f,
-               16.9f);
+        c.text(QStringLiteral("注　（イ）出来形管理の場合はＥ欄に記入する必要はない。"), TextAlign::Left,
+               {0.2f, 16.1f, 12.5f, 16.5f});
+        c.text(QStringLiteral("　　 （ロ）品質管理の場合は必要な欄のみ記入し、他は空欄とする。"), TextAlign::Left,
+               {0.2f, 16.5f, 12.5f, 16.9f});
     }
 
     // Header values.
     c.size(11);
-    c.text(rec.KojiMei(), TextAlign::Left, 1.5f, y1, 9.0f, y2);
+    c.text(rec.KojiMei(), TextAlign::Left, {1.5f, y1, 9.0f, y2});
     const QString kousyu = SheetWithSection(ctx, rec.KousyuMei() + QStringLiteral("の") + rec.Koumoku);
     const float ky = detail ? 2.8f : 3.5f;
-    c.text(kousyu, TextAlign::Left, 1.5f, ky, 7.5f, ky + 0.5f);
+    c.text(kousyu, TextAlign::Left, {1.5f, ky, 7.5f, ky + 0.5f});
     if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, TextAlign::Justify, 20.5f, y1, 24.0f, y2);
+        c.text(rec.Shimei->sokuteisya, TextAlign::Justify, {20.5f, y1, 24.0f, y2});
     if (detail)
-        c.text(rec.SaimokuMei, TextAlign::Left, 1.5f, 3.5f, 7.5f, 4.0f);
-    c.text(ctx.settings.standard.companyName, TextAlign::Justify, 12.0f, y1, 17.5f, y2);
+        c.text(rec.SaimokuMei, TextAlign::Left, {1.5f, 3.5f, 7.5f, 4.0f});
+    c.text(ctx.settings.standard.companyName, TextAlign::Justify, {12.0f, y1, 17.5f, y2});
 }
 
 void SicyouAtusaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def)
@@ -172,7 +173,7 @@ void SicyouAtusaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutD
                         double size) {
             PL.SetFontColor(colour);
             PL.SetFontSize(size);
-            c.text(t, align, x1, y1, x2, y2);
+            c.text(t, align, {x1, y1, x2, y2});
             drawn = true;
         };
 

@@ -32,46 +32,46 @@ void header(const PageAt &c, const Header &h, const SheetJobContext &ctx)
     const Tdeki &rec = ctx.rec;
     BeginSheet(c);
     c.pen(2);
-    c.box(0, 4.1f, h.boxX2, 17.02f);
+    c.box({0, 4.1f, h.boxX2, 17.02f});
     c.pen(1);
     c.size(h.formSize);
-    c.text(QStringLiteral("様式（２－２）"), TextAlign::Left, 0, 0, 3.0f, 0.5f);
+    c.text(QStringLiteral("様式（２－２）"), TextAlign::Left, {0, 0, 3.0f, 0.5f});
     c.hline(1.2f, h.titleX1, h.titleX2);
     c.hline(1.22f, h.titleX1, h.titleX2);
     c.size(16);
-    c.text(QStringLiteral("測定結果一覧表"), TextAlign::JustifyInset, h.titleX1, 0.2f, h.titleX2, 1.2f);
+    c.text(QStringLiteral("測定結果一覧表"), TextAlign::JustifyInset, {h.titleX1, 0.2f, h.titleX2, 1.2f});
 
     // Labels, each after its underline.
     const bool detail = SheetDetailHeader(ctx);
     const float jobY = detail ? 2.1f : 2.8f, kindY = detail ? 2.8f : 3.5f;
     c.size(h.size);
     c.hline(jobY + 0.5f, 0, h.leftUnderlineX2);
-    c.text(QStringLiteral("工事名"), TextAlign::Justify, 0, jobY, 2.3f, jobY + 0.5f);
+    c.text(QStringLiteral("工事名"), TextAlign::Justify, {0, jobY, 2.3f, jobY + 0.5f});
     c.hline(kindY + 0.5f, 0, h.leftUnderlineX2);
-    c.text(QStringLiteral("工種名"), TextAlign::Justify, 0, kindY, 2.3f, kindY + 0.5f);
+    c.text(QStringLiteral("工種名"), TextAlign::Justify, {0, kindY, 2.3f, kindY + 0.5f});
     if (detail) {
         c.hline(4.0f, 0, h.leftUnderlineX2);
-        c.text(QStringLiteral("細目名"), TextAlign::Justify, 0, 3.5f, 2.3f, 4.0f);
+        c.text(QStringLiteral("細目名"), TextAlign::Justify, {0, 3.5f, 2.3f, 4.0f});
     }
     const QString contractor = ctx.settings.contractorCaption ? QStringLiteral("請負会社名") : QStringLiteral("受注者");
     c.hline(3.3f, h.rightX1, h.rightUnderlineX2);
-    c.text(contractor, TextAlign::Justify, h.rightX1, 2.8f, h.rightLabelX2, 3.3f);
+    c.text(contractor, TextAlign::Justify, {h.rightX1, 2.8f, h.rightLabelX2, 3.3f});
     c.hline(4.0f, h.rightX1, h.rightUnderlineX2);
-    c.text(QStringLiteral("測定者"), TextAlign::Justify, h.rightX1, 3.5f, h.rightLabelX2, 4.0f);
+    c.text(QStringLiteral("測定者"), TextAlign::Justify, {h.rightX1, 3.5f, h.rightLabelX2, 4.0f});
     c.circle(h.sealX, 3.75f, 0.2f);
     c.size(8);
-    c.text(QStringLiteral("印"), TextAlign::Center, h.sealX - 0.25f, 3.45f, h.sealX + 0.25f, 4.0f);
+    c.text(QStringLiteral("印"), TextAlign::Center, {h.sealX - 0.25f, 3.45f, h.sealX + 0.25f, 4.0f});
     c.size(h.size);
 
     // Values.
-    c.text(rec.KojiMei(), TextAlign::Left, h.valueX1, jobY, h.valueX2, jobY + 0.5f);
-    c.text(SheetWithSection(ctx, rec.KousyuMei() + QStringLiteral("の") + rec.Koumoku), TextAlign::Left, h.valueX1,
-           kindY, h.valueX2, kindY + 0.5f);
+    c.text(rec.KojiMei(), TextAlign::Left, {h.valueX1, jobY, h.valueX2, jobY + 0.5f});
+    c.text(SheetWithSection(ctx, rec.KousyuMei() + QStringLiteral("の") + rec.Koumoku), TextAlign::Left,
+           {h.valueX1, kindY, h.valueX2, kindY + 0.5f});
     if (detail)
-        c.text(rec.SaimokuMei, TextAlign::Left, h.valueX1, 3.5f, h.valueX2, 4.0f);
+        c.text(rec.SaimokuMei, TextAlign::Left, {h.valueX1, 3.5f, h.valueX2, 4.0f});
     if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, TextAlign::Justify, h.measurerX1, 3.5f, h.measurerX2, 4.0f);
-    c.text(ctx.settings.standard.companyName, TextAlign::Justify, h.companyX1, 2.8f, h.companyX2, 3.3f);
+        c.text(rec.Shimei->sokuteisya, TextAlign::Justify, {h.measurerX1, 3.5f, h.measurerX2, 4.0f});
+    c.text(ctx.settings.standard.companyName, TextAlign::Justify, {h.companyX1, 2.8f, h.companyX2, 3.3f});
 }
 
 // The three column heads of a point; with units each head carries its unit.
@@ -82,9 +82,9 @@ void valueHeads(const PageAt &c, const Tdeki &rec, float L, const float (&x)[4],
     const QString units[3] = {rec.nyuryoku1, rec.nyuryoku1, rec.nyuryoku2};
     for (int i = 0; i < 3; ++i) {
         if (tani)
-            c.text(names[i] + SheetUnit(units[i]), TextAlign::Center, L + x[i], y1, L + x[i + 1], y2);
+            c.text(names[i] + SheetUnit(units[i]), TextAlign::Center, {L + x[i], y1, L + x[i + 1], y2});
         else
-            c.text(names[i], i == 2 ? TextAlign::Center : alignPlain, L + x[i], y1, L + x[i + 1], y2);
+            c.text(names[i], i == 2 ? TextAlign::Center : alignPlain, {L + x[i], y1, L + x[i + 1], y2});
     }
 }
 
@@ -100,7 +100,7 @@ void SicyouTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.hline(4.78f, 2.4f, 21.3f);
     for (int i = 2; i <= 18; ++i)
         c.hline(float(4.1 + 0.68 * i), 0, 24.3f);
-    c.text(QStringLiteral("測点"), TextAlign::JustifyInset, 0, 4.1f, 2.4f, 5.46f);
+    c.text(QStringLiteral("測点"), TextAlign::JustifyInset, {0, 4.1f, 2.4f, 5.46f});
     static const char *const names[3] = {"左側", "中央", "右側"};
     static const float cols[4] = {0.0f, 2.4f, 4.8f, 6.3f};
     const bool tani = ctx.settings.units;
@@ -108,12 +108,12 @@ void SicyouTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
         // Both edges from the same formula, so neighbouring boxes share
         // their border instead of drawing two lines 0.1 mm apart.
         const float L = float(2.4 + 6.3 * p), R = float(2.4 + 6.3 * (p + 1));
-        c.box(L, 4.1f, R, 17.02f);
-        c.box(L + 2.4f, 4.78f, L + 4.8f, 17.02f);
-        c.text(QString::fromUtf8(names[p]), TextAlign::JustifyInset, L, 4.1f, R, 4.78f);
+        c.box({L, 4.1f, R, 17.02f});
+        c.box({L + 2.4f, 4.78f, L + 4.8f, 17.02f});
+        c.text(QString::fromUtf8(names[p]), TextAlign::JustifyInset, {L, 4.1f, R, 4.78f});
         valueHeads(c, rec, L, cols, 4.78f, 5.46f, tani, TextAlign::JustifyInset);
     }
-    c.text(QStringLiteral("備考"), TextAlign::JustifyInset, 21.3f, 4.1f, 24.3f, 5.46f);
+    c.text(QStringLiteral("備考"), TextAlign::JustifyInset, {21.3f, 4.1f, 24.3f, 5.46f});
 }
 
 void SicyouTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
@@ -137,14 +137,14 @@ void SicyouTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
     c.size(10);
     static const char *const names[5] = {"左側２", "左側１", "中央", "右側１", "右側２"};
     for (int p = 0; p < 5; ++p)
-        c.text(QString::fromUtf8(names[p]), TextAlign::JustifyInset, float(1.6 + 4.5 * p), 4.1f, float(6.1 + 4.5 * p),
-               4.76f);
-    c.text(QStringLiteral("備考"), TextAlign::JustifyInset, 24.1f, 4.1f, 26.5f, 5.46f);
+        c.text(QString::fromUtf8(names[p]), TextAlign::JustifyInset,
+               {float(1.6 + 4.5 * p), 4.1f, float(6.1 + 4.5 * p), 4.76f});
+    c.text(QStringLiteral("備考"), TextAlign::JustifyInset, {24.1f, 4.1f, 26.5f, 5.46f});
     c.hline(5.46f, 0, 26.5f);
     c.hline(4.76f, 1.6f, 24.1f);
     for (int i = 1; i <= 16; ++i)
         c.hline(float(5.46 + 0.68 * i), 0, 26.5f);
-    c.text(QStringLiteral("測点"), TextAlign::JustifyInset, 0, 4.1f, 1.6f, 5.46f);
+    c.text(QStringLiteral("測点"), TextAlign::JustifyInset, {0, 4.1f, 1.6f, 5.46f});
 }
 
 void SicyouTakasaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def)

@@ -111,21 +111,21 @@ void legend(TplPrev &PL, const SummaryPrintOptions &o)
     PL.SetBrushColor(clGreen);
     if (o.maxMinMarks) {
         DrawCirclePL(PL, 17.4f, 3.5f, 0.1f);
-        at.text(QStringLiteral("最小値"), TextAlign::Left, 17.6, 3.25, 20.0, 3.75);
+        at.text(QStringLiteral("最小値"), TextAlign::Left, {17.6, 3.25, 20.0, 3.75});
         PL.SetBrushColor(kYellow);
         DrawCirclePL(PL, 17.4f, 3.9f, 0.1f);
-        at.text(QStringLiteral("最大値"), TextAlign::Left, 17.6, 3.75, 20.0, 4.05);
+        at.text(QStringLiteral("最大値"), TextAlign::Left, {17.6, 3.75, 20.0, 4.05});
     } else {
         DrawCirclePL(PL, 17.4f, 3.9f, 0.1f);
-        at.text(QStringLiteral("平均値"), TextAlign::Left, 17.6, 3.75, 20.0, 4.05);
+        at.text(QStringLiteral("平均値"), TextAlign::Left, {17.6, 3.75, 20.0, 4.05});
     }
     PL.SetPenWidth(5);
     PL.SetPenColor(clRed);
     at.line(17.4, 4.3, 17.4, 4.55);
-    at.text(QStringLiteral("80%ライン"), TextAlign::Left, 17.6, 4.3, 20.0, 4.55);
+    at.text(QStringLiteral("80%ライン"), TextAlign::Left, {17.6, 4.3, 20.0, 4.55});
     PL.SetPenColor(clBlue);
     at.line(17.4, 4.8, 17.4, 5.05);
-    at.text(QStringLiteral("50%ライン"), TextAlign::Left, 17.6, 4.8, 20.0, 5.05);
+    at.text(QStringLiteral("50%ライン"), TextAlign::Left, {17.6, 4.8, 20.0, 5.05});
     PL.SetBrushColor(clWhite);
     PL.SetFontSize(12);
     PL.SetPenStyle(psSolid);
@@ -146,8 +146,8 @@ void MakePrevForm(TplPrev &PL, const SummaryPrintOptions &o)
     PL.SetPenWidth(3);
     at.line(6.0, 2.5, 16.0, 2.5);
     PL.SetFontSize(18);
-    at.text(QStringLiteral("出来形管理総括表"), TextAlign::Justify, 6.5, 1.8, 15.5, 2.3);
-    at.box(1.3, 3.0, 20.0, 27.0);
+    at.text(QStringLiteral("出来形管理総括表"), TextAlign::Justify, {6.5, 1.8, 15.5, 2.3});
+    at.box({1.3, 3.0, 20.0, 27.0});
     at.line(1.3, 5.5, 20.0, 5.5);
     PL.SetPenWidth(2);
     for (int k = 1; k <= 19; ++k)
@@ -168,33 +168,33 @@ void MakePrevForm(TplPrev &PL, const SummaryPrintOptions &o)
     const QString sokutei = QStringLiteral("測　定"), koumoku = QStringLiteral("項　目");
     const QString kouku = QStringLiteral("工　区　名"), saimoku = QStringLiteral("細　目　名");
     if (bands) {
-        at.text(kousyu, TextAlign::Center, 2.0, 3.0, 4.2, 5.5);
-        at.text(sokutei, TextAlign::Center, 4.2, 3.25, 5.9, 4.25);
-        at.text(koumoku, TextAlign::Center, 4.2, 4.25, 5.9, 5.25);
+        at.text(kousyu, TextAlign::Center, {2.0, 3.0, 4.2, 5.5});
+        at.text(sokutei, TextAlign::Center, {4.2, 3.25, 5.9, 4.25});
+        at.text(koumoku, TextAlign::Center, {4.2, 4.25, 5.9, 5.25});
         if (o.kouku && o.saimoku) {
-            at.text(kouku, TextAlign::Center, 5.9, 3.0, 8.0, 4.25);
-            at.text(saimoku, TextAlign::Center, 5.9, 4.25, 8.0, 5.5);
+            at.text(kouku, TextAlign::Center, {5.9, 3.0, 8.0, 4.25});
+            at.text(saimoku, TextAlign::Center, {5.9, 4.25, 8.0, 5.5});
         } else {
-            at.text(o.kouku ? kouku : saimoku, TextAlign::Center, 5.9, 3.0, 8.0, 5.5);
+            at.text(o.kouku ? kouku : saimoku, TextAlign::Center, {5.9, 3.0, 8.0, 5.5});
         }
     } else {
-        at.text(kousyu, TextAlign::Center, 2.0, 3.0, 5.0, 5.5);
-        at.text(sokutei, TextAlign::Center, 5.0, 3.25, 8.0, 4.25);
-        at.text(koumoku, TextAlign::Center, 5.0, 4.25, 8.0, 5.25);
+        at.text(kousyu, TextAlign::Center, {2.0, 3.0, 5.0, 5.5});
+        at.text(sokutei, TextAlign::Center, {5.0, 3.25, 8.0, 4.25});
+        at.text(koumoku, TextAlign::Center, {5.0, 4.25, 8.0, 5.25});
     }
-    at.text(QStringLiteral("規　 格 　値"), TextAlign::Center, 8.0, 3.25, 10.8, 4.25);
-    at.text(QStringLiteral("社内規格値"), TextAlign::JustifyInset, 8.0, 4.25, 10.8, 5.25);
-    at.text(QStringLiteral("測 　 定　  結　  果"), TextAlign::Center, 10.8, 3.0, 17.0, 3.8);
-    at.text(QStringLiteral("測 定"), TextAlign::Center, 10.8, 3.8, 12.2, 4.65);
-    at.text(QStringLiteral("回 数"), TextAlign::Center, 10.8, 4.65, 12.2, 5.5);
-    at.text(QStringLiteral("測　　定　　値"), TextAlign::Center, 12.2, 3.8, 17.0, 4.65);
-    at.text(QStringLiteral("最　大"), TextAlign::Center, 12.2, 4.65, 13.8, 5.5);
-    at.text(QStringLiteral("最　小"), TextAlign::Center, 13.8, 4.65, 15.4, 5.5);
-    at.text(QStringLiteral("平　均"), TextAlign::Center, 15.4, 4.65, 17.0, 5.5);
+    at.text(QStringLiteral("規　 格 　値"), TextAlign::Center, {8.0, 3.25, 10.8, 4.25});
+    at.text(QStringLiteral("社内規格値"), TextAlign::JustifyInset, {8.0, 4.25, 10.8, 5.25});
+    at.text(QStringLiteral("測 　 定　  結　  果"), TextAlign::Center, {10.8, 3.0, 17.0, 3.8});
+    at.text(QStringLiteral("測 定"), TextAlign::Center, {10.8, 3.8, 12.2, 4.65});
+    at.text(QStringLiteral("回 数"), TextAlign::Center, {10.8, 4.65, 12.2, 5.5});
+    at.text(QStringLiteral("測　　定　　値"), TextAlign::Center, {12.2, 3.8, 17.0, 4.65});
+    at.text(QStringLiteral("最　大"), TextAlign::Center, {12.2, 4.65, 13.8, 5.5});
+    at.text(QStringLiteral("最　小"), TextAlign::Center, {13.8, 4.65, 15.4, 5.5});
+    at.text(QStringLiteral("平　均"), TextAlign::Center, {15.4, 4.65, 17.0, 5.5});
     if (o.graph)
         legend(PL, o);
     else
-        at.text(QStringLiteral("備　　 考"), TextAlign::Center, 17.0, 3.0, 20.0, 5.5);
+        at.text(QStringLiteral("備　　 考"), TextAlign::Center, {17.0, 3.0, 20.0, 5.5});
 }
 
 // ---- lines -------------------------------------------------------------------
@@ -230,8 +230,8 @@ public:
             ly1 = yT - 0.1;
             ly2 = yT + kP / 2 + 0.1;
         }
-        at.text(L, TextAlign::Center, 17.0, ly1, 17.43, ly2);
-        at.text(U, TextAlign::Center, 19.63, ly1, 20.0, ly2);
+        at.text(L, TextAlign::Center, {17.0, ly1, 17.43, ly2});
+        at.text(U, TextAlign::Center, {19.63, ly1, 20.0, ly2});
         const double l = SafeStrToFloat(L), u = SafeStrToFloat(U);
         // Equal bounds give no scale: the base line and labels only.
         if (l != u) {
@@ -377,7 +377,7 @@ void MakePrevDate(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o)
         auto cell = [&](int col, double x1, double y1, double x2, double y2) {
             const QString t = g.cell(col, r);
             if (!t.isEmpty())
-                at.text(t, TextAlign::Center, x1, y1, x2, y2);
+                at.text(t, TextAlign::Center, {x1, y1, x2, y2});
         };
         auto fitted = [&](int col, double y1, double y2) {
             const QString t = g.cell(col, r);
@@ -385,14 +385,15 @@ void MakePrevDate(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o)
                 return;
             PL.SetFontSize(12);
             PL.SetFontSize(FitFontSizePL(PL, t, 2.1));
-            at.text(t, TextAlign::Center, 5.9, y1, 8.0, y2);
+            at.text(t, TextAlign::Center, {5.9, y1, 8.0, y2});
             PL.SetFontSize(12);
         };
         const QString name = g.cell(1, r);
         if (!name.isEmpty()) {
-            at.text(name == lastName ? QStringLiteral("〃") : name, TextAlign::Center, 2.0, yT, bands ? 4.2 : 5.0, yB);
+            at.text(name == lastName ? QStringLiteral("〃") : name, TextAlign::Center,
+                    {2.0, yT, bands ? 4.2 : 5.0, yB});
             lastName = name;
-            at.text(QString::number(n++), TextAlign::Center, 1.3, yT, 2.0, yB);
+            at.text(QString::number(n++), TextAlign::Center, {1.3, yT, 2.0, yB});
         }
         if (bands)
             cell(3, 4.2, yT, 5.9, yB);
@@ -414,7 +415,7 @@ void MakePrevDate(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o)
         for (int k = 0; k < 3; ++k) {
             const QString t = g.cell(10 + k, r);
             if (!t.isEmpty())
-                at.text(withUnit(t, unit, o.unitSuffix), TextAlign::Center, xs[k], yT, xs[k + 1], yB);
+                at.text(withUnit(t, unit, o.unitSuffix), TextAlign::Center, {xs[k], yT, xs[k + 1], yB});
         }
         if (!o.graph) {
             cell(13, 17.0, yT, 20.0, yB);

@@ -40,20 +40,20 @@ void MakePrevForm2(TplPrev &PL, const SummaryPrintOptions &o)
     PL.SetPenColor(clBlack);
     PL.SetPenWidth(3);
     PL.SetFontSize(18);
-    at.text(QStringLiteral("出来形管理総括表"), TextAlign::Justify, 6.4, 1.8, 15.4, 2.3);
+    at.text(QStringLiteral("出来形管理総括表"), TextAlign::Justify, {6.4, 1.8, 15.4, 2.3});
     PL.SetFontSize(10);
-    at.text(QStringLiteral("様式±５"), TextAlign::Right, 18.9, 1.5, 20.4, 2.0);
+    at.text(QStringLiteral("様式±５"), TextAlign::Right, {18.9, 1.5, 20.4, 2.0});
     PL.SetFontSize(12);
-    at.text(QStringLiteral("工事名"), TextAlign::Justify, 2.4, 3.5, 3.4, 4.0);
+    at.text(QStringLiteral("工事名"), TextAlign::Justify, {2.4, 3.5, 3.4, 4.0});
     PL.SetPenWidth(3);
     PL.SetPenStyle(psSolid);
     at.line(2.4, 4.0, 15.9, 4.0);
-    at.text(o.jobName, TextAlign::Left, 3.9, 3.5, 15.9, 4.0);
+    at.text(o.jobName, TextAlign::Left, {3.9, 3.5, 15.9, 4.0});
     PL.SetFontSize(10);
-    at.text(kNote, TextAlign::Left, 2.4, 27.3, 19.9, 27.7);
+    at.text(kNote, TextAlign::Left, {2.4, 27.3, 19.9, 27.7});
     PL.SetPenWidth(3);
     PL.SetPenStyle(psSolid);
-    at.box(1.7, top, 20.4, 27.0);
+    at.box({1.7, top, 20.4, 27.0});
     for (int k = 1; k <= geo.lines + 1; ++k) {
         PL.SetPenWidth(k == 1 ? 2 : 1);
         PL.SetPenStyle(k == 1 ? psSolid : psDot);
@@ -66,25 +66,26 @@ void MakePrevForm2(TplPrev &PL, const SummaryPrintOptions &o)
         at.line(8.0 + c * 1.55, top, 8.0 + c * 1.55, 27.0);
 
     PL.SetFontSize(10);
-    at.text(QStringLiteral("工種"), TextAlign::Justify, 2.45, top, 4.15, top + p);
+    at.text(QStringLiteral("工種"), TextAlign::Justify, {2.45, top, 4.15, top + p});
     const QString item = QStringLiteral("測定項目");
     if (o.kouku && o.saimoku) {
-        at.text(item, TextAlign::Justify, 4.25, top, 6.15, top + p / 3);
-        at.text(QStringLiteral("工区名"), TextAlign::Justify, 4.25, top + p / 3, 6.15, top + 2 * p / 3);
-        at.text(QStringLiteral("細目名"), TextAlign::Justify, 4.25, top + 2 * p / 3, 6.15, top + p);
+        at.text(item, TextAlign::Justify, {4.25, top, 6.15, top + p / 3});
+        at.text(QStringLiteral("工区名"), TextAlign::Justify, {4.25, top + p / 3, 6.15, top + 2 * p / 3});
+        at.text(QStringLiteral("細目名"), TextAlign::Justify, {4.25, top + 2 * p / 3, 6.15, top + p});
     } else if (o.kouku || o.saimoku) {
-        at.text(item, TextAlign::Justify, 4.25, top, 6.15, top + p / 2);
-        at.text(o.kouku ? QStringLiteral("工区名") : QStringLiteral("細目名"), TextAlign::Justify, 4.25, top + p / 2, 6.15,
-             top + p);
+        at.text(item, TextAlign::Justify, {4.25, top, 6.15, top + p / 2});
+        at.text(o.kouku ? QStringLiteral("工区名") : QStringLiteral("細目名"), TextAlign::Justify,
+                {4.25, top + p / 2, 6.15, top + p});
     } else {
-        at.text(item, TextAlign::Justify, 4.25, top, 6.15, top + p);
+        at.text(item, TextAlign::Justify, {4.25, top, 6.15, top + p});
     }
-    at.text(QStringLiteral("単位"), TextAlign::Center, 6.15, top, 7.05, top + p);
-    at.text(QStringLiteral("測定数"), TextAlign::Center, 7.0, top, 8.0, top + p);
+    at.text(QStringLiteral("単位"), TextAlign::Center, {6.15, top, 7.05, top + p});
+    at.text(QStringLiteral("測定数"), TextAlign::Center, {7.0, top, 8.0, top + p});
     static const char *const heads[8] = {"設計値", "実測値", "最大値", "最小値",
                                          "平均値", "規格値", "社内規格", "備考"};
     for (int c = 1; c <= 8; ++c)
-        at.text(QString::fromUtf8(heads[c - 1]), TextAlign::Center, 8.0 + (c - 1) * 1.55, top, 8.0 + c * 1.55, top + p);
+        at.text(QString::fromUtf8(heads[c - 1]), TextAlign::Center,
+                {8.0 + (c - 1) * 1.55, top, 8.0 + c * 1.55, top + p});
 }
 
 void MakePrevDate2(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o)
@@ -115,13 +116,13 @@ void MakePrevDate2(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o
                  auto cell = [&](int col, double x1, double y1, double x2, double y2) {
                      const QString t = g.cell(col, r);
                      if (!t.isEmpty())
-                         at.text(t, TextAlign::Center, x1, y1, x2, y2);
+                         at.text(t, TextAlign::Center, {x1, y1, x2, y2});
                  };
                  const QString name = g.cell(1, r);
                  if (!name.isEmpty()) {
-                     at.text(name == lastName ? QStringLiteral("〃") : name, TextAlign::Center, 2.45, yT, 4.15, yB);
+                     at.text(name == lastName ? QStringLiteral("〃") : name, TextAlign::Center, {2.45, yT, 4.15, yB});
                      lastName = name;
-                     at.text(QString::number(n++), TextAlign::Center, 1.7, yT, 2.4, yB);
+                     at.text(QString::number(n++), TextAlign::Center, {1.7, yT, 2.4, yB});
                  }
                  if (o.kouku && o.saimoku) {
                      cell(3, 4.3, yT, 6.2, yT + p / 3);
@@ -158,14 +159,14 @@ void VerdanoForm(TplPrev &PL, const SummaryPrintOptions &o)
     PL.SetPenColor(clBlack);
     PL.SetPenStyle(psSolid);
     PL.SetFontSize(18);
-    at.text(QStringLiteral("出来形測定結果一覧表"), TextAlign::Center, X0 + 4.4, Y0 - 2.1, X0 + 11.5, Y0 - 1.5);
+    at.text(QStringLiteral("出来形測定結果一覧表"), TextAlign::Center, {X0 + 4.4, Y0 - 2.1, X0 + 11.5, Y0 - 1.5});
     PL.SetFontSize(11);
-    at.text(QStringLiteral("様式 土５"), TextAlign::Center, X0 + 15.2, Y0 - 2.5, X0 + 17, Y0 - 2);
-    at.text(QStringLiteral("工事名"), TextAlign::Center, X0, Y0 - 0.4, X0 + 1.2, Y0);
-    at.text(o.jobName, TextAlign::Left, X0 + 1.5, Y0 - 0.4, X0 + 11, Y0);
+    at.text(QStringLiteral("様式 土５"), TextAlign::Center, {X0 + 15.2, Y0 - 2.5, X0 + 17, Y0 - 2});
+    at.text(QStringLiteral("工事名"), TextAlign::Center, {X0, Y0 - 0.4, X0 + 1.2, Y0});
+    at.text(o.jobName, TextAlign::Left, {X0 + 1.5, Y0 - 0.4, X0 + 11, Y0});
     PL.SetPenWidth(3);
     at.line(X0, Y0, X0 + 11.3, Y0);
-    at.box(X0, Y0 + 0.5, X0 + 17, Y0 + 20.5);
+    at.box({X0, Y0 + 0.5, X0 + 17, Y0 + 20.5});
     for (int i = 1; i <= kMakerLines; ++i) {
         PL.SetPenWidth(i == 1 ? 3 : 2);
         at.line(X0, Y0 + 0.5 + i * kR, X0 + 17, Y0 + 0.5 + i * kR);
@@ -177,10 +178,9 @@ void VerdanoForm(TplPrev &PL, const SummaryPrintOptions &o)
     static const char *const heads[12] = {"工　種", "測定項目", "単位",   "測定数", "設計値",   "実測値",
                                           "最大値", "最小値",   "平均値", "規格値", "社内規格", "備 考"};
     for (int c = 1; c <= 12; ++c)
-        at.text(QString::fromUtf8(heads[c - 1]), TextAlign::Center, X0 + kMakerEdges[c - 1], Y0 + 0.5,
-                X0 + kMakerEdges[c],
-             Y0 + 0.5 + kR);
-    at.text(kNote, TextAlign::Left, X0 + 0.2, Y0 + 20.5, X0 + 17, Y0 + 21.1);
+        at.text(QString::fromUtf8(heads[c - 1]), TextAlign::Center,
+                {X0 + kMakerEdges[c - 1], Y0 + 0.5, X0 + kMakerEdges[c], Y0 + 0.5 + kR});
+    at.text(kNote, TextAlign::Left, {X0 + 0.2, Y0 + 20.5, X0 + 17, Y0 + 21.1});
 }
 
 void VerdanoDate(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o)
@@ -198,7 +198,7 @@ void VerdanoDate(TplPrev &PL, const GridModel &g, const SummaryPrintOptions &o)
                  for (int c = 1; c <= 12; ++c) {
                      const QString t = g.cell(c, r);
                      if (!t.isEmpty())
-                         at.text(t, TextAlign::Center, kX0 + kMakerEdges[c - 1], y1, kX0 + kMakerEdges[c], y2);
+                         at.text(t, TextAlign::Center, {kX0 + kMakerEdges[c - 1], y1, kX0 + kMakerEdges[c], y2});
                  }
              });
 }

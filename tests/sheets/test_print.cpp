@@ -1,5 +1,6 @@
 // Drawing layer: centimetre conversion, figures and text boxes, checked on
 // the operation log of the print-preview component.
+#include "PageAt.h"
 #include "Print.h"
 #include "TestMain.h"
 
@@ -90,6 +91,24 @@ TEST(PrintFigures, LineBoxCircleAndFill)
         FillBoxPL(pl, {1.0, 2.0, 3.0, 4.0});
     });
     EXPECT_EQ(fill, (QStringList{"FillRect 100 300 200 400 brush=255,solid"}));
+}
+
+// A box relative to a PageAt origin is summed with it in double and rounded
+// once: 2.1 + 1.3 is 340 units, where rounding 1.3 to float first gives 339.
+TEST(PrintFigures, PageAtBoxesAreSummedWithTheOriginThenRoundedOnce)
+{
+    const CmRect box{1.3, 1.8, 4.2, 4.7};
+    EXPECT_EQ(bare(draw([&](TplPrev &pl) { PageAt{pl, 2.1, 2.1}.box(box); })),
+              (QStringList{"MoveTo 340 390", "LineTo 630 390", "LineTo 630 680", "LineTo 340 680",
+                           "LineTo 340 390"}));
+    const CmRect onPage{2.1 + 1.3, 2.1 + 1.8, 2.1 + 4.2, 2.1 + 4.7};
+    const QString t = QStringLiteral("測点");
+    for (TextAlign a : kLineAligns) {
+        EXPECT_EQ(draw([&](TplPrev &pl) { PageAt{pl, 2.1, 2.1}.text(t, a, box); }),
+                  draw([&](TplPrev &pl) { DrawTextBoxPL(pl, t, a, onPage); }));
+        EXPECT_EQ(draw([&](TplPrev &pl) { PageAt{pl, 2.1, 2.1}.wrap(t, a, box, TextFlow::Vertical); }),
+                  draw([&](TplPrev &pl) { DrawTextWrapPL(pl, t, a, onPage, TextFlow::Vertical); }));
+    }
 }
 
 TEST(PrintFigures, PenWidthInMillimetres)
