@@ -1,6 +1,6 @@
 // Print dispatch and printer dialogs: the data-sheet button's cycle (save
 // question, previews, print), reload of the stored sheet, the printer choice
-// and the 作業中 notice (the layout table in test_sheet_layouts.cpp).
+// and the 作業中 notice (the layout table in tests/sheets/test_sheet_layouts.cpp).
 #include "StoredSheetFixture.h"
 
 #include "NkPrinters.h"

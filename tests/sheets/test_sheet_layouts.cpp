@@ -1,5 +1,6 @@
-// The layout a sheet takes by authority, data form and points, the job that
-// draws the sheet it is handed without the database, and the eight
+// The layout a sheet takes by authority, data form and points (the job that
+// draws the sheet it is handed without the database in
+// tests/printui/test_datasheet_job.cpp), and the eight
 // height and non-開発局 layouts side by side: rows a page, page count and
 // numbers, where every row lands (the 支庁 thickness list in two blocks), the
 // tolerance remark on every page or on page 1 only, the in-house pair below
