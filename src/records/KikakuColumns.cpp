@@ -1,10 +1,8 @@
 #include "KikakuColumns.h"
 
-#include "AceLib.h"
 #include "RecordTools.h"
 #include "udekiDMTables.h"
 
-#include <cmath>
 #include <map>
 
 namespace kikakucol {
