@@ -52,11 +52,12 @@ void record(TplPrev &pl, Tdeki &rec, bool sicyou)
 {
     const ChartInputs in{false, true, true, true, true};
     const ChartSettings set = ReadChartSettings(hyoujyunStore());
+    const DekiSheet sheet = SheetToDraw(rec);
     pl.BeginDoc();
     if (sicyou)
-        Dosuhyou(pl, rec, in, set);
+        Dosuhyou(pl, sheet, in, set);
     else
-        HistForm(pl, rec, in, set);
+        HistForm(pl, sheet, in, set);
     pl.EndDoc();
 }
 

@@ -48,13 +48,14 @@ void record(TplPrev &pl, Tdeki &rec, const QString &kubun)
     ChartInputs in;
     in.line80 = in.line50 = in.company80 = in.company50 = true;
     const ChartSettings set = ReadChartSettings(hyoujyunStore());
+    const DekiSheet sheet = SheetToDraw(rec);
     pl.BeginDoc();
     if (kubun == QLatin1String("2")) {
-        sicyoukanrizu(pl, rec, in, set);
-        sicyoukanrizuDate(pl, rec, in, set);
+        sicyoukanrizu(pl, sheet, in, set);
+        sicyoukanrizuDate(pl, sheet, in, set);
     } else {
-        Xkanrizu(pl, rec, in, set);
-        XkanrizuDate(pl, rec, in, set);
+        Xkanrizu(pl, sheet, in, set);
+        XkanrizuDate(pl, sheet, in, set);
     }
     pl.EndDoc();
 }

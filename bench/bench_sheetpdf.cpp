@@ -94,7 +94,7 @@ void setUp()
 void recordSheet(TplPrev &pl)
 {
     const SheetSettings settings = ReadSheetSettings(hyoujyunStore());
-    RecordDataSheet(pl, *gRec, SheetLayout::KaihatuAtusa, settings, SheetRuleGouhi(*gRec).on());
+    RecordDataSheet(pl, SheetToDraw(*gRec), SheetLayout::KaihatuAtusa, settings, SheetRuleGouhi(*gRec).on());
 }
 
 void BM_SheetRecordAndPdf(benchmark::State &state)

@@ -1,11 +1,25 @@
-# Layers of the libraries: the ones below the windows link no Qt Widgets.
+# Layers of the libraries: the ones below the windows link no Qt Widgets;
+# the ones that draw from plain values reach no database.
 
 # Marks a library as below the windows.
 function(verdano_no_widgets target)
   set_property(GLOBAL APPEND PROPERTY VERDANO_NO_WIDGETS ${target})
 endfunction()
 
-# The libraries a target links, directly and through the ones it links.
+# Marks a library as part of the database layer (the Firebird access and the
+# records over it).
+function(verdano_database_layer target)
+  set_property(GLOBAL APPEND PROPERTY VERDANO_DATABASE ${target})
+endfunction()
+
+# Marks a library that draws from plain values: it links no library of the
+# database layer and includes none of their headers.
+function(verdano_no_database target)
+  set_property(GLOBAL APPEND PROPERTY VERDANO_NO_DATABASE ${target})
+endfunction()
+
+# The libraries a target links, directly and through the ones it links (a
+# library that is no target by its name or path).
 function(verdano_linked_closure target out)
   set(seen)
   set(todo ${target})
@@ -13,10 +27,13 @@ function(verdano_linked_closure target out)
   while(left GREATER 0)
     list(POP_FRONT todo t)
     list(LENGTH todo left)
-    if(t IN_LIST seen OR NOT TARGET ${t})
+    if(t IN_LIST seen)
       continue()
     endif()
     list(APPEND seen ${t})
+    if(NOT TARGET ${t})
+      continue()
+    endif()
     get_target_property(aliased ${t} ALIASED_TARGET)
     if(aliased)
       list(APPEND todo ${aliased})
@@ -69,11 +86,53 @@ function(verdano_widgets_headers out)
   set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
+# The names of the headers of the database layer's libraries, and the
+# libraries themselves.
+function(verdano_database_headers out)
+  get_property(dbs GLOBAL PROPERTY VERDANO_DATABASE)
+  set(names)
+  foreach(db ${dbs})
+    get_target_property(srcs ${db} SOURCES)
+    foreach(src ${srcs})
+      if(src MATCHES "\\.h$")
+        cmake_path(GET src FILENAME name)
+        list(APPEND names ${name})
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# Fails the configure when a file of lib includes a header named in the list
+# variable headers_var or matching pattern; why says what lib is.
+function(verdano_check_includes lib headers_var pattern why)
+  get_target_property(dir ${lib} SOURCE_DIR)
+  get_target_property(srcs ${lib} SOURCES)
+  foreach(src ${srcs})
+    cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${dir})
+    if(NOT EXISTS ${src})
+      continue()
+    endif()
+    file(STRINGS ${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
+      cmake_path(GET header FILENAME name)
+      if(header MATCHES "${pattern}" OR header IN_LIST ${headers_var} OR name IN_LIST ${headers_var})
+        string(STRIP "${line}" hit)
+        message(FATAL_ERROR " ${lib} ${why} but ${src} has ${hit}")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # Fails the configure when a target marked by verdano_no_widgets (a logic
 # library or a logic test) links Qt Widgets, or one of its files includes a
-# Qt Widgets or Qt PrintSupport header (<QtWidgets/QWidget>, <QWidget>);
-# called once every target is defined. Its messages start with a space:
-# CMake prints such a line as it stands instead of wrapping it by width.
+# Qt Widgets or Qt PrintSupport header (<QtWidgets/QWidget>, <QWidget>); and
+# when a target marked by verdano_no_database links a library of the
+# database layer or the Firebird client, or one of its files includes a
+# header of either. Called once every target is defined. Its messages start
+# with a space: CMake prints such a line as it stands instead of wrapping it
+# by width.
 function(verdano_check_layers)
   get_property(libs GLOBAL PROPERTY VERDANO_NO_WIDGETS)
   verdano_widgets_headers(widgets_headers)
@@ -84,21 +143,19 @@ function(verdano_check_layers)
         message(FATAL_ERROR " ${lib} is below the windows but links Qt Widgets")
       endif()
     endforeach()
-    get_target_property(dir ${lib} SOURCE_DIR)
-    get_target_property(srcs ${lib} SOURCES)
-    foreach(src ${srcs})
-      cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${dir})
-      if(NOT EXISTS ${src})
-        continue()
+    verdano_check_includes(${lib} widgets_headers "^Qt(Widgets|PrintSupport)(/|$)" "is below the windows")
+  endforeach()
+
+  get_property(plain GLOBAL PROPERTY VERDANO_NO_DATABASE)
+  get_property(dbs GLOBAL PROPERTY VERDANO_DATABASE)
+  verdano_database_headers(db_headers)
+  foreach(lib ${plain})
+    verdano_linked_closure(${lib} linked)
+    foreach(d ${linked})
+      if(d IN_LIST dbs OR d MATCHES "(^|/)libfbclient[^/]*$")
+        message(FATAL_ERROR " ${lib} draws from plain values but links the database layer (${d})")
       endif()
-      file(STRINGS ${src} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
-      foreach(line ${includes})
-        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" header "${line}")
-        if(header MATCHES "^Qt(Widgets|PrintSupport)(/|$)" OR header IN_LIST widgets_headers)
-          string(STRIP "${line}" hit)
-          message(FATAL_ERROR " ${lib} is below the windows but ${src} has ${hit}")
-        endif()
-      endforeach()
     endforeach()
+    verdano_check_includes(${lib} db_headers "^(ibase\\.h|firebird/)" "draws from plain values")
   endforeach()
 endfunction()

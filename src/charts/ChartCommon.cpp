@@ -7,7 +7,7 @@
 #include "Print.h"
 #include "PrintStyle.h"
 #include "Settings.h"
-#include "Tdeki.h"
+#include "DekiSheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +27,7 @@ QList<int> DifferenceFields(const QString &yousiki, const QString &koumokusu)
     return {6, 9, 12};
 }
 
-QList<int> DifferenceFields(const Tdeki &rec)
+QList<int> DifferenceFields(const DekiFields &rec)
 {
     return DifferenceFields(rec.yousiki, rec.koumokusu);
 }

@@ -17,7 +17,7 @@
 #include <QString>
 #include <QStringList>
 
-class Tdeki;
+struct DekiFields;
 class THyoujyunStore;
 
 // Every chart page sets kMinchoFace before drawing; the control charts'
@@ -32,7 +32,7 @@ bool IsFivePoints(const QString &koumokusu);
 // order: 厚さ/幅 (yousiki "1", "2") {6}; 高さ 3 points {6, 9, 12};
 // 高さ 5 points {6, 9, 12, 15, 18}. Any yousiki other than "1"/"2" is 高さ.
 QList<int> DifferenceFields(const QString &yousiki, const QString &koumokusu);
-QList<int> DifferenceFields(const Tdeki &rec);
+QList<int> DifferenceFields(const DekiFields &rec);
 // All five difference fields {6, 9, 12, 15, 18} (the histogram reads them
 // whatever the data form; the filler beyond the form never counts).
 QList<int> AllDifferenceFields();

@@ -11,9 +11,10 @@
 #include "HyoujyunStore.h"
 #include "plPrev.h"  // TColor, TPenStyle
 
-#include <QString>
+#include "DekiSheet.h"
 
-class Tdeki;
+#include <QString>
+#include <optional>
 
 struct ChartInputs {
     bool omosa = false;      // 重さ (CheckBox1): unit factor 1, unit text "t"
@@ -50,8 +51,8 @@ struct ChartJob {
     QString jobName;                         // 工事名, first part of the title
     Authority authority = Authority::None;   // 支庁 draws its own charts
     // The stored sheet, loaded with its statistics, class width and scale
-    // step; nullptr: nothing is drawn.
-    const Tdeki *sheet = nullptr;
+    // step; empty: nothing is drawn.
+    std::optional<DekiSheet> sheet;
     ChartInputs chart;
     ChartSettings settings;
 };

@@ -9,9 +9,7 @@
 #include "Print.h"
 #include "PrintStyle.h"
 #include "SheetCanvas.h"
-#include "Tdeki.h"
-#include "uEditkoji.h"
-#include "usimei.h"
+#include "DekiSheet.h"
 
 #include <cmath>
 
@@ -63,7 +61,7 @@ TColor DosuClassColor(const THyoujyunStore &store, int k)
 
 QString DosuDateText(const QDate &d, const QString &dateStyle)
 {
-    if (!d.isValid() || d == Tdeki::ZeroDate())
+    if (!d.isValid() || d == DekiFields::ZeroDate())
         return QString();
     const QString &how = dateStyle;
     const QString md = QString::number(d.month()) + QStringLiteral("月") + QString::number(d.day()) + QStringLiteral("日");
@@ -74,7 +72,7 @@ QString DosuDateText(const QDate &d, const QString &dateStyle)
     return EraDateText(d) + QStringLiteral(" 現在");
 }
 
-QString DosuWorkTypeText(const Tdeki &rec)
+QString DosuWorkTypeText(const DekiSheet &rec)
 {
     const QString kousyu = rec.KousyuMei();
     if (kousyu.isEmpty())
@@ -104,7 +102,7 @@ void drawDosuGrid(const PageAt &c, const THyoujyunStore &store)
 }
 
 // Title, job and work type, contractor and measurer, date, the axis captions.
-void drawDosuHeading(const PageAt &c, const Tdeki &rec, const ChartSettings &set)
+void drawDosuHeading(const PageAt &c, const DekiSheet &rec, const ChartSettings &set)
 {
     TplPrev &PL = c.PL;
     const THyoujyunStore &store = set.standard;
@@ -134,7 +132,7 @@ void drawDosuHeading(const PageAt &c, const Tdeki &rec, const ChartSettings &set
     c.text(rec.KojiMei(), TextAlign::Left, {3.3f, -0.4f, 13.0f, 0});
     c.text(DosuWorkTypeText(rec), TextAlign::Left, {3.3f, 0.3f, 12.0f, 0.7f});
     c.text(store.companyName, TextAlign::Justify, {19.9f, -0.4f, 23.9f, 0});
-    c.text(rec.Shimei ? rec.Shimei->sokuteisya : QString(), TextAlign::Justify, {20.1f, 0.3f, 23.2f, 0.7f});
+    c.text(rec.sokuteisya, TextAlign::Justify, {20.1f, 0.3f, 23.2f, 0.7f});
     c.line(0.7f, 4.0f, 0.7f, 9.0f);
     DrawArrowHeadPL(PL, QStringLiteral("UP"), OX + 0.7f, OY + 4.0f, 0.2f);
     if (store.noteSwitch == 1)
@@ -184,7 +182,7 @@ void drawDosuBars(const PageAt &c, const DosuCounts &d, const THyoujyunStore &st
     }
 }
 
-void drawDosuAverage(const PageAt &c, const Tdeki &rec, const THyoujyunStore &store, const QString &unit, double w,
+void drawDosuAverage(const PageAt &c, const DekiSheet &rec, const THyoujyunStore &store, const QString &unit, double w,
                      double f)
 {
     TplPrev &PL = c.PL;
@@ -205,7 +203,7 @@ void drawDosuAverage(const PageAt &c, const Tdeki &rec, const THyoujyunStore &st
 }
 
 // Limits: the line, its vertical caption and its value.
-void drawDosuLimits(const PageAt &c, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set, double w,
+void drawDosuLimits(const PageAt &c, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set, double w,
                     double f)
 {
     TplPrev &PL = c.PL;
@@ -265,7 +263,7 @@ void drawDosuLimits(const PageAt &c, const Tdeki &rec, const ChartInputs &in, co
 
 }  // namespace
 
-void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
+void Dosuhyou(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set)
 {
     double w = 0;
     if (!PositiveStep(rec.Bunpu, w))

@@ -9,12 +9,12 @@
 #include <QString>
 #include <array>
 
-class Tdeki;
+struct DekiSheet;
 class THyoujyunStore;
 
 // The frequency table of the loaded record, A4 landscape. Draws nothing when
 // rec.Bunpu is not a positive number (see CheckHistBunpu in HistForm.h).
-void Dosuhyou(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set);
+void Dosuhyou(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set);
 
 struct DosuCounts {
     std::array<int, 37> c{};   // class k (-18 … 18) at k + 18
@@ -36,4 +36,4 @@ TColor DosuClassColor(const THyoujyunStore &store, int k);
 // Measurement date by dateStyle (SeirekiHyouki) + " 現在"; empty for no date.
 QString DosuDateText(const QDate &d, const QString &dateStyle);
 // Work type (section) + " の " + measured item; empty without a work type.
-QString DosuWorkTypeText(const Tdeki &rec);
+QString DosuWorkTypeText(const DekiSheet &rec);

@@ -9,9 +9,7 @@
 #include "Print.h"
 #include "PrintStyle.h"
 #include "SheetCanvas.h"
-#include "Tdeki.h"
-#include "uEditkousyu.h"
-#include "uKouku.h"
+#include "DekiSheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,12 +129,12 @@ QList<int> HistCountLabels(float s)
     return labels;
 }
 
-QString HistAverageText(const Tdeki &rec)
+QString HistAverageText(const DekiSheet &rec)
 {
     return masked(SafeStrToFloat(rec.heikinti), GetKetasu(rec).average);
 }
 
-HistFooter MakeHistFooter(const Tdeki &rec, const QString &averageText, bool anyValue)
+HistFooter MakeHistFooter(const DekiSheet &rec, const QString &averageText, bool anyValue)
 {
     HistFooter f;
     f.count = QStringLiteral("測定数 ") + (rec.sokutensu.isEmpty() ? QStringLiteral("0") : rec.sokutensu);
@@ -204,7 +202,7 @@ void drawHistTitle(const PageAt &c, const THyoujyunStore &store)
 }
 
 // Work type, section and detail, the axes and their captions.
-void drawHistHeader(const PageAt &c, const Tdeki &rec)
+void drawHistHeader(const PageAt &c, const DekiSheet &rec)
 {
     TplPrev &PL = c.PL;
     PL.SetPenWidth(1);
@@ -233,7 +231,7 @@ void drawHistHeader(const PageAt &c, const Tdeki &rec)
 }
 
 // Count, sum and mean below the chart.
-void drawHistFooter(const PageAt &c, const Tdeki &rec, const HistFooter &footer)
+void drawHistFooter(const PageAt &c, const DekiSheet &rec, const HistFooter &footer)
 {
     c.text(footer.count, TextAlign::Left, {5.6f, 22.6f, 8.0f, 23.1f});
     c.text(QStringLiteral("差"), TextAlign::Left, {5.6f, 23.4f, 8.0f, 23.9f});
@@ -290,7 +288,7 @@ void drawHistBars(const PageAt &c, const HistClasses &h, const THyoujyunStore &s
     }
 }
 
-void drawHistAverage(const PageAt &c, const Tdeki &rec, const HistClasses &h, const THyoujyunStore &store,
+void drawHistAverage(const PageAt &c, const DekiSheet &rec, const HistClasses &h, const THyoujyunStore &store,
                      const QString &average, double B, double f)
 {
     TplPrev &PL = c.PL;
@@ -311,7 +309,7 @@ void drawHistAverage(const PageAt &c, const Tdeki &rec, const HistClasses &h, co
 }
 
 // The tolerance, 80 %, 50 % and in-house lines of both limits.
-void drawHistLimits(const PageAt &c, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set,
+void drawHistLimits(const PageAt &c, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set,
                     const HistClasses &h, double B, double f)
 {
     TplPrev &PL = c.PL;
@@ -390,7 +388,7 @@ void drawHistLimits(const PageAt &c, const Tdeki &rec, const ChartInputs &in, co
 
 }  // namespace
 
-void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
+void HistForm(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set)
 {
     double B = 0;
     if (!PositiveStep(rec.Bunpu, B))
@@ -425,7 +423,7 @@ bool RecordHistJob(TplPrev &PL, const ChartJob &job)
         PL.EndDoc();
         return false;
     }
-    const Tdeki &rec = *job.sheet;
+    const DekiSheet &rec = *job.sheet;
     PL.SetFileName(SheetKeyName(rec) + QStringLiteral(" ヒストグラム"));
     PL.BeginDoc();
     if (sicyou)

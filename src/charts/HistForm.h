@@ -12,7 +12,7 @@
 
 // The histogram sheet of the loaded record on the page being recorded.
 // Draws nothing when rec.Bunpu is not a positive number (see CheckHistBunpu).
-void HistForm(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set);
+void HistForm(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set);
 
 // The class width check every histogram caller makes before BeginDoc: true
 // when Bunpu reads (NumericStrToFloat) as a positive finite number; else
@@ -62,10 +62,10 @@ struct HistFooter {
     QString conclusion;  // "∴ずれの差の平均＝" / "≒" (empty: not drawn)
 };
 // averageText: the printed average (HistAverageText).
-HistFooter MakeHistFooter(const Tdeki &rec, const QString &averageText, bool anyValue);
+HistFooter MakeHistFooter(const DekiSheet &rec, const QString &averageText, bool anyValue);
 
 // SafeStrToFloat(heikinti) rounded to the average's decimals with its mask.
-QString HistAverageText(const Tdeki &rec);
+QString HistAverageText(const DekiSheet &rec);
 
 // Whether an 80 % line lies less than one class width inside its limit.
 bool HistNear80(bool upper, const QString &limit, const QString &valueText, double B);

@@ -9,11 +9,11 @@
 #include "LineDate.h"
 #include "Print.h"
 #include "PrintStyle.h"
-#include "Tdeki.h"
+#include "DekiSheet.h"
 
 #include <array>
 
-QList<LegendEntry> LegendSeriesEntries(const Tdeki &rec, const ChartInputs &in, const ChartSettings &set,
+QList<LegendEntry> LegendSeriesEntries(const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set,
                                        const ChartStyles &st)
 {
     const THyoujyunStore &store = set.standard;
@@ -67,7 +67,7 @@ QString KanrizuDateText(const QString &text, const QString &dateStyle)
     return EraDateText(d);
 }
 
-void KanrizuPlotPass(TplPrev &PL, const Tdeki &rec, const ChartSettings &set, const KanrizuPlotLayout &layout)
+void KanrizuPlotPass(TplPrev &PL, const DekiSheet &rec, const ChartSettings &set, const KanrizuPlotLayout &layout)
 {
     const PageAt at{PL, layout.x0, layout.y0};
     const THyoujyunStore &store = set.standard;

@@ -11,7 +11,7 @@
 #include <QString>
 #include <functional>
 
-class Tdeki;
+struct DekiSheet;
 
 
 // One legend entry: a sample line and its text, x relative to the origin.
@@ -25,7 +25,7 @@ struct LegendEntry {
 // Entries of the series of the data form (高さ 5 points: 左側1, 左側2, 中央,
 // 右側1, 右側2; 3 points: 左側, 中央, 右側; otherwise 設計値と実測値の差),
 // then 規格値80% and 規格値50% when switched on; positions left at 0.
-QList<LegendEntry> LegendSeriesEntries(const Tdeki &rec, const ChartInputs &in, const ChartSettings &set,
+QList<LegendEntry> LegendSeriesEntries(const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set,
                                        const ChartStyles &st);
 
 // Sample lines at lineY in their colour and style (pen width penWidth),
@@ -51,4 +51,4 @@ struct KanrizuPlotLayout {
 
 // Plots every LineDate row of rec on PL, 20 positions a page, starting
 // each further page with NewPage, a solid pen, layout.redraw and its number.
-void KanrizuPlotPass(TplPrev &PL, const Tdeki &rec, const ChartSettings &set, const KanrizuPlotLayout &layout);
+void KanrizuPlotPass(TplPrev &PL, const DekiSheet &rec, const ChartSettings &set, const KanrizuPlotLayout &layout);

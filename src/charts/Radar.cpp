@@ -4,7 +4,7 @@
 #include "AceUtil.h"
 #include "ChartCommon.h"
 #include "Print.h"
-#include "Tdeki.h"
+#include "DekiSheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +69,7 @@ QString PlusSignText(const QString &S)
     return S;
 }
 
-RadarHead RadarHeadOf(const Tdeki &rec)
+RadarHead RadarHeadOf(const DekiFields &rec)
 {
     return {rec.nyuryoku2, rec.sokutensu, rec.jyougen1, rec.kagen1};
 }
@@ -94,7 +94,7 @@ QString RadarValueText(double F, const QString &unit, double p)
            QStringLiteral("%)");
 }
 
-void MakePrevENForm(TplPrev &PL, const Tdeki &rec)
+void MakePrevENForm(TplPrev &PL, const DekiFields &rec)
 {
     PL.SetFontColor(clBlack);
     PL.SetPenStyle(psSolid);
@@ -249,7 +249,7 @@ void MakeDataENLine(const RadarTable &ADG, TplPrev &PL)
     }
 }
 
-RadarRecording RecordRadar(TplPrev &PL, const Tdeki &rec, RadarTables &t, const RadarHeads &heads)
+RadarRecording RecordRadar(TplPrev &PL, const DekiFields &rec, RadarTables &t, const RadarHeads &heads)
 {
     RadarRecording done;
     StartA4(PL, poPortrait);

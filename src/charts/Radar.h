@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <array>
 
-class Tdeki;
+struct DekiFields;
 
 // A 7 x 6 string table (held by the dialog 出来形円グラフ): cell(column, row).
 struct RadarTable {
@@ -45,7 +45,7 @@ RadarPoint RadarPosition(int No, double p);
 struct RadarHead {
     QString nyuryoku2, sokutensu, jyougen1, kagen1;
 };
-RadarHead RadarHeadOf(const Tdeki &rec);
+RadarHead RadarHeadOf(const DekiFields &rec);
 
 // PlusSignText: S unchanged when it holds "+", "+" + S when it reads as
 // zero or more (not a number: 0), else S.
@@ -62,7 +62,7 @@ RadarTolerance ToleranceRangeText(const RadarHead &head);
 QString RadarValueText(double F, const QString &unit, double p);
 
 // The frame: border, titles from rec.Koumoku, legend, percentage circles.
-void MakePrevENForm(TplPrev &PL, const Tdeki &rec);
+void MakePrevENForm(TplPrev &PL, const DekiFields &rec);
 // One plotted figure of a sheet.
 struct RadarFigure {
     int axis = 0;             // 0-5, clockwise from the top
@@ -103,4 +103,4 @@ struct RadarRecording {
 // Records the page (BeginDoc … EndDoc, A4 portrait) from the gathered
 // tables and the headers of their columns; the figures start from the
 // header of rec, whose measured item titles the page.
-RadarRecording RecordRadar(TplPrev &PL, const Tdeki &rec, RadarTables &t, const RadarHeads &heads);
+RadarRecording RecordRadar(TplPrev &PL, const DekiFields &rec, RadarTables &t, const RadarHeads &heads);

@@ -8,17 +8,13 @@
 #include "KanrizuScale.h"
 #include "Print.h"
 #include "PrintStyle.h"
-#include "Tdeki.h"
-#include "uEditkoji.h"
-#include "uEditkousyu.h"
-#include "uKouku.h"
-#include "usimei.h"
+#include "DekiSheet.h"
 
 #include <cmath>
 
 namespace {
 
-SicyouScale sicyouScaleOf(const Tdeki &rec, const ChartInputs &in)
+SicyouScale sicyouScaleOf(const DekiSheet &rec, const ChartInputs &in)
 {
     return MakeSicyouScale(NumericCells(rec.LineDate, AllDifferenceFields()), int(UnitFactor(rec.nyuryoku2, in.omosa)),
                           KanrizuLimits{rec.jyougen1, rec.kagen1, rec.jyougen2, rec.kagen2}, rec.KanrizuMemori);
@@ -29,7 +25,7 @@ constexpr double kX0 = 3.0, kY0 = 2.1;
 constexpr double kLegendX = kX0 + 0.3;
 
 // Legend row: series and standard 80 %/50 % entries, then the company ones.
-QList<LegendEntry> sicyouLegend(const Tdeki &rec, const ChartInputs &in, const ChartSettings &set, const ChartStyles &st)
+QList<LegendEntry> sicyouLegend(const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set, const ChartStyles &st)
 {
     const bool height = rec.yousiki == QLatin1String("0");
     const bool five = IsFivePoints(rec.koumokusu);
@@ -102,7 +98,7 @@ struct RefLine {
     }
 };
 
-void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set,
+void referenceLines(const PageAt &at, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set,
                     const SicyouScale &s, int f, const ChartStyles &st)
 {
     TplPrev &PL = at.PL;
@@ -195,7 +191,7 @@ void referenceLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, c
 }
 
 // The detail block: average, limits and 80 %/50 % values side by side.
-void detailBlock(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
+void detailBlock(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set)
 {
     PL.SetFontSize(9);
     PL.SetFontColor(clBlack);
@@ -245,7 +241,7 @@ void detailBlock(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const Cha
 
 }  // namespace
 
-SicyouScale sicyoukanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
+SicyouScale sicyoukanrizu(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set)
 {
     const PageAt at{PL, kX0, kY0};
     const THyoujyunStore &store = set.standard;
@@ -298,7 +294,7 @@ SicyouScale sicyoukanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, 
     return s;
 }
 
-void sicyoukanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
+void sicyoukanrizuForm(TplPrev &PL, const DekiSheet &rec, const ChartSettings &set)
 {
     const PageAt at{PL, kX0, kY0};
     const double D = set.sicyouDetail ? 0.7 : 0.0;
@@ -374,10 +370,10 @@ void sicyoukanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
 
     PL.SetFontSize(11);
     if (detail)
-        at.text(rec.Kouji->kojimei, TextAlign::Left, {2.6, 2.3, 13.0, 2.8});
+        at.text(rec.kojimei, TextAlign::Left, {2.6, 2.3, 13.0, 2.8});
     else
-        at.text(rec.Kouji->kojimei, TextAlign::Left, {3.5, 2.8, 13.0, 3.3});
-    const QString kousyu = rec.Kousyu->Kousyumei, kouku = rec.Kouku->Koukumei;
+        at.text(rec.kojimei, TextAlign::Left, {3.5, 2.8, 13.0, 3.3});
+    const QString kousyu = rec.kousyumei, kouku = rec.koukumei;
     if (!kousyu.isEmpty()) {
         const QString t = kouku.isEmpty() ? kousyu + QStringLiteral("の") + rec.Koumoku
                                           : kousyu + QStringLiteral("　(") + kouku + QStringLiteral(")の") + rec.Koumoku;
@@ -389,10 +385,10 @@ void sicyoukanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
     if (detail)
         at.text(rec.SaimokuMei, TextAlign::Left, {2.6, 3.7, 13.0, 4.2});
     at.text(set.standard.companyName, TextAlign::JustifyInset, {20.0, 2.8, 24.0, 3.3});
-    at.text(rec.Shimei->sokuteisya, TextAlign::JustifyInset, {20.0, 3.5, 23.5, 4.0});
+    at.text(rec.sokuteisya, TextAlign::JustifyInset, {20.0, 3.5, 23.5, 4.0});
 }
 
-void sicyoukanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
+void sicyoukanrizuDate(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set)
 {
     const SicyouScale s = sicyouScaleOf(rec, in);
     const double DCY = s.zero, DYPW = s.step;

@@ -8,8 +8,8 @@
 
 // First page: scale, graph paper, lines, frame. Returns the scale, which the
 // point plot computes the same way.
-SicyouScale sicyoukanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set);
+SicyouScale sicyoukanrizu(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set);
 // Its form: border, header boxes and values, the rows under the chart.
-void sicyoukanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set);
+void sicyoukanrizuForm(TplPrev &PL, const DekiSheet &rec, const ChartSettings &set);
 // Point plot, 20 points a page; starts further pages itself.
-void sicyoukanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set);
+void sicyoukanrizuDate(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set);

@@ -8,28 +8,24 @@
 #include "Print.h"
 #include "PrintStyle.h"
 #include "Sicyoukanrizu.h"
-#include "Tdeki.h"
-#include "uEditkoji.h"
-#include "uEditkousyu.h"
-#include "uKouku.h"
-#include "usimei.h"
+#include "DekiSheet.h"
 
 namespace {
 
 // Chart origin on the landscape page.
 constexpr double kX0 = 2.7, kY0 = 3.1;
 
-int unitFactor(const Tdeki &rec)
+int unitFactor(const DekiSheet &rec)
 {
     return int(UnitFactor(rec.nyuryoku2));
 }
 
-KanrizuLimits limitsOf(const Tdeki &rec)
+KanrizuLimits limitsOf(const DekiSheet &rec)
 {
     return KanrizuLimits{rec.jyougen1, rec.kagen1, rec.jyougen2, rec.kagen2};
 }
 
-XkanrizuScale scaleOf(const Tdeki &rec)
+XkanrizuScale scaleOf(const DekiSheet &rec)
 {
     return MakeXkanrizuScale(NumericCells(rec.LineDate, AllDifferenceFields()), unitFactor(rec), limitsOf(rec),
                              rec.KanrizuMemori);
@@ -37,7 +33,7 @@ XkanrizuScale scaleOf(const Tdeki &rec)
 
 // The legend of the 記事 row: series entries, the standard 80 %/50 %
 // entries, then the company entries.
-QList<LegendEntry> xLegend(const Tdeki &rec, const ChartInputs &in, const ChartSettings &set, const ChartStyles &st)
+QList<LegendEntry> xLegend(const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set, const ChartStyles &st)
 {
     const bool height = rec.yousiki == QLatin1String("0");
     const bool five = IsFivePoints(rec.koumokusu);
@@ -111,7 +107,7 @@ void percentLine(const PageAt &at, const XkanrizuScale &s, int f, const QString 
     at.PL.SetPenStyle(psSolid);
 }
 
-void limitLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set,
+void limitLines(const PageAt &at, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set,
                 const XkanrizuScale &s, const ChartStyles &st, LabelSlots &table)
 {
     TplPrev &PL = at.PL;
@@ -177,7 +173,7 @@ void limitLines(const PageAt &at, const Tdeki &rec, const ChartInputs &in, const
 
 }  // namespace
 
-XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
+XkanrizuScale Xkanrizu(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set)
 {
     const PageAt at{PL, kX0, kY0};
     const THyoujyunStore &store = set.standard;
@@ -240,7 +236,7 @@ XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, con
     return s;
 }
 
-void XkanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
+void XkanrizuForm(TplPrev &PL, const DekiSheet &rec, const ChartSettings &set)
 {
     const PageAt at{PL, kX0, kY0};
     PL.SetFontColor(clBlack);
@@ -306,7 +302,7 @@ void XkanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
     }
 
     // 名称 row.
-    const QString kousyu = rec.Kousyu->Kousyumei;
+    const QString kousyu = rec.kousyumei;
     if (!rec.SaimokuMei.isEmpty() && set.detailName) {
         if (!kousyu.isEmpty()) {
             const QString t = kousyu + QStringLiteral("の出来形");
@@ -328,7 +324,7 @@ void XkanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
     // 品質特性 row.
     if (!rec.Koumoku.isEmpty()) {
         PL.SetFontSize(10);
-        const QString section = rec.Kouku->Koukumei;
+        const QString section = rec.koukumei;
         at.text(section.isEmpty() ? rec.Koumoku : rec.Koumoku + QStringLiteral("(") + section + QStringLiteral(")"),
                 TextAlign::Left, {4.0, 1.7, 8.5, 2.4});
     }
@@ -346,7 +342,7 @@ void XkanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
     if (!rec.nyuryoku1.isEmpty())
         at.text(rec.nyuryoku2, TextAlign::Center, {11.2, 1.7, 17.2, 2.4});
     PL.SetFontSize(10);
-    at.text(rec.Shimei->sokuteisya, TextAlign::JustifyInset, {20.0, 2.4, 23.5, 3.8});
+    at.text(rec.sokuteisya, TextAlign::JustifyInset, {20.0, 2.4, 23.5, 3.8});
     if (set.periodDates) {
         PL.SetFontSize(9);
         at.text(KanrizuDateText(rec.Hiduke1, set.dateStyle), TextAlign::JustifyInset, {20.0, 1.0, 23.5, 1.7});
@@ -354,7 +350,7 @@ void XkanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set)
     }
 }
 
-void XkanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set)
+void XkanrizuDate(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set)
 {
     const int f = unitFactor(rec);
     const XkanrizuScale s = scaleOf(rec);
@@ -380,7 +376,7 @@ bool RecordKanrizuJob(TplPrev &PL, const ChartJob &job)
         PL.EndDoc();
         return false;
     }
-    const Tdeki &rec = *job.sheet;
+    const DekiSheet &rec = *job.sheet;
     const bool sicyou = job.authority == Authority::Sicyou;
     PL.SetFileName(SheetKeyName(rec) + (sicyou ? QStringLiteral(" 出来形管理図表") : QStringLiteral(" 管理図")));
     PL.BeginDoc();

@@ -8,11 +8,11 @@
 
 // First page of the Ｘ管理図: scale, graph paper, lines, frame. Returns the
 // scale, which the point plot computes the same way.
-XkanrizuScale Xkanrizu(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set);
+XkanrizuScale Xkanrizu(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set);
 // Its form: border, header boxes and values, the rows under the chart, notes.
-void XkanrizuForm(TplPrev &PL, const Tdeki &rec, const ChartSettings &set);
+void XkanrizuForm(TplPrev &PL, const DekiSheet &rec, const ChartSettings &set);
 // Point plot, 20 points a page; starts further pages itself.
-void XkanrizuDate(TplPrev &PL, const Tdeki &rec, const ChartInputs &in, const ChartSettings &set);
+void XkanrizuDate(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set);
 
 // Records one control-chart job on PL: A4 landscape, title, and with a sheet
 // its file name and the chart of the authority (支庁: 出来形管理図表, drawn

@@ -49,7 +49,7 @@ int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent)
     if (CheckHistBunpu(bunpu) && loadChartSheet(in)) {
         job.settings = ReadChartSettings(StandardValuesOf(in));
         in.record->Bunpu = bunpu;
-        job.sheet = in.record;
+        job.sheet = SheetToDraw(*in.record);
     }
     if (!RecordHistJob(PL, job))
         return 0;
@@ -82,7 +82,7 @@ int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent
             msg::warning(KanrizuMemoriError());
         } else {
             job.settings = ReadChartSettings(StandardValuesOf(in));
-            job.sheet = &rec;
+            job.sheet = SheetToDraw(rec);
         }
     }
     if (!RecordKanrizuJob(PL, job))

@@ -13,7 +13,7 @@ AssembledDataSheet AssembleDataSheetJob(Tdeki *sheet, const QString &jobName, co
     if (!sheet || dispatch.layout == SheetLayout::None)
         return a;
     LoadedSheetExtremes(*sheet, dispatch.extremes);
-    a.job.sheet = sheet;
+    a.job.sheet = SheetToDraw(*sheet);
     a.job.settings = ReadSheetSettings(standard);
     a.rule = SheetRuleGouhi(*sheet);
     a.job.gouhi = a.rule.on();

@@ -4,6 +4,7 @@
 // and charts print.
 #pragma once
 
+#include "SheetStatistics.h"
 #include "uKikakuti.h"
 
 #include <QString>
@@ -12,13 +13,6 @@
 class TKikaku;
 class Tdeki;
 namespace fb { class Query; }
-
-// Start values of the statistics; a value still at its start means that no
-// value exists.
-inline constexpr double kSekkeiMaxStart = -99999999;  // sekkeiMax, tMax
-inline constexpr double kSekkeiMinStart = 99999999;   // SekkeiMin, tMin
-inline constexpr double kSaMaxStart = -9999999;       // SaMax
-inline constexpr double kSaMinStart = 9999999;        // SaMin
 
 // Reads the rule of (work type, measured item, detail) into the record
 // (ReadKikakuFields), or empties the tolerance fields when there is none
@@ -58,19 +52,5 @@ void GetMaxMin(Tdeki &rec);
 // others), with the same cell rules as GetMaxMin.
 void TakasaMaxMin(Tdeki &rec);
 // The same two over the rows just loaded from storage into LineDate
-// (LoadLineData, LoadSheetData), without reading them again; an ID of 0
-// gives the start values as above.
-void LoadedMaxMin(Tdeki &rec);
-void LoadedTakasaMaxMin(Tdeki &rec);
-
-// The statistics over given cell texts (used by the two above).
-struct MaxMin {
-    double max;
-    double min;
-};
-MaxMin MaxMinOfCells(const QStringList &cells, double maxStart, double minStart);
-struct SignSums {
-    double plus = 0;   // values > 0
-    double minus = 0;  // values <= 0
-};
-SignSums SignSumsOfCells(const QStringList &cells);
+// (LoadLineData, LoadSheetData), without reading them again: LoadedMaxMin
+// and LoadedTakasaMaxMin (SheetStatistics.h).

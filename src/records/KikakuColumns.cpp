@@ -1,10 +1,8 @@
 #include "KikakuColumns.h"
 
-#include "AceLib.h"
 #include "RecordTools.h"
 #include "udekiDMTables.h"
 
-#include <cmath>
 #include <map>
 
 namespace kikakucol {
@@ -76,15 +74,6 @@ bool CheckTexts(const QList<ColumnText> &texts, const QString &where)
 bool KeyFits(const QString &ks, const QString &km, const QString &sm)
 {
     return Fits("KOUSYUMEI", ks) && Fits("KOUKUMEI", km) && Fits("SAIMOKUMEI", sm);
-}
-
-double CellNumber(const QString &s)
-{
-    QString t = s.trimmed();
-    if (t.size() > 1 && t.at(0) == QChar('+') && (t.at(1).isDigit() || t.at(1) == QChar('.')))
-        t.remove(0, 1);
-    const double v = SafeStrToFloat(t);
-    return std::isfinite(v) ? v : 0.0;
 }
 
 }  // namespace kikakucol

@@ -31,8 +31,6 @@ bool CheckTexts(const QList<ColumnText> &texts, const QString &where = QString()
 bool KeyFits(const QString &ks, const QString &km, const QString &sm);
 
 using linedate::CellText;
-// A cell as a number for comparisons: SafeStrToFloat, with a leading "+"
-// accepted ("+1.5" is 1.5); 0 for a text that is no number.
-double CellNumber(const QString &s);
+using linedate::CellNumber;
 
 }  // namespace kikakucol

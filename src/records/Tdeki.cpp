@@ -32,13 +32,18 @@ QString Tdeki::KojiMei() const { return Kouji->kojimei; }
 QString Tdeki::KousyuMei() const { return Kousyu->Kousyumei; }
 QString Tdeki::KoukuMei() const { return Kouku->Koukumei; }
 
-QString SheetKeyName(const QString &kojimei, const QString &kousyumei, const QString &koukumei,
-                     const QString &koumoku, const QString &saimokumei)
-{
-    return QStringList{kojimei, kousyumei, koukumei, koumoku, saimokumei}.join(QLatin1Char('-'));
-}
-
 QString SheetKeyName(const Tdeki &rec)
 {
     return SheetKeyName(rec.KojiMei(), rec.KousyuMei(), rec.KoukuMei(), rec.Koumoku, rec.SaimokuMei);
+}
+
+DekiSheet SheetToDraw(const Tdeki &rec)
+{
+    DekiSheet sheet;
+    static_cast<DekiFields &>(sheet) = rec;
+    sheet.kojimei = rec.Kouji->kojimei;
+    sheet.kousyumei = rec.Kousyu->Kousyumei;
+    sheet.koukumei = rec.Kouku->Koukumei;
+    sheet.sokuteisya = rec.Shimei->sokuteisya;
+    return sheet;
 }

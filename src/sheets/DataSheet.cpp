@@ -6,7 +6,7 @@
 #include "Print.h"
 #include "PrintStyle.h"
 #include "Settings.h"
-#include "Tdeki.h"
+#include "DekiSheet.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ QString SheetKikakuText(const QString &Upper, const QString &Lower)
     return QString();
 }
 
-QString SheetRemarkText(const Tdeki &rec)
+QString SheetRemarkText(const DekiSheet &rec)
 {
     QString text;
     if (SheetPresent(rec.jyougen1) || SheetPresent(rec.kagen1))
@@ -141,7 +141,7 @@ void box(TplPrev &PL, const SheetLayoutDef &def, const QString &text, TextAlign 
 }
 
 // Tolerance remark on line k (y of the line top, absolute).
-void drawRemark(TplPrev &PL, const SheetLayoutDef &def, const Tdeki &rec, double yTop)
+void drawRemark(TplPrev &PL, const SheetLayoutDef &def, const DekiSheet &rec, double yTop)
 {
     const double h = def.lineHeight;
     PL.SetFontColor(clBlack);
@@ -166,7 +166,7 @@ void drawRemark(TplPrev &PL, const SheetLayoutDef &def, const Tdeki &rec, double
 void WalkSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def,
                    const std::function<bool(const QString &row, int line, bool newPage)> &drawRow)
 {
-    const Tdeki &rec = ctx.rec;
+    const DekiSheet &rec = ctx.rec;
     PL.SetFontName(kMinchoFace);
     const int P = SheetPageCount(int(rec.LineDate.size()), def.linesPerPage);
     DrawSheetPageNumber(PL, ctx, def, 1, P);
@@ -195,7 +195,7 @@ void WalkSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef
 
 void FillSheetRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def)
 {
-    const Tdeki &rec = ctx.rec;
+    const DekiSheet &rec = ctx.rec;
     const THyoujyunStore &store = ctx.settings.standard;
     const QString prefix = SurveyPointPrefix(rec.sokutenmei);
     const bool plusOn = ctx.settings.plusSign;

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-class Tdeki;
+struct DekiSheet;
 
 // The nine layouts: authority × data form.
 enum class SheetLayout {
@@ -51,7 +51,7 @@ SheetSettings ReadSheetSettings(const THyoujyunStore &standard);
 
 // What a frame and the row filler read for one print job.
 struct SheetJobContext {
-    const Tdeki &rec;
+    const DekiSheet &rec;
     // The pass/fail comparison is printed (the caller asks SheetRuleGouhi
     // once a job).
     bool gouhi = false;
@@ -149,7 +149,7 @@ QString SheetDifferenceText(const QString &stored, bool plusOn);
 // Text of a tolerance range: "-20 ～ +30", " ～ +0", "-5 ～ ", "なし".
 QString SheetKikakuText(const QString &Upper, const QString &Lower);
 // One-line tolerance remark: "規格値 … 　自社規格 …"; empty without limits.
-QString SheetRemarkText(const Tdeki &rec);
+QString SheetRemarkText(const DekiSheet &rec);
 // Page number "c/n" centred in the box when the job's settings say so.
 void DrawSheetPageNumber(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def, int current,
                          int count);

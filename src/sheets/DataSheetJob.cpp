@@ -1,8 +1,8 @@
 #include "DataSheetJob.h"
 
-#include "Tdeki.h"
+#include "DekiSheet.h"
 
-int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout, const SheetSettings &settings, bool gouhi)
+int RecordDataSheet(TplPrev &PL, const DekiSheet &rec, SheetLayout layout, const SheetSettings &settings, bool gouhi)
 {
     PL.BeginDoc();
     if (const SheetLayoutDef *def = SheetLayoutDefinition(layout)) {

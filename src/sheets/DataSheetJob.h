@@ -5,17 +5,18 @@
 #include "SheetDispatch.h"
 #include "plPrev.h"
 
-#include <QString>
+#include "DekiSheet.h"
 
-class Tdeki;
+#include <QString>
+#include <optional>
 
 // One data-sheet job as its pages draw it.
 struct DataSheetJob {
     QString jobName;               // 工事名, first part of the title
     SheetDispatchEntry dispatch;   // layout and orientation
-    // The stored sheet, loaded with the statistics of its layout; nullptr:
+    // The stored sheet, loaded with the statistics of its layout; empty:
     // none is stored, nothing is drawn.
-    const Tdeki *sheet = nullptr;
+    std::optional<DekiSheet> sheet;
     SheetSettings settings;
     bool gouhi = false;            // the pass/fail comparison is printed (SheetRuleGouhi)
 };
@@ -29,4 +30,4 @@ int RecordDataSheetJob(TplPrev &PL, const DataSheetJob &job);
 // the layout chosen, with the settings and the pass/fail answer given; the
 // record must already hold the stored sheet and its statistics. Returns the
 // page count.
-int RecordDataSheet(TplPrev &PL, const Tdeki &rec, SheetLayout layout, const SheetSettings &settings, bool gouhi);
+int RecordDataSheet(TplPrev &PL, const DekiSheet &rec, SheetLayout layout, const SheetSettings &settings, bool gouhi);

@@ -2,8 +2,7 @@
 
 #include "HyoujyunStore.h"
 #include "SheetCanvas.h"
-#include "Tdeki.h"
-#include "usimei.h"
+#include "DekiSheet.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ const char *const kNotes[3] = {
 
 void DogenAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
-    const Tdeki &rec = ctx.rec;
+    const DekiSheet &rec = ctx.rec;
     const PageAt c{PL, OX, OY};
     BeginSheet(c);
     c.size(10);
@@ -99,8 +98,7 @@ void DogenAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
         c.text(kousyu, TextAlign::Justify, {2.6f, 2.0f, 7.2f, 3.4f});
     }
     c.size(11);
-    if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, TextAlign::Justify, {12.8f, 2.6f, 16.0f, 3.1f});
+    c.text(rec.sokuteisya, TextAlign::Justify, {12.8f, 2.6f, 16.0f, 3.1f});
 }
 
 const SheetLayoutDef &DogenAtusaLayout()

@@ -1,8 +1,7 @@
 #include "DogenTakasa.h"
 
 #include "SheetCanvas.h"
-#include "Tdeki.h"
-#include "usimei.h"
+#include "DekiSheet.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ const char *const kNames5[5] = {"左側２", "左側１", "中心", "右側１",
 // Column heads of every group: one line, or with units the name over the unit.
 void columnHeads(const PageAt &c, const Group &g, const SheetJobContext &ctx, int p)
 {
-    const Tdeki &rec = ctx.rec;
+    const DekiSheet &rec = ctx.rec;
     const float G = g.left + g.width * float(p);
     const bool tani = ctx.settings.units;
     struct Head { const char *name; float x1, x2; TextAlign align; const QString &unit; };
@@ -60,7 +59,7 @@ void groupLines(const PageAt &c, const Group &g, int p)
 void headerValues(const PageAt &c, const SheetJobContext &ctx, bool detail, float x1, float x2, double width,
                   bool fitPlain)
 {
-    const Tdeki &rec = ctx.rec;
+    const DekiSheet &rec = ctx.rec;
     const QString kousyu = SheetWithSection(ctx, rec.KousyuMei());
     c.size(11);
     if (detail) {
@@ -78,7 +77,7 @@ void headerValues(const PageAt &c, const SheetJobContext &ctx, bool detail, floa
 
 }  // namespace
 
-QString DogenUnitNote(const Tdeki &rec)
+QString DogenUnitNote(const DekiSheet &rec)
 {
     return QStringLiteral("（記入要領）設計値・測定値の単位は") + rec.nyuryoku1 + QStringLiteral("、差の単位は")
            + rec.nyuryoku2 + QStringLiteral("とする");
@@ -86,7 +85,7 @@ QString DogenUnitNote(const Tdeki &rec)
 
 void DogenTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
-    const Tdeki &rec = ctx.rec;
+    const DekiSheet &rec = ctx.rec;
     const PageAt c{PL, 2.2f, 3.3f};
     BeginSheet(c);
     c.pen(1);
@@ -135,13 +134,12 @@ void DogenTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
 
     headerValues(c, ctx, detail, 2.5f, 7.4f, 4.7, false);
     c.size(11);
-    if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, TextAlign::Justify, {20.0f, 0.62f, 23.0f, 1.1f});
+    c.text(rec.sokuteisya, TextAlign::Justify, {20.0f, 0.62f, 23.0f, 1.1f});
 }
 
 void DogenTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
 {
-    const Tdeki &rec = ctx.rec;
+    const DekiSheet &rec = ctx.rec;
     const PageAt c{PL, 2.0f, 3.3f};
     BeginSheet(c);
     c.pen(1);
@@ -195,8 +193,7 @@ void DogenTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
 
     headerValues(c, ctx, detail, 1.8f, 5.9f, 4.0, true);
     c.size(11);
-    if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, TextAlign::Justify, {22.0f, 0.62f, 25.0f, 1.1f});
+    c.text(rec.sokuteisya, TextAlign::Justify, {22.0f, 0.62f, 25.0f, 1.1f});
 }
 
 namespace {

@@ -14,4 +14,4 @@ void DogenTakasaForm(TplPrev &PL, const SheetJobContext &ctx);
 void DogenTakasa5Form(TplPrev &PL, const SheetJobContext &ctx);
 
 // "（記入要領）設計値・測定値の単位は" + nyuryoku1 + "、差の単位は" + nyuryoku2 + "とする".
-QString DogenUnitNote(const Tdeki &rec);
+QString DogenUnitNote(const DekiSheet &rec);

@@ -1,11 +1,10 @@
 #include "KaihatuAtusa.h"
 
-#include "DekiKikaku.h"
+#include "SheetStatistics.h"
 #include "HyoujyunStore.h"
 #include "Print.h"
 #include "SheetCanvas.h"
-#include "Tdeki.h"
-#include "usimei.h"
+#include "DekiSheet.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ QString u8(const char *s) { return QString::fromUtf8(s); }
 
 }  // namespace
 
-KaihatuAtusaStats kaihatuAtusaStats(const Tdeki &rec, bool gouhi)
+KaihatuAtusaStats kaihatuAtusaStats(const DekiSheet &rec, bool gouhi)
 {
     KaihatuAtusaStats s;
     const SheetFormats f = GetKetasu(rec);
@@ -116,7 +115,7 @@ KaihatuAtusaStats kaihatuAtusaStats(const Tdeki &rec, bool gouhi)
 
 void KaihatuAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
-    const Tdeki &rec = ctx.rec;
+    const DekiSheet &rec = ctx.rec;
     const PageAt c{PL, OX, OY};
     BeginSheet(c);
 
@@ -206,8 +205,7 @@ void KaihatuAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
     if (detail)
         fitted(rec.SaimokuMei, 3.4f, 3.9f);
     PL.SetFontSize(11);
-    if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, TextAlign::Center, {11.1f, 3.0f, 14.3f, 3.9f});
+    c.text(rec.sokuteisya, TextAlign::Center, {11.1f, 3.0f, 14.3f, 3.9f});
 
     // Statistics values.
     const KaihatuAtusaStats s = kaihatuAtusaStats(rec, ctx.gouhi);

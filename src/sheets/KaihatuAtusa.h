@@ -20,4 +20,4 @@ struct KaihatuAtusaStats {
     QString average;     // 平均値: "+1.2(mm)"
     QString comparison;  // 合格判定値との対比: "-20 ≦ +5 ≦ +30"
 };
-KaihatuAtusaStats kaihatuAtusaStats(const Tdeki &rec, bool gouhi);
+KaihatuAtusaStats kaihatuAtusaStats(const DekiSheet &rec, bool gouhi);

@@ -1,10 +1,9 @@
 #include "KaihatuTakasa.h"
 
-#include "DekiKikaku.h"
+#include "SheetStatistics.h"
 #include "HyoujyunStore.h"
 #include "SheetCanvas.h"
-#include "Tdeki.h"
-#include "usimei.h"
+#include "DekiSheet.h"
 
 #include <utility>
 
@@ -79,7 +78,7 @@ void notes(const PageAt &c, const Geometry &g, const SheetJobContext &ctx)
     c.size(11);
 }
 
-void statistics(const PageAt &c, const Geometry &g, const Tdeki &rec)
+void statistics(const PageAt &c, const Geometry &g, const DekiSheet &rec)
 {
     const KaihatuTakasaStats s = kaihatuTakasaStats(rec);
     c.size(10);
@@ -112,7 +111,7 @@ struct HeadRow {
 void pointHeads(const PageAt &c, const SheetJobContext &ctx, const ColumnHead (&heads)[3], float x0, HeadRow y,
                 double size, double sizeTani)
 {
-    const Tdeki &rec = ctx.rec;
+    const DekiSheet &rec = ctx.rec;
     const bool tani = ctx.settings.units;
     for (const ColumnHead &h : heads) {
         const QString name = QString::fromUtf8(h.name);
@@ -151,7 +150,7 @@ const char *const kPoints5[5] = {"左側２", "左側１", "中央", "右側１"
 
 }  // namespace
 
-KaihatuTakasaStats kaihatuTakasaStats(const Tdeki &rec)
+KaihatuTakasaStats kaihatuTakasaStats(const DekiSheet &rec)
 {
     KaihatuTakasaStats s;
     const SheetFormats f = GetKetasu(rec);
@@ -169,7 +168,7 @@ KaihatuTakasaStats kaihatuTakasaStats(const Tdeki &rec)
 
 void KaihatuTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
-    const Tdeki &rec = ctx.rec;
+    const DekiSheet &rec = ctx.rec;
     const Geometry &g = k3;
     const PageAt c{PL, g.ox, g.oy};
     BeginSheet(c);
@@ -240,15 +239,14 @@ void KaihatuTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
     if (detail)
         fitted(rec.SaimokuMei, 3.9f);
     c.size(11);
-    if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, TextAlign::Center, {12.0f, 3.7f, 15.3f, 4.2f});
+    c.text(rec.sokuteisya, TextAlign::Center, {12.0f, 3.7f, 15.3f, 4.2f});
 
     statistics(c, g, rec);
 }
 
 void KaihatuTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
 {
-    const Tdeki &rec = ctx.rec;
+    const DekiSheet &rec = ctx.rec;
     const Geometry &g = k5;
     const PageAt c{PL, g.ox, g.oy};
     BeginSheet(c);
@@ -319,8 +317,7 @@ void KaihatuTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
         c.text(itemText(ctx), TextAlign::Left, {3.2f, 2.0f, 8.2f, 2.5f});
     }
     c.size(11);
-    if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, TextAlign::Left, {21.5f, 2.0f, 24.7f, 2.5f});
+    c.text(rec.sokuteisya, TextAlign::Left, {21.5f, 2.0f, 24.7f, 2.5f});
 
     statistics(c, g, rec);
     notes(c, g, ctx);

@@ -22,4 +22,4 @@ struct KaihatuTakasaStats {
     QString average;     // 平均値: "+1.2(mm)"
     QString difference;  // 設計値との差の範囲 over all points: "-12 ～ +8(mm)"
 };
-KaihatuTakasaStats kaihatuTakasaStats(const Tdeki &rec);
+KaihatuTakasaStats kaihatuTakasaStats(const DekiSheet &rec);

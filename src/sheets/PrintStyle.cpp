@@ -4,7 +4,7 @@
 #include "AceUtil.h"
 #include "DataSheet.h"
 #include "HyoujyunStore.h"
-#include "Tdeki.h"
+#include "DekiSheet.h"
 
 #include <cmath>
 #include <utility>
@@ -74,7 +74,7 @@ SheetFormats GetKetasu(const QString &syuturyoku1, const QString &syuturyoku2, c
     return start;
 }
 
-SheetFormats GetKetasu(const Tdeki &deki, SheetFormats start)
+SheetFormats GetKetasu(const DekiFields &deki, SheetFormats start)
 {
     return GetKetasu(deki.syuturyoku1, deki.syuturyoku2, deki.SanoKetasu, std::move(start));
 }

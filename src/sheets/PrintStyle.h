@@ -9,7 +9,7 @@
 
 #include <QString>
 
-class Tdeki;
+struct DekiFields;
 
 // Line kind text → pen style: "実線" or empty → solid, "破線" → dotted,
 // anything else ("鎖線" among them) → dash-dot.
@@ -42,7 +42,7 @@ struct SheetFormats {
 SheetFormats GetKetasu(const QString &syuturyoku1, const QString &syuturyoku2, const QString &SanoKetasu,
                        SheetFormats start = {});
 // The same from the sheet record's syuturyoku1, syuturyoku2 and SanoKetasu.
-SheetFormats GetKetasu(const Tdeki &deki, SheetFormats start = {});
+SheetFormats GetKetasu(const DekiFields &deki, SheetFormats start = {});
 
 // v with one decimal ("%1.1f"), halves away from zero on the decimal value.
 QString FormatOneDecimal(double v);

@@ -2,7 +2,7 @@
 
 #include "DataSheet.h"
 #include "Print.h"
-#include "Tdeki.h"
+#include "DekiSheet.h"
 
 void BeginSheet(const PageAt &c)
 {

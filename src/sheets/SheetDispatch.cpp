@@ -1,6 +1,6 @@
 #include "SheetDispatch.h"
 
-#include "DekiKikaku.h"
+#include "SheetStatistics.h"
 #include "DogenAtusa.h"
 #include "DogenTakasa.h"
 #include "KaihatuAtusa.h"
@@ -40,7 +40,7 @@ SheetDispatchEntry SheetDispatch(Authority authority, int yousiki, int points)
     return {};
 }
 
-void LoadedSheetExtremes(Tdeki &rec, SheetExtremes extremes)
+void LoadedSheetExtremes(DekiFields &rec, SheetExtremes extremes)
 {
     if (extremes == SheetExtremes::TakasaMaxMin)
         LoadedTakasaMaxMin(rec);

@@ -7,7 +7,7 @@
 #include "DataSheet.h"
 #include "plPrev.h"
 
-class Tdeki;
+struct DekiFields;
 
 enum class SheetExtremes { None, GetMaxMin, TakasaMaxMin };
 
@@ -24,7 +24,7 @@ SheetDispatchEntry SheetDispatch(Authority authority, int yousiki, int points);
 
 // The statistics the layout prints, over the rows just loaded into rec:
 // LoadedTakasaMaxMin for TakasaMaxMin, else LoadedMaxMin.
-void LoadedSheetExtremes(Tdeki &rec, SheetExtremes extremes);
+void LoadedSheetExtremes(DekiFields &rec, SheetExtremes extremes);
 
 // The layout's table; nullptr for SheetLayout::None (nothing is drawn).
 // Registration point: SheetDispatch.cpp, sheetLayoutTable().

@@ -5,9 +5,9 @@
 #include "PrintStyle.h"
 #include "Print.h"
 #include "SheetCanvas.h"
-#include "Tdeki.h"
+#include "DekiSheet.h"
+#include "LineDate.h"
 #include "UnitFactor.h"
-#include "usimei.h"
 
 #include <cmath>
 
@@ -28,7 +28,7 @@ const Column kColumns[] = {
     {6.5f, 2.0f, "設計値との差", 3}, {8.5f, 2.0f, "規格値", 4},       {10.5f, 2.0f, "規格値との差", 5},
 };
 
-QString lowerHead(int kind, const Tdeki &rec)
+QString lowerHead(int kind, const DekiSheet &rec)
 {
     switch (kind) {
     case 1: return QStringLiteral("Ａ") + SheetUnit(SicyouValueUnit(rec));
@@ -49,7 +49,7 @@ QString limitText(const QString &mm, double factor)
 
 }  // namespace
 
-QString SicyouToleranceText(const Tdeki &rec)
+QString SicyouToleranceText(const DekiSheet &rec)
 {
     const double f = UnitFactor(rec.nyuryoku2);
     const bool hasU = SheetPresent(rec.jyougen1), hasL = SheetPresent(rec.kagen1);
@@ -65,19 +65,19 @@ QString SicyouToleranceText(const Tdeki &rec)
     return QString();
 }
 
-QString SicyouValueUnit(const Tdeki &rec)
+QString SicyouValueUnit(const DekiSheet &rec)
 {
     return rec.omosa == QLatin1String("Checked") ? QStringLiteral("t") : rec.nyuryoku1;
 }
 
-QString SicyouDiffUnit(const Tdeki &rec)
+QString SicyouDiffUnit(const DekiSheet &rec)
 {
     return rec.omosa == QLatin1String("Checked") ? QStringLiteral("t") : rec.nyuryoku2;
 }
 
 void SicyouAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
-    const Tdeki &rec = ctx.rec;
+    const DekiSheet &rec = ctx.rec;
     const PageAt c{PL, OX, OY};
     BeginSheet(c);
     c.pen(1);
@@ -144,8 +144,7 @@ void SicyouAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
     const QString kousyu = SheetWithSection(ctx, rec.KousyuMei() + QStringLiteral("の") + rec.Koumoku);
     const float ky = detail ? 2.8f : 3.5f;
     c.text(kousyu, TextAlign::Left, {1.5f, ky, 7.5f, ky + 0.5f});
-    if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, TextAlign::Justify, {20.5f, y1, 24.0f, y2});
+    c.text(rec.sokuteisya, TextAlign::Justify, {20.5f, y1, 24.0f, y2});
     if (detail)
         c.text(rec.SaimokuMei, TextAlign::Left, {1.5f, 3.5f, 7.5f, 4.0f});
     c.text(ctx.settings.standard.companyName, TextAlign::Justify, {12.0f, y1, 17.5f, y2});
@@ -153,7 +152,7 @@ void SicyouAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
 
 void SicyouAtusaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutDef &def)
 {
-    const Tdeki &rec = ctx.rec;
+    const DekiSheet &rec = ctx.rec;
     const THyoujyunStore &store = ctx.settings.standard;
     const QString prefix = SurveyPointPrefix(rec.sokutenmei);
     const bool plusOn = ctx.settings.plusSign;

@@ -15,7 +15,7 @@ void SicyouAtusaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutD
 
 // Column D: the limits (mm) in the difference unit, general format without
 // sign: "-2 ～ 2", " ～ 15", "-5 ～ "; empty without limits.
-QString SicyouToleranceText(const Tdeki &rec);
+QString SicyouToleranceText(const DekiSheet &rec);
 // Unit texts of the column heads: "t" for both with 重さ, else the sheet's.
-QString SicyouValueUnit(const Tdeki &rec);
-QString SicyouDiffUnit(const Tdeki &rec);
+QString SicyouValueUnit(const DekiSheet &rec);
+QString SicyouDiffUnit(const DekiSheet &rec);

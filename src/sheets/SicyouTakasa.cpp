@@ -2,8 +2,7 @@
 
 #include "HyoujyunStore.h"
 #include "SheetCanvas.h"
-#include "Tdeki.h"
-#include "usimei.h"
+#include "DekiSheet.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ const Header k5{2.0f, 26.5f, 11, 9.7f, 16.5f, 11, 12.0f, 19.5f, 21.5f, 26.0f, 25
 
 void header(const PageAt &c, const Header &h, const SheetJobContext &ctx)
 {
-    const Tdeki &rec = ctx.rec;
+    const DekiSheet &rec = ctx.rec;
     BeginSheet(c);
     c.pen(2);
     c.box({0, 4.1f, h.boxX2, 17.02f});
@@ -69,13 +68,12 @@ void header(const PageAt &c, const Header &h, const SheetJobContext &ctx)
            {h.valueX1, kindY, h.valueX2, kindY + 0.5f});
     if (detail)
         c.text(rec.SaimokuMei, TextAlign::Left, {h.valueX1, 3.5f, h.valueX2, 4.0f});
-    if (rec.Shimei)
-        c.text(rec.Shimei->sokuteisya, TextAlign::Justify, {h.measurerX1, 3.5f, h.measurerX2, 4.0f});
+    c.text(rec.sokuteisya, TextAlign::Justify, {h.measurerX1, 3.5f, h.measurerX2, 4.0f});
     c.text(ctx.settings.standard.companyName, TextAlign::Justify, {h.companyX1, 2.8f, h.companyX2, 3.3f});
 }
 
 // The three column heads of a point; with units each head carries its unit.
-void valueHeads(const PageAt &c, const Tdeki &rec, float L, const float (&x)[4], float y1, float y2,
+void valueHeads(const PageAt &c, const DekiSheet &rec, float L, const float (&x)[4], float y1, float y2,
                 bool tani, TextAlign alignPlain)
 {
     const QString names[3] = {QStringLiteral("設計値"), QStringLiteral("測定値"), QStringLiteral("差")};
@@ -92,7 +90,7 @@ void valueHeads(const PageAt &c, const Tdeki &rec, float L, const float (&x)[4],
 
 void SicyouTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
 {
-    const Tdeki &rec = ctx.rec;
+    const DekiSheet &rec = ctx.rec;
     const PageAt c{PL, k3.ox, 2.2f};
     header(c, k3, ctx);
 
@@ -118,7 +116,7 @@ void SicyouTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
 
 void SicyouTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
 {
-    const Tdeki &rec = ctx.rec;
+    const DekiSheet &rec = ctx.rec;
     const PageAt c{PL, k5.ox, 2.2f};
     header(c, k5, ctx);
 

@@ -1,10 +1,10 @@
 // The chart settings: what an empty settings file gives, what each stored
 // value becomes, and the pages of every chart kind drawn from the settings
 // the job gathered, not from the settings file.
-#include "chart_fixture.h"
+#include "ChartFixture.h"
 
 #include "ChartCommon.h"
-#include "DekiKikaku.h"
+#include "SheetStatistics.h"
 #include "Dosuhyou.h"
 #include "HistForm.h"
 #include "Sicyoukanrizu.h"
@@ -122,7 +122,7 @@ TEST_F(ChartFixture, PagesDrawFromTheSettingsTheJobGathered)
         storeOtherSettings();
 
         ChartJob in;
-        in.sheet = rec.get();
+        in.sheet = *rec;
         in.jobName = QStringLiteral("国道改良工事");
         in.authority = AuthorityOfIndex(c.kubun);
         in.chart.line80 = in.chart.line50 = in.chart.company80 = in.chart.company50 = true;

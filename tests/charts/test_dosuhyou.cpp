@@ -1,6 +1,6 @@
 // Frequency table (支庁): counts and rows per grid line, bars of each data
 // form, class labels, unit and weight, limit lines and the header texts.
-#include "chart_fixture.h"
+#include "ChartFixture.h"
 
 #include "Dosuhyou.h"
 #include "HistForm.h"

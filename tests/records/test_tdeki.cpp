@@ -7,7 +7,9 @@
 #include "uEditkoji.h"
 #include "UnitFactor.h"
 #include "fbdb.h"
+#include "uEditkousyu.h"
 #include "uKouku.h"
+#include "usimei.h"
 #include "TestMain.h"
 
 #include <QCoreApplication>
@@ -59,6 +61,45 @@ TEST(Tdeki, LineColumnNamesFollowTheDataForm)
         rec.koumokusu = c.koumokusu;
         EXPECT_EQ(LineLabel(rec, c.n), QString::fromUtf8(c.label)) << c.yousiki << c.koumokusu << " " << c.n;
     }
+}
+
+// The value a page draws holds the record's fields and the names of its key
+// and measurer as they were: a later change of the record leaves it as it is.
+TEST(Tdeki, SheetToDrawCarriesTheFieldsAndTheNamesItPrints)
+{
+    TempSettings settings;
+    Tdeki rec;
+    rec.ID = 7;
+    rec.Sokuteibi = QDate(2024, 5, 6);
+    rec.Koumoku = "厚さ";
+    rec.SaimokuMei = "細目";
+    rec.jyougen2 = "15";
+    rec.JyougenMoji = "以上";
+    rec.tMax = 4.5;
+    rec.LineDate = {"a\tb", "c"};
+    rec.Kouji->kojimei = "国道改良工事";
+    rec.Kousyu->Kousyumei = "下層路盤工";
+    rec.Kouku->Koukumei = "第1工区";
+    rec.Shimei->sokuteisya = "山田";
+
+    const DekiSheet sheet = SheetToDraw(rec);
+    rec.Koumoku = "高さ";
+    rec.Kouji->kojimei = "別の工事";
+    rec.LineDate.clear();
+
+    EXPECT_EQ(sheet.ID, 7);
+    EXPECT_EQ(sheet.Sokuteibi, QDate(2024, 5, 6));
+    EXPECT_EQ(sheet.Koumoku, "厚さ");
+    EXPECT_EQ(sheet.SaimokuMei, "細目");
+    EXPECT_EQ(sheet.jyougen2, "15");
+    EXPECT_EQ(sheet.JyougenMoji, "以上");
+    EXPECT_EQ(sheet.tMax, 4.5);
+    EXPECT_EQ(sheet.LineDate, QStringList({"a\tb", "c"}));
+    EXPECT_EQ(sheet.kojimei, "国道改良工事");
+    EXPECT_EQ(sheet.kousyumei, "下層路盤工");
+    EXPECT_EQ(sheet.koukumei, "第1工区");
+    EXPECT_EQ(sheet.sokuteisya, "山田");
+    EXPECT_EQ(SheetKeyName(sheet), "国道改良工事-下層路盤工-第1工区-厚さ-細目");
 }
 
 TEST(Tdeki, ConstructionCreatesTheFileAndItsTables)

@@ -255,15 +255,15 @@ TEST_F(Dogen, FrameLinesLieWhereTheLayoutPutsThem)
 TEST_F(Dogen, HeaderValuesFittedAndDetailNeverLargerThanTheWorkType)
 {
     fillSheet(*rec, "1", 3, 1);
-    rec->Kousyu->Kousyumei = QStringLiteral("路盤工");
-    rec->Kouku->Koukumei = QStringLiteral("第1工区");
+    rec->kousyumei = QStringLiteral("路盤工");
+    rec->koukumei = QStringLiteral("第1工区");
     WriteRegString("SheetKoukuNamePrint", "True");
     WriteRegString("SheetSaimokuPrint", "True");
     const QString kousyu = QStringLiteral("路盤工 (第1工区)");
     const QString longKousyu = QStringLiteral("上層路盤工・下層路盤工・基層工 (第1工区)");
 
     // Plain variant: 3 points at 11 without fitting, 5 points fitted to 4.0 cm.
-    rec->Kousyu->Kousyumei = QStringLiteral("上層路盤工・下層路盤工・基層工");
+    rec->kousyumei = QStringLiteral("上層路盤工・下層路盤工・基層工");
     for (const SheetFrameFn frame : {DogenTakasaForm, DogenTakasa5Form, DogenAtusaForm}) {
         TplPrev pl;
         recordFrame(pl, frame, *rec);
@@ -290,7 +290,7 @@ TEST_F(Dogen, HeaderValuesFittedAndDetailNeverLargerThanTheWorkType)
     recordFrame(pl, DogenAtusaForm, *rec);
     EXPECT_EQ(fontSizeOf(linesWithText(pl, 1, QStringLiteral("粒調")).value(0)), 11);
 
-    rec->Kousyu->Kousyumei = QStringLiteral("路盤工");
+    rec->kousyumei = QStringLiteral("路盤工");
     rec->SaimokuMei.clear();
     TplPrev plain;
     recordFrame(plain, DogenAtusaForm, *rec);

@@ -3,7 +3,7 @@
 #include "SheetFixture.h"
 
 #include "DataSheetJob.h"
-#include "DekiKikaku.h"
+#include "SheetStatistics.h"
 #include "KaihatuAtusa.h"
 #include "Print.h"
 

@@ -3,7 +3,7 @@
 // column heads with units, header fitting, on the operation log.
 #include "SheetFixture.h"
 
-#include "DekiKikaku.h"
+#include "SheetStatistics.h"
 #include "KaihatuTakasa.h"
 #include "Print.h"
 

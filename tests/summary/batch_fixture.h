@@ -4,7 +4,7 @@
 // when printed on its own.
 #pragma once
 
-#include "SheetFixture.h"
+#include "StoredSheetFixture.h"
 
 #include "DateAll.h"
 #include "DekiKikaku.h"
@@ -59,11 +59,11 @@ inline int pdfPages(const QString &file)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-class BatchFixture : public sheettest::SheetFixture {
+class BatchFixture : public sheettest::StoredSheetFixture {
 protected:
     void SetUp() override
     {
-        SheetFixture::SetUp();
+        StoredSheetFixture::SetUp();
         NkPrinter().SetPrinterSource([] { return QStringList{}; }, [] { return QString(); });
         WriteRegString("DekigataPagePrint", "True");
         for (const SheetSpec &s : fixtureSheets())
@@ -73,7 +73,7 @@ protected:
     {
         NkPrinter().SetPrinterSource({}, {});
         SetPdfFileChooser({});
-        SheetFixture::TearDown();
+        StoredSheetFixture::TearDown();
     }
 
     // Stores a sheet of the spec under the job (measured item by data form,
@@ -142,18 +142,19 @@ protected:
         r->KanrizuMemori = "1";
         pl.plSetPrinter.Orientation = kind == BatchKind::ControlChart || kubun == 2 ? poLandscape : poPortrait;
         const ChartSettings set = ReadChartSettings(hyoujyunStore());
+        const DekiSheet sheet = SheetToDraw(*r);
         pl.BeginDoc();
         if (kind == BatchKind::Histogram) {
             if (kubun == 2)
-                Dosuhyou(pl, *r, in, set);
+                Dosuhyou(pl, sheet, in, set);
             else
-                HistForm(pl, *r, in, set);
+                HistForm(pl, sheet, in, set);
         } else if (kubun == 2) {
-            sicyoukanrizu(pl, *r, in, set);
-            sicyoukanrizuDate(pl, *r, in, set);
+            sicyoukanrizu(pl, sheet, in, set);
+            sicyoukanrizuDate(pl, sheet, in, set);
         } else {
-            Xkanrizu(pl, *r, in, set);
-            XkanrizuDate(pl, *r, in, set);
+            Xkanrizu(pl, sheet, in, set);
+            XkanrizuDate(pl, sheet, in, set);
         }
         pl.EndDoc();
         return pl.OperationLog();

@@ -130,7 +130,7 @@ int TDateAll::PrintDataSheet(TplPrev &PL, const QString &jobName, QWidget *paren
     const AssembledDataSheet a = AssembleDataSheetJob(&rec, jobName, d, hyoujyunStore());
     if (a.rule.found)
         m_rule = a.rule;
-    RecordDataSheet(PL, rec, d.layout, a.job.settings, a.job.gouhi);
+    RecordDataSheet(PL, *a.job.sheet, d.layout, a.job.settings, a.job.gouhi);
     return printDocument(PL, parent);
 }
 
@@ -143,11 +143,12 @@ int TDateAll::PrintHistogram(TplPrev &PL, const QString &jobName, const ChartInp
         return 0;
     startDocument(PL, jobName + QStringLiteral(" ヒストグラム"), sicyou ? poLandscape : poPortrait);
     LoadedTakasaMaxMin(rec);
+    const DekiSheet sheet = SheetToDraw(rec);
     PL.BeginDoc();
     if (sicyou)
-        Dosuhyou(PL, rec, in, set);
+        Dosuhyou(PL, sheet, in, set);
     else
-        HistForm(PL, rec, in, set);
+        HistForm(PL, sheet, in, set);
     PL.EndDoc();
     return printDocument(PL, parent);
 }
@@ -161,13 +162,14 @@ int TDateAll::PrintControlChart(TplPrev &PL, const QString &jobName, const Chart
         return 0;
     startDocument(PL, jobName + QStringLiteral(" 管理図"), poLandscape);
     LoadedTakasaMaxMin(rec);
+    const DekiSheet sheet = SheetToDraw(rec);
     PL.BeginDoc();
     if (sicyou) {
-        sicyoukanrizu(PL, rec, in, set);
-        sicyoukanrizuDate(PL, rec, in, set);
+        sicyoukanrizu(PL, sheet, in, set);
+        sicyoukanrizuDate(PL, sheet, in, set);
     } else {
-        Xkanrizu(PL, rec, in, set);
-        XkanrizuDate(PL, rec, in, set);
+        Xkanrizu(PL, sheet, in, set);
+        XkanrizuDate(PL, sheet, in, set);
     }
     PL.EndDoc();
     return printDocument(PL, parent);

@@ -3,16 +3,17 @@
 // proposed PDF name are kept.
 #pragma once
 
-#include "chart_fixture.h"
+#include "ChartFixture.h"
+#include "StoredSheetFixture.h"
 #include "uDekiPrinter.h"
 
 namespace charttest {
 
-class ChartPrintFixture : public ChartFixture {
+class ChartPrintFixture : public ChartFixtureOf<StoredSheetFixture> {
 protected:
     void SetUp() override
     {
-        ChartFixture::SetUp();
+        ChartFixtureOf::SetUp();
         SetPrintCycleHooks({[this](TfDekiPrinter &) { return results.isEmpty() ? 0 : results.takeFirst(); },
                             [this](TplPrev &pl) {
                                 previews << pl.OperationLog();
@@ -22,7 +23,7 @@ protected:
     void TearDown() override
     {
         SetPrintCycleHooks({});
-        ChartFixture::TearDown();
+        ChartFixtureOf::TearDown();
     }
 
     QList<int> results;

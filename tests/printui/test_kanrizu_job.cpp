@@ -1,7 +1,7 @@
 // The control-chart print job and the 管理図 button on stored sheets: chart
 // by authority, landscape pages, the step and class-width defaults, the
 // step refused by the Ｘ管理図 only, the unsaved question and the Edit4 rule.
-#include "SheetFixture.h"
+#include "StoredSheetFixture.h"
 
 #include "DekiKikaku.h"
 #include "KanrizuScale.h"
@@ -17,11 +17,11 @@ using namespace sheettest;
 
 namespace {
 
-class KanrizuJobTest : public SheetFixture {
+class KanrizuJobTest : public StoredSheetFixture {
 protected:
     void SetUp() override
     {
-        SheetFixture::SetUp();
+        StoredSheetFixture::SetUp();
         PrintCycleHooks hooks;
         hooks.runPrinterDialog = [this](TfDekiPrinter &) { return dialogAnswers.isEmpty() ? 0 : dialogAnswers.takeFirst(); };
         hooks.showPreview = [this](TplPrev &pl) {
@@ -37,7 +37,7 @@ protected:
     void TearDown() override
     {
         SetPrintCycleHooks({});
-        SheetFixture::TearDown();
+        StoredSheetFixture::TearDown();
     }
 
     // A stored sheet of the authority with n rows and the given step.
@@ -188,7 +188,7 @@ TEST_F(KanrizuJobTest, JobDrawsTheSheetItIsHandedWithoutTheDatabase)
         ChartJob job;
         job.jobName = QStringLiteral("国道改良工事");
         job.authority = AuthorityOfIndex(c.kubun);
-        job.sheet = rec.get();
+        job.sheet = SheetToDraw(*rec);
         TplPrev pl;
         EXPECT_TRUE(RecordKanrizuJob(pl, job));
         ASSERT_EQ(pl.PageCount(), 2);
@@ -202,7 +202,7 @@ TEST_F(KanrizuJobTest, JobDrawsTheSheetItIsHandedWithoutTheDatabase)
             EXPECT_GT(ticks, 2);
         else
             EXPECT_EQ(ticks, 0);
-        job.sheet = nullptr;
+        job.sheet = std::nullopt;
         EXPECT_FALSE(RecordKanrizuJob(pl, job));
         EXPECT_EQ(pl.PageCount(), 0);
     }

@@ -1,25 +1,19 @@
-// Fixture of the data-sheet, chart and batch-print tests: temporary settings
-// and data folder, a sheet record on a real Firebird file, sheets with N
-// rows, recording a layout, and log helpers.
+// Fixture of the data-sheet and chart tests: temporary settings, every
+// message recorded, the sheet a page draws as a plain value (no data folder,
+// no database), sheets with N rows, recording a layout, and log helpers.
+// SheetFixtureOf holds another sheet type on another base: the stored-sheet
+// fixture of the print-job and batch-print tests (StoredSheetFixture.h).
 #pragma once
 
-#include "DataFolderFixture.h"
 #include "DataSheet.h"
+#include "DekiSheet.h"
+#include "HyoujyunStore.h"
 #include "LineDate.h"
 #include "MessageService.h"
 #include "Registry.h"
-#include "SheetStorage.h"
-#include "Tdeki.h"
 #include "TestMessages.h"
 #include "TestSettings.h"
-#include "TestSupport.h"
-#include "uEditkoji.h"
-#include "fbdb.h"
 #include "plPrev.h"
-#include "uEditkousyu.h"
-#include "uKouku.h"
-#include "usimei.h"
-#include "HyoujyunStore.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -89,7 +83,7 @@ inline bool showsMinusZero(const QString &text)
 
 // Frame of page 1 and all rows of a layout on a new document, as the print
 // job records them; returns the page count.
-inline int recordLayout(TplPrev &pl, const Tdeki &r, const SheetLayoutDef &def, bool gouhi = false)
+inline int recordLayout(TplPrev &pl, const DekiSheet &r, const SheetLayoutDef &def, bool gouhi = false)
 {
     pl.BeginDoc();
     DrawSheet(pl, SheetJobContext{r, gouhi, ReadSheetSettings(hyoujyunStore())}, def);
@@ -98,37 +92,56 @@ inline int recordLayout(TplPrev &pl, const Tdeki &r, const SheetLayoutDef &def, 
 }
 
 // One page holding only the frame of a layout.
-inline void recordFrame(TplPrev &pl, SheetFrameFn frame, const Tdeki &r)
+inline void recordFrame(TplPrev &pl, SheetFrameFn frame, const DekiSheet &r)
 {
     pl.BeginDoc();
     frame(pl, SheetJobContext{r, false, ReadSheetSettings(hyoujyunStore())});
     pl.EndDoc();
 }
 
-class SheetFixture : public testsupport::DataFolderTest {
+// The names a sheet prints, where a sheet type keeps them.
+struct SheetNames {
+    QString &job, &kousyu, &kouku, &measurer;
+};
+inline SheetNames namesOf(DekiSheet &r) { return {r.kojimei, r.kousyumei, r.koukumei, r.sokuteisya}; }
+
+// Settings in a temporary file and every message recorded; a question no
+// test answers fails the test.
+class PlainBase : public ::testing::Test {
+protected:
+    void SetUp() override { messages.install(); }
+    void TearDown() override { msg::setHandler({}); }
+
+    TempSettings settings;
+    testsupport::Messages messages;
+};
+
+template <class Sheet, class Base>
+class SheetFixtureOf : public Base {
 protected:
     void SetUp() override
     {
-        DataFolderTest::SetUp();
+        Base::SetUp();
         hyoujyunStore() = THyoujyunStore();
-        rec = std::make_unique<Tdeki>();
+        rec = std::make_unique<Sheet>();
     }
     void TearDown() override
     {
         rec.reset();
-        DataFolderTest::TearDown();
+        Base::TearDown();
     }
 
     // A 開発局 thickness sheet with n rows: survey points No.1 …, design 150,
     // measured 150 + (i % 5) - 2, difference as stored text, no remark.
-    void fillKaihatuThickness(Tdeki &r, int n)
+    void fillKaihatuThickness(Sheet &r, int n)
     {
-        r.Kouji->kojimei = QStringLiteral("国道改良工事");
-        r.Kousyu->Kousyumei = QStringLiteral("下層路盤工");
-        r.Kouku->Koukumei = QStringLiteral("第1工区");
+        const SheetNames names = namesOf(r);
+        names.job = QStringLiteral("国道改良工事");
+        names.kousyu = QStringLiteral("下層路盤工");
+        names.kouku = QStringLiteral("第1工区");
         r.Koumoku = QStringLiteral("厚さ");
         r.SaimokuMei.clear();
-        r.Shimei->sokuteisya = QStringLiteral("山田");
+        names.measurer = QStringLiteral("山田");
         r.kubun = "0";
         r.yousiki = "1";
         r.koumokusu = "0";
@@ -157,7 +170,7 @@ protected:
     // with n rows and points = 1 (thickness), 3 or 5 (height): survey points
     // No.1 …, every point design 150, measured 150 + (i % 5) - 2, difference
     // as stored text; position and remark empty.
-    void fillSheet(Tdeki &r, const QString &kubun, int points, int n)
+    void fillSheet(Sheet &r, const QString &kubun, int points, int n)
     {
         fillKaihatuThickness(r, 0);
         r.kubun = kubun;
@@ -184,18 +197,10 @@ protected:
         rec->LineDate[i] = linedate::JoinFields(fields);
     }
 
-    // Saves header and rows of the record.
-    void store(Tdeki &r)
-    {
-        ASSERT_TRUE(SaveHeadData(r));
-        ASSERT_TRUE(ReplaceLineData(r));
-    }
-
-    // Points the data folder at a folder that does not exist: from here on
-    // every database access fails (fb::DbError), as drawing must not make one.
-    void dataFolderGone() { WriteRegString(QStringLiteral("qx71passdata"), dataDir.filePath(QStringLiteral("gone"))); }
-
-    std::unique_ptr<Tdeki> rec;
+    std::unique_ptr<Sheet> rec;
 };
+
+// The drawing tests' fixture: the sheet a page draws, no database.
+class SheetFixture : public SheetFixtureOf<DekiSheet, PlainBase> {};
 
 }  // namespace sheettest

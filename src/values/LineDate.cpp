@@ -1,6 +1,19 @@
 #include "LineDate.h"
 
+#include "AceUtil.h"
+
+#include <cmath>
+
 namespace linedate {
+
+double CellNumber(const QString &s)
+{
+    QString t = s.trimmed();
+    if (t.size() > 1 && t.at(0) == QChar('+') && (t.at(1).isDigit() || t.at(1) == QChar('.')))
+        t.remove(0, 1);
+    const double v = SafeStrToFloat(t);
+    return std::isfinite(v) ? v : 0.0;
+}
 
 int UsedLines(const QString &yousiki, const QString &koumokusu)
 {

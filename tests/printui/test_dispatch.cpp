@@ -1,7 +1,7 @@
 // Print dispatch and printer dialogs: the data-sheet button's cycle (save
 // question, previews, print), reload of the stored sheet, the printer choice
-// and the 作業中 notice (the layout table in test_sheet_layouts.cpp).
-#include "SheetFixture.h"
+// and the 作業中 notice (the layout table in tests/sheets/test_sheet_layouts.cpp).
+#include "StoredSheetFixture.h"
 
 #include "NkPrinters.h"
 #include "plOutput.h"
@@ -26,11 +26,11 @@ namespace {
 const char *const kPrinterNameValue = "DekigataPrintNameNo";
 
 // The button's cycle on a stored 開発局 thickness sheet.
-class PrintCycle : public SheetFixture {
+class PrintCycle : public StoredSheetFixture {
 protected:
     void SetUp() override
     {
-        SheetFixture::SetUp();
+        StoredSheetFixture::SetUp();
         NkPrinter().SetPrinterSource([] { return QStringList{}; }, [] { return QString(); });
         fillKaihatuThickness(*rec, 20);
         store(*rec);
@@ -52,7 +52,7 @@ protected:
         SetPrintCycleHooks({});
         SetPdfFileChooser({});
         NkPrinter().SetPrinterSource({}, {});
-        SheetFixture::TearDown();
+        StoredSheetFixture::TearDown();
     }
     // Printer dialogs still alive (the cycle frees its own).
     static int printerDialogs()

@@ -1,6 +1,6 @@
-// Chart tests: the data-sheet fixture (settings, data folder, sheet record
-// on a real Firebird file) and readers of the operation log; the print
-// cycle's fixture in chart_print_fixture.h.
+// Chart tests: the data-sheet fixture (settings, the sheet a page draws)
+// and readers of the operation log; ChartFixtureOf over the stored-sheet
+// fixture for the print-job tests.
 #pragma once
 
 #include "SheetFixture.h"
@@ -103,16 +103,18 @@ inline QList<LogFill> pageFills(const TplPrev &pl, int page = 1)
 }
 
 // The chart fixture: the data-sheet fixture with rows of differences.
-class ChartFixture : public SheetFixture {
+template <class Base>
+class ChartFixtureOf : public Base {
 protected:
     // Rows with one difference each (thickness, field 6).
     void setDifferences(const QStringList &diffs)
     {
-        rec->LineDate.clear();
+        auto &r = *this->rec;
+        r.LineDate.clear();
         int i = 0;
         for (const QString &d : diffs) {
             ++i;
-            rec->LineDate << linedate::MakeRow(rec->ID, {QStringLiteral("No.%1").arg(i), QString(), "150", "150", d}, i);
+            r.LineDate << linedate::MakeRow(r.ID, {QStringLiteral("No.%1").arg(i), QString(), "150", "150", d}, i);
         }
     }
     // Records one chart page with fn(PL).
@@ -124,5 +126,6 @@ protected:
         pl.EndDoc();
     }
 };
+class ChartFixture : public ChartFixtureOf<SheetFixture> {};
 
 }  // namespace charttest

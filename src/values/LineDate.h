@@ -25,6 +25,9 @@ inline const QString kFiller = QStringLiteral("\n");
 inline bool IsBlankCell(const QString &cell) { return cell.isEmpty() || cell == kFiller; }
 // A stored cell as text: the filler reads as the empty text.
 inline QString CellText(const QString &cell) { return cell == kFiller ? QString() : cell; }
+// A cell as a number for comparisons: SafeStrToFloat, with a leading "+"
+// accepted ("+1.5" is 1.5); 0 for a text that is no number.
+double CellNumber(const QString &s);
 
 // Number of LINE columns a data form fills: 6 for 厚さ / 幅 (yousiki not
 // "0"), 18 for 高さ with 5 points (koumokusu not "0"), else 12.
