@@ -902,7 +902,7 @@ void Tfdekigata::ToForm()
     Ad2->setCell(1, 2, r.kagen1);
     Ad2->setCell(2, 2, r.kagen2);
     if (!r.kubun.isEmpty())
-        RadioGroup4->setItemIndex(indexOf(r.kubun));
+        RadioGroup4->setItemIndex(AuthorityIndex(AuthorityOfNumber(r.kubun)));
     Edit3->setText(r.tekiyou);
     Edit4->setText(r.Bunpu.isEmpty() ? QStringLiteral("1") : r.Bunpu);
     fillDecimals(ComboBox12, r.nyuryoku2);
