@@ -155,9 +155,9 @@ RuleGouhi SheetRuleGouhi(const Tdeki &rec)
     return ReadRuleGouhi(rec.KousyuMei(), rec.Koumoku, rec.SaimokuMei);
 }
 
-void GetKousyuList(Tdeki &, QStringList &list)
+QStringList GetKousyuList()
 {
-    list.clear();
+    QStringList list;
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
     q.setSql(QStringLiteral("select distinct KOUSYU from KOUSYUMEI"));
@@ -166,14 +166,15 @@ void GetKousyuList(Tdeki &, QStringList &list)
         list.append(q.text("KOUSYU"));
     q.closeCursor();
     op.close();
+    return list;
 }
 
-void GetKoukuList(Tdeki &rec, QStringList &list)
+QStringList GetKoukuList(const Tdeki &rec)
 {
-    list.clear();
+    QStringList list;
     const QString job = rec.Kouji->kojimei;
     if (!kikakucol::Fits("KOJIMEI", job))
-        return;  // no stored section can belong to it
+        return list;  // no stored section can belong to it
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
     q.setSql(QStringLiteral(
@@ -184,6 +185,7 @@ void GetKoukuList(Tdeki &rec, QStringList &list)
         list.append(q.text("KOUKU"));
     q.closeCursor();
     op.close();
+    return list;
 }
 
 MaxMin MaxMinOfCells(const QStringList &cells, double maxStart, double minStart)

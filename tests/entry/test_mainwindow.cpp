@@ -696,13 +696,13 @@ TEST_F(MainWindow, EmptyJobNameIsRefusedButMasterNamesAreRegistered)
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATALINE"), 0);
     EXPECT_FALSE(w->sheetSaved());  // nothing was written
     QStringList list;
-    TKousyu().GetData(list);
+    list = TKousyu().GetData();
     EXPECT_TRUE(list.contains("区画線工"));
     list.clear();
-    TSaimoku().GetData(list);
+    list = TSaimoku().GetData();
     EXPECT_TRUE(list.contains("表層"));
     list.clear();
-    TSimei().MakeSokuteisyaList(list);
+    list = TSimei().MakeSokuteisyaList();
     EXPECT_TRUE(list.contains("測定太郎"));
     EXPECT_EQ(testsupport::countOf("select count(*) N from KOUKUMEI where KOUKU = :A", "第2工区"), 1);
     // The detail typed is listed in the detail drop-down now.
@@ -1454,8 +1454,7 @@ TEST_F(MainWindow, JobIsRegisteredOnlyWithACode)
         w->Ad1->setCell(1, 1, "No.1");
         messages.answers = {msg::Answer::Yes, msg::Answer::Yes};  // overwrite on the second round
         w->Button5Click();
-        QList<KojiListItem> jobs;
-        TKoji().MakeList(jobs);
+        const QList<KojiListItem> jobs = TKoji().MakeList();
         QStringList got;
         for (const KojiListItem &j : jobs)
             got << j.code + "=" + j.name;

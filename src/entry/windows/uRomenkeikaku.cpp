@@ -279,7 +279,7 @@ void TfRomenkeikaku::ReadClick()
 {
     TKoji koji;
     QList<KojiListItem> jobs;
-    Guarded([&] { koji.MakeList(jobs); });
+    Guarded([&] { jobs = koji.MakeList(); });
     QStringList row;
     // Cancel keeps the grid as it is.
     if (!fSelectCode()->chooseJob(jobs, row) || row.isEmpty())

@@ -19,10 +19,8 @@ namespace {
 QList<QStringList> readJobs()
 {
     TKoji2 koji;
-    QList<KojiListItem> items;
-    koji.MakeList(items);
     QList<QStringList> rows;
-    for (const KojiListItem &it : items)
+    for (const KojiListItem &it : koji.MakeList())
         rows << QStringList{it.code, it.name};
     return rows;
 }

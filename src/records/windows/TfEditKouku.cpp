@@ -68,9 +68,7 @@ void TfEditKouku::ComboBox1DropDown()
 {
     m_rec->koujimei = ComboBox2->currentText();
     m_rec->KOUJIID = Edit1->text();
-    QStringList items;
-    m_rec->GetDate(items);
-    RefillCombo(ComboBox1, items);
+    RefillCombo(ComboBox1, m_rec->GetDate());
 }
 
 void TfEditKouku::Button1Click()

@@ -102,9 +102,8 @@ TfTorimatomehyou::TfTorimatomehyou(QWidget *parent) : QDialog(parent)
     guarded([] { summary::EnsureSummaryTables(); });
 
     pickJob = [this](QString &code, QString &name) {
-        QList<KojiListItem> jobs;
         TKoji koji;
-        koji.MakeList(jobs);
+        const QList<KojiListItem> jobs = koji.MakeList();
         QStringList row;
         if (!fSelectCode()->chooseJob(jobs, row) || row.isEmpty())
             return false;
