@@ -268,9 +268,8 @@ void TfRomenkeikaku::showEvent(QShowEvent *e)
 
 void TfRomenkeikaku::ComboBox1DropDown()
 {
-    QString code, name;
-    if (fComboKoujiList()->choose(code, name)) {
-        ComboBox1->setEditText(name);
+    if (const std::optional<KojiListItem> job = fComboKoujiList()->choose()) {
+        ComboBox1->setEditText(job->name);
         LoadPlan();
     }
 }
@@ -280,11 +279,11 @@ void TfRomenkeikaku::ReadClick()
     TKoji koji;
     QList<KojiListItem> jobs;
     Guarded([&] { jobs = koji.MakeList(); });
-    QStringList row;
     // Cancel keeps the grid as it is.
-    if (!fSelectCode()->chooseJob(jobs, row) || row.isEmpty())
+    const std::optional<QStringList> row = fSelectCode()->chooseJob(jobs);
+    if (!row || row->isEmpty())
         return;
-    ComboBox1->setEditText(row.value(1));
+    ComboBox1->setEditText(row->value(1));
     LoadPlan();
 }
 

@@ -1090,9 +1090,9 @@ void Tfdekigata::N4Click()
 void Tfdekigata::Button1Click()
 {
     const QList<KojiListItem> jobs = m_record->Kouji->MakeList();
-    QStringList row;
-    if (fSelectCode()->chooseJob(jobs, row) && !row.isEmpty()) {
-        m_record->Kouji->SetCode(row[0]);
+    const std::optional<QStringList> row = fSelectCode()->chooseJob(jobs);
+    if (row && !row->isEmpty()) {
+        m_record->Kouji->SetCode(row->at(0));
         Edit1->setText(m_record->Kouji->Code());
         setComboText(ComboBox1, m_record->Kouji->kojimei);
     }
@@ -1100,10 +1100,9 @@ void Tfdekigata::Button1Click()
 
 void Tfdekigata::ComboBox1DropDown()
 {
-    QString code, name;
-    if (fComboKoujiList()->choose(code, name)) {
-        Edit1->setText(code);
-        setComboText(ComboBox1, name);
+    if (const std::optional<KojiListItem> job = fComboKoujiList()->choose()) {
+        Edit1->setText(job->code);
+        setComboText(ComboBox1, job->name);
     }
 }
 

@@ -84,14 +84,12 @@ void TfComboKoujiList::showEvent(QShowEvent *e)
     MakeList();
 }
 
-bool TfComboKoujiList::choose(QString &code, QString &name)
+std::optional<KojiListItem> TfComboKoujiList::choose()
 {
     if (exec() != QDialog::Accepted || !m_list->hasSelection())
-        return false;
+        return std::nullopt;
     const QStringList row = m_list->selectedRow();
-    code = row.value(0);
-    name = row.value(1);
-    return true;
+    return KojiListItem{row.value(0), row.value(1)};
 }
 
 TfComboKoujiList *fComboKoujiList()

@@ -216,10 +216,10 @@ void TfEditKoji::Ad1Cell()
 void TfEditKoji::Button1Click()
 {
     const QList<KojiListItem> jobs = m_rec->MakeList();
-    QStringList row;
-    if (!fSelectCode()->chooseJob(jobs, row))
+    const std::optional<QStringList> row = fSelectCode()->chooseJob(jobs);
+    if (!row)
         return;
-    m_rec->SetCode(row.value(0));
+    m_rec->SetCode(row->value(0));
     CopyToForm();
 }
 

@@ -14,11 +14,11 @@
 
 bool PickJobInto(QComboBox *name, QLineEdit *code)
 {
-    QString c, n;
-    if (!fComboKoujiList()->choose(c, n))
+    const std::optional<KojiListItem> job = fComboKoujiList()->choose();
+    if (!job)
         return false;
-    code->setText(c);
-    name->setEditText(n);
+    code->setText(job->code);
+    name->setEditText(job->name);
     return true;
 }
 
