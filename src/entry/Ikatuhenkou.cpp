@@ -7,24 +7,26 @@
 
 namespace ikatu {
 
-QString CheckChoice(const Choice &c, int &amount)
+ChoiceCheck CheckChoice(const Choice &c)
 {
-    amount = 0;
-    if (c.amount.isEmpty())
-        return QStringLiteral("変化量を入力してください。");
+    ChoiceCheck r;
+    if (c.amount.isEmpty()) {
+        r.problem = QStringLiteral("変化量を入力してください。");
+        return r;
+    }
     bool ok = false;
-    amount = c.amount.trimmed().toInt(&ok);
+    r.amount = c.amount.trimmed().toInt(&ok);
     if (!ok)
-        return QStringLiteral("変化量は整数(mm)で入力してください。");
-    if (c.job.isEmpty())
-        return QStringLiteral("工事名を選択してください。");
-    if (c.kousyu.isEmpty())
-        return QStringLiteral("工種名を選択してください。");
-    if (c.koumoku.isEmpty())
-        return QStringLiteral("測定項目を選択してください。");
-    if (c.saimoku.isEmpty())
-        return QStringLiteral("細目名を選択してください。");
-    return QString();
+        r.problem = QStringLiteral("変化量は整数(mm)で入力してください。");
+    else if (c.job.isEmpty())
+        r.problem = QStringLiteral("工事名を選択してください。");
+    else if (c.kousyu.isEmpty())
+        r.problem = QStringLiteral("工種名を選択してください。");
+    else if (c.koumoku.isEmpty())
+        r.problem = QStringLiteral("測定項目を選択してください。");
+    else if (c.saimoku.isEmpty())
+        r.problem = QStringLiteral("細目名を選択してください。");
+    return r;
 }
 
 QString KeyPart(const QString &entry, const QString &none) { return entry == none ? QString() : entry; }

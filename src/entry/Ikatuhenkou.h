@@ -24,10 +24,15 @@ struct Choice {
     QString saimoku;  // ComboBox5 (kNoSaimoku = empty)
 };
 
+// The message of the first check that fails (empty when all pass) and the
+// amount (0 when it is no whole number).
+struct ChoiceCheck {
+    QString problem;
+    int amount = 0;
+};
 // Checks in order: amount given, amount a whole number, job, work type,
-// measured item, detail. Returns the message of the first that fails (empty
-// when all pass) and the amount.
-QString CheckChoice(const Choice &c, int &amount);
+// measured item, detail.
+ChoiceCheck CheckChoice(const Choice &c);
 
 // The list entry as a key part: the "無し" entries stand for the empty text.
 QString KeyPart(const QString &entry, const QString &none);

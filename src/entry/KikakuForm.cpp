@@ -1,6 +1,5 @@
 #include "KikakuForm.h"
 
-#include "KikakuList.h"
 #include "MessageService.h"
 #include "uKikakuti.h"
 
@@ -43,7 +42,7 @@ void KikakuFieldsToRecord(const KikakuFields &f, TKikaku &rec)
 
 void KikakuRecordToFields(const TKikaku &rec, KikakuFields &f)
 {
-    f.authority = RuleAuthority(rec.kubunmei);
+    f.authority = AuthorityOfNumber(rec.kubunmei);
     f.gouhi = rec.gouhi == QLatin1String("Checked");
     for (const TextField &t : kTextFields)
         f.*t.field = rec.*t.record;

@@ -31,7 +31,7 @@ struct KikakuFields {
 // FormToDb: every value into the record (the authority as its stored text).
 void KikakuFieldsToRecord(const KikakuFields &f, TKikaku &rec);
 // ToForm: every value but the key from the record; the authority read by
-// RuleAuthority.
+// AuthorityOfNumber.
 void KikakuRecordToFields(const TKikaku &rec, KikakuFields &f);
 // The record's key := the fields' key; the stored rule (or the defaults)
 // into the other fields.

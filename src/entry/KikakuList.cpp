@@ -1,5 +1,6 @@
 #include "KikakuList.h"
 
+#include "Authority.h"
 #include "Print.h"
 #include "uKikakuti.h"
 
@@ -118,11 +119,4 @@ QStringList StoredKikakuListRows(TKikaku &rec)
     rec.PrevDate.clear();
     rec.MakePrevDateList(rec);
     return rec.PrevDate;
-}
-
-Authority RuleAuthority(const QString &kubun)
-{
-    bool ok = false;
-    const int v = kubun.trimmed().toInt(&ok);
-    return ok ? AuthorityOfIndex(v) : Authority::None;
 }

@@ -2,8 +2,6 @@
 // of ten columns and 25 bands of 0.96 cm per A4 page, one rule per band.
 #pragma once
 
-#include "Authority.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +21,3 @@ int RecordKikakuList(TplPrev &PL, const QStringList &rows, const QString &title)
 // The rows of every stored rule, as MakeKikakuListRows takes them; rec's
 // PrevDate is made to hold them.
 QStringList StoredKikakuListRows(TKikaku &rec);
-
-// The authority of a rule's stored 区分 text as the tolerance dialog reads
-// it: a whole number (blanks around it ignored) 0, 1 or 2; anything else
-// (empty, "-1", "5", "1.5") None.
-Authority RuleAuthority(const QString &kubun);

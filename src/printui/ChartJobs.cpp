@@ -164,7 +164,7 @@ RadarTables gatherRadarInto(Tdeki &sheet, const Tdeki &shown, const std::functio
         formToDb();
     copySheetValues(shown, sheet);
     Tdeki &rec = sheet;
-    const QStringList items = GetKousyuSaimokuList(rec, rec.KojiMei(), rec.KoukuMei(), rec.Koumoku);
+    const QStringList items = GetKousyuSaimokuList(rec.KojiMei(), rec.KoukuMei(), rec.Koumoku);
     int n = 0;
     for (const QString &item : items) {
         if (n == RadarTable::ColCount - 1)

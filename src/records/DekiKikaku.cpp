@@ -117,9 +117,9 @@ RuleGouhi SheetRuleGouhi(const Tdeki &rec)
     return ReadRuleGouhi(rec.KousyuMei(), rec.Koumoku, rec.SaimokuMei);
 }
 
-void GetKousyuList(Tdeki &, QStringList &list)
+QStringList GetKousyuList()
 {
-    list.clear();
+    QStringList list;
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
     q.setSql(QStringLiteral("select distinct KOUSYU from KOUSYUMEI"));
@@ -128,14 +128,15 @@ void GetKousyuList(Tdeki &, QStringList &list)
         list.append(q.text("KOUSYU"));
     q.closeCursor();
     op.close();
+    return list;
 }
 
-void GetKoukuList(Tdeki &rec, QStringList &list)
+QStringList GetKoukuList(const Tdeki &rec)
 {
-    list.clear();
+    QStringList list;
     const QString job = rec.Kouji->kojimei;
     if (!kikakucol::Fits("KOJIMEI", job))
-        return;  // no stored section can belong to it
+        return list;  // no stored section can belong to it
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
     q.setSql(QStringLiteral(
@@ -146,6 +147,7 @@ void GetKoukuList(Tdeki &rec, QStringList &list)
         list.append(q.text("KOUKU"));
     q.closeCursor();
     op.close();
+    return list;
 }
 
 void GetMaxMin(Tdeki &rec)

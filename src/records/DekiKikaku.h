@@ -38,10 +38,10 @@ bool EnsureKikakuData(Tdeki &rec);
 // a caller that keeps the switch (the tolerance dialog's record) stores it.
 RuleGouhi SheetRuleGouhi(const Tdeki &rec);
 
-// list := every work-type name of KOUSYUMEI (distinct, in the order returned).
-void GetKousyuList(Tdeki &rec, QStringList &list);
-// list := every section name of the record's job name in KOUKUMEI.
-void GetKoukuList(Tdeki &rec, QStringList &list);
+// Every work-type name of KOUSYUMEI (distinct, in the order returned).
+QStringList GetKousyuList();
+// Every section name of the record's job name in KOUKUMEI.
+QStringList GetKoukuList(const Tdeki &rec);
 
 // From the stored rows of rec.ID: sekkeiMax / SekkeiMin over LINE3 and
 // SaMax / SaMin over LINE5. Empty and filler cells are skipped; a text that

@@ -112,11 +112,12 @@ QList<QStringList> MasterTable::Rows(int count, const QString &ownerCode) const
     return rows;
 }
 
-void MasterTable::FillKeys(QStringList &keys, const QString &ownerCode) const
+QStringList MasterTable::Keys(const QString &ownerCode) const
 {
-    keys.clear();
+    QStringList keys;
     for (const QStringList &row : Rows(1, ownerCode))
         keys << row.first();
+    return keys;
 }
 
 int MasterTable::NextNumber(const QString &ownerName) const

@@ -59,9 +59,8 @@ struct MasterTable {
     // The first `count` columns of each row, listed as `list` says; of an
     // owned table, the rows of that owner code.
     QList<QStringList> Rows(int count, const QString &ownerCode = QString()) const;
-    // Empties keys (nothing stale when the read fails), then fills it with
-    // the keys listed as `list` says (of that owner code).
-    void FillKeys(QStringList &keys, const QString &ownerCode = QString()) const;
+    // The keys listed as `list` says (of that owner code).
+    QStringList Keys(const QString &ownerCode = QString()) const;
     // The largest stored number + 1 (1 when there is none); of an owned
     // table, among the rows of that owner name.
     int NextNumber(const QString &ownerName = QString()) const;

@@ -423,7 +423,7 @@ bool LoadHeadData(Tdeki &rec)
     return found;
 }
 
-bool HeadExists(Tdeki &, const QString &kojimei, const QString &kousyumei, const QString &koukumei,
+bool HeadExists(const QString &kojimei, const QString &kousyumei, const QString &koukumei,
                 const QString &koumoku, const QString &saimokumei)
 {
     fb::DbOperation op(GetDbFileName());
@@ -606,9 +606,9 @@ void LoadKojiByName(Tdeki &rec)
         rec.Kouji->KojiClear();
 }
 
-void GetKoumokuList(Tdeki &, QStringList &list)
+QStringList GetKoumokuList()
 {
-    list.clear();
+    QStringList list;
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
     q.setSql(QStringLiteral("select distinct KOUKUMEI from DEKIGATAKIKAKU"));
@@ -616,10 +616,10 @@ void GetKoumokuList(Tdeki &, QStringList &list)
     for (; !q.eof(); q.next())
         list.append(q.text(QStringLiteral("KOUKUMEI")));
     op.close();
+    return list;
 }
 
-QStringList GetKousyuSaimokuList(Tdeki &, const QString &kojimei, const QString &koukumei,
-                                 const QString &koumoku)
+QStringList GetKousyuSaimokuList(const QString &kojimei, const QString &koukumei, const QString &koumoku)
 {
     QStringList list;
     fb::DbOperation op(GetDbFileName());

@@ -50,8 +50,8 @@ void StartSheetToPrint(Tdeki &rec, bool readRule);
 // sheet. Returns whether a stored header was found.
 bool LoadHeadData(Tdeki &rec);
 
-bool HeadExists(Tdeki &rec, const QString &kojimei, const QString &kousyumei,
-                const QString &koukumei, const QString &koumoku, const QString &saimokumei);
+bool HeadExists(const QString &kojimei, const QString &kousyumei, const QString &koukumei,
+                const QString &koumoku, const QString &saimokumei);
 
 // Copies the current header row of q into the record (KOJIID is not read).
 void ReadHeadFields(Tdeki &rec, const fb::Query &q);
@@ -85,13 +85,12 @@ void DeleteKojiSheets(Tdeki &rec, const progress::Report &report = {});
 // Loads the job record by the record's job name (cleared when unknown).
 void LoadKojiByName(Tdeki &rec);
 
-// list := distinct measured items that have a tolerance rule.
-void GetKoumokuList(Tdeki &rec, QStringList &list);
+// Distinct measured items that have a tolerance rule.
+QStringList GetKoumokuList();
 
 // One entry per sheet of the job, section and item: work type + "#" +
 // detail, ordered by work type.
-QStringList GetKousyuSaimokuList(Tdeki &rec, const QString &kojimei, const QString &koukumei,
-                                 const QString &koumoku);
+QStringList GetKousyuSaimokuList(const QString &kojimei, const QString &koukumei, const QString &koumoku);
 
 // Header columns in parameter order :A..:AG (their widths are those of the
 // table definitions).

@@ -83,23 +83,23 @@ void TKoji::KojiDeleteData()
     m_row.Delete();
 }
 
-void TKoji::MakeList(QList<KojiListItem> &list)
+QList<KojiListItem> TKoji::MakeList()
 {
-    list.clear();
+    QList<KojiListItem> list;
     for (const QStringList &row : kKojiTable.Rows(2))
         list.append({row.at(0), row.at(1)});
+    return list;
 }
 
-void TKoji::MakeTantousyaList(QStringList &list)
+QStringList TKoji::MakeTantousyaList()
 {
-    ListSimeiNames(list);
+    return ListSimeiNames();
 }
 
-void TKoji::KojiGouzaiList(QStringList &list)
+QStringList TKoji::KojiGouzaiList()
 {
-    list.clear();
     records::EnsureTables({QStringLiteral("GOUZAITOUROKU")});
-    kGouzaiTable.FillKeys(list);
+    return kGouzaiTable.Keys();
 }
 
 bool TKoji::SimePutData()

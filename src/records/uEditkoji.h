@@ -37,11 +37,11 @@ public:
     // Empties the five texts, Yousiki 0, every mixture entry length 0.
     void KojiClear();
     // One item per job, in CODE order (text order: "10" < "100" < "9").
-    void MakeList(QList<KojiListItem> &list);
+    QList<KojiListItem> MakeList();
     // Distinct non-empty measurer names of SIMEI.
-    void MakeTantousyaList(QStringList &list);
+    QStringList MakeTantousyaList();
     // Distinct mixture names of GOUZAITOUROKU.
-    void KojiGouzaiList(QStringList &list);
+    QStringList KojiGouzaiList();
     // Registers Tantousya as a measurer (nothing for an empty name).
     bool SimePutData();
 

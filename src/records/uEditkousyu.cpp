@@ -14,9 +14,9 @@ TKousyu::TKousyu() : m_row(kKousyuTable, {&Kousyumei, &ID})
     records::EnsureTables({QStringLiteral("KOUSYUMEI")});
 }
 
-void TKousyu::GetData(QStringList &list)
+QStringList TKousyu::GetData()
 {
-    kKousyuTable.FillKeys(list);
+    return kKousyuTable.Keys();
 }
 
 bool TKousyu::PutData()

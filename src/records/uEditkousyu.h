@@ -13,7 +13,7 @@ public:
     TKousyu &operator=(const TKousyu &) = delete;
 
     // Distinct work-type names in SORTID order (the empty name included).
-    void GetData(QStringList &list);
+    QStringList GetData();
     // Insert (ID := NewID) or update (ID := stored SORTID). False when
     // refused (a text that does not fit, with a message).
     bool PutData();

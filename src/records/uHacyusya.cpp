@@ -43,7 +43,7 @@ void THacyu::DeleteData()
     m_row.Delete();
 }
 
-void THacyu::GetHacyuList(QStringList &list)
+QStringList THacyu::GetHacyuList()
 {
-    kHacyuTable.FillKeys(list);
+    return kHacyuTable.Keys();
 }

@@ -21,7 +21,7 @@ public:
     void DeleteData();
     void DBClear();
     // All party names in name order.
-    void GetHacyuList(QStringList &list);
+    QStringList GetHacyuList();
 
     QString HacyuName;  // HACYUNAME
     QString SyokuSi;    // SYOKUSI officer's title and name

@@ -235,9 +235,9 @@ void TKikaku::KikakuLoadAll()
     op.close();
 }
 
-void TKikaku::KikakuKoumokuList(QStringList &list)
+QStringList TKikaku::KikakuKoumokuList()
 {
-    list.clear();
+    QStringList list;
     fb::DbOperation op(GetDbFileName());
     fb::Query &q = op.query();
     q.setSql(QStringLiteral("select distinct KOUKUMEI from DEKIGATAKIKAKU"));
@@ -248,6 +248,7 @@ void TKikaku::KikakuKoumokuList(QStringList &list)
     }
     q.closeCursor();
     op.close();
+    return list;
 }
 
 bool TKikaku::KousyuPutData(const TKikaku &rec)

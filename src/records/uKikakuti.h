@@ -81,8 +81,8 @@ public:
     // Reads every stored rule (the record ends on the last one) and turns
     // NULL details into empty texts; nothing else changes.
     void KikakuLoadAll();
-    // list := distinct measured items that have rules.
-    void KikakuKoumokuList(QStringList &list);
+    // Distinct measured items that have rules.
+    QStringList KikakuKoumokuList();
     // Registers rec.kousyumei in the work-type master table KOUSYUMEI (no
     // sort number). False when nothing was written (empty or refused name).
     bool KousyuPutData(const TKikaku &rec);

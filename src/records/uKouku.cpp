@@ -26,9 +26,9 @@ TKouku::TKouku() : m_row(kKoukuTable, {&Koukumei, &koujimei, &KOUJIID, &ID})
     records::EnsureTables({QStringLiteral("KOUKUMEI")});
 }
 
-void TKouku::GetDate(QStringList &list)
+QStringList TKouku::GetDate()
 {
-    kKoukuTable.FillKeys(list, KOUJIID);
+    return kKoukuTable.Keys(KOUJIID);
 }
 
 bool TKouku::PutDate()

@@ -22,7 +22,7 @@ public:
     TKouku &operator=(const TKouku &) = delete;
 
     // The job's (KOUJIID) distinct non-empty section names in SORTID order.
-    void GetDate(QStringList &list);
+    QStringList GetDate();
     // Insert (ID := NewID, or 0 for the empty name) or update (ID := stored
     // SORTID). False when refused (a text that does not fit, with a message).
     bool PutDate();

@@ -13,9 +13,9 @@ TSaimoku::TSaimoku() : m_row(kSaimokuTable, {&Saimokumei})
     records::EnsureTables({QStringLiteral("SAIMOKU")});
 }
 
-void TSaimoku::GetData(QStringList &list)
+QStringList TSaimoku::GetData()
 {
-    kSaimokuTable.FillKeys(list);
+    return kSaimokuTable.Keys();
 }
 
 bool TSaimoku::PutData()

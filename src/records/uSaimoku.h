@@ -13,7 +13,7 @@ public:
     TSaimoku &operator=(const TSaimoku &) = delete;
 
     // Distinct detail names (the empty name included).
-    void GetData(QStringList &list);
+    QStringList GetData();
     bool PutData();
     void DeleteData();
 

@@ -52,7 +52,7 @@ void TUkeoi::DeleteData()
     m_row.Delete();
 }
 
-void TUkeoi::GetUkeoiList(QStringList &list)
+QStringList TUkeoi::GetUkeoiList()
 {
-    kUkeoiTable.FillKeys(list);
+    return kUkeoiTable.Keys();
 }

@@ -23,7 +23,7 @@ public:
     // Empties the four texts; JVCheck stays.
     void DBClear();
     // All contractor names in name order.
-    void GetUkeoiList(QStringList &list);
+    QStringList GetUkeoiList();
 
     QString UkeoiName;   // UKEOINAME
     QString Jyusyo;      // JYUSYO address

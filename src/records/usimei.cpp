@@ -19,14 +19,14 @@ bool PutSimeiName(const QString &name)
     return records::MasterRecord(kSimeiTable, {&stored}).Store();
 }
 
-void ListSimeiNames(QStringList &list)
+QStringList ListSimeiNames()
 {
-    kSimeiTable.FillKeys(list);
+    return kSimeiTable.Keys();
 }
 
-void TSimei::MakeSokuteisyaList(QStringList &list)
+QStringList TSimei::MakeSokuteisyaList()
 {
-    ListSimeiNames(list);
+    return ListSimeiNames();
 }
 
 bool TSimei::PutData()

@@ -13,7 +13,7 @@ public:
     TSimei &operator=(const TSimei &) = delete;
 
     // Distinct non-empty measurer names.
-    void MakeSokuteisyaList(QStringList &list);
+    QStringList MakeSokuteisyaList();
     bool PutData();
     void DeleteData();
 
@@ -26,5 +26,5 @@ private:
 // Insert-or-update of one measurer name (shared with the job record).
 // False (with a message) when the name does not fit its column.
 bool PutSimeiName(const QString &name);
-// list := distinct non-empty measurer names.
-void ListSimeiNames(QStringList &list);
+// Distinct non-empty measurer names.
+QStringList ListSimeiNames();

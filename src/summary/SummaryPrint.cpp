@@ -27,7 +27,7 @@ SummaryPrintOptions ReadPrintOptions(bool kouku, bool saimoku, const QString &jo
     return o;
 }
 
-QVector<RowPlace> PlaceRows(const QVector<bool> &draws, int linesPerPage, int *pages)
+RowPlan PlaceRows(const QVector<bool> &draws, int linesPerPage)
 {
     QVector<RowPlace> out(draws.size());
     int last = -1;
@@ -49,9 +49,7 @@ QVector<RowPlace> PlaceRows(const QVector<bool> &draws, int linesPerPage, int *p
     }
     for (int k = last + 1; k < draws.size(); ++k)
         out[k].page = page;
-    if (pages)
-        *pages = page;
-    return out;
+    return {out, page};
 }
 
 // ---- remarks graph arithmetic ------------------------------------------------

@@ -37,8 +37,12 @@ struct RowPlace {
 };
 // draws[k]: grid row k + 1 draws a cell. Every drawn row takes a line, and
 // from the first drawn row of a page on every row does; a page starts only
-// for a row when a row at or after it still draws. *pages >= 1.
-QVector<RowPlace> PlaceRows(const QVector<bool> &draws, int linesPerPage, int *pages);
+// for a row when a row at or after it still draws.
+struct RowPlan {
+    QVector<RowPlace> places;  // one per grid row
+    int pages = 1;             // >= 1
+};
+RowPlan PlaceRows(const QVector<bool> &draws, int linesPerPage);
 
 // ---- remarks graph arithmetic ------------------------------------------------
 // Fills a missing bound: U = 2L (L >= 0) or |L|; L = -U (U >= 0) or 2U.

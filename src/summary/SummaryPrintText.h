@@ -17,8 +17,7 @@ inline const QString kWaveText = QStringLiteral("～");
 template <typename Frame, typename DrawRow>
 void drawPlacedRows(TplPrev &PL, const QVector<bool> &draws, int linesPerPage, Frame frame, DrawRow drawRow)
 {
-    int pages = 1;
-    const QVector<RowPlace> places = PlaceRows(draws, linesPerPage, &pages);
+    const QVector<RowPlace> places = PlaceRows(draws, linesPerPage).places;
     int page = 1;
     for (int k = 0; k < places.size(); ++k) {
         const RowPlace &p = places[k];

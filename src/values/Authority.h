@@ -20,12 +20,25 @@ inline Authority AuthorityOfIndex(int index)
 // The radio-group index: 0, 1, 2; -1 for None.
 inline int AuthorityIndex(Authority a) { return int(a); }
 
-// A stored text that is exactly "0", "1" or "2"; None for any other.
+// The two readings of a stored text; both give None for "-1", the text of
+// no authority, and for any text that names none of the three.
+//
+// The printed forms and the batch print: exactly "0", "1" or "2".
 inline Authority AuthorityOfText(const QString &text)
 {
     if (text.size() != 1)
         return Authority::None;
     return AuthorityOfIndex(text.at(0).unicode() - u'0');
+}
+
+// The windows' radio groups (the main window's sheet, the tolerance
+// dialog's rule): a whole number 0, 1 or 2, blanks around it ignored
+// (" 1", "01", "+2").
+inline Authority AuthorityOfNumber(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? AuthorityOfIndex(v) : Authority::None;
 }
 
 // The stored text: "0", "1", "2"; "-1" for None.

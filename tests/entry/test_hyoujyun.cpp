@@ -36,11 +36,10 @@ protected:
     {
         msg::setPaceFactor(0);
         msg::setSavingNotice([this] { ++notices; });
-        TfHyoujyun::setColorChooser([this](int &color) {
+        TfHyoujyun::setColorChooser([this](int) -> std::optional<int> {
             if (nextColor < 0)
-                return false;
-            color = nextColor;
-            return true;
+                return std::nullopt;
+            return nextColor;
         });
     }
     void TearDown() override

@@ -27,10 +27,10 @@ class BatchCheck : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(BatchCheck, MessagesInOrder)
 {
     const CheckCase c = GetParam();
-    int amount = 99;
-    EXPECT_EQ(ikatu::CheckChoice(c.choice, amount), QString::fromUtf8(c.message));
+    const ikatu::ChoiceCheck check = ikatu::CheckChoice(c.choice);
+    EXPECT_EQ(check.problem, QString::fromUtf8(c.message));
     if (!*c.message) {
-        EXPECT_EQ(amount, c.amount);
+        EXPECT_EQ(check.amount, c.amount);
     }
 }
 

@@ -29,7 +29,7 @@ TEST(KikakuKubun, StoredTextToAuthority)
         {"3", -1},  {" 1", 1}, {"2 ", 2}, {"01", 1},  {"+2", 2},  {"1.0", -1}, {"２", -1},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(AuthorityIndex(RuleAuthority(c.text)), c.index) << c.text;
+        EXPECT_EQ(AuthorityIndex(AuthorityOfNumber(c.text)), c.index) << c.text;
 }
 
 TEST_F(KikakuRules, RegisterLoadUpdateAndDelete)

@@ -696,13 +696,13 @@ TEST_F(MainWindow, EmptyJobNameIsRefusedButMasterNamesAreRegistered)
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATALINE"), 0);
     EXPECT_FALSE(w->sheetSaved());  // nothing was written
     QStringList list;
-    TKousyu().GetData(list);
+    list = TKousyu().GetData();
     EXPECT_TRUE(list.contains("区画線工"));
     list.clear();
-    TSaimoku().GetData(list);
+    list = TSaimoku().GetData();
     EXPECT_TRUE(list.contains("表層"));
     list.clear();
-    TSimei().MakeSokuteisyaList(list);
+    list = TSimei().MakeSokuteisyaList();
     EXPECT_TRUE(list.contains("測定太郎"));
     EXPECT_EQ(testsupport::countOf("select count(*) N from KOUKUMEI where KOUKU = :A", "第2工区"), 1);
     // The detail typed is listed in the detail drop-down now.
@@ -1213,6 +1213,33 @@ TEST_F(MainWindow, NoAuthorityChosenStaysNone)
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 1);
 }
 
+// 区分 of a stored sheet read as a number, as the tolerance dialog reads a
+// rule's: a whole number with blanks around it shows its authority, a text
+// that is no number shows no choice (never 開発局) and 登録 keeps it as none.
+TEST_F(MainWindow, UnreadableAuthorityShowsNone)
+{
+    const struct {
+        const char *stored;
+        int shown;
+        const char *kept;
+    } cases[] = {{"x", -1, "-1"}, {"1.0", -1, "-1"}, {"２", -1, "-1"}, {" 1", 1, "1"}, {"01", 1, "1"}};
+    fillThreePointRows();
+    w->Button5Click();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        testsupport::execSql(QStringLiteral("update DEKIGATAHAED set KUBUN='%1'").arg(QString::fromUtf8(c.stored)));
+        w->N1Click();
+        setKey(QStringLiteral("道路工事"), QStringLiteral("舗装工"), QString(), QStringLiteral("高さ"), QString());
+        w->AllOpenDate();
+        EXPECT_EQ(w->RadioGroup4->itemIndex(), c.shown);
+        messages.answers = {msg::Answer::Yes};
+        w->Button5Click();
+        const auto r = stored("道路工事", "舗装工", "", "高さ", "");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->kubun, QLatin1String(c.kept));
+    }
+}
+
 TEST_F(MainWindow, ChoosingAnUnstoredKeyKeepsTheRows)
 {
     fillThreePointRows();
@@ -1427,8 +1454,7 @@ TEST_F(MainWindow, JobIsRegisteredOnlyWithACode)
         w->Ad1->setCell(1, 1, "No.1");
         messages.answers = {msg::Answer::Yes, msg::Answer::Yes};  // overwrite on the second round
         w->Button5Click();
-        QList<KojiListItem> jobs;
-        TKoji().MakeList(jobs);
+        const QList<KojiListItem> jobs = TKoji().MakeList();
         QStringList got;
         for (const KojiListItem &j : jobs)
             got << j.code + "=" + j.name;

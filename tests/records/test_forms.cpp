@@ -186,9 +186,9 @@ TEST(SelectCode, ReturnsTheChosenRow)
             else
                 dlg.SelectButton()->click();
         });
-        QStringList row;
-        EXPECT_EQ(dlg.choose(row), c.ok) << c.row;
-        EXPECT_EQ(row.value(0), c.code);
+        const std::optional<QStringList> row = dlg.choose();
+        EXPECT_EQ(row.has_value(), c.ok) << c.row;
+        EXPECT_EQ(row.value_or(QStringList()).value(0), c.code);
     }
 }
 
@@ -203,9 +203,9 @@ TEST(SelectCode, DoubleClickOnARowChoosesIt)
         QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, r.center());
     });
-    QStringList row;
-    ASSERT_TRUE(dlg.choose(row));
-    EXPECT_EQ(row, (QStringList{"001", "c"}));
+    const std::optional<QStringList> row = dlg.choose();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(*row, (QStringList{"001", "c"}));
 }
 
 TEST(ComboKoujiList, FillsOnShowingAndReturnsCodeAndName)
@@ -223,14 +223,14 @@ TEST(ComboKoujiList, FillsOnShowingAndReturnsCodeAndName)
         dlg.ListView1()->selectRow(1);
         dlg.SelectButton()->click();
     });
-    QString code, name;
-    ASSERT_TRUE(dlg.choose(code, name));
-    EXPECT_EQ(code, "B2");
-    EXPECT_EQ(name, QStringLiteral("工事B"));
+    const std::optional<KojiListItem> job = dlg.choose();
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->code, "B2");
+    EXPECT_EQ(job->name, QStringLiteral("工事B"));
     EXPECT_EQ(reads, 1);
 
     QTimer::singleShot(0, [&] { dlg.CloseButton()->click(); });
-    EXPECT_FALSE(dlg.choose(code, name));
+    EXPECT_FALSE(dlg.choose());
     EXPECT_EQ(reads, 2);
     TfComboKoujiList::setJobSource({});
 }
@@ -242,8 +242,7 @@ TEST(ComboKoujiList, ADatabaseErrorIsShownAndTheListStaysEmpty)
     TfComboKoujiList::setJobSource([]() -> QList<QStringList> { throw fb::DbError("engine says no"); });
     TfComboKoujiList dlg;
     QTimer::singleShot(0, [&] { dlg.SelectButton()->click(); });
-    QString code, name;
-    EXPECT_FALSE(dlg.choose(code, name));
+    EXPECT_FALSE(dlg.choose());
     EXPECT_EQ(dlg.ListView1()->itemCount(), 0);
     ASSERT_EQ(shown.all.size(), 1);
     // The action (the list's window), then the error's text.
@@ -279,10 +278,10 @@ TEST(ComboKoujiList, ListsTheJobsOfTheDatabaseByCode)
         dlg.ListView1()->selectRow(2);
         dlg.SelectButton()->click();
     });
-    QString code, name;
-    ASSERT_TRUE(dlg.choose(code, name));
-    EXPECT_EQ(code, "9");
-    EXPECT_EQ(name, QStringLiteral("橋梁工事"));
+    const std::optional<KojiListItem> job = dlg.choose();
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->code, "9");
+    EXPECT_EQ(job->name, QStringLiteral("橋梁工事"));
 }
 
 // ---- calendar ----

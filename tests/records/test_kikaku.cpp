@@ -368,7 +368,7 @@ TEST_F(KikakuTest, KoumokuListHoldsEachItemOnce)
         ASSERT_TRUE(rec->KikakuPutData());
     }
     QStringList list{"stale"};
-    rec->KikakuKoumokuList(list);
+    list = rec->KikakuKoumokuList();
     list.sort();
     QStringList expected{"厚さ", "幅", "高さ"};
     expected.sort();

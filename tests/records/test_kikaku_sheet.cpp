@@ -238,7 +238,7 @@ TEST_F(KikakuSheetTest, WorkTypeAndSectionLists)
     testsupport::execSql("insert into KOUSYUMEI (KOUSYU,SORTID) values ('路盤工',2)");
     testsupport::execSql("insert into KOUSYUMEI (KOUSYU,SORTID) values ('舗装工',3)");
     QStringList list{"stale"};
-    GetKousyuList(*rec, list);
+    list = GetKousyuList();
     list.sort();
     QStringList expected{"舗装工", "路盤工"};
     expected.sort();
@@ -250,14 +250,14 @@ TEST_F(KikakuSheetTest, WorkTypeAndSectionLists)
     testsupport::execSql("insert into KOUKUMEI (KOUKU,KOJIMEI,KOUJIID,SORTID) values ('名無し',NULL,'',1)");
     rec->Kouji->kojimei = "国道工事";
     list = QStringList{"stale"};
-    GetKoukuList(*rec, list);
+    list = GetKoukuList(*rec);
     list.sort();
     EXPECT_EQ(list, (QStringList{"第1工区", "第2工区"}));
     rec->Kouji->kojimei = "";
-    GetKoukuList(*rec, list);
+    list = GetKoukuList(*rec);
     EXPECT_EQ(list, QStringList{"名無し"});
     rec->Kouji->kojimei = QString(200, u'工');
-    GetKoukuList(*rec, list);
+    list = GetKoukuList(*rec);
     EXPECT_TRUE(list.isEmpty());
 }
 

@@ -46,7 +46,7 @@ TEST_F(MastersTest, JobsUpsertByCodeAndListInCodeTextOrder)
 
     TKoji2 picker;
     QList<KojiListItem> list{{"stale", "stale"}};
-    picker.MakeList(list);
+    list = picker.MakeList();
     ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(list.at(0).code, "10");
     EXPECT_EQ(list.at(0).name, "髙規格道路～①");
@@ -256,16 +256,16 @@ TEST_F(MastersTest, PersonInChargeIsRegisteredAsMeasurer)
     ASSERT_TRUE(koji.SimePutData());
     execSql("insert into SIMEI (SOKUTEISYA) values ('')");
     QStringList list;
-    koji.MakeTantousyaList(list);
+    list = koji.MakeTantousyaList();
     EXPECT_EQ(list, QStringList{"髙田"});  // once, and the empty name is skipped
     TSimei simei;
     simei.sokuteisya = "佐藤";
     ASSERT_TRUE(simei.PutData());
-    simei.MakeSokuteisyaList(list);
+    list = simei.MakeSokuteisyaList();
     list.sort();
     EXPECT_EQ(list, (QStringList{"佐藤", "髙田"}));
     simei.DeleteData();
-    simei.MakeSokuteisyaList(list);
+    list = simei.MakeSokuteisyaList();
     EXPECT_EQ(list, QStringList{"髙田"});
 }
 
@@ -289,12 +289,12 @@ TEST_F(MastersTest, WorkTypesNumberedAndListedBySortId)
     execSql("insert into KOUSYUMEI (KOUSYU,SORTID) values ('', 10)");
     execSql("insert into KOUSYUMEI (KOUSYU,SORTID) values ('上層路盤工', 20)");  // a name stored twice
     QStringList list;
-    kousyu.GetData(list);
+    list = kousyu.GetData();
     EXPECT_EQ(list, (QStringList{"表層工", "上層路盤工", "下層路盤工", ""}));
 
     kousyu.Kousyumei = "上層路盤工";
     kousyu.DeleteData();
-    kousyu.GetData(list);
+    list = kousyu.GetData();
     EXPECT_EQ(list, (QStringList{"表層工", "下層路盤工", ""}));
 }
 
@@ -327,7 +327,7 @@ TEST_F(MastersTest, SectionsNumberedWithinTheJobName)
     EXPECT_EQ(other.ID, 1);
 
     QStringList list;
-    kouku.GetDate(list);
+    list = kouku.GetDate();
     EXPECT_EQ(list, (QStringList{"第3工区", "第1工区", "第2工区"}));
 
     // Deleting takes only this job's section: another job of the same name
@@ -337,7 +337,7 @@ TEST_F(MastersTest, SectionsNumberedWithinTheJobName)
     kouku.DeleteDate();
     EXPECT_EQ(countOf("select count(*) as N from KOUKUMEI where KOUKU='第1工区'"), 2);  // A2's, 工事B's
     EXPECT_EQ(countOf("select count(*) as N from KOUKUMEI where KOUKU='第1工区' and KOUJIID='A1'"), 0);
-    kouku.GetDate(list);
+    list = kouku.GetDate();
     EXPECT_EQ(list, (QStringList{"第3工区", "第2工区"}));
 }
 
@@ -364,10 +364,10 @@ TEST_F(MastersTest, SectionKeyTakesNullAsEmpty)
     }
     QStringList list;
     kouku.KOUJIID = "";
-    kouku.GetDate(list);
+    list = kouku.GetDate();
     EXPECT_EQ(list, QStringList{"第1工区"});
     kouku.KOUJIID = "C3";
-    kouku.GetDate(list);
+    list = kouku.GetDate();
     EXPECT_EQ(list, QStringList());
 }
 
@@ -408,12 +408,12 @@ TEST_F(MastersTest, DetailItemsUpsertAndList)
         ASSERT_TRUE(saimoku.PutData());
     }
     QStringList list;
-    saimoku.GetData(list);
+    list = saimoku.GetData();
     list.sort();
     EXPECT_EQ(list, (QStringList{"", "細目①"}));
     saimoku.Saimokumei = "細目①";
     saimoku.DeleteData();
-    saimoku.GetData(list);
+    list = saimoku.GetData();
     EXPECT_EQ(list, QStringList{""});
 }
 
@@ -438,10 +438,10 @@ TEST_F(MastersTest, OrderingPartiesAndContractors)
     EXPECT_TRUE(h2.GetDataCheck("北海道開発局"));
     EXPECT_FALSE(h2.GetDataCheck("未登録"));
     QStringList list;
-    h2.GetHacyuList(list);
+    list = h2.GetHacyuList();
     EXPECT_EQ(list, (QStringList{"another", "北海道開発局"}));
     h2.DeleteData();
-    h2.GetHacyuList(list);
+    list = h2.GetHacyuList();
     EXPECT_EQ(list, QStringList{"another"});
 
     TUkeoi ukeoi;
@@ -575,7 +575,7 @@ TEST_F(MasterTables, SectionOrderIsStoredAndANewSectionSortsAfter)
     EXPECT_EQ(kouku.ID, 1001);
     EXPECT_EQ(KoukuOrderList("J1"), (QStringList{"C", "A", "B", "D"}));
     QStringList shown;
-    kouku.GetDate(shown);
+    shown = kouku.GetDate();
     EXPECT_EQ(shown, (QStringList{"C", "A", "B", "D"}));
 
     // Nothing to store for an empty list; a name too long is refused whole.
@@ -607,7 +607,7 @@ TEST_F(MasterTables, WorkTypeOrderIsStoredAndANewWorkTypeGetsTheNextNumber)
     ASSERT_TRUE(kousyu.PutData());
     EXPECT_EQ(kousyuSort("W1"), 0);
     QStringList list;
-    kousyu.GetData(list);
+    list = kousyu.GetData();
     EXPECT_EQ(list, (QStringList{"W1", "W2", "W3", "W4"}));
 
     EXPECT_FALSE(SaveKousyuOrder({"W4", "W3", QStringLiteral("工種\U0001F600")}));

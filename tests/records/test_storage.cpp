@@ -248,7 +248,7 @@ TEST_F(StorageTest, NullKeyPartsOfOlderFilesMatchEmptyTexts)
     rec->Kouji->kojimei = "旧工事";
     rec->Kousyu->Kousyumei = "表層工";
     rec->Koumoku = "厚さ";
-    EXPECT_TRUE(HeadExists(*rec, "旧工事", "表層工", "", "厚さ", ""));
+    EXPECT_TRUE(HeadExists("旧工事", "表層工", "", "厚さ", ""));
     ASSERT_TRUE(LoadHeadData(*rec));
     EXPECT_EQ(rec->ID, 5);
     EXPECT_EQ(rec->KoukuMei(), QString());
@@ -257,13 +257,13 @@ TEST_F(StorageTest, NullKeyPartsOfOlderFilesMatchEmptyTexts)
     ASSERT_EQ(rec->LineDate.size(), 1);
     EXPECT_EQ(linedate::Field(rec->LineDate.at(0), 2), "No.1");
     EXPECT_EQ(linedate::Field(rec->LineDate.at(0), 3), QString());  // NULL column → empty field
-    EXPECT_EQ(GetKousyuSaimokuList(*rec, "旧工事", "", "厚さ"), QStringList{"表層工#"});
-    EXPECT_FALSE(HeadExists(*rec, "旧工事", "表層工", "工区", "厚さ", ""));
+    EXPECT_EQ(GetKousyuSaimokuList("旧工事", "", "厚さ"), QStringList{"表層工#"});
+    EXPECT_FALSE(HeadExists("旧工事", "表層工", "工区", "厚さ", ""));
     // A NULL job name is found as the empty one, and only so.
     execSql("insert into DEKIGATAHAED (ID,KOJIMEI,KOUSYUMEI,KOUKUMEI,SOKUTEIKOUMOKU,SAIMOKUMEI) "
             "values (6,NULL,'表層工','','厚さ','')");
-    EXPECT_TRUE(HeadExists(*rec, "", "表層工", "", "厚さ", ""));
-    EXPECT_FALSE(HeadExists(*rec, "旧", "表層工", "", "厚さ", ""));
+    EXPECT_TRUE(HeadExists("", "表層工", "", "厚さ", ""));
+    EXPECT_FALSE(HeadExists("旧", "表層工", "", "厚さ", ""));
 
     rec->tekiyou = "new";
     EXPECT_TRUE(SaveHeadData(*rec));
@@ -285,7 +285,7 @@ TEST_F(StorageTest, SheetsDifferingOnlyInDetailAreTwoSheets)
     ASSERT_TRUE(SaveHeadData(*rec));
     EXPECT_TRUE(messages.all.isEmpty());
     EXPECT_EQ(rec->ID, 2);
-    EXPECT_EQ(GetKousyuSaimokuList(*rec, rec->KojiMei(), rec->KoukuMei(), rec->Koumoku),
+    EXPECT_EQ(GetKousyuSaimokuList(rec->KojiMei(), rec->KoukuMei(), rec->Koumoku),
               (QStringList{"上層路盤工#", "上層路盤工#細目A"}));
 }
 
@@ -763,7 +763,7 @@ TEST_F(StorageTest, MeasuredItemListComesFromTheRules)
     execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI) values (2,'b','厚さ')");
     execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI) values (3,'b','幅')");
     QStringList list{"stale"};
-    GetKoumokuList(*rec, list);
+    list = GetKoumokuList();
     list.sort();
     EXPECT_EQ(list, (QStringList{"厚さ", "幅"}));
 }

@@ -85,8 +85,7 @@ TEST(SummaryPaging, RowsTakeLinesAndPagesOnlyWhenSomethingFollows)
         {"a gap at the break", gapAtBreak, 2, {{21, {2, 0}}, {22, {2, 1}}}},
     };
     for (const Case &c : cases) {
-        int pages = 0;
-        const QVector<RowPlace> places = summary::PlaceRows(c.draws, 20, &pages);
+        const auto [places, pages] = summary::PlaceRows(c.draws, 20);
         EXPECT_EQ(pages, c.pages) << c.name;
         for (const auto &[row, place] : c.checks) {
             EXPECT_EQ(places[row - 1].page, place.page) << c.name << " row " << row;

@@ -247,11 +247,7 @@ TEST_F(WindowTest, ExtractionStoppedLeavesTheGridAsItWas)
 TEST_F(WindowTest, SearchChoosesSavedTableOrExtraction)
 {
     w->FormShow(QString(), QString());
-    w->pickJob = [](QString &code, QString &name) {
-        code = "K-1";
-        name = kJob;
-        return true;
-    };
+    w->pickJob = [] { return std::optional<KojiListItem>(KojiListItem{"K-1", kJob}); };
     int choice = TfTorimatomehyouSentakuCheck::ResultCancel;
     w->askDataChoice = [&choice] { return choice; };
     w->Ad1->setCell(1, 1, "手入力");

@@ -224,8 +224,7 @@ void TfKikakuti::KeyChange()
 
 void TfKikakuti::ComboBox1DropDown()
 {
-    QStringList items;
-    m_rec->Kousyu->GetData(items);
+    const QStringList items = m_rec->Kousyu->GetData();
     const bool quiet = m_quiet;
     m_quiet = true;
     RefillCombo(ComboBox1, items);
@@ -234,8 +233,7 @@ void TfKikakuti::ComboBox1DropDown()
 
 void TfKikakuti::ComboBox2DropDown()
 {
-    QStringList items;
-    m_rec->KikakuKoumokuList(items);
+    const QStringList items = m_rec->KikakuKoumokuList();
     const bool quiet = m_quiet;
     m_quiet = true;
     RefillCombo(ComboBox2, items);
@@ -247,7 +245,7 @@ void TfKikakuti::ComboBox3DropDown()
     QStringList items;
     {
         TfSaimokumei detail(this);
-        detail.record().GetData(items);
+        items = detail.record().GetData();
     }
     const bool quiet = m_quiet;
     m_quiet = true;

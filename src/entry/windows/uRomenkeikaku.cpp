@@ -268,9 +268,8 @@ void TfRomenkeikaku::showEvent(QShowEvent *e)
 
 void TfRomenkeikaku::ComboBox1DropDown()
 {
-    QString code, name;
-    if (fComboKoujiList()->choose(code, name)) {
-        ComboBox1->setEditText(name);
+    if (const std::optional<KojiListItem> job = fComboKoujiList()->choose()) {
+        ComboBox1->setEditText(job->name);
         LoadPlan();
     }
 }
@@ -279,12 +278,12 @@ void TfRomenkeikaku::ReadClick()
 {
     TKoji koji;
     QList<KojiListItem> jobs;
-    Guarded([&] { koji.MakeList(jobs); });
-    QStringList row;
+    Guarded([&] { jobs = koji.MakeList(); });
     // Cancel keeps the grid as it is.
-    if (!fSelectCode()->chooseJob(jobs, row) || row.isEmpty())
+    const std::optional<QStringList> row = fSelectCode()->chooseJob(jobs);
+    if (!row || row->isEmpty())
         return;
-    ComboBox1->setEditText(row.value(1));
+    ComboBox1->setEditText(row->value(1));
     LoadPlan();
 }
 

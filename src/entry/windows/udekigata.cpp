@@ -576,36 +576,30 @@ void Tfdekigata::connectHandlers()
     // Drop-down lists of the header boxes.
     ComboBox2->onDropDown = [this] {
         m_record->kubun = AuthorityText(AuthorityOfIndex(RadioGroup4->itemIndex()));
-        QStringList items;
-        GetKousyuList(*m_record, items);
+        const QStringList items = GetKousyuList();
         ComboBox2->clear();
         ComboBox2->addItems(items);
     };
     ComboBox3->onDropDown = [this] {
         m_record->Kouji->kojimei = ComboBox1->currentText();
         m_record->Kousyu->Kousyumei = ComboBox2->currentText();
-        QStringList items;
-        GetKoukuList(*m_record, items);
+        const QStringList items = GetKoukuList(*m_record);
         ComboBox3->clear();
         ComboBox3->addItems(items);
     };
     ComboBox4->onDropDown = [this] {
         FormToDb();
-        QStringList items;
-        GetKoumokuList(*m_record, items);
+        const QStringList items = GetKoumokuList();
         ComboBox4->clear();
         ComboBox4->addItems(items);
     };
     ComboBox11->onDropDown = [this] {
-        TSaimoku rec;
-        QStringList items;
-        rec.GetData(items);
+        const QStringList items = TSaimoku().GetData();
         ComboBox11->clear();
         ComboBox11->addItems(items);
     };
     ComboBox6->onDropDown = [this] {
-        QStringList items;
-        m_record->Shimei->MakeSokuteisyaList(items);
+        const QStringList items = m_record->Shimei->MakeSokuteisyaList();
         ComboBox6->clear();
         ComboBox6->addItems(items);
     };
@@ -902,7 +896,7 @@ void Tfdekigata::ToForm()
     Ad2->setCell(1, 2, r.kagen1);
     Ad2->setCell(2, 2, r.kagen2);
     if (!r.kubun.isEmpty())
-        RadioGroup4->setItemIndex(indexOf(r.kubun));
+        RadioGroup4->setItemIndex(AuthorityIndex(AuthorityOfNumber(r.kubun)));
     Edit3->setText(r.tekiyou);
     Edit4->setText(r.Bunpu.isEmpty() ? QStringLiteral("1") : r.Bunpu);
     fillDecimals(ComboBox12, r.nyuryoku2);
@@ -955,7 +949,7 @@ void Tfdekigata::AllOpenDate()
     const WaitCursor wait;
     FormToDb();
     Tdeki &r = *m_record;
-    if (HeadExists(r, r.KojiMei(), r.KousyuMei(), r.KoukuMei(), r.Koumoku, r.SaimokuMei)) {
+    if (HeadExists(r.KojiMei(), r.KousyuMei(), r.KoukuMei(), r.Koumoku, r.SaimokuMei)) {
         r.LineDate.clear();
         GetKikakuti(r);
         LoadHeadData(r);
@@ -1095,11 +1089,10 @@ void Tfdekigata::N4Click()
 
 void Tfdekigata::Button1Click()
 {
-    QList<KojiListItem> jobs;
-    m_record->Kouji->MakeList(jobs);
-    QStringList row;
-    if (fSelectCode()->chooseJob(jobs, row) && !row.isEmpty()) {
-        m_record->Kouji->SetCode(row[0]);
+    const QList<KojiListItem> jobs = m_record->Kouji->MakeList();
+    const std::optional<QStringList> row = fSelectCode()->chooseJob(jobs);
+    if (row && !row->isEmpty()) {
+        m_record->Kouji->SetCode(row->at(0));
         Edit1->setText(m_record->Kouji->Code());
         setComboText(ComboBox1, m_record->Kouji->kojimei);
     }
@@ -1107,10 +1100,9 @@ void Tfdekigata::Button1Click()
 
 void Tfdekigata::ComboBox1DropDown()
 {
-    QString code, name;
-    if (fComboKoujiList()->choose(code, name)) {
-        Edit1->setText(code);
-        setComboText(ComboBox1, name);
+    if (const std::optional<KojiListItem> job = fComboKoujiList()->choose()) {
+        Edit1->setText(job->code);
+        setComboText(ComboBox1, job->name);
     }
 }
 

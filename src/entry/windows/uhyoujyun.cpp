@@ -31,12 +31,11 @@ namespace {
 
 TfHyoujyun::ColorChooser &colorChooser()
 {
-    static TfHyoujyun::ColorChooser chooser = [](int &color) {
+    static TfHyoujyun::ColorChooser chooser = [](int color) -> std::optional<int> {
         const QColor c = QColorDialog::getColor(TColorToQColor(color), nullptr);
         if (!c.isValid())
-            return false;
-        color = QColorToTColor(c);
-        return true;
+            return std::nullopt;
+        return QColorToTColor(c);
     };
     return chooser;
 }
@@ -498,20 +497,20 @@ void TfHyoujyun::ChooseGridColor(QTableWidget *grid, int column)
     int *cell = colorCell(grid, column);
     if (!cell)
         return;
-    int color = *cell;
-    if (!colorChooser()(color))
+    const std::optional<int> color = colorChooser()(*cell);
+    if (!color)
         return;
-    *cell = color;
+    *cell = *color;
     showColorCells(grid);
 }
 
 void TfHyoujyun::ChooseEditColor(QLineEdit *edit)
 {
     int &cell = edit == m_edit2 ? m_store.company80Colour : m_store.company50Colour;
-    int color = cell;
-    if (!colorChooser()(color))
+    const std::optional<int> color = colorChooser()(cell);
+    if (!color)
         return;
-    cell = color;
+    cell = *color;
     showStore();
 }
 
@@ -545,11 +544,11 @@ void TfHyoujyun::Ad2Popup(const QPoint &pos)
         }
         if (left < 0)
             return;
-        int color = m_store.histColours[left];
-        if (!colorChooser()(color))
+        const std::optional<int> color = colorChooser()(m_store.histColours[left]);
+        if (!color)
             return;
         for (int c = left; c <= right && c < kHistClasses; ++c)
-            m_store.histColours[c] = color;
+            m_store.histColours[c] = *color;
         showColorCells(m_ad[2]);
     }
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -28,8 +29,9 @@ public:
     // Registers the one dialog of the run as OpenHyoujyunDialog().
     static void install();
 
-    // Colour choice (TColor in/out); false when cancelled. Tests replace it.
-    using ColorChooser = std::function<bool(int &color)>;
+    // Colour choice from the shown TColor: the chosen one, nothing when
+    // cancelled. Tests replace it.
+    using ColorChooser = std::function<std::optional<int>(int color)>;
     static void setColorChooser(ColorChooser chooser);
 
     // Grid set-up (header row, widths, font size).

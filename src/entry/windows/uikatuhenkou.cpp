@@ -109,10 +109,9 @@ void Tfikatuhenkou::FormCreate()
 
 void Tfikatuhenkou::ComboBox1DropDown()
 {
-    QString code, name;
-    if (fComboKoujiList()->choose(code, name)) {
-        Edit2->setText(code);
-        ComboBox1->setEditText(name);
+    if (const std::optional<KojiListItem> job = fComboKoujiList()->choose()) {
+        Edit2->setText(job->code);
+        ComboBox1->setEditText(job->name);
     }
 }
 
@@ -163,10 +162,9 @@ void I1Click(Tfdekigata &w)
     c.koumoku = dlg->ComboBox3->currentText();
     c.kouku = dlg->ComboBox4->currentText();
     c.saimoku = dlg->ComboBox5->currentText();
-    int amount = 0;
-    const QString problem = ikatu::CheckChoice(c, amount);
-    if (!problem.isEmpty()) {
-        msg::warning(problem);
+    const ikatu::ChoiceCheck check = ikatu::CheckChoice(c);
+    if (!check.problem.isEmpty()) {
+        msg::warning(check.problem);
         return;
     }
     if (!w.ConfirmSheetReplace())
@@ -192,7 +190,7 @@ void I1Click(Tfdekigata &w)
     LoadLineData(r);
 
     const entry::EntrySettings s = w.entrySettings();
-    const double shift = amount / UnitFactor(r.nyuryoku1);
+    const double shift = check.amount / UnitFactor(r.nyuryoku1);
     ikatu::FillShiftedRows(*w.Ad1->grid(), r.LineDate, entry::LayoutOf(s), shift, r.syuturyoku1);
     w.entryGrid()->Saikeisan();
     w.setSheetSaved(false);

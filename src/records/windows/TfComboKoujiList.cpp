@@ -19,10 +19,8 @@ namespace {
 QList<QStringList> readJobs()
 {
     TKoji2 koji;
-    QList<KojiListItem> items;
-    koji.MakeList(items);
     QList<QStringList> rows;
-    for (const KojiListItem &it : items)
+    for (const KojiListItem &it : koji.MakeList())
         rows << QStringList{it.code, it.name};
     return rows;
 }
@@ -86,14 +84,12 @@ void TfComboKoujiList::showEvent(QShowEvent *e)
     MakeList();
 }
 
-bool TfComboKoujiList::choose(QString &code, QString &name)
+std::optional<KojiListItem> TfComboKoujiList::choose()
 {
     if (exec() != QDialog::Accepted || !m_list->hasSelection())
-        return false;
+        return std::nullopt;
     const QStringList row = m_list->selectedRow();
-    code = row.value(0);
-    name = row.value(1);
-    return true;
+    return KojiListItem{row.value(0), row.value(1)};
 }
 
 TfComboKoujiList *fComboKoujiList()

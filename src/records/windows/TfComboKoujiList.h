@@ -4,9 +4,11 @@
 #pragma once
 
 #include "ListSort.h"
+#include "uEditkoji.h"
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -26,8 +28,9 @@ public:
     QPushButton *SelectButton() const { return m_select; }  // "選択"
     QPushButton *CloseButton() const { return m_close; }    // "閉じる"
 
-    // Shows the dialog modally; true with {code, name} after OK with a row.
-    bool choose(QString &code, QString &name);
+    // Shows the dialog modally; the chosen job's code and name after OK
+    // with a row, else nothing.
+    std::optional<KojiListItem> choose();
 
     static int sortState;  // kept for the run
 

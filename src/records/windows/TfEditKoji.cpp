@@ -215,12 +215,11 @@ void TfEditKoji::Ad1Cell()
 
 void TfEditKoji::Button1Click()
 {
-    QList<KojiListItem> jobs;
-    m_rec->MakeList(jobs);
-    QStringList row;
-    if (!fSelectCode()->chooseJob(jobs, row))
+    const QList<KojiListItem> jobs = m_rec->MakeList();
+    const std::optional<QStringList> row = fSelectCode()->chooseJob(jobs);
+    if (!row)
         return;
-    m_rec->SetCode(row.value(0));
+    m_rec->SetCode(row->value(0));
     CopyToForm();
 }
 
@@ -263,25 +262,17 @@ void TfEditKoji::N5Click() { fsimei()->exec(); }
 
 void TfEditKoji::ComboBox1DropDown()
 {
-    QStringList items;
-    m_rec->MakeTantousyaList(items);
-    RefillCombo(ComboBox1, items);
+    RefillCombo(ComboBox1, m_rec->MakeTantousyaList());
 }
 
 void TfEditKoji::ComboBox2DropDown()
 {
-    THacyu hacyu;
-    QStringList items;
-    hacyu.GetHacyuList(items);
-    RefillCombo(ComboBox2, items);
+    RefillCombo(ComboBox2, THacyu().GetHacyuList());
 }
 
 void TfEditKoji::ComboBox3DropDown()
 {
-    TUkeoi ukeoi;
-    QStringList items;
-    ukeoi.GetUkeoiList(items);
-    RefillCombo(ComboBox3, items);
+    RefillCombo(ComboBox3, TUkeoi().GetUkeoiList());
 }
 
 void TfEditKoji::Button4Click()
@@ -299,9 +290,7 @@ void TfEditKoji::Ad1DblClick()
     const int row = Ad1->row();
     if (row < 1 || row > kRows)
         return;
-    QStringList names;
-    m_rec->KojiGouzaiList(names);
-    Ad1->setColumnComboItems(1, names);
+    Ad1->setColumnComboItems(1, m_rec->KojiGouzaiList());
     Ad1->setEditing(true);
     Ad1->setCurrentCell(1, row);
     Ad1->edit(Ad1->model()->index(row, 1));
@@ -371,8 +360,7 @@ void TfKojiGozaiSentakuForm::showEvent(QShowEvent *e)
 void TfKojiGozaiSentakuForm::MakeAd1()
 {
     TKoji2 koji;
-    QStringList names;
-    koji.KojiGouzaiList(names);  // the names in GOUZAITOUROKU
+    const QStringList names = koji.KojiGouzaiList();  // the names in GOUZAITOUROKU
     // More names than rows: the list grows, so every name is offered.
     const int rows = qMax<int>(kChoiceRows, int(names.size()));
     GridModel *g = Ad1->grid();

@@ -14,11 +14,11 @@
 
 bool PickJobInto(QComboBox *name, QLineEdit *code)
 {
-    QString c, n;
-    if (!fComboKoujiList()->choose(c, n))
+    const std::optional<KojiListItem> job = fComboKoujiList()->choose();
+    if (!job)
         return false;
-    code->setText(c);
-    name->setEditText(n);
+    code->setText(job->code);
+    name->setEditText(job->name);
     return true;
 }
 
@@ -68,9 +68,7 @@ void TfEditKouku::ComboBox1DropDown()
 {
     m_rec->koujimei = ComboBox2->currentText();
     m_rec->KOUJIID = Edit1->text();
-    QStringList items;
-    m_rec->GetDate(items);
-    RefillCombo(ComboBox1, items);
+    RefillCombo(ComboBox1, m_rec->GetDate());
 }
 
 void TfEditKouku::Button1Click()

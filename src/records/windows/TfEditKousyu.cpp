@@ -34,9 +34,7 @@ void TNameDialog::showEvent(QShowEvent *e)
 
 void TNameDialog::ComboBox1DropDown()
 {
-    QStringList items;
-    listNames(items);
-    RefillCombo(ComboBox1, items);
+    RefillCombo(ComboBox1, listNames());
 }
 
 void TNameDialog::Button1Click()
@@ -78,7 +76,7 @@ TfEditKousyu::TfEditKousyu(QWidget *parent)
 
 TfEditKousyu::~TfEditKousyu() = default;
 
-void TfEditKousyu::listNames(QStringList &items) { m_rec->GetData(items); }
+QStringList TfEditKousyu::listNames() { return m_rec->GetData(); }
 void TfEditKousyu::setName(const QString &name) { m_rec->Kousyumei = name; }
 bool TfEditKousyu::putName() { return m_rec->PutData(); }
 void TfEditKousyu::deleteName() { m_rec->DeleteData(); }
@@ -121,7 +119,7 @@ TfSaimokumei::TfSaimokumei(QWidget *parent)
 
 TfSaimokumei::~TfSaimokumei() = default;
 
-void TfSaimokumei::listNames(QStringList &items) { m_rec->GetData(items); }
+QStringList TfSaimokumei::listNames() { return m_rec->GetData(); }
 void TfSaimokumei::setName(const QString &name) { m_rec->Saimokumei = name; }
 bool TfSaimokumei::putName() { return m_rec->PutData(); }
 void TfSaimokumei::deleteName() { m_rec->DeleteData(); }

@@ -26,7 +26,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *e) override;
-    virtual void listNames(QStringList &items) = 0;
+    virtual QStringList listNames() = 0;
     virtual void setName(const QString &name) = 0;
     virtual bool putName() = 0;
     virtual void deleteName() = 0;
@@ -44,7 +44,7 @@ public:
     TKousyu &record() { return *m_rec; }
 
 protected:
-    void listNames(QStringList &items) override;
+    QStringList listNames() override;
     void setName(const QString &name) override;
     bool putName() override;
     void deleteName() override;
@@ -75,7 +75,7 @@ public:
     TSaimoku &record() { return *m_rec; }
 
 protected:
-    void listNames(QStringList &items) override;
+    QStringList listNames() override;
     void setName(const QString &name) override;
     bool putName() override;
     void deleteName() override;

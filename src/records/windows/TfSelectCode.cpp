@@ -38,20 +38,19 @@ void TfSelectCode::showEvent(QShowEvent *e)
     m_list->resort();  // a refilled list keeps the order chosen earlier in the run
 }
 
-bool TfSelectCode::choose(QStringList &row)
+std::optional<QStringList> TfSelectCode::choose()
 {
     if (exec() != QDialog::Accepted || !m_list->hasSelection())
-        return false;
-    row = m_list->selectedRow();
-    return true;
+        return std::nullopt;
+    return m_list->selectedRow();
 }
 
-bool TfSelectCode::chooseJob(const QList<KojiListItem> &jobs, QStringList &row)
+std::optional<QStringList> TfSelectCode::chooseJob(const QList<KojiListItem> &jobs)
 {
     m_list->clearItems();
     for (const KojiListItem &j : jobs)
         m_list->addItem(j.code, {j.name});
-    return choose(row);
+    return choose();
 }
 
 TfSelectCode *fSelectCode()

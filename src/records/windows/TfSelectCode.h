@@ -6,6 +6,7 @@
 #include "uEditkoji.h"
 
 #include <QDialog>
+#include <optional>
 
 class QPushButton;
 
@@ -18,11 +19,11 @@ public:
     QPushButton *SelectButton() const { return m_select; }  // "選択"
     QPushButton *CancelButton() const { return m_cancel; }  // "キャンセル"
 
-    // Shows the dialog modally; true with the chosen row (caption first)
-    // when closed with 選択 and a row is selected.
-    bool choose(QStringList &row);
+    // Shows the dialog modally; the chosen row (caption first) when closed
+    // with 選択 and a row is selected, else nothing.
+    std::optional<QStringList> choose();
     // The same with the list filled first: one row per job (code, name).
-    bool chooseJob(const QList<KojiListItem> &jobs, QStringList &row);
+    std::optional<QStringList> chooseJob(const QList<KojiListItem> &jobs);
 
     static int sortState;  // kept for the run
 

@@ -35,9 +35,7 @@ void Tfsimei::CopyToForm() { ComboBox1->setEditText(m_rec->sokuteisya); }
 
 void Tfsimei::ComboBox1DropDown()
 {
-    QStringList items;
-    m_rec->MakeSokuteisyaList(items);
-    RefillCombo(ComboBox1, items);
+    RefillCombo(ComboBox1, m_rec->MakeSokuteisyaList());
 }
 
 void Tfsimei::Button1Click()
@@ -118,9 +116,7 @@ void TfHacyusya::showEvent(QShowEvent *e)
 
 void TfHacyusya::ComboBox1DropDown()
 {
-    QStringList items;
-    m_rec->GetHacyuList(items);
-    RefillCombo(ComboBox1, items);
+    RefillCombo(ComboBox1, m_rec->GetHacyuList());
 }
 
 void TfHacyusya::ComboBox1Click()
@@ -218,9 +214,7 @@ void TfUkeoisyaForm::showEvent(QShowEvent *e)
 
 void TfUkeoisyaForm::ComboBox1DropDown()
 {
-    QStringList items;
-    m_rec->GetUkeoiList(items);
-    RefillCombo(ComboBox1, items);
+    RefillCombo(ComboBox1, m_rec->GetUkeoiList());
 }
 
 void TfUkeoisyaForm::ComboBox1Click()

@@ -101,17 +101,13 @@ TfTorimatomehyou::TfTorimatomehyou(QWidget *parent) : QDialog(parent)
     connectHandlers();
     guarded([] { summary::EnsureSummaryTables(); });
 
-    pickJob = [this](QString &code, QString &name) {
-        QList<KojiListItem> jobs;
+    pickJob = [this]() -> std::optional<KojiListItem> {
         TKoji koji;
-        koji.MakeList(jobs);
-        QStringList row;
-        if (!fSelectCode()->chooseJob(jobs, row) || row.isEmpty())
-            return false;
-        koji.SetCode(row[0]);
-        code = koji.Code();
-        name = koji.kojimei;
-        return true;
+        const std::optional<QStringList> row = fSelectCode()->chooseJob(koji.MakeList());
+        if (!row || row->isEmpty())
+            return std::nullopt;
+        koji.SetCode(row->at(0));
+        return KojiListItem{koji.Code(), koji.kojimei};
     };
     askDataChoice = [this] {
         TfTorimatomehyouSentakuCheck form(this);
@@ -344,9 +340,10 @@ bool TfTorimatomehyou::jobNameGiven()
 
 void TfTorimatomehyou::Button1Click()
 {
-    QString code, name;
-    if (!pickJob || !pickJob(code, name))
+    const std::optional<KojiListItem> job = pickJob ? pickJob() : std::nullopt;
+    if (!job)
         return;
+    const QString &code = job->code, &name = job->name;
     const int choice = askDataChoice ? askDataChoice() : TfTorimatomehyouSentakuCheck::ResultCancel;
     if (choice == TfTorimatomehyouSentakuCheck::ResultSaved ||
         choice == TfTorimatomehyouSentakuCheck::ResultExtract) {

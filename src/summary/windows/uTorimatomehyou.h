@@ -6,9 +6,11 @@
 
 #include "AdvStringGrid.h"
 #include "SummaryPrint.h"
+#include "uEditkoji.h"
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -52,9 +54,9 @@ public:
     summary::SummaryLayout printLayout() const;
 
     // Replaceable steps (tests): the job picker (code, name of the chosen
-    // job; false when nothing was chosen), the data-choice form, the folder
+    // job; nothing when none was chosen), the data-choice form, the folder
     // dialog.
-    std::function<bool(QString &code, QString &name)> pickJob;
+    std::function<std::optional<KojiListItem>()> pickJob;
     std::function<int()> askDataChoice;
     std::function<QString(const QString &start)> chooseFolder;
 
