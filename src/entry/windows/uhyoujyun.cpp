@@ -1,5 +1,7 @@
 #include "uhyoujyun.h"
 
+#include "AppOwned.h"
+
 #include "HyoujyunStore.h"
 #include "MessageService.h"
 #include "RunLong.h"
@@ -29,16 +31,29 @@ using namespace hyoujyun;
 
 namespace {
 
-TfHyoujyun::ColorChooser &colorChooser()
+// Qt's colour dialog.
+bool chooseInColorDialog(int &color)
 {
-    static TfHyoujyun::ColorChooser chooser = [](int &color) {
-        const QColor c = QColorDialog::getColor(TColorToQColor(color), nullptr);
-        if (!c.isValid())
-            return false;
-        color = QColorToTColor(c);
-        return true;
-    };
-    return chooser;
+    const QColor c = QColorDialog::getColor(TColorToQColor(color), nullptr);
+    if (!c.isValid())
+        return false;
+    color = QColorToTColor(c);
+    return true;
+}
+
+}  // namespace
+
+// The colour chooser of the dialogs (tests), kept by the application object.
+struct HyoujyunColorChooser {
+    TfHyoujyun::ColorChooser chooser;
+};
+
+namespace {
+
+TfHyoujyun::ColorChooser colorChooser()
+{
+    const HyoujyunColorChooser *c = appowned::get<HyoujyunColorChooser>();
+    return c && c->chooser ? c->chooser : TfHyoujyun::ColorChooser(chooseInColorDialog);
 }
 
 const QStringList kLineKinds{kJissen, kHasen, kSasen};
@@ -99,8 +114,8 @@ QPushButton *resetButton(QWidget *parent)
 
 void TfHyoujyun::setColorChooser(ColorChooser chooser)
 {
-    static const ColorChooser standard = colorChooser();
-    colorChooser() = chooser ? std::move(chooser) : standard;
+    if (HyoujyunColorChooser *c = appowned::get<HyoujyunColorChooser>())
+        c->chooser = std::move(chooser);
 }
 
 QTableWidget *TfHyoujyun::newGrid(int columns)

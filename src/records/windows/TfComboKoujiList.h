@@ -29,7 +29,7 @@ public:
     // Shows the dialog modally; true with {code, name} after OK with a row.
     bool choose(QString &code, QString &name);
 
-    static int sortState;  // kept for the run
+    static int &sortState();  // kept by the application object for the run
 
 protected:
     void showEvent(QShowEvent *e) override;
