@@ -31,7 +31,7 @@ void literalFullCheck(bool fresh) {
     drop();
     for (int i = 0; i < TdekiDm::TableMeiCount(); ++i) {
         const QString name = TdekiDm::TableMei(i);
-        if (name.isEmpty() || TdekiDm::TableList().contains(name)) continue;
+        if (name.isEmpty() || dm.TableList().contains(name)) continue;
         fb::DbOperation op(gPath);  // make attempt: attached and released
         const QString sql = TdekiDm::CreateTableSql(name);
         if (!sql.isEmpty()) {

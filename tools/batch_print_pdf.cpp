@@ -89,7 +89,7 @@ int main(int argc, char **argv)
         SetPdfFileChooser([&](const QString &) { return out; });
         // Each document's operation log beside the PDF (<out>.<row>-<n>.log).
         int printed = 0;
-        SetBatchPrintHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); }, {},
+        dlg.SetHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); }, {},
                             [&](const TplPrev &pl, const BatchDocument &d) {
                                 writeOperationLog(pl, QStringLiteral("%1.%2-%3.log").arg(out).arg(d.row).arg(++printed));
                             }});

@@ -1,5 +1,6 @@
 #include "uDekiPrinter.h"
 
+#include "AppOwned.h"
 #include "DataSheetAssembly.h"
 #include "HyoujyunStore.h"
 #include "MessageService.h"
@@ -21,10 +22,11 @@
 
 namespace {
 
-PrintCycleHooks &hooks()
+// The application's replaceable steps; none without an application.
+PrintCycleHooks hooks()
 {
-    static PrintCycleHooks h;
-    return h;
+    const PrintCycleHooks *h = appowned::get<PrintCycleHooks>();
+    return h ? *h : PrintCycleHooks{};
 }
 
 // Position in the printer list of a stored name; an unknown name gives the
@@ -80,7 +82,8 @@ void classWidthOrOne(QString *classWidth)
 
 void SetPrintCycleHooks(PrintCycleHooks h)
 {
-    hooks() = std::move(h);
+    if (PrintCycleHooks *own = appowned::get<PrintCycleHooks>())
+        *own = std::move(h);
 }
 
 void ApplyDekiPrinter(int index)

@@ -154,7 +154,8 @@ private:
 TAbortForm &AbortFormOf(QWidget *mainWindow);
 
 // Replaceable steps of the print cycle (tests): the modal printer dialog and
-// the preview window. Empty functions restore the real ones.
+// the preview window, kept by the application object for its lifetime.
+// Empty functions restore the real ones.
 struct PrintCycleHooks {
     std::function<int(TfDekiPrinter &)> runPrinterDialog;
     std::function<void(TplPrev &)> showPreview;

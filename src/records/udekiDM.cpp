@@ -1,5 +1,6 @@
 #include "udekiDM.h"
 
+#include "AppOwned.h"
 #include "DbFiles.h"
 #include "Registry.h"
 #include "fbdb.h"
@@ -10,8 +11,19 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <mutex>
 #include <vector>
+
+namespace dekidm {
+// What the schema keeps for the run, owned by the application object: the
+// files this run has found or made (one that goes missing afterwards is not
+// made anew without the user's word), and the seams of the tests.
+struct SchemaRunState {
+    QSet<QString> seenFiles;
+    std::function<void(const QString &)> creationFault;
+    TdekiDm::DdlObserver observer;
+};
+}  // namespace dekidm
+using dekidm::SchemaRunState;
 
 namespace {
 
@@ -214,13 +226,10 @@ void refuseForeign(const QString &path, bool haigou, const StoredColumns &column
     if (!why.isEmpty()) throw fb::DbError(TdekiDm::NotOursMessage(path, why));
 }
 
-QStringList gTableList;
-QStringList gFieldList;
-TdekiDm::DdlObserver gObserver;
-
 void execDdl(const QString &path, const QString &sql)
 {
-    if (gObserver) gObserver(path, sql);
+    if (const SchemaRunState *run = appowned::get<SchemaRunState>(); run && run->observer)
+        run->observer(path, sql);
     fb::DbOperation op(path);
     fb::Query &q = op.query();
     q.setSql(sql);
@@ -251,31 +260,21 @@ bool TdekiDm::HaigouConfigured()
     return !GetDbFileNameHaigou().isEmpty();
 }
 
-namespace {
-// While a new file is set up under its temporary name, the schema
-// operations work on that name.
-QString gPathOverride[2];
-std::function<void(const QString &)> gCreationFault;
-// Files this run has found or made: one that goes missing afterwards is not
-// made anew without the user's word.
-std::mutex gSeenMutex;
-QSet<QString> gSeenFiles;
-}  // namespace
-
 void TdekiDm::AllowNewFile(const QString &path)
 {
-    std::lock_guard lock(gSeenMutex);
-    gSeenFiles.remove(QDir::cleanPath(path));
+    if (SchemaRunState *run = appowned::get<SchemaRunState>())
+        run->seenFiles.remove(QDir::cleanPath(path));
 }
 
 void TdekiDm::SetCreationFault(std::function<void(const QString &temp)> fault)
 {
-    gCreationFault = std::move(fault);
+    if (SchemaRunState *run = appowned::get<SchemaRunState>())
+        run->creationFault = std::move(fault);
 }
 
-QString TdekiDm::pathOf(Db db)
+QString TdekiDm::pathOf(Db db) const
 {
-    const QString &over = gPathOverride[db == Db::Main ? 0 : 1];
+    const QString &over = m_pathOverride[db == Db::Main ? 0 : 1];
     if (!over.isEmpty()) return over;
     return db == Db::Main ? GetDbFileName() : GetDbFileNameHaigou();
 }
@@ -290,23 +289,21 @@ void TdekiDm::createFile(Db db)
     if (path.isEmpty())
         throw fb::DbError(QStringLiteral("データベースの保存場所が設定されていません。"));
     const QString key = QDir::cleanPath(path);
+    SchemaRunState *run = appowned::get<SchemaRunState>();
     if (QFileInfo::exists(path)) {
-        std::lock_guard lock(gSeenMutex);
-        gSeenFiles.insert(key);
+        if (run)
+            run->seenFiles.insert(key);
         return;
     }
-    {
-        std::lock_guard lock(gSeenMutex);
-        if (gSeenFiles.contains(key))
-            throw fb::DbError::fromEngine(fb::ErrorKind::NotFound, QDir::toNativeSeparators(path));
-    }
+    if (run && run->seenFiles.contains(key))
+        throw fb::DbError::fromEngine(fb::ErrorKind::NotFound, QDir::toNativeSeparators(path));
     dbfiles::RemoveStaleCreations(path);
     const QString temp = dbfiles::CreationPath(path);
     QFile::remove(temp);
     try {
         fb::createDatabase(temp, false);
-        if (gCreationFault) gCreationFault(temp);
-        QString &over = gPathOverride[db == Db::Main ? 0 : 1];
+        if (run && run->creationFault) run->creationFault(temp);
+        QString &over = m_pathOverride[db == Db::Main ? 0 : 1];
         over = temp;
         struct Reset {
             QString &s;
@@ -323,8 +320,8 @@ void TdekiDm::createFile(Db db)
     }
     fb::releaseIdleAttachments(temp);
     dbfiles::PublishCreation(temp, path);
-    std::lock_guard lock(gSeenMutex);
-    gSeenFiles.insert(key);
+    if (run)
+        run->seenFiles.insert(key);
 }
 
 void TdekiDm::CheckFileDB() { createFile(Db::Main); }
@@ -338,8 +335,8 @@ void TdekiDm::CheckFileDBHaigou()
 
 void TdekiDm::listTables(Db db)
 {
-    gTableList.clear();
-    gTableList = readNames(pathOf(db),
+    m_tableList.clear();
+    m_tableList = readNames(pathOf(db),
                            QStringLiteral("select rdb$relation_name\n"
                                           "from rdb$relations\n"
                                           "where rdb$system_flag = 0\n"
@@ -352,7 +349,7 @@ void TdekiDm::GetTableList() { listTables(Db::Main); }
 void TdekiDm::GetTableListHaigou()
 {
     if (!HaigouConfigured()) {
-        gTableList.clear();
+        m_tableList.clear();
         return;
     }
     listTables(Db::Haigou);
@@ -360,8 +357,8 @@ void TdekiDm::GetTableListHaigou()
 
 void TdekiDm::listFields(Db db, const QString &S)
 {
-    gFieldList.clear();
-    gFieldList = readNames(
+    m_fieldList.clear();
+    m_fieldList = readNames(
         pathOf(db),
         QStringLiteral("SELECT RDB$FIELD_NAME From RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME=:A"),
         QStringLiteral("RDB$FIELD_NAME"), S);
@@ -369,8 +366,8 @@ void TdekiDm::listFields(Db db, const QString &S)
 
 void TdekiDm::GetFiledList(const QString &S) { listFields(Db::Main, S); }
 
-const QStringList &TdekiDm::TableList() { return gTableList; }
-const QStringList &TdekiDm::FieldList() { return gFieldList; }
+const QStringList &TdekiDm::TableList() const { return m_tableList; }
+const QStringList &TdekiDm::FieldList() const { return m_fieldList; }
 
 QString TdekiDm::TableMei(int i)
 {
@@ -417,7 +414,7 @@ void TdekiDm::MakeTable(const QString &S) { makeTable(Db::Main, S); }
 
 void TdekiDm::CheckTableAndOneMake(const QString &S)
 {
-    if (!gTableList.contains(S)) MakeTable(S);
+    if (!m_tableList.contains(S)) MakeTable(S);
 }
 
 void TdekiDm::checkTableAndMake(Db db)
@@ -425,7 +422,7 @@ void TdekiDm::checkTableAndMake(Db db)
     const bool haigou = db == Db::Haigou;
     refuseForeign(pathOf(db), haigou, storedColumns(pathOf(db)));
     for (const Table &t : tables(haigou))
-        if (!t.name.isEmpty() && !gTableList.contains(t.name)) makeTable(db, t.name);
+        if (!t.name.isEmpty() && !m_tableList.contains(t.name)) makeTable(db, t.name);
 }
 
 void TdekiDm::CheckTableAndMake() { checkTableAndMake(Db::Main); }
@@ -492,7 +489,7 @@ void TdekiDm::fieldAnyMake(Db db, const QString &S, const QStringList &present)
     }
 }
 
-void TdekiDm::FieldAnyMake(const QString &S) { fieldAnyMake(Db::Main, S, gFieldList); }
+void TdekiDm::FieldAnyMake(const QString &S) { fieldAnyMake(Db::Main, S, m_fieldList); }
 
 void TdekiDm::CheckFieldAndOneMake(const QString &S)
 {
@@ -509,9 +506,9 @@ void TdekiDm::checkFieldAndMake(Db db)
     refuseForeign(pathOf(db), db == Db::Haigou, columns);
     for (const Table &t : tables(db == Db::Haigou)) {
         if (t.name.isEmpty()) continue;
-        gFieldList.clear();
-        for (const StoredColumn &c : columns.value(t.name)) gFieldList << c.name;
-        fieldAnyMake(db, t.name, gFieldList);
+        m_fieldList.clear();
+        for (const StoredColumn &c : columns.value(t.name)) m_fieldList << c.name;
+        fieldAnyMake(db, t.name, m_fieldList);
     }
     if (db == Db::Main)
         CheckIndexAndMake();
@@ -587,7 +584,7 @@ QList<const dekidm::IndexDef *> missingIndexes(const StoredIndexes &s)
 QStringList TdekiDm::MissingIndexes()
 {
     QStringList names;
-    for (const dekidm::IndexDef *x : missingIndexes(storedIndexes(pathOf(Db::Main))))
+    for (const dekidm::IndexDef *x : missingIndexes(storedIndexes(GetDbFileName())))
         names << QString::fromLatin1(x->name);
     return names;
 }
@@ -644,21 +641,21 @@ void TdekiDm::EnsureTables(const QStringList &names)
         fb::Query &q = op.query();
         q.setSql(QStringLiteral("select rdb$relation_name from rdb$relations\n"
                                 "where rdb$system_flag = 0 and rdb$view_blr is null"));
-        gTableList.clear();
+        m_tableList.clear();
         for (q.open(); !q.eof(); q.next())
-            gTableList << q.text(QStringLiteral("rdb$relation_name")).trimmed();
+            m_tableList << q.text(QStringLiteral("rdb$relation_name")).trimmed();
         q.closeCursor();
         QStringList present;
         for (const QString &name : names)
-            if (gTableList.contains(name)) present << name;
+            if (m_tableList.contains(name)) present << name;
         columns = storedColumns(q, &present);
         op.close();
     }
     refuseForeign(GetDbFileName(), false, columns);
     for (const QString &name : names) {
-        if (gTableList.contains(name)) {
-            gFieldList.clear();
-            for (const StoredColumn &c : columns.value(name)) gFieldList << c.name;
+        if (m_tableList.contains(name)) {
+            m_fieldList.clear();
+            for (const StoredColumn &c : columns.value(name)) m_fieldList << c.name;
         } else {
             MakeTable(name);
             GetFiledList(name);
@@ -685,7 +682,11 @@ bool TdekiDm::CheckAllHaigou()
     return true;
 }
 
-void TdekiDm::SetDdlObserver(DdlObserver observer) { gObserver = std::move(observer); }
+void TdekiDm::SetDdlObserver(DdlObserver observer)
+{
+    if (SchemaRunState *run = appowned::get<SchemaRunState>())
+        run->observer = std::move(observer);
+}
 
 QString TdekiDm::ForeignReason(const QString &path, bool haigou)
 {

@@ -89,9 +89,10 @@ public:
     static QString CreateTableSqlHaigou(const QString &S);
     static QString AlterSql(const QString &T, const QString &C, const QString &Y);
 
-    // Module-wide listings, shared by every instance; they grow as needed.
-    static const QStringList &TableList();
-    static const QStringList &FieldList();
+    // This check's listings (GetTableList, GetFiledList and the steps that
+    // list as they go).
+    const QStringList &TableList() const;
+    const QStringList &FieldList() const;
 
     // A file of another program: a table of ours in it holds a column we
     // never define, or a column of another kind (text, number, date,
@@ -105,7 +106,9 @@ public:
 
     // A file this run found or made and that went missing is not made anew
     // (the check, the tables and the lists raise fb::DbError of kind
-    // NotFound naming it) until the user agreed to a new file at path.
+    // NotFound naming it) until the user agreed to a new file at path. The
+    // application object keeps these files and the two seams below; without
+    // one nothing is kept.
     static void AllowNewFile(const QString &path);
 
     // Runs right after a new file was made under its temporary name (tests:
@@ -120,7 +123,7 @@ public:
 
 private:
     enum class Db { Main, Haigou };
-    static QString pathOf(Db db);
+    QString pathOf(Db db) const;
     void createFile(Db db);
     void listTables(Db db);
     void listFields(Db db, const QString &S);
@@ -129,5 +132,11 @@ private:
     void addMissingField(Db db, const QString &T, const QString &C, const QString &Y);
     void checkTableAndMake(Db db);
     void checkFieldAndMake(Db db);
+
+    QStringList m_tableList;
+    QStringList m_fieldList;
+    // While a new file is set up under its temporary name, the schema
+    // operations work on that name.
+    QString m_pathOverride[2];
 };
 

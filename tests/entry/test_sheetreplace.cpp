@@ -50,4 +50,5 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 
-static const testsupport::TestProgram program(testsupport::AppKind::None);
+// The application object keeps the message handler.
+static const testsupport::TestProgram program(testsupport::AppKind::Core);

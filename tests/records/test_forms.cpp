@@ -84,7 +84,7 @@ void fill(TListView *list)
 
 TEST(ListSort, SortStateIsKeptAcrossShowsAndNewDialogs)
 {
-    TfSelectCode::sortState = 0;
+    TfSelectCode::sortState() = 0;
     {
         TfSelectCode dlg;
         fill(dlg.ListView1());
@@ -98,17 +98,17 @@ TEST(ListSort, SortStateIsKeptAcrossShowsAndNewDialogs)
         emit h->sectionClicked(0);
         EXPECT_EQ(column(dlg.ListView1(), 0), (QStringList{"001", "002", "003"}));
         emit h->sectionClicked(0);
-        EXPECT_EQ(TfSelectCode::sortState, -1);
+        EXPECT_EQ(TfSelectCode::sortState(), -1);
     }
     TfSelectCode again;  // created anew: state kept
     fill(again.ListView1());
     again.show();        // a refilled list shows in the kept order
     EXPECT_EQ(column(again.ListView1(), 0), (QStringList{"003", "002", "001"}));
     emit again.ListView1()->header()->sectionClicked(0);  // same column: reversed
-    EXPECT_EQ(TfSelectCode::sortState, 1);
+    EXPECT_EQ(TfSelectCode::sortState(), 1);
     EXPECT_EQ(column(again.ListView1(), 0), (QStringList{"001", "002", "003"}));
     again.hide();
-    EXPECT_EQ(TfComboKoujiList::sortState, 0);  // each dialog class has its own
+    EXPECT_EQ(TfComboKoujiList::sortState(), 0);  // each dialog class has its own
 }
 
 // ---- saving notice ----
@@ -174,7 +174,7 @@ TEST(SelectCode, ReturnsTheChosenRow)
         {0, false, true, false, ""},
         {-1, false, false, false, ""},  // OK without a row
     };
-    TfSelectCode::sortState = 0;
+    TfSelectCode::sortState() = 0;
     for (const auto &c : cases) {
         fill(dlg.ListView1());
         QTimer::singleShot(0, [&] {
@@ -194,7 +194,7 @@ TEST(SelectCode, ReturnsTheChosenRow)
 
 TEST(SelectCode, DoubleClickOnARowChoosesIt)
 {
-    TfSelectCode::sortState = 0;
+    TfSelectCode::sortState() = 0;
     TfSelectCode dlg;
     fill(dlg.ListView1());
     QTimer::singleShot(0, [&] {
@@ -210,7 +210,7 @@ TEST(SelectCode, DoubleClickOnARowChoosesIt)
 
 TEST(ComboKoujiList, FillsOnShowingAndReturnsCodeAndName)
 {
-    TfComboKoujiList::sortState = 0;
+    TfComboKoujiList::sortState() = 0;
     int reads = 0;
     TfComboKoujiList::setJobSource([&] {
         ++reads;
@@ -271,7 +271,7 @@ TEST(ComboKoujiList, ListsTheJobsOfTheDatabaseByCode)
             ASSERT_TRUE(koji.PutData());
         }
     }
-    TfComboKoujiList::sortState = 0;
+    TfComboKoujiList::sortState() = 0;
     TfComboKoujiList dlg;
     QTimer::singleShot(0, [&] {
         EXPECT_EQ(column(dlg.ListView1(), 0), (QStringList{"100", "20", "9"}));

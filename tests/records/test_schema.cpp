@@ -164,7 +164,7 @@ TEST_F(SchemaTest, FullCheckOfNewMainFileCreatesEveryDefinedTable) {
     ddl.clear();
     fullCheck();
     EXPECT_EQ(ddl.count(), 0) << ddl.creates.join(",").toStdString() << ddl.alters.join(";").toStdString();
-    EXPECT_EQ(TdekiDm::TableList().size(), 99);
+    EXPECT_EQ(dm.TableList().size(), 99);
 }
 
 // The widths the save checks take from the definitions are those of the
@@ -446,7 +446,7 @@ TEST_F(SchemaTest, EmptyMixDesignFolderIsSkippedAndTheCheckGoesOn) {
     EXPECT_NO_THROW({
         dm.CheckFileDBHaigou();
         dm.GetTableListHaigou();
-        EXPECT_TRUE(TdekiDm::TableList().isEmpty());
+        EXPECT_TRUE(dm.TableList().isEmpty());
         dm.CheckTableAndMakeHaigou();
         dm.CheckFieldAndMakeHaigou();
     });
@@ -487,11 +487,11 @@ TEST_F(SchemaTest, ListingsGrowPastTheOldCapacities) {
     ddl.clear();
     fullCheck();
     EXPECT_EQ(ddl.count(), 0);
-    EXPECT_EQ(TdekiDm::TableList().size(), 99 + 60 + 1);
+    EXPECT_EQ(dm.TableList().size(), 99 + 60 + 1);
     dm.GetFiledList("XWIDE");
-    EXPECT_EQ(TdekiDm::FieldList().size(), 43);
+    EXPECT_EQ(dm.FieldList().size(), 43);
     dm.GetFiledList("DEKIGATAHAED");
-    EXPECT_EQ(TdekiDm::FieldList(), kHaedColumns);
+    EXPECT_EQ(dm.FieldList(), kHaedColumns);
     dm.CheckFieldAndOneMake("DEKIGATAHAED");
     EXPECT_EQ(ddl.count(), 0);
 }
@@ -504,7 +504,7 @@ TEST_F(SchemaTest, ListingFollowsTheFileAndComparesNamesExactly) {
     // A quoted lower-case name is another table.
     testsupport::execSql("create table \"koji\" (CODE VARCHAR(16))", mainPath());
     dm.GetTableList();
-    EXPECT_EQ(TdekiDm::TableList(), QStringList{"koji"});
+    EXPECT_EQ(dm.TableList(), QStringList{"koji"});
     ddl.clear();
     dm.CheckTableAndOneMake("KOJI");
     dm.CheckTableAndOneMake("INJIKOUJI");

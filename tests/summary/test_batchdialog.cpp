@@ -46,7 +46,6 @@ protected:
     }
     void TearDown() override
     {
-        SetBatchPrintHooks({});
         dlg.reset();
         main.reset();
         BatchFixture::TearDown();
@@ -222,7 +221,7 @@ TEST_F(BatchDialog, PrintIntoOnePdfAsksOnceAndKeepsEveryDocument)
     QStringList confirmLabels;
     QList<BatchDocument> docs;
     int pages = 0;
-    SetBatchPrintHooks({[&](TfIkatuprinter &c) {
+    dlg->SetHooks({[&](TfIkatuprinter &c) {
                             confirmLabels << c.Label3->text();
                             EXPECT_EQ(c.windowTitle(), "プリンタ設定");
                             return int(TfIkatuprinter::ResultPrint);
@@ -279,7 +278,7 @@ TEST_F(BatchDialog, RunShowsTheWaitCursorAndRepaintsBetweenDocuments)
     PaintCounter counter;
     main->installEventFilter(&counter);
     QList<int> paintsAtDocument;
-    SetBatchPrintHooks({[&](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); },
+    dlg->SetHooks({[&](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); },
                         {},
                         [&](const TplPrev &, const BatchDocument &) {
                             const QCursor *c = QGuiApplication::overrideCursor();
@@ -313,7 +312,7 @@ TEST_F(BatchDialog, LeftOutDocumentsAreReportedOnceAfterTheRun)
         progressShown = notice && notice->isVisible();
     };
     QList<BatchDocument> docs;
-    SetBatchPrintHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); }, {},
+    dlg->SetHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); }, {},
                         [&](const TplPrev &, const BatchDocument &d) { docs << d; }});
     dlg->Button1->click();
     EXPECT_EQ(dlg->result(), 1);
@@ -354,7 +353,7 @@ TEST_F(BatchDialog, TheToleranceDialogsRecordKeepsTheSwitchTheRunRead)
         dlg->N2->trigger();
         grid()->setData(grid()->index(1, batchcol::Print), Qt::Checked, Qt::CheckStateRole);
         int sheets = 0;
-        SetBatchPrintHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); }, {},
+        dlg->SetHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); }, {},
                             [&](const TplPrev &, const BatchDocument &d) { sheets += d.kind == BatchKind::DataSheet; }});
         dlg->RunBatch();
         EXPECT_EQ(sheets, 1);
@@ -387,7 +386,7 @@ TEST_F(BatchDialog, PrinterConfirmationSettingsCancelAndClose)
         QStringList labels;
         bool listShown = false;
         int printed = 0;
-        SetBatchPrintHooks({[&](TfIkatuprinter &dlgc) {
+        dlg->SetHooks({[&](TfIkatuprinter &dlgc) {
                                 labels << dlgc.Label3->text();
                                 return answers.takeFirst();
                             },
@@ -418,7 +417,7 @@ TEST_F(BatchDialog, PrinterConfirmationSettingsCancelAndClose)
         EXPECT_EQ(QFile::exists(pdf), c.prints);
     }
     // The dialog closes after 一括印刷 even when nothing was printed.
-    SetBatchPrintHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultCancel); }, {}, {}});
+    dlg->SetHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultCancel); }, {}, {}});
     dlg->Button1->click();
     EXPECT_EQ(dlg->result(), 1);
 }
@@ -431,7 +430,7 @@ TEST_F(BatchDialog, CancelledPdfFileQuestionPrintsNothing)
         return QString();
     });
     int printed = 0;
-    SetBatchPrintHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); }, {},
+    dlg->SetHooks({[](TfIkatuprinter &) { return int(TfIkatuprinter::ResultPrint); }, {},
                         [&](const TplPrev &, const BatchDocument &) { ++printed; }});
     EXPECT_TRUE(dlg->RunBatch().documents.isEmpty());
     EXPECT_EQ(asked.size(), 1);

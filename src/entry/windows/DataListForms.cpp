@@ -1,5 +1,7 @@
 #include "DataListForms.h"
 
+#include "AppOwned.h"
+
 #include "AdvStringGrid.h"
 #include "ExchangeFile.h"
 #include "LineDate.h"
@@ -74,13 +76,18 @@ HeadListRow HeadRowOf(const QStringList &viewRow)
 
 // ---- the sheet list to open -------------------------------------------------
 
-int TfDatayomikomi::sortState = 0;
+// The list's sort order, kept by the application object.
+struct DatayomikomiSort {
+    int state = 0;
+};
+
+int &TfDatayomikomi::sortState() { return appowned::get<DatayomikomiSort>()->state; }
 
 TfDatayomikomi::TfDatayomikomi(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("データの読み込み"));
     resize(640, 400);
-    m_list = new TListView(&sortState, this);
+    m_list = new TListView(&sortState(), this);
     m_list->setColumns(kListColumns);
     m_select = new QPushButton(QStringLiteral("選択"));
     m_close = new QPushButton(QStringLiteral("閉じる"));
@@ -245,11 +252,10 @@ void TfTourokudataitiran::Button1Click()
 
 TfTourokudataitiran *fTourokudataitiran(Tfdekigata &main)
 {
-    // One browser per program run keeps its lists between openings.
-    static QPointer<TfTourokudataitiran> browser;
-    if (!browser)
-        browser = new TfTourokudataitiran(&main);
-    return browser.data();
+    // The main window's one browser (its child) keeps its lists between openings.
+    if (auto *browser = main.findChild<TfTourokudataitiran *>(QString(), Qt::FindDirectChildrenOnly))
+        return browser;
+    return new TfTourokudataitiran(&main);
 }
 
 // ---- export dialog ----------------------------------------------------------------

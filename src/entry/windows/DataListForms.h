@@ -32,7 +32,7 @@ public:
     TListView *ListView1() const { return m_list; }
     QPushButton *SelectButton() const { return m_select; }
     QPushButton *CloseButton() const { return m_close; }
-    static int sortState;  // kept for the run
+    static int &sortState();  // kept by the application object for the run
 
 private:
     TListView *m_list;

@@ -1,5 +1,6 @@
 #include "ProgramStart.h"
 
+#include "AppOwned.h"
 #include "MessageService.h"
 #include "ProgressWindow.h"
 #include "QuitSignals.h"
@@ -40,9 +41,12 @@ bool ShowStorageDialog()
     return dlg->exec() == QDialog::Accepted;
 }
 
-namespace {
-QPointer<Tfdekigata> gQuitWindow;  // closed by a quit signal
-}  // namespace
+// What the quit on signals keeps while the application lives.
+struct QuitOnSignalsState {
+    QPointer<Tfdekigata> window;  // closed by a quit signal
+    int count = 0;  // signals since the last quit step ended
+    std::function<void()> action;  // empty: the event loop ends with 0
+};
 
 bool QuitSignalReceived() { return quitsignals::received() || quitsignals::pending(); }
 
@@ -99,13 +103,12 @@ bool StartProgram(Tfdekigata &window)
 
 namespace {
 
-int gQuitSignals = 0;
-std::function<void()> gQuitAction;  // empty: the event loop ends with 0
+QuitOnSignalsState &quitState() { return *appowned::get<QuitOnSignalsState>(); }
 
 void quitProgram()
 {
-    if (gQuitAction)
-        gQuitAction();
+    if (const std::function<void()> action = quitState().action)
+        action();
     else
         QCoreApplication::exit(0);
 }
@@ -125,25 +128,26 @@ void quitStep()
         QTimer::singleShot(0, qApp, [] { quitStep(); });
         return;
     }
-    if (gQuitWindow) {
+    QuitOnSignalsState &q = quitState();
+    if (QPointer<Tfdekigata> window = q.window) {
         // Nothing can have been typed into a window not yet shown.
-        if (gQuitSignals > 1 || !gQuitWindow->isVisible())
-            gQuitWindow->setSheetSaved(true);
-        if (!gQuitWindow->close()) {
-            if (gQuitSignals == 1)
-                gQuitSignals = 0;  // the user kept the sheet: the next signal asks again
+        if (q.count > 1 || !window->isVisible())
+            window->setSheetSaved(true);
+        if (!window->close()) {
+            if (q.count == 1)
+                q.count = 0;  // the user kept the sheet: the next signal asks again
             return;
         }
     }
-    gQuitSignals = 0;
+    q.count = 0;
     quitProgram();
 }
 
 }  // namespace
 
-void SetQuitWindow(Tfdekigata *window) { gQuitWindow = window; }
+void SetQuitWindow(Tfdekigata *window) { quitState().window = window; }
 
-void SetQuitAction(std::function<void()> quit) { gQuitAction = std::move(quit); }
+void SetQuitAction(std::function<void()> quit) { quitState().action = std::move(quit); }
 
 void InstallQuitOnSignals()
 {
@@ -151,7 +155,7 @@ void InstallQuitOnSignals()
     // Outside the notifier's slot, so that a question opened by the close
     // does not hold the next signal back.
     quitsignals::listen([](int) {
-        ++gQuitSignals;
+        ++quitState().count;
         QTimer::singleShot(0, qApp, [] { quitStep(); });
     });
     fb::setEngineStartedHook(quitsignals::reinstall);

@@ -38,7 +38,8 @@ bool StartProgram(Tfdekigata &window);
 void InstallQuitOnSignals();
 
 // The window a quit signal closes (StartProgram sets it), and what ends the
-// program after it closed (default: the event loop ends with 0; tests).
+// program after it closed (default: the event loop ends with 0; tests):
+// both kept by the application object.
 void SetQuitWindow(Tfdekigata *window);
 void SetQuitAction(std::function<void()> quit);
 

@@ -1,5 +1,7 @@
 #include "TfKikakuti.h"
 
+#include "AppOwned.h"
+
 #include "KikakuList.h"
 #include "RunLong.h"
 #include "TfEditKousyu.h"
@@ -22,17 +24,26 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+// The key source of the dialogs (tests), kept by the application object.
+struct KikakutiKeySource {
+    TfKikakuti::KeySource source;
+};
+
 namespace {
 
-TfKikakuti::KeySource &keySource()
+TfKikakuti::KeySource keySource()
 {
-    static TfKikakuti::KeySource source;
-    return source;
+    const KikakutiKeySource *k = appowned::get<KikakutiKeySource>();
+    return k ? k->source : TfKikakuti::KeySource();
 }
 
 }  // namespace
 
-void TfKikakuti::setKeySource(KeySource source) { keySource() = std::move(source); }
+void TfKikakuti::setKeySource(KeySource source)
+{
+    if (KikakutiKeySource *k = appowned::get<KikakutiKeySource>())
+        k->source = std::move(source);
+}
 
 TfKikakuti::TfKikakuti(QWidget *parent) : QDialog(parent), m_rec(std::make_unique<TKikaku>())
 {

@@ -1,14 +1,21 @@
 #include "uDekiGraph.h"
+
+#include "AppOwned.h"
 #include "UserAction.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 
+// The confirmation's replacement (tests), kept by the application object.
+struct DekiGraphHook {
+    std::function<bool(RadarTables &)> confirm;
+};
+
 namespace {
-std::function<bool(RadarTables &)> &hook()
+std::function<bool(RadarTables &)> hook()
 {
-    static std::function<bool(RadarTables &)> h;
-    return h;
+    const DekiGraphHook *h = appowned::get<DekiGraphHook>();
+    return h ? h->confirm : std::function<bool(RadarTables &)>();
 }
 }  // namespace
 
@@ -29,8 +36,8 @@ TfDekiGraph::TfDekiGraph(QWidget *parent) : QDialog(parent)
 
 bool ConfirmDekiGraph(QWidget *parent, RadarTables &tables)
 {
-    if (hook())
-        return hook()(tables);
+    if (const auto confirm = hook())
+        return confirm(tables);
     TfDekiGraph dlg(parent);
     dlg.tables = tables;
     const bool ok = dlg.exec() == TfDekiGraph::ResultOk;
@@ -40,5 +47,6 @@ bool ConfirmDekiGraph(QWidget *parent, RadarTables &tables)
 
 void SetDekiGraphHook(std::function<bool(RadarTables &)> h)
 {
-    hook() = std::move(h);
+    if (DekiGraphHook *own = appowned::get<DekiGraphHook>())
+        own->confirm = std::move(h);
 }

@@ -1,5 +1,7 @@
 #include "uhyoujyun.h"
 
+#include "AppOwned.h"
+
 #include "HyoujyunStore.h"
 #include "MessageService.h"
 #include "RunLong.h"
@@ -29,15 +31,28 @@ using namespace hyoujyun;
 
 namespace {
 
-TfHyoujyun::ColorChooser &colorChooser()
+// Qt's colour dialog.
+std::optional<int> chooseInColorDialog(int color)
 {
-    static TfHyoujyun::ColorChooser chooser = [](int color) -> std::optional<int> {
-        const QColor c = QColorDialog::getColor(TColorToQColor(color), nullptr);
-        if (!c.isValid())
-            return std::nullopt;
-        return QColorToTColor(c);
-    };
-    return chooser;
+    const QColor c = QColorDialog::getColor(TColorToQColor(color), nullptr);
+    if (!c.isValid())
+        return std::nullopt;
+    return QColorToTColor(c);
+}
+
+}  // namespace
+
+// The colour chooser of the dialogs (tests), kept by the application object.
+struct HyoujyunColorChooser {
+    TfHyoujyun::ColorChooser chooser;
+};
+
+namespace {
+
+TfHyoujyun::ColorChooser colorChooser()
+{
+    const HyoujyunColorChooser *c = appowned::get<HyoujyunColorChooser>();
+    return c && c->chooser ? c->chooser : TfHyoujyun::ColorChooser(chooseInColorDialog);
 }
 
 const QStringList kLineKinds{kJissen, kHasen, kSasen};
@@ -98,8 +113,8 @@ QPushButton *resetButton(QWidget *parent)
 
 void TfHyoujyun::setColorChooser(ColorChooser chooser)
 {
-    static const ColorChooser standard = colorChooser();
-    colorChooser() = chooser ? std::move(chooser) : standard;
+    if (HyoujyunColorChooser *c = appowned::get<HyoujyunColorChooser>())
+        c->chooser = std::move(chooser);
 }
 
 QTableWidget *TfHyoujyun::newGrid(int columns)

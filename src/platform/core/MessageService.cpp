@@ -1,25 +1,49 @@
 #include "MessageService.h"
 
+#include "AppOwned.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
 
 namespace msg {
+
+// What the service keeps, owned by the application object.
+struct ServiceState {
+    Handler handler;
+    Handler presenter;
+    NoticeFn notice;
+    double pace = 1.0;
+    QString programName;
+    qint64 shownMs = 0;
+};
+
 namespace {
-Handler g_handler;
-Handler g_presenter;
-NoticeFn g_notice;
-double g_pace = 1.0;
-QString g_programName;
-qint64 g_shownMs = 0;
+
+const ServiceState kNoApplication;
+
+// The application's state; the defaults without an application.
+const ServiceState &state()
+{
+    const ServiceState *s = appowned::get<ServiceState>();
+    return s ? *s : kNoApplication;
+}
+
+// Keeps a value on the application's state (nothing without one).
+template <class F>
+void keep(F &&set)
+{
+    if (ServiceState *s = appowned::get<ServiceState>())
+        set(*s);
+}
 
 Answer answer(const Message &m)
 {
-    if (g_handler)
-        return g_handler(m);
-    if (g_presenter)
-        return g_presenter(m);
+    // Copies: a handler may replace itself.
+    if (const Handler handler = state().handler)
+        return handler(m);
+    if (const Handler presenter = state().presenter)
+        return presenter(m);
     std::fprintf(stderr, "%s\n", m.text.toUtf8().constData());
     if (!m.details.isEmpty())
         std::fprintf(stderr, "%s\n", m.details.toUtf8().constData());
@@ -27,15 +51,44 @@ Answer answer(const Message &m)
 }
 }
 
-void setProgramName(const QString &name) { g_programName = name; }
-QString programName() { return g_programName.isEmpty() ? QCoreApplication::applicationName() : g_programName; }
+void setProgramName(const QString &name)
+{
+    keep([&](ServiceState &s) { s.programName = name; });
+}
 
-void setHandler(Handler handler) { g_handler = std::move(handler); }
-void setPresenter(Handler presenter) { g_presenter = std::move(presenter); }
-void setSavingNotice(NoticeFn notice) { g_notice = std::move(notice); }
-void showSavingNotice() { if (g_notice) g_notice(); }
-void setPaceFactor(double factor) { g_pace = factor < 0 ? 0 : factor; }
-double paceFactor() { return g_pace; }
+QString programName()
+{
+    const QString &name = state().programName;
+    return name.isEmpty() ? QCoreApplication::applicationName() : name;
+}
+
+void setHandler(Handler handler)
+{
+    keep([&](ServiceState &s) { s.handler = std::move(handler); });
+}
+
+void setPresenter(Handler presenter)
+{
+    keep([&](ServiceState &s) { s.presenter = std::move(presenter); });
+}
+
+void setSavingNotice(NoticeFn notice)
+{
+    keep([&](ServiceState &s) { s.notice = std::move(notice); });
+}
+
+void showSavingNotice()
+{
+    if (const NoticeFn notice = state().notice)
+        notice();
+}
+
+void setPaceFactor(double factor)
+{
+    keep([&](ServiceState &s) { s.pace = factor < 0 ? 0 : factor; });
+}
+
+double paceFactor() { return state().pace; }
 
 Answer closedAnswer(Buttons buttons)
 {
@@ -90,10 +143,10 @@ Answer show(Kind kind, const QString &text, Buttons buttons, const QString &capt
     shown.start();
     const TextParts parts = splitDetails(text);
     const Answer a = answer(Message{kind, buttons, caption, parts.text, parts.details});
-    g_shownMs += shown.elapsed();
+    keep([&](ServiceState &s) { s.shownMs += shown.elapsed(); });
     return a;
 }
 
-qint64 shownMilliseconds() { return g_shownMs; }
+qint64 shownMilliseconds() { return state().shownMs; }
 
 }  // namespace msg

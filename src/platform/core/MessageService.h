@@ -1,4 +1,7 @@
 // One place for every message box and modal question, so tests can answer.
+// The application object keeps what is set here (handler, presenter,
+// notice, name, pace, the time shown) for its lifetime; without an
+// application nothing is kept.
 #pragma once
 
 #include <QString>

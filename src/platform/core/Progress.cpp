@@ -1,5 +1,7 @@
 #include "Progress.h"
 
+#include "AppOwned.h"
+
 #include <chrono>
 #include <csignal>
 #include <exception>
@@ -8,9 +10,11 @@
 #include <thread>
 
 namespace progress {
-namespace {
-int g_delay = 2000;
-}
+
+// The delay of the progress windows, kept by the application object.
+struct DelayState {
+    int ms = 2000;
+};
 
 bool runBeside(const Report &report, const std::function<void()> &work, const std::function<void()> &stop)
 {
@@ -49,7 +53,16 @@ bool runBeside(const Report &report, const std::function<void()> &work, const st
     return !stopped;
 }
 
-void setDelay(int milliseconds) { g_delay = milliseconds < 0 ? 0 : milliseconds; }
-int delay() { return g_delay; }
+void setDelay(int milliseconds)
+{
+    if (DelayState *s = appowned::get<DelayState>())
+        s->ms = milliseconds < 0 ? 0 : milliseconds;
+}
+
+int delay()
+{
+    const DelayState *s = appowned::get<DelayState>();
+    return s ? s->ms : DelayState{}.ms;
+}
 
 }  // namespace progress

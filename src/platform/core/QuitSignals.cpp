@@ -1,6 +1,9 @@
 #include "QuitSignals.h"
 
+#include "AppOwned.h"
+
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <atomic>
@@ -11,26 +14,31 @@
 
 namespace quitsignals {
 
+// What the event loop keeps of the signals, as long as the application lives.
+struct ListenerState {
+    std::function<void(int)> onSignal;
+    bool received = false;
+    bool listening = false;
+    QPointer<QSocketNotifier> notifier;
+    int holds = 0;
+};
+
 namespace {
 
-int pipeFds[2] = {-1, -1};
-std::function<void(int)> handlerFn;
-bool gReceived = false;
 const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-// Signals written to the pipe, and those the event loop has read from it.
-std::atomic<unsigned> gWritten{0};
-unsigned gTaken = 0;
-QSocketNotifier *gNotifier = nullptr;
-int gHolds = 0;
+// The handler's: the pipe it writes to, and the signals written there that
+// the event loop has not read yet.
+int pipeFds[2] = {-1, -1};
+std::atomic<unsigned> gUnread{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free, "the handler counts without a lock");
 
 void onSignalRaw(int sig)
 {
     const int saved = errno;
     const unsigned char byte = static_cast<unsigned char>(sig);
-    gWritten.fetch_add(1);
+    gUnread.fetch_add(1);
     if (::write(pipeFds[1], &byte, 1) != 1)
-        gWritten.fetch_sub(1);
+        gUnread.fetch_sub(1);
     errno = saved;
 }
 
@@ -57,39 +65,45 @@ void install()
 
 void listen(std::function<void(int)> onSignal)
 {
-    handlerFn = std::move(onSignal);
-    static bool listening = false;
-    if (listening || pipeFds[0] < 0)
+    ListenerState *state = appowned::get<ListenerState>();
+    if (!state)
         return;
-    listening = true;
+    state->onSignal = std::move(onSignal);
+    if (state->listening || pipeFds[0] < 0)
+        return;
+    state->listening = true;
     auto *notifier = new QSocketNotifier(pipeFds[0], QSocketNotifier::Read, QCoreApplication::instance());
-    gNotifier = notifier;
-    notifier->setEnabled(gHolds == 0);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+    state->notifier = notifier;
+    notifier->setEnabled(state->holds == 0);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [state] {
         unsigned char byte = 0;
         while (::read(pipeFds[0], &byte, 1) == 1) {
-            ++gTaken;
-            gReceived = true;
-            if (handlerFn)
-                handlerFn(byte);
+            gUnread.fetch_sub(1);
+            state->received = true;
+            if (state->onSignal)
+                state->onSignal(byte);
         }
     });
 }
 
-bool received() { return gReceived; }
-
-bool pending() { return gWritten.load() != gTaken; }
-
-Hold::Hold()
+bool received()
 {
-    if (gHolds++ == 0 && gNotifier)
-        gNotifier->setEnabled(false);
+    const ListenerState *state = appowned::get<ListenerState>();
+    return state && state->received;
+}
+
+bool pending() { return gUnread.load() != 0; }
+
+Hold::Hold() : m_state(appowned::get<ListenerState>())
+{
+    if (m_state && m_state->holds++ == 0 && m_state->notifier)
+        m_state->notifier->setEnabled(false);
 }
 
 Hold::~Hold()
 {
-    if (--gHolds == 0 && gNotifier)
-        gNotifier->setEnabled(true);
+    if (m_state && --m_state->holds == 0 && m_state->notifier)
+        m_state->notifier->setEnabled(true);
 }
 
 void reinstall()

@@ -7,12 +7,15 @@
 
 namespace quitsignals {
 
+struct ListenerState;
+
 // Installs the handlers (once). Call first thing in main: a signal that
 // comes before listen() waits in the pipe.
 void install();
 
-// Hands the signals to onSignal from the event loop (once; a later call only
-// replaces onSignal). Needs the application object.
+// Hands the signals to onSignal from the event loop (once an application;
+// a later call only replaces onSignal). Needs the application object, which
+// keeps what the loop took (received(), the holds) for its lifetime.
 void listen(std::function<void(int signal)> onSignal);
 
 // Puts the handlers back after a library replaced them (the database engine
@@ -35,6 +38,9 @@ public:
     ~Hold();
     Hold(const Hold &) = delete;
     Hold &operator=(const Hold &) = delete;
+
+private:
+    ListenerState *m_state;
 };
 
 }  // namespace quitsignals

@@ -129,6 +129,7 @@ std::function<void()> &engineStartedHook()
     return hook;
 }
 
+// File scope: the engine is one a process, started on a thread of its own and attached from any.
 std::atomic<bool> gEngineStarted{false};
 
 // ---------------------------------------------------------- lock folder
@@ -359,6 +360,7 @@ struct PendingStart {
     bool done = false;
     sigset_t oldMask;
 };
+// File scope: the engine's start thread reports here, the engine being one a process.
 std::shared_ptr<PendingStart> gPendingStart;
 
 sigset_t quitSignalSet()

@@ -9,6 +9,7 @@ namespace fb {
 
 namespace {
 
+// File scope: counts the engine's statement preparations on every thread.
 std::atomic<quint64> gPrepared{0};
 
 XSQLDA *allocSqlda(int count)

@@ -206,6 +206,7 @@ void dropOtherStatements(const QString &key, const StatementCache *own)
 // so kept attachments are dropped as soon as the application's event loop
 // waits for the user again, i.e. once the action that used them is over (or
 // after a set delay). Needs a running event loop in the application's thread.
+// File scope: read by every thread that ends an operation on the engine.
 std::atomic<int> idleReleaseDelay{0};
 std::atomic<bool> releaseWhenIdle{false};
 
@@ -287,6 +288,7 @@ struct Value {
     QByteArray bytes;
 };
 
+// File scope: counts the engine's layout reads on every thread.
 std::atomic<quint64> gLayouts{0};
 
 // A parameter or column name as given: upper case ASCII, no ':' or spaces.

@@ -1,5 +1,7 @@
 #include "plOutput.h"
 
+#include "AppOwned.h"
+
 #include "MessageService.h"
 #include "NkPrinters.h"
 #include "plPrev.h"
@@ -12,19 +14,25 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+// The PDF file chooser (tests), kept by the application object.
+struct PdfChooserState {
+    PdfFileChooser chooser;
+};
+
 namespace {
 
-PdfFileChooser &pdfChooser()
+PdfFileChooser pdfChooser()
 {
-    static PdfFileChooser chooser;
-    return chooser;
+    const PdfChooserState *s = appowned::get<PdfChooserState>();
+    return s ? s->chooser : PdfFileChooser();
 }
 
 }  // namespace
 
 void SetPdfFileChooser(PdfFileChooser chooser)
 {
-    pdfChooser() = std::move(chooser);
+    if (PdfChooserState *s = appowned::get<PdfChooserState>())
+        s->chooser = std::move(chooser);
 }
 
 bool PrintPages(const TplPrev &pl)

@@ -1,5 +1,7 @@
 #include "ProgressWindow.h"
 
+#include "AppOwned.h"
+
 #include "MessageService.h"
 #include "QuitSignals.h"
 
@@ -13,8 +15,12 @@
 
 #include <algorithm>
 
+// The watcher of the progress windows (tests), kept by the application object.
+struct ProgressWatcherState {
+    ProgressWindow::Watcher watcher;
+};
+
 namespace {
-ProgressWindow::Watcher g_progressWatcher;
 // Windows repaint at most this often while the action runs.
 constexpr qint64 kPaintEveryMs = 40;
 }
@@ -74,7 +80,11 @@ progress::Report ProgressWindow::report()
     return [this](qint64 done, qint64 total) { return step(done, total); };
 }
 
-void ProgressWindow::setWatcher(Watcher watcher) { g_progressWatcher = std::move(watcher); }
+void ProgressWindow::setWatcher(Watcher watcher)
+{
+    if (ProgressWatcherState *s = appowned::get<ProgressWatcherState>())
+        s->watcher = std::move(watcher);
+}
 
 bool ProgressWindow::step(qint64 done, qint64 total)
 {
@@ -139,8 +149,9 @@ bool ProgressWindow::step(qint64 done, qint64 total)
                                                  : QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
         m_sincePaint.restart();
     }
-    if (m_dialog && g_progressWatcher)
-        g_progressWatcher(*m_dialog, beat ? progress::kBeat : shownDone, beat ? progress::kBeat : shownTotal);
+    const ProgressWatcherState *watching = appowned::get<ProgressWatcherState>();
+    if (m_dialog && watching && watching->watcher)
+        Watcher(watching->watcher)(*m_dialog, beat ? progress::kBeat : shownDone, beat ? progress::kBeat : shownTotal);
     if (m_dialog && m_dialog->stopAsked() && (beat || done < total))
         m_stopped = true;
     // No more to show: the action has stopped or is through; what it says

@@ -1,5 +1,7 @@
 #include "TfComboKoujiList.h"
 
+#include "AppOwned.h"
+
 #include "MessageService.h"
 #include "RunLong.h"
 #include "fbdb.h"
@@ -12,7 +14,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-int TfComboKoujiList::sortState = 0;
+// The list's sort order, kept by the application object.
+struct ComboKoujiSort {
+    int state = 0;
+};
+
+int &TfComboKoujiList::sortState() { return appowned::get<ComboKoujiSort>()->state; }
 
 namespace {
 // All jobs of the current database, ordered by code.
@@ -25,16 +32,25 @@ QList<QStringList> readJobs()
     return rows;
 }
 
-TfComboKoujiList::JobRows &jobSource()
+}  // namespace
+
+// The job list's source (tests), kept by the application object.
+struct ComboKoujiJobSource {
+    TfComboKoujiList::JobRows source;
+};
+
+namespace {
+TfComboKoujiList::JobRows jobSource()
 {
-    static TfComboKoujiList::JobRows source = readJobs;
-    return source;
+    const ComboKoujiJobSource *s = appowned::get<ComboKoujiJobSource>();
+    return s && s->source ? s->source : TfComboKoujiList::JobRows(readJobs);
 }
 }  // namespace
 
 void TfComboKoujiList::setJobSource(JobRows source)
 {
-    jobSource() = source ? std::move(source) : JobRows(readJobs);
+    if (ComboKoujiJobSource *s = appowned::get<ComboKoujiJobSource>())
+        s->source = std::move(source);
 }
 
 TfComboKoujiList::TfComboKoujiList(QWidget *parent) : QDialog(parent)
@@ -42,7 +58,7 @@ TfComboKoujiList::TfComboKoujiList(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("工事名リスト"));
     resize(424, 235);
 
-    m_list = new TListView(&sortState, this);
+    m_list = new TListView(&sortState(), this);
     m_list->setColumns({{QStringLiteral("コード"), 100}, {QStringLiteral("工事名"), 300}});
     m_label = new QLabel(QStringLiteral("ダブルクリックで選択可能"), this);
     m_select = new QPushButton(QStringLiteral("選択"), this);
@@ -66,10 +82,9 @@ TfComboKoujiList::TfComboKoujiList(QWidget *parent) : QDialog(parent)
 void TfComboKoujiList::MakeList()
 {
     m_list->clearItems();
-    if (!jobSource())
-        return;
+    const JobRows source = jobSource();
     QList<QStringList> rows;
-    useraction::run(windowTitle(), [&] { rows = jobSource()(); });  // on an error the list stays empty
+    useraction::run(windowTitle(), [&] { rows = source(); });  // on an error the list stays empty
     for (const QStringList &r : rows) {
         if (r.isEmpty())
             continue;

@@ -32,7 +32,7 @@ public:
     // with a row, else nothing.
     std::optional<KojiListItem> choose();
 
-    static int sortState;  // kept for the run
+    static int &sortState();  // kept by the application object for the run
 
 protected:
     void showEvent(QShowEvent *e) override;

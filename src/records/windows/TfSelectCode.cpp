@@ -1,4 +1,6 @@
 #include "RunLong.h"
+
+#include "AppOwned.h"
 #include "TfSelectCode.h"
 
 #include <QCoreApplication>
@@ -6,14 +8,19 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-int TfSelectCode::sortState = 0;
+// The list's sort order, kept by the application object.
+struct SelectCodeSort {
+    int state = 0;
+};
+
+int &TfSelectCode::sortState() { return appowned::get<SelectCodeSort>()->state; }
 
 TfSelectCode::TfSelectCode(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("選択"));
     resize(418, 283);
 
-    m_list = new TListView(&sortState, this);
+    m_list = new TListView(&sortState(), this);
     m_list->setColumns({{QStringLiteral("コード"), 100}, {QStringLiteral("工事名"), 300}});
     m_cancel = new QPushButton(QStringLiteral("キャンセル"), this);
     m_select = new QPushButton(QStringLiteral("選択"), this);

@@ -25,7 +25,7 @@ public:
     // The same with the list filled first: one row per job (code, name).
     std::optional<QStringList> chooseJob(const QList<KojiListItem> &jobs);
 
-    static int sortState;  // kept for the run
+    static int &sortState();  // kept by the application object for the run
 
 protected:
     void showEvent(QShowEvent *e) override;

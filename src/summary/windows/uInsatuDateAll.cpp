@@ -28,12 +28,6 @@
 
 namespace {
 
-BatchPrintHooks &hooks()
-{
-    static BatchPrintHooks h;
-    return h;
-}
-
 struct ColumnDef {
     const char *header;
     Qt::Alignment align;
@@ -64,11 +58,6 @@ QWidget *mainWindowOf(QWidget *w)
 }
 
 }  // namespace
-
-void SetBatchPrintHooks(BatchPrintHooks h)
-{
-    hooks() = std::move(h);
-}
 
 TBatchJobCombo::TBatchJobCombo(QWidget *parent) : QComboBox(parent)
 {
@@ -306,7 +295,7 @@ QList<BatchRow> TfInsatuDateAll::ChosenRows() const
 
 int TfInsatuDateAll::confirmPrinter(TfIkatuprinter &dlg)
 {
-    return hooks().runConfirm ? hooks().runConfirm(dlg) : dlg.exec();
+    return m_hooks.runConfirm ? m_hooks.runConfirm(dlg) : dlg.exec();
 }
 
 BatchRunResult TfInsatuDateAll::RunBatch()
@@ -320,8 +309,8 @@ BatchRunResult TfInsatuDateAll::RunBatch()
     confirm.Label3->setText(printers.ComboBox1->currentText());
     int answer = confirmPrinter(confirm);
     if (answer == TfIkatuprinter::ResultSettings) {
-        if (hooks().runPrinterList)
-            hooks().runPrinterList(printers);
+        if (m_hooks.runPrinterList)
+            m_hooks.runPrinterList(printers);
         else
             printers.exec();
         confirm.Label3->setText(printers.ComboBox1->currentText());
@@ -349,7 +338,7 @@ BatchRunResult TfInsatuDateAll::RunBatch()
     in.chart = m_main.chart;
     in.rows = ChosenRows();
     in.parent = this;
-    in.onPrinted = hooks().onPrinted;
+    in.onPrinted = m_hooks.onPrinted;
     // The notice and the windows behind it repaint during the run; typing
     // and clicks wait until it is over.
     in.between = [] {

@@ -37,6 +37,14 @@ public:
     void showPopup() override;
 };
 
+// Replaceable modal steps of a dialog's run (tests): the printer
+// confirmation and the printer list. Empty functions keep the real dialogs.
+struct BatchPrintHooks {
+    std::function<int(TfIkatuprinter &)> runConfirm;
+    std::function<int(TfRomenPrintSet &)> runPrinterList;
+    std::function<void(const TplPrev &, const BatchDocument &)> onPrinted;
+};
+
 class TfInsatuDateAll : public QDialog {
     Q_OBJECT
 public:
@@ -44,6 +52,7 @@ public:
     ~TfInsatuDateAll() override;
 
     void SetMainState(const BatchMainState &s) { m_main = s; }
+    void SetHooks(BatchPrintHooks hooks) { m_hooks = std::move(hooks); }
 
     // Handlers.
     void FormShow();
@@ -82,16 +91,9 @@ private:
 
     TDateAll m_holder;
     BatchMainState m_main;
+    BatchPrintHooks m_hooks;
 };
 
-// Replaceable modal steps of the run (tests): the printer confirmation and
-// the printer list. Empty functions restore the real dialogs.
-struct BatchPrintHooks {
-    std::function<int(TfIkatuprinter &)> runConfirm;
-    std::function<int(TfRomenPrintSet &)> runPrinterList;
-    std::function<void(const TplPrev &, const BatchDocument &)> onPrinted;
-};
-void SetBatchPrintHooks(BatchPrintHooks hooks);
 
 // まとめて印刷(&P): shows the dialog modally over the main window.
 void OpenInsatuDateAll(QWidget *mainWindow, const BatchMainState &state);
