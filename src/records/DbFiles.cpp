@@ -165,6 +165,9 @@ bool leftAsNoted(const QString &file, const QByteArray &stamp)
     return nl > 0 && QString::fromUtf8(text.left(nl)) == QDir::cleanPath(file) && text.mid(nl + 1) == stamp;
 }
 
+// The file MainFileAsLeft found as the program left it, for the next check.
+QString gFoundAsLeft;
+
 // Another process holds the file (the engine locks a file it attaches).
 bool heldElsewhere(const QString &file)
 {
@@ -178,7 +181,27 @@ bool heldElsewhere(const QString &file)
     return rc != 0;
 }
 
+// The file is as the program left it, and the engine may attach it now.
+bool asLeft(const QString &file, const QByteArray &stamp)
+{
+    return leftAsNoted(file, stamp) && !engineReadsOnly(file) && !heldElsewhere(file);
+}
+
 }  // namespace
+
+QString MainFileAsLeft(const QString &folder)
+{
+    if (folder.isEmpty())
+        return {};
+    const QString file = QDir::cleanPath(mainFileIn(folder));
+    const QByteArray stamp = stampOf(file);
+    if (!asLeft(file, stamp) || fb::frozenByItsFiles(file))
+        return {};
+    notePassed(file, stamp);
+    std::lock_guard lock(gPassedMutex);
+    gFoundAsLeft = file;
+    return file;
+}
 
 Finding CheckFolder(const QString &folder)
 {
@@ -223,6 +246,13 @@ Finding CheckMainFile(const QString &folder)
         return found(Problem::FileNoPermission, file);
     if (info.size() == 0)
         return found(Problem::FileEmpty, file);
+    {
+        std::lock_guard lock(gPassedMutex);
+        if (!gFoundAsLeft.isEmpty() && gFoundAsLeft == QDir::cleanPath(file)) {
+            gFoundAsLeft.clear();
+            return {};
+        }
+    }
     // Every attachment writes to the file it attaches, a read-only
     // transaction too: the engine reads a private copy, and the file itself
     // is only read until the user agrees to change it.
@@ -230,7 +260,7 @@ Finding CheckMainFile(const QString &folder)
     leftovers::removeGone(QDir::tempPath(), kCheckCopyPrefix, leftovers::Kind::Folders);
     // Unchanged since the program left it after its check: as it was then.
     const QByteArray stamp = stampOf(file);
-    if (leftAsNoted(file, stamp) && !engineReadsOnly(file) && !heldElsewhere(file)) {
+    if (asLeft(file, stamp)) {
         notePassed(file, stamp);
         return {};
     }

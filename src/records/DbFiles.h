@@ -56,6 +56,12 @@ Finding CheckMainFile(const QString &folder);
 // folder, one for each user.
 void NoteMainFileLeft(const QString &folder);
 
+// At a start, before anything of this run attaches it: the main file in
+// folder when it is as the program left it (NoteMainFileLeft), not frozen by
+// a backup and held by no process; else empty. The next CheckMainFile of it
+// takes that answer, whatever this run did with the file meanwhile.
+QString MainFileAsLeft(const QString &folder);
+
 // Both, the folder first.
 Finding CheckDataFolder(const QString &folder);
 

@@ -1576,8 +1576,17 @@ TEST_F(Profile, AFileAsTheProgramLeftItIsCheckedWithoutACopy)
     EXPECT_EQ(dbfiles::CheckMainFile(folder()).problem, dbfiles::Problem::None) << "checked again alike";
     EXPECT_EQ(sha256(fileBytes(mainFile(folder()))), left);
 
-    // Changed since: the full check needs its copy, which it cannot make here.
+    // Found so before anything of the start attaches it, the file's check
+    // takes that answer once, though the start has attached it meanwhile.
     const QString file = mainFile(folder());
+    EXPECT_EQ(dbfiles::MainFileAsLeft(folder()), QDir::cleanPath(file));
+    useFolder(folder());
+    EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from DEKIGATAHAED")), 0);
+    EXPECT_EQ(dbfiles::CheckMainFile(folder()).problem, dbfiles::Problem::None);
+    EXPECT_EQ(dbfiles::CheckMainFile(folder()).problem, dbfiles::Problem::FileOther) << "once";
+    fb::releaseIdleAttachments();
+
+    // Changed since: the full check needs its copy, which it cannot make here.
     const std::function<void()> changes[] = {
         [&] {  // the same bytes written again
             const QByteArray bytes = fileBytes(file);
@@ -1594,6 +1603,7 @@ TEST_F(Profile, AFileAsTheProgramLeftItIsCheckedWithoutACopy)
     };
     for (const auto &change : changes) {
         change();
+        EXPECT_EQ(dbfiles::MainFileAsLeft(folder()), QString());
         const dbfiles::Finding f = dbfiles::CheckMainFile(folder());
         EXPECT_EQ(f.problem, dbfiles::Problem::FileOther);
         EXPECT_TRUE(f.detail.contains(QStringLiteral("一時フォルダーを作成できません"))) << f.detail.toStdString();
