@@ -246,18 +246,21 @@ Finding CheckMainFile(const QString &folder)
         return found(Problem::FileNoPermission, file);
     if (info.size() == 0)
         return found(Problem::FileEmpty, file);
+    bool foundAsLeft = false;
     {
         std::lock_guard lock(gPassedMutex);
-        if (!gFoundAsLeft.isEmpty() && gFoundAsLeft == QDir::cleanPath(file)) {
+        foundAsLeft = !gFoundAsLeft.isEmpty() && gFoundAsLeft == QDir::cleanPath(file);
+        if (foundAsLeft)
             gFoundAsLeft.clear();
-            return {};
-        }
     }
     // Every attachment writes to the file it attaches, a read-only
     // transaction too: the engine reads a private copy, and the file itself
     // is only read until the user agrees to change it.
-    fb::releaseIdleAttachments(file);
+    if (!foundAsLeft)
+        fb::releaseIdleAttachments(file);
     leftovers::removeGone(QDir::tempPath(), kCheckCopyPrefix, leftovers::Kind::Folders);
+    if (foundAsLeft)
+        return {};
     // Unchanged since the program left it after its check: as it was then.
     const QByteArray stamp = stampOf(file);
     if (asLeft(file, stamp)) {
