@@ -107,50 +107,11 @@ namespace {
 // (of the master records, the names only).
 void copySheetValues(const Tdeki &from, Tdeki &to)
 {
-    to.ID = from.ID;
+    static_cast<DekiFields &>(to) = from;
     to.Kouji->kojimei = from.Kouji->kojimei;
     to.Shimei->sokuteisya = from.Shimei->sokuteisya;
     to.Kousyu->Kousyumei = from.Kousyu->Kousyumei;
     to.Kouku->Koukumei = from.Kouku->Koukumei;
-    to.Sokuteibi = from.Sokuteibi;
-    to.SaimokuMei = from.SaimokuMei;
-    to.Koumoku = from.Koumoku;
-    to.koumokusu = from.koumokusu;
-    to.yousiki = from.yousiki;
-    to.sokutenmei = from.sokutenmei;
-    to.Sokutenkyori = from.Sokutenkyori;
-    to.nyuryoku1 = from.nyuryoku1;
-    to.nyuryoku2 = from.nyuryoku2;
-    to.syuturyoku1 = from.syuturyoku1;
-    to.syuturyoku2 = from.syuturyoku2;
-    to.omosa = from.omosa;
-    to.sagari = from.sagari;
-    to.goukei = from.goukei;
-    to.sokutensu = from.sokutensu;
-    to.heikinti = from.heikinti;
-    to.jyougen1 = from.jyougen1;
-    to.jyougen2 = from.jyougen2;
-    to.kagen1 = from.kagen1;
-    to.kagen2 = from.kagen2;
-    to.kubun = from.kubun;
-    to.tekiyou = from.tekiyou;
-    to.sekkeiMax = from.sekkeiMax;
-    to.SekkeiMin = from.SekkeiMin;
-    to.SaMax = from.SaMax;
-    to.SaMin = from.SaMin;
-    to.tMax = from.tMax;
-    to.tMin = from.tMin;
-    to.purasukei = from.purasukei;
-    to.mainasukei = from.mainasukei;
-    to.Bunpu = from.Bunpu;
-    to.jisyakikaku = from.jisyakikaku;
-    to.LineDate = from.LineDate;
-    to.SanoKetasu = from.SanoKetasu;
-    to.KanrizuMemori = from.KanrizuMemori;
-    to.Hiduke1 = from.Hiduke1;
-    to.Hiduke2 = from.Hiduke2;
-    to.JyougenMoji = from.JyougenMoji;
-    to.KagenMoji = from.KagenMoji;
 }
 
 // The gathering into sheet, the record the sheets are loaded into: each
