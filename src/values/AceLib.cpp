@@ -29,6 +29,7 @@ const QLocale &cLocale()
 
 std::optional<QRandomGenerator> &seededGenerator()
 {
+    // File scope: seeded and drawn without an application object (benches, fuzzers).
     static std::optional<QRandomGenerator> gen;
     return gen;
 }
@@ -353,6 +354,7 @@ bool QuickRoundedWhole(double X, int Digits, bool HalfToEven, double &N)
 bool RoundHalfToEven()
 {
     // RoundON is read again only when the settings may have changed.
+    // File scope: every rounding asks, with or without an application object.
     static quint64 seen = ~quint64(0);
     static bool halfToEven = false;
     if (seen != SettingsGeneration()) {

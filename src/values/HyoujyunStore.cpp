@@ -1,5 +1,6 @@
 #include "HyoujyunStore.h"
 
+#include "AppOwned.h"
 #include "TabRow.h"
 
 #include <QStringList>
@@ -210,10 +211,18 @@ void THyoujyunStore::Save() const
     settings::PercentRounding.write(marumeTexts()[m]);
 }
 
+// The application's store and the dialog's opener.
+struct HyoujyunRunState {
+    THyoujyunStore store;
+    std::function<void()> opener;
+};
+
 THyoujyunStore &hyoujyunStore()
 {
-    static THyoujyunStore store;
-    return store;
+    HyoujyunRunState *run = appowned::get<HyoujyunRunState>();
+    if (!run)
+        qFatal("hyoujyunStore() needs the application object and its thread");
+    return run->store;
 }
 
 void MakeHyoujyun()
@@ -221,18 +230,15 @@ void MakeHyoujyun()
     hyoujyunStore().MakeHyoujyun();
 }
 
-namespace {
-std::function<void()> &dialogOpener()
+void setHyoujyunDialogOpener(std::function<void()> opener)
 {
-    static std::function<void()> opener;
-    return opener;
+    if (HyoujyunRunState *run = appowned::get<HyoujyunRunState>())
+        run->opener = std::move(opener);
 }
-}  // namespace
-
-void setHyoujyunDialogOpener(std::function<void()> opener) { dialogOpener() = std::move(opener); }
 
 void OpenHyoujyunDialog()
 {
-    if (dialogOpener())
-        dialogOpener()();
+    HyoujyunRunState *run = appowned::get<HyoujyunRunState>();
+    if (run && run->opener)
+        run->opener();
 }

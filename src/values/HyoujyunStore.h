@@ -79,7 +79,8 @@ public:
     QString Color3Text() const;
 };
 
-// The run-time store read by every print.
+// The run-time store read by every print, kept by the application object
+// (appowned::get); called on the application's thread only.
 THyoujyunStore &hyoujyunStore();
 
 // Fills hyoujyunStore() from the settings (THyoujyunStore::MakeHyoujyun).

@@ -28,10 +28,12 @@ struct Store {
 
 // Changes with every write and every (re)opened file, so readers may keep
 // a value until it moves.
+// File scope: read by every rounding, with or without an application object.
 quint64 generation = 0;
 
 Store &state()
 {
+    // File scope: read and set without an application object too (benches that round and simulate).
     static Store s;
     return s;
 }
@@ -66,6 +68,7 @@ QString readValue(const QString &key)
 
 // True while the writes fail since the last report, so that a run of writes
 // to a file that cannot take them is told once.
+// File scope with the store whose writes it follows.
 bool writeFailureReported = false;
 
 // Makes folder and the folders above it one at a time, as sync() does: 0, or

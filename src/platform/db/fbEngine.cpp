@@ -125,6 +125,7 @@ QList<long> codesOf(const ISC_STATUS *status, int *sysErrno)
 
 std::function<void()> &engineStartedHook()
 {
+    // File scope: called on the engine's start thread or the worker that attaches first.
     static std::function<void()> hook;
     return hook;
 }
@@ -285,6 +286,7 @@ void holdLockFolder(const QByteArray &folder)
 // the file only after the kept attachments are released.
 void prepareEnvironment()
 {
+    // Once a process, by whichever thread attaches first.
     static std::once_flag once;
     std::call_once(once, [] {
         if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
@@ -318,6 +320,7 @@ DbError engineError(const ISC_STATUS *status, const QString &file)
 
 void engineStarted()
 {
+    // Once a process, by whichever thread finds the engine started first.
     static std::once_flag once;
     std::call_once(once, [] {
         gEngineStarted = true;
@@ -442,6 +445,7 @@ EngineStart startEngine(std::chrono::milliseconds limit)
 
 InUseHandler &inUseHandler()
 {
+    // File scope: asked by an attachment on any thread (one beside progress beats too).
     static InUseHandler handler;
     return handler;
 }

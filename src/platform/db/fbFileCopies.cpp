@@ -194,6 +194,7 @@ void runStatement(const QString &path, const QString &sql)
 
 std::function<void(CopyStep)> &copyFaultHook()
 {
+    // File scope: startWriteOut calls it on the backup's writing thread.
     static std::function<void(CopyStep)> hook;
     return hook;
 }
@@ -207,6 +208,7 @@ void copyStep(CopyStep step)
 // Files whose freeze could not be ended in this run.
 QStringList &pendingThaws()
 {
+    // File scope: the engine's files are the process's; the copies work without an application object.
     static QStringList paths;
     return paths;
 }

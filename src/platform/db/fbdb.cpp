@@ -221,6 +221,7 @@ void scheduleIdleRelease()
         QMetaObject::invokeMethod(app, [] { scheduleIdleRelease(); }, Qt::QueuedConnection);
         return;
     }
+    // File scope beside the pool it serves; set on the application's thread, cleared as its child goes.
     static QPointer<QTimer> timer;
     static QPointer<QAbstractEventDispatcher> watched;
     const int delay = idleReleaseDelay.load();

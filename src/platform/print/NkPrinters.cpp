@@ -1,5 +1,7 @@
 #include "NkPrinters.h"
 
+#include "AppOwned.h"
+
 #include <QPrinterInfo>
 
 QString TNkPrinter::PdfPrinterName()
@@ -65,6 +67,8 @@ void TNkPrinter::SetPrinterSource(std::function<QStringList()> names,
 
 TNkPrinter &NkPrinter()
 {
-    static TNkPrinter printer;
-    return printer;
+    TNkPrinter *printer = appowned::get<TNkPrinter>();
+    if (!printer)
+        qFatal("NkPrinter() needs the application object and its thread");
+    return *printer;
 }

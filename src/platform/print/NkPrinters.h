@@ -40,5 +40,6 @@ private:
     QString m_current;   // empty: the default (or PDF)
 };
 
-// The one printer list of the program.
+// The one printer list of the program, kept by the application object
+// (appowned::get); called on the application's thread only.
 TNkPrinter &NkPrinter();

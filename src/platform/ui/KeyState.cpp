@@ -1,5 +1,7 @@
 #include "KeyState.h"
 
+#include "AppOwned.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -7,18 +9,16 @@
 #include <QSet>
 
 namespace keystate {
-namespace {
 
-struct State {
+// The keys held down as the application's filter saw them, and the keys
+// tests set; kept by the application object.
+struct KeyRunState {
     QSet<int> down;
     std::optional<bool> shift, f1;
+    bool filtering = false;
 };
 
-State &state()
-{
-    static State s;
-    return s;
-}
+namespace {
 
 class Filter : public QObject {
 public:
@@ -29,18 +29,21 @@ public:
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride: {
             auto *k = static_cast<QKeyEvent *>(e);
-            if (!k->isAutoRepeat())
-                state().down.insert(k->key());
+            KeyRunState *s = appowned::get<KeyRunState>();
+            if (s && !k->isAutoRepeat())
+                s->down.insert(k->key());
             break;
         }
         case QEvent::KeyRelease: {
             auto *k = static_cast<QKeyEvent *>(e);
-            if (!k->isAutoRepeat())
-                state().down.remove(k->key());
+            KeyRunState *s = appowned::get<KeyRunState>();
+            if (s && !k->isAutoRepeat())
+                s->down.remove(k->key());
             break;
         }
         case QEvent::ApplicationDeactivate:
-            state().down.clear();  // a release elsewhere is never seen
+            if (KeyRunState *s = appowned::get<KeyRunState>())
+                s->down.clear();  // a release elsewhere is never seen
             break;
         default:
             break;
@@ -53,16 +56,18 @@ public:
 
 void install()
 {
-    static Filter *filter = nullptr;
-    if (filter || !qApp)
+    KeyRunState *s = appowned::get<KeyRunState>();
+    if (!s || s->filtering)
         return;
-    filter = new Filter(qApp);
-    qApp->installEventFilter(filter);
+    s->filtering = true;
+    qApp->installEventFilter(new Filter(qApp));
 }
 
 bool isDown(Qt::Key key)
 {
-    State &s = state();
+    static const KeyRunState none;  // no application: nothing seen, nothing set
+    const KeyRunState *run = appowned::get<KeyRunState>();
+    const KeyRunState &s = run ? *run : none;
     if (key == Qt::Key_Shift) {
         if (s.shift)
             return *s.shift;
@@ -76,10 +81,13 @@ bool isDown(Qt::Key key)
 
 void setForTest(Qt::Key key, std::optional<bool> down)
 {
+    KeyRunState *s = appowned::get<KeyRunState>();
+    if (!s)
+        return;
     if (key == Qt::Key_Shift)
-        state().shift = down;
+        s->shift = down;
     else if (key == Qt::Key_F1)
-        state().f1 = down;
+        s->f1 = down;
 }
 
 }  // namespace keystate

@@ -1,8 +1,11 @@
 #include "Translations.h"
 
+#include "AppOwned.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 
 #include <array>
@@ -35,6 +38,11 @@ public:
 
 }  // namespace
 
+// Qt's Japanese file once installed in the application.
+struct TranslationRunState {
+    QPointer<QTranslator> translator;
+};
+
 void useJapaneseSystemLocale()
 {
     // Qt reads LC_ALL first, and LANGUAGE where LC_ALL names a language.
@@ -58,10 +66,10 @@ void useJapaneseSystemLocale()
 
 bool installJapaneseTranslations()
 {
-    static QTranslator *translator = nullptr;
     QLocale::setDefault(japanese());
-    if (translator || !QCoreApplication::instance())
-        return translator != nullptr;
+    TranslationRunState *run = appowned::get<TranslationRunState>();
+    if (!run || run->translator)
+        return run && run->translator;
     auto *t = new QTranslator(QCoreApplication::instance());
     if (!t->load(japanese(), QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -71,6 +79,6 @@ bool installJapaneseTranslations()
     // Asked after Qt's own file.
     QCoreApplication::installTranslator(new FileTypeTexts(QCoreApplication::instance()));
     QCoreApplication::installTranslator(t);
-    translator = t;
+    run->translator = t;
     return true;
 }
