@@ -1,6 +1,5 @@
 #include "DbFiles.h"
 
-#include "AppOwned.h"
 #include "FileErrors.h"
 #include "Leftovers.h"
 #include "fbdb.h"
@@ -20,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,20 +136,14 @@ QString leftNotePath()
     return QDir(fb::engineLockFolder()).filePath(QStringLiteral("verdano-left-%1").arg(::geteuid()));
 }
 
-}  // namespace
-
-// What the start's checks found in this run, kept by the application.
-struct StartCheckState {
-    QHash<QString, QByteArray> passed;  // files whose check passed, with their stamp then
-    QString foundAsLeft;                // the file MainFileAsLeft found as the program left it
-};
-
-namespace {
+// The files whose check passed in this run, with their stamp then.
+std::mutex gPassedMutex;
+QHash<QString, QByteArray> gPassed;
 
 void notePassed(const QString &file, const QByteArray &stamp)
 {
-    if (StartCheckState *state = appowned::get<StartCheckState>())
-        state->passed.insert(QDir::cleanPath(file), stamp);
+    std::lock_guard lock(gPassedMutex);
+    gPassed.insert(QDir::cleanPath(file), stamp);
 }
 
 // The device and inode of a stamp.
@@ -170,6 +164,9 @@ bool leftAsNoted(const QString &file, const QByteArray &stamp)
     const qsizetype nl = text.indexOf('\n');
     return nl > 0 && QString::fromUtf8(text.left(nl)) == QDir::cleanPath(file) && text.mid(nl + 1) == stamp;
 }
+
+// The file MainFileAsLeft found as the program left it, for the next check.
+QString gFoundAsLeft;
 
 // Another process holds the file (the engine locks a file it attaches).
 bool heldElsewhere(const QString &file)
@@ -200,11 +197,9 @@ QString MainFileAsLeft(const QString &folder)
     const QByteArray stamp = stampOf(file);
     if (!asLeft(file, stamp) || fb::frozenByItsFiles(file))
         return {};
-    StartCheckState *state = appowned::get<StartCheckState>();
-    if (!state)
-        return {};
     notePassed(file, stamp);
-    state->foundAsLeft = file;
+    std::lock_guard lock(gPassedMutex);
+    gFoundAsLeft = file;
     return file;
 }
 
@@ -252,10 +247,11 @@ Finding CheckMainFile(const QString &folder)
     if (info.size() == 0)
         return found(Problem::FileEmpty, file);
     bool foundAsLeft = false;
-    if (StartCheckState *state = appowned::get<StartCheckState>()) {
-        foundAsLeft = !state->foundAsLeft.isEmpty() && state->foundAsLeft == QDir::cleanPath(file);
+    {
+        std::lock_guard lock(gPassedMutex);
+        foundAsLeft = !gFoundAsLeft.isEmpty() && gFoundAsLeft == QDir::cleanPath(file);
         if (foundAsLeft)
-            state->foundAsLeft.clear();
+            gFoundAsLeft.clear();
     }
     // Every attachment writes to the file it attaches, a read-only
     // transaction too: the engine reads a private copy, and the file itself
@@ -314,8 +310,11 @@ void NoteMainFileLeft(const QString &folder)
     if (folder.isEmpty())
         return;
     const QString file = QDir::cleanPath(mainFileIn(folder));
-    const StartCheckState *state = appowned::get<StartCheckState>();
-    const QByteArray checked = state ? state->passed.value(file) : QByteArray();
+    QByteArray checked;
+    {
+        std::lock_guard lock(gPassedMutex);
+        checked = gPassed.value(file);
+    }
     const QByteArray stamp = stampOf(file);
     if (checked.isEmpty() || stamp.isEmpty() || fileOfStamp(checked) != fileOfStamp(stamp))
         return;
