@@ -377,7 +377,7 @@ sigset_t quitSignalSet()
 
 }  // namespace
 
-void beginEngineStart(const QString &file)
+void beginEngineStart()
 {
     if (gEngineStarted || gPendingStart)
         return;
@@ -392,14 +392,9 @@ void beginEngineStart(const QString &file)
     pthread_sigmask(SIG_BLOCK, &quit, &start->oldMask);
     gPendingStart = start;
     const QString probe = QDir(engineLockFolder()).filePath(QStringLiteral("verdano-start.fdb"));
-    std::thread([start, probe, file] {
+    std::thread([start, probe] {
         try {
-            if (file.isEmpty()) {
-                DbOperation attached(probe);
-            } else {
-                DbOperation attached(file, Access::ReadOnly);
-                attached.close();
-            }
+            DbOperation attached(probe);
         } catch (const DbError &) {
         }
         const std::lock_guard<std::mutex> lock(start->mutex);
