@@ -1468,6 +1468,7 @@ struct ProgramRun {
     QTemporaryDir home;
     QString lockFolder;  // FIREBIRD_LOCK, when set
     QString display;     // an X server to show the windows on (else none)
+    QString pathFirst;   // a folder searched for programs before PATH
     void start(const QString &ini)
     {
         QDir().mkpath(home.filePath(QStringLiteral("config/verdano")));
@@ -1480,6 +1481,8 @@ struct ProgramRun {
             env.insert(QStringLiteral("DISPLAY"), display);
         if (!lockFolder.isEmpty())
             env.insert(QStringLiteral("FIREBIRD_LOCK"), lockFolder);
+        if (!pathFirst.isEmpty())
+            env.insert(QStringLiteral("PATH"), pathFirst + u':' + env.value(QStringLiteral("PATH")));
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QStringLiteral(VERDANO_BIN), {});
@@ -1763,6 +1766,31 @@ QString validationOf(const QString &file)
 // program is preparing the file; a quit signal ends the start within a
 // second, and so does a kill: the file stays whole, without the new index,
 // which the next start makes.
+// A program the tests show starts no session bus of its own: D-Bus would
+// fork from Qt's bus thread to launch one, and a fork from a threaded
+// sanitizer build can hang in the child (no window, no end on SIGTERM).
+TEST_F(Profile, AProgramTheTestsShowLaunchesNoSessionBus)
+{
+    static OwnXServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+    QTemporaryDir bin;
+    const QString launched = bin.filePath(QStringLiteral("launched"));
+    writeBytes(bin.filePath(QStringLiteral("dbus-launch")),
+               QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\nexit 1\n").arg(launched).toUtf8());
+    QFile::setPermissions(bin.filePath(QStringLiteral("dbus-launch")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile::copy(completeFile(), mainFile(folder()));
+    ProgramRun run;
+    run.display = x.display();
+    run.pathFirst = bin.path();
+    run.start(QStringLiteral("[General]\nqx71passdata=%1\nqx71backpassdata=%1\nDekigata5Ver=%2\n")
+                  .arg(folder(), QStringLiteral(VERDANO_VERSION_TEXT)));
+    run.waitUntilUp(mainFile(folder()));
+    ::kill(pid_t(run.p.processId()), SIGTERM);
+    ASSERT_TRUE(run.p.waitForFinished(10000));
+    QFile said(launched);
+    EXPECT_FALSE(said.exists()) << (said.open(QIODevice::ReadOnly) ? said.readAll().toStdString() : std::string());
+}
+
 TEST_F(Profile, AnOlderFileIsBroughtUpToDateUnderAWindowAndAnEndedStartLeavesItWhole)
 {
     static OwnXServer x;

@@ -73,6 +73,11 @@ const TestStart &testStart()
 
 int main(int argc, char **argv)
 {
+    // No session bus: Qt's D-Bus thread would otherwise fork to launch one
+    // (in this process and every program it starts), and a fork from a
+    // threaded sanitizer build can hang in the child. The address fails at
+    // once; it also keeps the tests off a desktop's own bus.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/verdano-tests-no-session-bus", 1);
     using testsupport::AppKind;
     const testsupport::TestStart &start = testsupport::testStart();
     if (start.child) {
