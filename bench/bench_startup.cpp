@@ -6,11 +6,14 @@
 // main window is shown; against startup_bare, a program of Qt and the client
 // library alone that does the same fixed work (quit-signal pipe, locale,
 // translations, key filter, the engine's ICU loads sent to the same folder)
-// and attaches once to the same file, showing a bare window of the same size.
-// The program builds its whole main window, reads its settings and checks
-// its file besides: the ratio is what that costs over the floor of Qt plus
-// the engine (goal: at most 1.3). A second measure has the bare program
-// attach nothing (the engine's start in the program's time).
+// and attaches once to a copy of the same file (the same bytes: the program's
+// own file stays as the program left it, as between two starts of a user's),
+// showing a bare window of the same size. The program builds its whole main
+// window, reads its settings and checks its file besides: the ratio is what
+// that costs over the floor of Qt plus the engine (goal: at most 1.3). A
+// second measure has the bare program attach nothing (the engine's start in
+// the program's time); a third has the program's file changed before each
+// of its starts (its times set anew), so that its check reads a private copy.
 // Every run is a child on the offscreen platform with the same home and the
 // same engine lock folder; the time runs from starting the child until it
 // says its window is shown (its teardown is not counted); the CPU time is
@@ -34,7 +37,9 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -86,6 +91,7 @@ struct Environment {
     QTemporaryDir home;
     QProcessEnvironment env;
     QString file;
+    QString bareFile;  // the bare program's copy of file
     bool ok = false;
 };
 
@@ -117,6 +123,8 @@ Environment &environment()
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(g_self, {QStringLiteral("--probe=prepare")});
         e->ok = p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        e->bareFile = h + QStringLiteral("/bare.FDB");
+        e->ok = e->ok && QFile::copy(e->file, e->bareFile);
     }
     return *e;
 }
@@ -155,7 +163,7 @@ void registerMeasures()
                      "start to main window / bare window + attach",
                      programSide(),
                      {"startup_bare FILE: same fixed work, one attachment, bare window",
-                      [] { runChild(g_bare, {environment().file}); }, {}, childCpu},
+                      [] { runChild(g_bare, {environment().bareFile}); }, {}, childCpu},
                      benchpairs::Goal::AtMost,
                      1.3});
     benchpairs::add({"StartupWindow",
@@ -163,6 +171,14 @@ void registerMeasures()
                      programSide(),
                      {"startup_bare: same fixed work, no attachment, bare window",
                       [] { runChild(g_bare, {}); }, {}, childCpu}});
+    benchpairs::add({"StartupChangedFile",
+                     "start, file changed since / bare window + attach",
+                     {"program: RunProgram until the main window is shown, its file changed before",
+                      [] { runChild(g_self, {QStringLiteral("--probe=main")}); },
+                      [] { ::utimensat(AT_FDCWD, QFile::encodeName(environment().file).constData(), nullptr, 0); },
+                      childCpu},
+                     {"startup_bare FILE: same fixed work, one attachment, bare window",
+                      [] { runChild(g_bare, {environment().bareFile}); }, {}, childCpu}});
 }
 
 }  // namespace

@@ -9,13 +9,18 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,7 +103,105 @@ Finding findingOf(const fb::DbError &e, const QString &file, const QString &copy
     }
 }
 
+// ---- the file as the program left it
+
+// A file's identity and state as stat and its first bytes tell them: the
+// device, the inode, the size, the times of its last change, and a hash of
+// its header (the engine rewrites it at every attachment). Empty when it
+// cannot be read.
+QByteArray stampOf(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat st {};
+    QByteArray head(16384, '\0');
+    const ssize_t got = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::pread(fd, head.data(), head.size(), 0) : -1;
+    ::close(fd);
+    if (got <= 0)
+        return {};
+    head.truncate(got);
+    return QStringLiteral("%1 %2 %3 %4.%5 %6.%7 ")
+               .arg(quint64(st.st_dev)).arg(quint64(st.st_ino)).arg(qint64(st.st_size))
+               .arg(qint64(st.st_mtim.tv_sec)).arg(qint64(st.st_mtim.tv_nsec))
+               .arg(qint64(st.st_ctim.tv_sec)).arg(qint64(st.st_ctim.tv_nsec))
+               .toLatin1()
+           + QCryptographicHash::hash(head, QCryptographicHash::Sha256).toHex();
+}
+
+// The note of the main file the program left as it ended, in the engine's
+// lock folder (per user): its path, then its stamp.
+QString leftNotePath()
+{
+    return QDir(fb::engineLockFolder()).filePath(QStringLiteral("verdano-left-%1").arg(::geteuid()));
+}
+
+// The files whose check passed in this run, with their stamp then.
+std::mutex gPassedMutex;
+QHash<QString, QByteArray> gPassed;
+
+void notePassed(const QString &file, const QByteArray &stamp)
+{
+    std::lock_guard lock(gPassedMutex);
+    gPassed.insert(QDir::cleanPath(file), stamp);
+}
+
+// The device and inode of a stamp.
+QByteArray fileOfStamp(const QByteArray &stamp) { return stamp.left(stamp.indexOf(' ', stamp.indexOf(' ') + 1)); }
+
+// The file is as the note says the program left it, noted by this user.
+bool leftAsNoted(const QString &file, const QByteArray &stamp)
+{
+    if (stamp.isEmpty())
+        return false;
+    QFile note(leftNotePath());
+    if (!note.open(QIODevice::ReadOnly))
+        return false;
+    struct stat st {};
+    if (::fstat(note.handle(), &st) != 0 || st.st_uid != ::geteuid())
+        return false;
+    const QByteArray text = note.read(8192);
+    const qsizetype nl = text.indexOf('\n');
+    return nl > 0 && QString::fromUtf8(text.left(nl)) == QDir::cleanPath(file) && text.mid(nl + 1) == stamp;
+}
+
+// The file MainFileAsLeft found as the program left it, for the next check.
+QString gFoundAsLeft;
+
+// Another process holds the file (the engine locks a file it attaches).
+bool heldElsewhere(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    int rc;
+    while ((rc = ::flock(fd, LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    ::close(fd);
+    return rc != 0;
+}
+
+// The file is as the program left it, and the engine may attach it now.
+bool asLeft(const QString &file, const QByteArray &stamp)
+{
+    return leftAsNoted(file, stamp) && !engineReadsOnly(file) && !heldElsewhere(file);
+}
+
 }  // namespace
+
+QString MainFileAsLeft(const QString &folder)
+{
+    if (folder.isEmpty())
+        return {};
+    const QString file = QDir::cleanPath(mainFileIn(folder));
+    const QByteArray stamp = stampOf(file);
+    if (!asLeft(file, stamp) || fb::frozenByItsFiles(file))
+        return {};
+    notePassed(file, stamp);
+    std::lock_guard lock(gPassedMutex);
+    gFoundAsLeft = file;
+    return file;
+}
 
 Finding CheckFolder(const QString &folder)
 {
@@ -143,11 +246,27 @@ Finding CheckMainFile(const QString &folder)
         return found(Problem::FileNoPermission, file);
     if (info.size() == 0)
         return found(Problem::FileEmpty, file);
+    bool foundAsLeft = false;
+    {
+        std::lock_guard lock(gPassedMutex);
+        foundAsLeft = !gFoundAsLeft.isEmpty() && gFoundAsLeft == QDir::cleanPath(file);
+        if (foundAsLeft)
+            gFoundAsLeft.clear();
+    }
     // Every attachment writes to the file it attaches, a read-only
     // transaction too: the engine reads a private copy, and the file itself
     // is only read until the user agrees to change it.
-    fb::releaseIdleAttachments(file);
+    if (!foundAsLeft)
+        fb::releaseIdleAttachments(file);
     leftovers::removeGone(QDir::tempPath(), kCheckCopyPrefix, leftovers::Kind::Folders);
+    if (foundAsLeft)
+        return {};
+    // Unchanged since the program left it after its check: as it was then.
+    const QByteArray stamp = stampOf(file);
+    if (asLeft(file, stamp)) {
+        notePassed(file, stamp);
+        return {};
+    }
     QTemporaryDir folderOfCopy(leftovers::nameTemplate(QDir::tempPath(), kCheckCopyPrefix));
     const QString copy = folderOfCopy.filePath(QString::fromLatin1(kMainFile));
     Finding result;
@@ -181,7 +300,29 @@ Finding CheckMainFile(const QString &folder)
         result = findingOf(e, file, copied ? copy : QString());
     }
     fb::releaseIdleAttachments(copy);
+    if (result.problem == Problem::None)
+        notePassed(file, stamp);
     return result;
+}
+
+void NoteMainFileLeft(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    const QString file = QDir::cleanPath(mainFileIn(folder));
+    QByteArray checked;
+    {
+        std::lock_guard lock(gPassedMutex);
+        checked = gPassed.value(file);
+    }
+    const QByteArray stamp = stampOf(file);
+    if (checked.isEmpty() || stamp.isEmpty() || fileOfStamp(checked) != fileOfStamp(stamp))
+        return;
+    QSaveFile note(leftNotePath());
+    if (note.open(QIODevice::WriteOnly)) {
+        note.write(file.toUtf8() + '\n' + stamp);
+        note.commit();
+    }
 }
 
 Finding CheckDataFolder(const QString &folder)

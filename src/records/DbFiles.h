@@ -41,11 +41,26 @@ Finding CheckFolder(const QString &folder);
 
 // The main database file in folder: None also when it does not exist yet
 // (it is then created). An existing file is only read: the engine attaches
-// a private copy of it in the temporary folder. It must hold every page the
+// a private copy of it in the temporary folder (none for a file unchanged
+// since the program left it, NoteMainFileLeft). It must hold every page the
 // engine has in use (up to the highest its page inventory marks) and the
 // sheet tables, and every table of ours in it must be ours
 // (TdekiDm::ForeignReason).
 Finding CheckMainFile(const QString &folder);
+
+// Notes the main file in folder as the program leaves it at its end, when
+// it is the file whose check passed in this run (the same device and inode):
+// a later CheckMainFile that finds it unchanged since (device, inode, size,
+// times of its last change, header) and held by no other process takes it
+// as it was then, without the copy. The note lies in the engine's lock
+// folder, one for each user.
+void NoteMainFileLeft(const QString &folder);
+
+// At a start, before anything of this run attaches it: the main file in
+// folder when it is as the program left it (NoteMainFileLeft), not frozen by
+// a backup and held by no process; else empty. The next CheckMainFile of it
+// takes that answer, whatever this run did with the file meanwhile.
+QString MainFileAsLeft(const QString &folder);
 
 // Both, the folder first.
 Finding CheckDataFolder(const QString &folder);

@@ -46,6 +46,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -1550,6 +1551,69 @@ TEST_F(Profile, QuitSignalsEndTheProgramInOrderAndTheFileKeepsTheSavedSheet)
                   1);
         fb::releaseIdleAttachments();
     }
+}
+
+// A file as the program left it at its end is checked at the next start
+// without its private copy (no temporary folder is needed) and without being
+// touched; one written or replaced since is checked in full again.
+TEST_F(Profile, AFileAsTheProgramLeftItIsCheckedWithoutACopy)
+{
+    QFile::copy(completeFile(), mainFile(folder()));
+    QFile::setPermissions(mainFile(folder()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    fb::releaseIdleAttachments();
+    const QString ini = QStringLiteral("[General]\nqx71passdata=%1\nqx71backpassdata=%1\nDekigata5Ver=%2\n")
+                            .arg(folder(), QStringLiteral(VERDANO_VERSION_TEXT));
+    ProgramRun run;
+    run.lockFolder = fb::engineLockFolder();
+    run.start(ini);
+    run.waitUntilUp(mainFile(folder()));
+    ::kill(pid_t(run.p.processId()), SIGTERM);
+    ASSERT_TRUE(run.p.waitForFinished(10000));
+    ASSERT_EQ(run.p.exitCode(), 0);
+
+    // A file where the temporary folder should be: no copy can be made.
+    writeBytes(folder() + QStringLiteral("/not-a-folder"), "x");
+    std::optional<testsupport::TmpDirSet> noTemp(std::in_place, folder() + QStringLiteral("/not-a-folder"));
+    const std::string left = sha256(fileBytes(mainFile(folder())));
+    EXPECT_EQ(dbfiles::CheckMainFile(folder()).problem, dbfiles::Problem::None);
+    EXPECT_EQ(dbfiles::CheckMainFile(folder()).problem, dbfiles::Problem::None) << "checked again alike";
+    EXPECT_EQ(sha256(fileBytes(mainFile(folder()))), left);
+
+    // Found so before anything of the start attaches it, the file's check
+    // takes that answer once, though the start has attached it meanwhile.
+    const QString file = mainFile(folder());
+    EXPECT_EQ(dbfiles::MainFileAsLeft(folder()), QDir::cleanPath(file));
+    useFolder(folder());
+    EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from DEKIGATAHAED")), 0);
+    EXPECT_EQ(dbfiles::CheckMainFile(folder()).problem, dbfiles::Problem::None);
+    EXPECT_EQ(dbfiles::CheckMainFile(folder()).problem, dbfiles::Problem::FileOther) << "once";
+    fb::releaseIdleAttachments();
+
+    // Changed since: the full check needs its copy, which it cannot make here.
+    const std::function<void()> changes[] = {
+        [&] {  // the same bytes written again
+            const QByteArray bytes = fileBytes(file);
+            QThread::msleep(20);
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.write(bytes.left(1));
+        },
+        [&] {  // replaced by a copy of itself
+            const QString copy = folder() + QStringLiteral("/copy.fdb");
+            QFile::copy(file, copy);
+            ASSERT_EQ(::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()), 0);
+        },
+    };
+    for (const auto &change : changes) {
+        change();
+        EXPECT_EQ(dbfiles::MainFileAsLeft(folder()), QString());
+        const dbfiles::Finding f = dbfiles::CheckMainFile(folder());
+        EXPECT_EQ(f.problem, dbfiles::Problem::FileOther);
+        EXPECT_TRUE(f.detail.contains(QStringLiteral("一時フォルダーを作成できません"))) << f.detail.toStdString();
+    }
+    noTemp.reset();
+    EXPECT_EQ(dbfiles::CheckMainFile(folder()).problem, dbfiles::Problem::None);
+    fb::releaseIdleAttachments();
 }
 
 // A quit signal while the start waits for an engine that does not answer (a

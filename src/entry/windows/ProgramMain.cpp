@@ -1,9 +1,11 @@
 #include "ProgramMain.h"
 
+#include "DbFiles.h"
 #include "KeyState.h"
 #include "MessageBoxes.h"
 #include "ProgramStart.h"
 #include "QuitSignals.h"
+#include "Settings.h"
 #include "Tfmeta.h"
 #include "Translations.h"
 #include "fbdb.h"
@@ -15,7 +17,9 @@ int RunProgram(int argc, char *argv[], const QString &version, const std::functi
     useJapaneseSystemLocale();
     TApplication app(argc, argv);
     InstallQuitOnSignals();
-    fb::beginEngineStart();  // on a thread of its own while the main window is built
+    // On a thread of its own while the main window is built; a file as the
+    // program left it is attached there at once.
+    fb::beginEngineStart(dbfiles::MainFileAsLeft(settings::DataFolder.read()));
     NameTheProgram();
     QCoreApplication::setApplicationVersion(version);
     installJapaneseTranslations();
@@ -23,12 +27,17 @@ int RunProgram(int argc, char *argv[], const QString &version, const std::functi
     Tfmeta::install();
     keystate::install();
 
-    Tfdekigata window;
-    if (!StartProgram(window)) {
-        fb::releaseIdleAttachments();
-        return QuitSignalReceived() ? 0 : 1;
+    int rc = 0;
+    {
+        Tfdekigata window;
+        if (!StartProgram(window)) {
+            fb::releaseIdleAttachments();
+            return QuitSignalReceived() ? 0 : 1;
+        }
+        rc = shown ? shown(window) : app.exec();
     }
-    const int rc = shown ? shown(window) : app.exec();
     fb::releaseIdleAttachments();
+    // The next start finds the file as it is left here.
+    dbfiles::NoteMainFileLeft(settings::DataFolder.read());
     return rc;
 }

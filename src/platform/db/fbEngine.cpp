@@ -377,7 +377,7 @@ sigset_t quitSignalSet()
 
 }  // namespace
 
-void beginEngineStart()
+void beginEngineStart(const QString &file)
 {
     if (gEngineStarted || gPendingStart)
         return;
@@ -392,9 +392,14 @@ void beginEngineStart()
     pthread_sigmask(SIG_BLOCK, &quit, &start->oldMask);
     gPendingStart = start;
     const QString probe = QDir(engineLockFolder()).filePath(QStringLiteral("verdano-start.fdb"));
-    std::thread([start, probe] {
+    std::thread([start, probe, file] {
         try {
-            DbOperation attached(probe);
+            if (file.isEmpty()) {
+                DbOperation attached(probe);
+            } else {
+                DbOperation attached(file, Access::ReadOnly);
+                attached.close();
+            }
         } catch (const DbError &) {
         }
         const std::lock_guard<std::mutex> lock(start->mutex);

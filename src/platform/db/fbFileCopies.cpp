@@ -235,15 +235,19 @@ bool endFrozenBackup(const QString &path)
     // BACKUP after the merge, before its commit): the delta file's row in
     // RDB$FILES keeps its backup flag (64), and BEGIN BACKUP is refused
     // until END BACKUP clears it.
-    const bool hinted = frozenByItsFiles(path);
+    const bool headerSays = headerFrozen(path);
+    const bool hinted = headerSays || QFileInfo::exists(deltaPath(path));
     bool frozen = false;
     try {
         // Asked in a read-only transaction: one that may write costs a write
-        // of the file's header, and a file in order needs none.
+        // of the file's header, and a file in order needs none. The engine's
+        // backup state is the header's: a header that says nothing needs
+        // only the delta file's row (the monitoring tables cost a snapshot).
         DbOperation look(path, Access::ReadOnly);
         Query &q = look.query();
-        q.setSql(QStringLiteral("select d.MON$BACKUP_STATE as S, (select count(*) from RDB$FILES f"
-                                " where bin_and(f.RDB$FILE_FLAGS, 64) <> 0) as F from MON$DATABASE d"));
+        const QString deltaRows = QStringLiteral("(select count(*) from RDB$FILES f where bin_and(f.RDB$FILE_FLAGS, 64) <> 0)");
+        q.setSql(headerSays ? QStringLiteral("select d.MON$BACKUP_STATE as S, %1 as F from MON$DATABASE d").arg(deltaRows)
+                            : QStringLiteral("select 0 as S, %1 as F from RDB$DATABASE").arg(deltaRows));
         q.open();
         frozen = !q.eof() && (q.integer(QStringLiteral("S")) != 0 || q.integer(QStringLiteral("F")) != 0);
         q.closeCursor();

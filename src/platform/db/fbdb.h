@@ -116,8 +116,10 @@ enum class EngineStart {
 // Begins the engine's start on a thread of its own and returns at once (the
 // program builds its main window meanwhile); startEngine waits for it. Until
 // then this thread, and the threads it starts, hold the quit signals back.
-// Nothing when the engine runs or its start was begun.
-void beginEngineStart();
+// Nothing when the engine runs or its start was begun. With file, the start
+// attaches it (read only) and keeps the attachment for the next operation on
+// it; else it attaches a file that is not there.
+void beginEngineStart(const QString &file = QString());
 
 // Starts the engine (begun before or here), before the first attachment,
 // waiting at most limit for it. A quit signal that comes before the engine
