@@ -1,5 +1,6 @@
 #include "DbFiles.h"
 
+#include "AppOwned.h"
 #include "FileErrors.h"
 #include "Leftovers.h"
 #include "fbdb.h"
@@ -19,7 +20,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,14 +136,20 @@ QString leftNotePath()
     return QDir(fb::engineLockFolder()).filePath(QStringLiteral("verdano-left-%1").arg(::geteuid()));
 }
 
-// The files whose check passed in this run, with their stamp then.
-std::mutex gPassedMutex;
-QHash<QString, QByteArray> gPassed;
+}  // namespace
+
+// What the start's checks found in this run, kept by the application.
+struct StartCheckState {
+    QHash<QString, QByteArray> passed;  // files whose check passed, with their stamp then
+    QString foundAsLeft;                // the file MainFileAsLeft found as the program left it
+};
+
+namespace {
 
 void notePassed(const QString &file, const QByteArray &stamp)
 {
-    std::lock_guard lock(gPassedMutex);
-    gPassed.insert(QDir::cleanPath(file), stamp);
+    if (StartCheckState *state = appowned::get<StartCheckState>())
+        state->passed.insert(QDir::cleanPath(file), stamp);
 }
 
 // The device and inode of a stamp.
@@ -164,9 +170,6 @@ bool leftAsNoted(const QString &file, const QByteArray &stamp)
     const qsizetype nl = text.indexOf('\n');
     return nl > 0 && QString::fromUtf8(text.left(nl)) == QDir::cleanPath(file) && text.mid(nl + 1) == stamp;
 }
-
-// The file MainFileAsLeft found as the program left it, for the next check.
-QString gFoundAsLeft;
 
 // Another process holds the file (the engine locks a file it attaches).
 bool heldElsewhere(const QString &file)
@@ -197,9 +200,11 @@ QString MainFileAsLeft(const QString &folder)
     const QByteArray stamp = stampOf(file);
     if (!asLeft(file, stamp) || fb::frozenByItsFiles(file))
         return {};
+    StartCheckState *state = appowned::get<StartCheckState>();
+    if (!state)
+        return {};
     notePassed(file, stamp);
-    std::lock_guard lock(gPassedMutex);
-    gFoundAsLeft = file;
+    state->foundAsLeft = file;
     return file;
 }
 
@@ -247,11 +252,10 @@ Finding CheckMainFile(const QString &folder)
     if (info.size() == 0)
         return found(Problem::FileEmpty, file);
     bool foundAsLeft = false;
-    {
-        std::lock_guard lock(gPassedMutex);
-        foundAsLeft = !gFoundAsLeft.isEmpty() && gFoundAsLeft == QDir::cleanPath(file);
+    if (StartCheckState *state = appowned::get<StartCheckState>()) {
+        foundAsLeft = !state->foundAsLeft.isEmpty() && state->foundAsLeft == QDir::cleanPath(file);
         if (foundAsLeft)
-            gFoundAsLeft.clear();
+            state->foundAsLeft.clear();
     }
     // Every attachment writes to the file it attaches, a read-only
     // transaction too: the engine reads a private copy, and the file itself
@@ -310,11 +314,8 @@ void NoteMainFileLeft(const QString &folder)
     if (folder.isEmpty())
         return;
     const QString file = QDir::cleanPath(mainFileIn(folder));
-    QByteArray checked;
-    {
-        std::lock_guard lock(gPassedMutex);
-        checked = gPassed.value(file);
-    }
+    const StartCheckState *state = appowned::get<StartCheckState>();
+    const QByteArray checked = state ? state->passed.value(file) : QByteArray();
     const QByteArray stamp = stampOf(file);
     if (checked.isEmpty() || stamp.isEmpty() || fileOfStamp(checked) != fileOfStamp(stamp))
         return;
