@@ -3,15 +3,27 @@
 // operation a listing (1 table listing, a make attempt for each of the 4
 // names without a definition, a column listing per name of the main list).
 // Both sides are the program's check and reach the same result on the same
-// file; the comparison shows what the one listing saves.
+// file; the comparison shows what the one listing saves. Pairs/FullCheck
+// sets the check as built against its lean floor: the raw client on an
+// attachment kept open (as the program keeps its idle one), one read-only
+// transaction with the three listings (tables, columns with their types,
+// indexes with their columns) fetched whole, and every table, column and
+// index of the definitions looked up in them.
+#include "BenchPairs.h"
+#include "BenchRawStatement.h"
 #include "Registry.h"
 #include "TestSettings.h"
 #include "fbdb.h"
 #include "udekiDM.h"
+#include "udekiDMTables.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -60,6 +72,104 @@ void currentFullCheck(bool fresh) {
     dm.CheckFieldAndMake();
 }
 
+// The definitions as name lists, made once: each defined table with the
+// columns its upkeep keeps, and each index with its table and columns.
+struct Wanted {
+    QHash<QString, QStringList> columnsOf;
+    struct Index {
+        QString table;
+        QStringList columns;
+    };
+    QList<Index> indexes;
+};
+
+const Wanted &wanted()
+{
+    static const Wanted w = [] {
+        Wanted w;
+        for (int i = 0; i < dekidm::kMainTableCount; ++i) {
+            const dekidm::TableDef &t = dekidm::kMainTables[i];
+            if (!*t.name || !t.columns) continue;
+            QStringList cols;
+            const QString list = QString::fromLatin1(t.upkeep ? t.upkeep : t.columns);
+            for (const QString &slot : list.split(u'|', Qt::SkipEmptyParts))
+                cols << slot.section(u' ', 0, 0);
+            w.columnsOf.insert(QString::fromLatin1(t.name), cols);
+        }
+        for (int i = 0; i < dekidm::kMainIndexCount; ++i)
+            w.indexes.append({QString::fromLatin1(dekidm::kMainIndexes[i].table),
+                              QString::fromLatin1(dekidm::kMainIndexes[i].columns).split(u',')});
+        return w;
+    }();
+    return w;
+}
+
+std::unique_ptr<benchraw::Raw> gRaw;
+
+void rawFullCheck()
+{
+    using namespace benchraw;
+    benchraw::Transaction t;
+    t.begin(*gRaw, true);
+    QSet<QString> tables;
+    {
+        Statement s(*gRaw, t,
+                    QStringLiteral("select rdb$relation_name from rdb$relations\n"
+                                   "where rdb$system_flag = 0 and rdb$view_blr is null"));
+        for (s.execute(t); s.fetch();) tables.insert(s.text(0).trimmed());
+        s.close();
+    }
+    QHash<QString, QSet<QString>> columns;
+    long types = 0;
+    {
+        Statement s(*gRaw, t,
+                    QStringLiteral("select rf.rdb$relation_name, rf.rdb$field_name, f.rdb$field_type\n"
+                                   "from rdb$relation_fields rf\n"
+                                   "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name\n"
+                                   "left join rdb$fields f on f.rdb$field_name = rf.rdb$field_source\n"
+                                   "where r.rdb$system_flag = 0 and r.rdb$view_blr is null\n"
+                                   "order by rf.rdb$relation_name, rf.rdb$field_position"));
+        for (s.execute(t); s.fetch();) {
+            columns[s.text(0).trimmed()].insert(s.text(1).trimmed());
+            types += long(s.bytes(2).size());
+        }
+        s.close();
+    }
+    QHash<QString, QStringList> indexColumns;  // active indexes: table + "|" + name
+    {
+        Statement s(*gRaw, t,
+                    QStringLiteral("select i.rdb$index_name, i.rdb$relation_name, s.rdb$field_name,\n"
+                                   "i.rdb$index_inactive, s.rdb$field_position\n"
+                                   "from rdb$indices i left join rdb$index_segments s on "
+                                   "s.rdb$index_name = i.rdb$index_name\n"
+                                   "order by i.rdb$index_name, s.rdb$field_position"));
+        for (s.execute(t); s.fetch();) {
+            if (s.bytes(3).size() && s.bytes(3)[0]) continue;
+            indexColumns[s.text(1).trimmed() + u'|' + s.text(0).trimmed()] << s.text(2).trimmed();
+        }
+        s.close();
+    }
+    t.commit();
+
+    const Wanted &w = wanted();
+    bool whole = types > 0;
+    for (auto it = w.columnsOf.cbegin(); it != w.columnsOf.cend(); ++it) {
+        whole = whole && tables.contains(it.key());
+        const QSet<QString> &have = columns[it.key()];
+        for (const QString &c : it.value()) whole = whole && have.contains(c);
+    }
+    for (const Wanted::Index &x : w.indexes) {
+        bool served = false;
+        for (auto it = indexColumns.cbegin(); it != indexColumns.cend() && !served; ++it)
+            served = it.key().startsWith(x.table + u'|') && it.value().mid(0, x.columns.size()) == x.columns;
+        whole = whole && served;
+    }
+    if (!whole) {
+        std::fprintf(stderr, "bench_schema: the raw check finds the file incomplete\n");
+        std::abort();
+    }
+}
+
 void BM_FullCheck_Current(benchmark::State &state) {
     for (auto _ : state) currentFullCheck(false);
     state.counters["ddl"] = gDdl;
@@ -92,10 +202,18 @@ int main(int argc, char **argv) {
     gPath = GetDbFileName();
     TdekiDm().CheckAll();  // up to date from here on
     TdekiDm::SetDdlObserver([](const QString &, const QString &) { ++gDdl; });
+    gRaw = std::make_unique<benchraw::Raw>(gPath);
 
+    // Twenty checks a run, so a run is long enough to time.
+    benchpairs::add({"FullCheck", "full check: as built / raw listings",
+                     {"program", [] { for (int i = 0; i < 20; ++i) currentFullCheck(false); }},
+                     {"raw", [] { for (int i = 0; i < 20; ++i) rawFullCheck(); }}});
+    benchpairs::parseArgs(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    benchpairs::printTable();
+    gRaw.reset();
     TdekiDm::SetDdlObserver({});
     fb::releaseIdleAttachments();
     return gDdl == 0 ? 0 : 1;  // an up-to-date file must take no DDL
