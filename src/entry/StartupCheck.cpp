@@ -75,15 +75,24 @@ bool addMissingIndexes(const ProgressRunFn &withProgress)
     const QString file = GetDbFileName();
     if (!QFileInfo::exists(file))
         return true;
+    if (dbfiles::WholeAsLeftAtStart(file)) {
+        dbfiles::NoteIndexesWhole(file);
+        return true;
+    }
     try {
-        if (TdekiDm::MissingIndexes().isEmpty())
+        const qsizetype missing = TdekiDm::MissingIndexes().size();
+        if (missing == 0) {
+            dbfiles::NoteIndexesWhole(file);
             return true;
+        }
         const fb::PreparingFile mark(file);
         const WaitCursor wait;
-        const auto work = [](const progress::Report &report) {
-            TdekiDm().CheckIndexAndMake([&report](qint64 done, qint64 total) {
+        const auto work = [missing, &file](const progress::Report &report) {
+            const int made = TdekiDm().CheckIndexAndMake([&report](qint64 done, qint64 total) {
                 return !quitsignals::pending() && progress::goOn(report, done, total);
             });
+            if (made == missing)
+                dbfiles::NoteIndexesWhole(file);
         };
         if (withProgress)
             withProgress(QStringLiteral("データベースの準備"),

@@ -130,7 +130,7 @@ QByteArray stampOf(const QString &file)
 }
 
 // The note of the main file the program left as it ended, in the engine's
-// lock folder (per user): its path, then its stamp.
+// lock folder (per user): its path, the program's version, then its stamp.
 QString leftNotePath()
 {
     return QDir(fb::engineLockFolder()).filePath(QStringLiteral("verdano-left-%1").arg(::geteuid()));
@@ -142,6 +142,8 @@ QString leftNotePath()
 struct StartCheckState {
     QHash<QString, QByteArray> passed;  // files whose check passed, with their stamp then
     QString foundAsLeft;                // the file MainFileAsLeft found as the program left it
+    QString wholeAtStart;               // the same, until the start's checks end
+    QString indexesWhole;               // the file the start found or made every index in
 };
 
 namespace {
@@ -166,9 +168,9 @@ bool leftAsNoted(const QString &file, const QByteArray &stamp)
     struct stat st {};
     if (::fstat(note.handle(), &st) != 0 || st.st_uid != ::geteuid())
         return false;
-    const QByteArray text = note.read(8192);
-    const qsizetype nl = text.indexOf('\n');
-    return nl > 0 && QString::fromUtf8(text.left(nl)) == QDir::cleanPath(file) && text.mid(nl + 1) == stamp;
+    const QList<QByteArray> lines = note.read(8192).split('\n');
+    return lines.size() == 3 && QString::fromUtf8(lines[0]) == QDir::cleanPath(file)
+           && lines[1] == QCoreApplication::applicationVersion().toUtf8() && lines[2] == stamp;
 }
 
 // Another process holds the file (the engine locks a file it attaches).
@@ -205,7 +207,26 @@ QString MainFileAsLeft(const QString &folder)
         return {};
     notePassed(file, stamp);
     state->foundAsLeft = file;
+    state->wholeAtStart = file;
     return file;
+}
+
+bool WholeAsLeftAtStart(const QString &file)
+{
+    const StartCheckState *state = appowned::get<StartCheckState>();
+    return state && !file.isEmpty() && state->wholeAtStart == QDir::cleanPath(file);
+}
+
+void EndStartChecks()
+{
+    if (StartCheckState *state = appowned::get<StartCheckState>())
+        state->wholeAtStart.clear();
+}
+
+void NoteIndexesWhole(const QString &file)
+{
+    if (StartCheckState *state = appowned::get<StartCheckState>())
+        state->indexesWhole = QDir::cleanPath(file);
 }
 
 Finding CheckFolder(const QString &folder)
@@ -315,13 +336,14 @@ void NoteMainFileLeft(const QString &folder)
         return;
     const QString file = QDir::cleanPath(mainFileIn(folder));
     const StartCheckState *state = appowned::get<StartCheckState>();
-    const QByteArray checked = state ? state->passed.value(file) : QByteArray();
+    const QByteArray checked = state && state->indexesWhole == file ? state->passed.value(file) : QByteArray();
     const QByteArray stamp = stampOf(file);
-    if (checked.isEmpty() || stamp.isEmpty() || fileOfStamp(checked) != fileOfStamp(stamp))
+    // A file still attached could be written after its stamp was taken.
+    if (checked.isEmpty() || stamp.isEmpty() || fileOfStamp(checked) != fileOfStamp(stamp) || heldElsewhere(file))
         return;
     QSaveFile note(leftNotePath());
     if (note.open(QIODevice::WriteOnly)) {
-        note.write(file.toUtf8() + '\n' + stamp);
+        note.write(file.toUtf8() + '\n' + QCoreApplication::applicationVersion().toUtf8() + '\n' + stamp);
         note.commit();
     }
 }

@@ -1,5 +1,6 @@
 #include "RecordTools.h"
 
+#include "DbFiles.h"
 #include "MessageService.h"
 #include "Registry.h"
 #include "fbdb.h"
@@ -31,7 +32,7 @@ void KeyFilter::bind(fb::Query &q) const
 
 void EnsureTables(const QStringList &tables)
 {
-    if (GetDbFileName().isEmpty())
+    if (GetDbFileName().isEmpty() || dbfiles::WholeAsLeftAtStart(GetDbFileName()))
         return;
     TdekiDm dm;
     dm.EnsureTables(tables);

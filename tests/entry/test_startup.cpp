@@ -33,6 +33,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -1570,6 +1571,8 @@ TEST_F(Profile, AFileAsTheProgramLeftItIsCheckedWithoutACopy)
     ::kill(pid_t(run.p.processId()), SIGTERM);
     ASSERT_TRUE(run.p.waitForFinished(10000));
     ASSERT_EQ(run.p.exitCode(), 0);
+    QCoreApplication::setApplicationVersion(QStringLiteral(VERDANO_VERSION_TEXT));  // the program's
+    const auto noVersion = qScopeGuard([] { QCoreApplication::setApplicationVersion(QString()); });
 
     // A file where the temporary folder should be: no copy can be made.
     writeBytes(folder() + QStringLiteral("/not-a-folder"), "x");
@@ -1579,14 +1582,24 @@ TEST_F(Profile, AFileAsTheProgramLeftItIsCheckedWithoutACopy)
     EXPECT_EQ(dbfiles::CheckMainFile(folder()).problem, dbfiles::Problem::None) << "checked again alike";
     EXPECT_EQ(sha256(fileBytes(mainFile(folder()))), left);
 
-    // Found so before anything of the start attaches it, the file's check
-    // takes that answer once, though the start has attached it meanwhile.
+    // Left by another version of the program: checked in full.
     const QString file = mainFile(folder());
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.0.0.1"));
+    EXPECT_EQ(dbfiles::MainFileAsLeft(folder()), QString());
+    EXPECT_FALSE(dbfiles::WholeAsLeftAtStart(file));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VERDANO_VERSION_TEXT));
+
+    // Found so before anything of the start attaches it, the file's check
+    // takes that answer once, though the start has attached it meanwhile;
+    // its tables and indexes count as whole until the start's checks end.
     EXPECT_EQ(dbfiles::MainFileAsLeft(folder()), QDir::cleanPath(file));
+    EXPECT_TRUE(dbfiles::WholeAsLeftAtStart(file));
     useFolder(folder());
     EXPECT_EQ(countOf(QStringLiteral("select count(*) as N from DEKIGATAHAED")), 0);
     EXPECT_EQ(dbfiles::CheckMainFile(folder()).problem, dbfiles::Problem::None);
     EXPECT_EQ(dbfiles::CheckMainFile(folder()).problem, dbfiles::Problem::FileOther) << "once";
+    dbfiles::EndStartChecks();
+    EXPECT_FALSE(dbfiles::WholeAsLeftAtStart(file));
     fb::releaseIdleAttachments();
 
     // Changed since: the full check needs its copy, which it cannot make here.
@@ -1614,6 +1627,26 @@ TEST_F(Profile, AFileAsTheProgramLeftItIsCheckedWithoutACopy)
     noTemp.reset();
     EXPECT_EQ(dbfiles::CheckMainFile(folder()).problem, dbfiles::Problem::None);
     fb::releaseIdleAttachments();
+}
+
+// The end notes the file only when the start found or made every lookup
+// index in it: a start that could not make one checks it in full next time.
+TEST_F(Profile, AFileIsNotedAsLeftOnlyWithItsIndexesWhole)
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral(VERDANO_VERSION_TEXT));
+    const auto noVersion = qScopeGuard([] { QCoreApplication::setApplicationVersion(QString()); });
+    QFile::copy(completeFile(), mainFile(folder()));
+    QFile::setPermissions(mainFile(folder()), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString file = QDir::cleanPath(mainFile(folder()));
+    ASSERT_EQ(dbfiles::CheckMainFile(folder()).problem, dbfiles::Problem::None);
+    fb::releaseIdleAttachments();
+
+    dbfiles::NoteMainFileLeft(folder());
+    EXPECT_EQ(dbfiles::MainFileAsLeft(folder()), QString()) << "indexes not known whole";
+    dbfiles::NoteIndexesWhole(file);
+    dbfiles::NoteMainFileLeft(folder());
+    EXPECT_EQ(dbfiles::MainFileAsLeft(folder()), file);
+    dbfiles::EndStartChecks();
 }
 
 // A quit signal while the start waits for an engine that does not answer (a

@@ -17,11 +17,11 @@ int RunProgram(int argc, char *argv[], const QString &version, const std::functi
     useJapaneseSystemLocale();
     TApplication app(argc, argv);
     InstallQuitOnSignals();
+    QCoreApplication::setApplicationVersion(version);  // the note of the file as left names it
     // On a thread of its own while the main window is built; a file as the
     // program left it is attached there at once.
     fb::beginEngineStart(dbfiles::MainFileAsLeft(settings::DataFolder.read()));
     NameTheProgram();
-    QCoreApplication::setApplicationVersion(version);
     installJapaneseTranslations();
     msg::installMessageBoxes();
     Tfmeta::install();

@@ -1,6 +1,7 @@
 #include "ProgramStart.h"
 
 #include "AppOwned.h"
+#include "DbFiles.h"
 #include "MessageService.h"
 #include "ProgressWindow.h"
 #include "QuitSignals.h"
@@ -90,6 +91,7 @@ bool StartProgram(Tfdekigata &window)
                 return false;
         }
     }
+    dbfiles::EndStartChecks();
     InstallInUseQuestion();
     MakeDataRootFolder();
     fkankyouset();
