@@ -117,7 +117,7 @@ bool addMissingIndexes(const ProgressRunFn &withProgress)
 void mergeFrozenFile(bool hinted)
 {
     const QString file = GetDbFileName();
-    if (!QFileInfo(file).isFile() || fb::frozenByItsFiles(file) != hinted)
+    if (dbfiles::WholeAsLeftAtStart(file) || !QFileInfo(file).isFile() || fb::frozenByItsFiles(file) != hinted)
         return;
     try {
         fb::endFrozenBackup(file);

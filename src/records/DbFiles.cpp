@@ -338,8 +338,10 @@ void NoteMainFileLeft(const QString &folder)
     const StartCheckState *state = appowned::get<StartCheckState>();
     const QByteArray checked = state && state->indexesWhole == file ? state->passed.value(file) : QByteArray();
     const QByteArray stamp = stampOf(file);
-    // A file still attached could be written after its stamp was taken.
-    if (checked.isEmpty() || stamp.isEmpty() || fileOfStamp(checked) != fileOfStamp(stamp) || heldElsewhere(file))
+    // A file still attached could be written after its stamp was taken; a
+    // freeze not ended must be merged at the next start.
+    if (checked.isEmpty() || stamp.isEmpty() || fileOfStamp(checked) != fileOfStamp(stamp) || heldElsewhere(file)
+        || fb::thawPending(file))
         return;
     QSaveFile note(leftNotePath());
     if (note.open(QIODevice::WriteOnly)) {

@@ -49,8 +49,9 @@ Finding CheckFolder(const QString &folder);
 Finding CheckMainFile(const QString &folder);
 
 // Notes the main file in folder as the program leaves it at its end, when
-// it is the file whose check passed in this run (the same device and inode)
-// and whose lookup indexes the start found or made (NoteIndexesWhole):
+// it is the file whose check passed in this run (the same device and inode),
+// whose lookup indexes the start found or made (NoteIndexesWhole), with no
+// freeze left to end and no attachment:
 // a later CheckMainFile that finds it unchanged since (device, inode, size,
 // times of its last change, header) and held by no other process takes it
 // as it was then, without the copy. The note lies in the engine's lock
@@ -63,9 +64,10 @@ void NoteMainFileLeft(const QString &folder);
 // takes that answer, whatever this run did with the file meanwhile.
 QString MainFileAsLeft(const QString &folder);
 
-// Until EndStartChecks: file is the one MainFileAsLeft found. The start
-// that left it made its tables and indexes whole, and nothing has written it
-// since, so the start's table and index checks of it can be skipped.
+// Until EndStartChecks: file is the one MainFileAsLeft found. The run that
+// left it made its tables and indexes whole and ended every freeze of it,
+// and nothing has written it since, so the start's table, index and freeze
+// checks of it can be skipped.
 bool WholeAsLeftAtStart(const QString &file);
 void EndStartChecks();
 

@@ -1647,6 +1647,22 @@ TEST_F(Profile, AFileIsNotedAsLeftOnlyWithItsIndexesWhole)
     dbfiles::NoteMainFileLeft(folder());
     EXPECT_EQ(dbfiles::MainFileAsLeft(folder()), file);
     dbfiles::EndStartChecks();
+
+    // A freeze that could not be ended waits for the next start's merge.
+    const QString note = QDir(fb::engineLockFolder()).filePath(QStringLiteral("verdano-left-%1").arg(::geteuid()));
+    ASSERT_TRUE(QFile::remove(note));
+    fb::setCopyFaultHook([](fb::CopyStep step) {
+        if (step == fb::CopyStep::Thaw) throw fb::DbError(QStringLiteral("thaw refused"));
+    });
+    EXPECT_THROW(fb::copyDatabase(file, folder() + QStringLiteral("/copy.fdb")), fb::DbError);
+    fb::setCopyFaultHook({});
+    fb::releaseIdleAttachments();
+    ASSERT_TRUE(fb::thawPending(file));
+    dbfiles::NoteMainFileLeft(folder());
+    EXPECT_FALSE(QFile::exists(note));
+    fb::endPendingBackups();
+    fb::releaseIdleAttachments();
+    EXPECT_FALSE(fb::thawPending(file));
 }
 
 // A quit signal while the start waits for an engine that does not answer (a

@@ -291,6 +291,15 @@ void endPendingBackups()
     std::swap(ask, inUseHandler());
 }
 
+bool thawPending(const QString &path)
+{
+    const QString file = QDir::cleanPath(path);
+    for (const QString &p : pendingThaws())
+        if (QDir::cleanPath(p) == file)
+            return true;
+    return false;
+}
+
 bool copyDatabase(const QString &source, const QString &target, const std::function<bool(qint64, qint64)> &progress)
 {
     const QByteArray in8 = QFile::encodeName(source);

@@ -242,6 +242,9 @@ bool frozenByItsFiles(const QString &path);
 // (when the program quits); a file still frozen waits for the next start.
 void endPendingBackups();
 
+// The file is listed for endPendingBackups: a freeze of this run not ended.
+bool thawPending(const QString &path);
+
 // For tests: runs before each step of copyDatabase and endFrozenBackup; an
 // exception it raises stands for that step failing.
 enum class CopyStep {
