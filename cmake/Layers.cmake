@@ -129,7 +129,8 @@ endfunction()
 # library or a logic test) links Qt Widgets, or one of its files includes a
 # Qt Widgets or Qt PrintSupport header (<QtWidgets/QWidget>, <QWidget>); and
 # when a target marked by verdano_no_database links a library of the
-# database layer or the Firebird client, or one of its files includes a
+# database layer or the Firebird client (a file named libfbclient…, or the
+# file FBCLIENT_LIB names, by any name), or one of its files includes a
 # header of either. Called once every target is defined. Its messages start
 # with a space: CMake prints such a line as it stands instead of wrapping it
 # by width.
@@ -149,13 +150,22 @@ function(verdano_check_layers)
   get_property(plain GLOBAL PROPERTY VERDANO_NO_DATABASE)
   get_property(dbs GLOBAL PROPERTY VERDANO_DATABASE)
   verdano_database_headers(db_headers)
+  set(client)
+  if(FBCLIENT_LIB)
+    file(REAL_PATH ${FBCLIENT_LIB} client)
+  endif()
   foreach(lib ${plain})
     verdano_linked_closure(${lib} linked)
     foreach(d ${linked})
-      if(d IN_LIST dbs OR d MATCHES "(^|/)libfbclient[^/]*$")
+      set(file)
+      if(client AND IS_ABSOLUTE "${d}" AND EXISTS "${d}")
+        file(REAL_PATH ${d} file)
+      endif()
+      if(d IN_LIST dbs OR d MATCHES "(^|/)libfbclient[^/]*$" OR (client AND file STREQUAL client))
         message(FATAL_ERROR " ${lib} draws from plain values but links the database layer (${d})")
       endif()
     endforeach()
-    verdano_check_includes(${lib} db_headers "^(ibase\\.h|firebird/)" "draws from plain values")
+    verdano_check_includes(${lib} db_headers "^(ibase\\.h|iberror\\.h|ib_util\\.h|firebird/)"
+                           "draws from plain values")
   endforeach()
 endfunction()

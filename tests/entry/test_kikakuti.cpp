@@ -22,7 +22,9 @@
 #include "kikaku_fixture.h"
 #include "plPrev.h"
 #include "uDekiPrinter.h"
+#include "uEditkousyu.h"
 #include "uKikakuti.h"
+#include "uSaimoku.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,6 +102,45 @@ TEST_F(Kikakuti, DialogShowsTheRuleOfTheMainWindowKeyAndDeletesIt)
     EXPECT_EQ(countOf("select count(*) as N from DEKIGATAKIKAKU where ID=1"), 0);
     EXPECT_EQ(dlg.ComboBox1->currentText(), "");
     EXPECT_EQ(dlg.Edit4->text(), "自社規格");
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// Each key box's drop-down lists its names (the work types, the items of the
+// rules, the details) and keeps the key typed and the values shown: refilled
+// quietly, it reloads no rule over a limit typed.
+TEST_F(Kikakuti, KeyDropDownsListTheNamesAndReloadNoRule)
+{
+    rule(1, "舗装工", "厚さ", "2", "Checked", "表層");
+    rule(2, "舗装工", "幅", "0");
+    TKousyu kousyu;
+    kousyu.Kousyumei = "区画線工";
+    ASSERT_TRUE(kousyu.PutData());
+    TSaimoku saimoku;
+    saimoku.Saimokumei = "基層";
+    ASSERT_TRUE(saimoku.PutData());
+    TfKikakuti::setKeySource([](QString &ks, QString &km, QString &sm) {
+        ks = "舗装工";
+        km = "厚さ";
+        sm = "表層";
+    });
+    TfKikakuti dlg;
+    dlg.FormShow();
+    ASSERT_EQ(dlg.Edit1->text(), "+10");
+    const struct {
+        TDropCombo *box;
+        const char *listed;
+    } cases[] = {{dlg.ComboBox1, "区画線工"}, {dlg.ComboBox2, "幅"}, {dlg.ComboBox3, "基層"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.listed);
+        dlg.Edit1->setText("+99");
+        c.box->onDropDown();
+        EXPECT_GE(c.box->findText(c.listed), 0);
+        EXPECT_EQ(dlg.ComboBox1->currentText(), "舗装工");
+        EXPECT_EQ(dlg.ComboBox2->currentText(), "厚さ");
+        EXPECT_EQ(dlg.ComboBox3->currentText(), "表層");
+        EXPECT_EQ(dlg.Edit1->text(), "+99");
+        EXPECT_EQ(dlg.RadioGroup1->itemIndex(), 2);
+    }
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 

@@ -695,15 +695,9 @@ TEST_F(MainWindow, EmptyJobNameIsRefusedButMasterNamesAreRegistered)
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATAHAED"), 0);
     EXPECT_EQ(testsupport::countOf("select count(*) N from DEKIGATALINE"), 0);
     EXPECT_FALSE(w->sheetSaved());  // nothing was written
-    QStringList list;
-    list = TKousyu().GetData();
-    EXPECT_TRUE(list.contains("区画線工"));
-    list.clear();
-    list = TSaimoku().GetData();
-    EXPECT_TRUE(list.contains("表層"));
-    list.clear();
-    list = TSimei().MakeSokuteisyaList();
-    EXPECT_TRUE(list.contains("測定太郎"));
+    EXPECT_TRUE(TKousyu().GetData().contains("区画線工"));
+    EXPECT_TRUE(TSaimoku().GetData().contains("表層"));
+    EXPECT_TRUE(TSimei().MakeSokuteisyaList().contains("測定太郎"));
     EXPECT_EQ(testsupport::countOf("select count(*) N from KOUKUMEI where KOUKU = :A", "第2工区"), 1);
     // The detail typed is listed in the detail drop-down now.
     w->ComboBox11->onDropDown();

@@ -37,6 +37,16 @@ TfKikakuti::KeySource keySource()
     return k ? k->source : TfKikakuti::KeySource();
 }
 
+// The items into a key box; quiet (the dialog's m_quiet) holds meanwhile, so
+// the box's text set back reloads no rule.
+void refillKeyBox(bool &quiet, QComboBox *box, const QStringList &items)
+{
+    const bool was = quiet;
+    quiet = true;
+    RefillCombo(box, items);
+    quiet = was;
+}
+
 }  // namespace
 
 void TfKikakuti::setKeySource(KeySource source)
@@ -209,8 +219,8 @@ void TfKikakuti::FormShow()
     m_rec->KikakuLoadAll();
     Clear();
     KikakuFields f = fields();
-    if (keySource())
-        keySource()(f.kousyu, f.koumoku, f.saimoku);
+    if (const auto source = keySource())
+        source(f.kousyu, f.koumoku, f.saimoku);
     else if (m_main) {
         f.kousyu = m_main->ComboBox2->currentText();
         f.koumoku = m_main->ComboBox4->currentText();
@@ -233,36 +243,11 @@ void TfKikakuti::KeyChange()
     setFields(f);
 }
 
-void TfKikakuti::ComboBox1DropDown()
-{
-    const QStringList items = m_rec->Kousyu->GetData();
-    const bool quiet = m_quiet;
-    m_quiet = true;
-    RefillCombo(ComboBox1, items);
-    m_quiet = quiet;
-}
+void TfKikakuti::ComboBox1DropDown() { refillKeyBox(m_quiet, ComboBox1, m_rec->Kousyu->GetData()); }
 
-void TfKikakuti::ComboBox2DropDown()
-{
-    const QStringList items = m_rec->KikakuKoumokuList();
-    const bool quiet = m_quiet;
-    m_quiet = true;
-    RefillCombo(ComboBox2, items);
-    m_quiet = quiet;
-}
+void TfKikakuti::ComboBox2DropDown() { refillKeyBox(m_quiet, ComboBox2, m_rec->KikakuKoumokuList()); }
 
-void TfKikakuti::ComboBox3DropDown()
-{
-    QStringList items;
-    {
-        TfSaimokumei detail(this);
-        items = detail.record().GetData();
-    }
-    const bool quiet = m_quiet;
-    m_quiet = true;
-    RefillCombo(ComboBox3, items);
-    m_quiet = quiet;
-}
+void TfKikakuti::ComboBox3DropDown() { refillKeyBox(m_quiet, ComboBox3, TSaimoku().GetData()); }
 
 void TfKikakuti::CheckBox1Click()
 {
