@@ -246,6 +246,10 @@ void InstallInUseQuestion()
         // Quitting: no question, no retry.
         if (quitsignals::received())
             return false;
+        // Beside progress beats nobody can be asked: the attachment fails,
+        // and its action says why on the application's thread.
+        if (!msg::canAsk())
+            throw fb::DbError(fb::inUseMessage(path), fb::ErrorKind::InUse);
         return msg::show(msg::Kind::Warning,
                          fb::inUseMessage(path)
                              + QStringLiteral("\nそのプログラムを終了してから「OK」を押すと、もう一度試します。"

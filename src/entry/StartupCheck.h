@@ -52,6 +52,8 @@ bool OfferFixAfterError(const fb::DbError &e, const StorageDialogFn &storageDial
 
 // From now on a file held by another program is asked about (OK tries
 // again); a declined question ends the action with an error already shown.
+// Off the application's thread nothing is asked: the action fails with the
+// in-use error, shown where it ends.
 void InstallInUseQuestion();
 
 // Before データベースチェック: a main file that went missing while the program

@@ -8,6 +8,7 @@
 #include "DbFiles.h"
 #include "LineDate.h"
 #include "MessageService.h"
+#include "Progress.h"
 #include "QuitSignals.h"
 #include "Registry.h"
 #include "Settings.h"
@@ -18,6 +19,7 @@
 #include "TestMain.h"
 #include "TestMessages.h"
 #include "TestSupport.h"
+#include "UserAction.h"
 #include "Tdeki.h"
 #include "Torimatome.h"
 #include "fbdb.h"
@@ -1140,6 +1142,44 @@ TEST_F(Profile, AFileHeldByAnotherProgramIsSaidSoAtStartAndOnSaveAndNothingIsWri
     fb::releaseIdleAttachments();
 }
 
+// The summary's extraction attaches beside progress beats, on a thread of
+// its own, where no question can be shown: a file another program holds
+// fails the action with the in-use message on the application's thread at
+// once, never a retry nobody sees. Should it retry, the other program lets
+// go after a few seconds, so the test fails instead of hanging.
+TEST_F(Profile, AFileHeldByAnotherProgramFailsAnAttachmentBesideBeatsWithItsMessage)
+{
+    QFile::copy(completeFile(), mainFile(folder()));
+    useFolder(folder());
+    Holder holder(mainFile(folder()));
+    ASSERT_TRUE(holder.p.readAll().contains("attached"));
+    InstallInUseQuestion();
+    testsupport::Messages a;
+    a.otherwise = msg::Answer::Ok;  // もう一度 when asked
+    a.install();
+    QElapsedTimer took;
+    took.start();
+    bool letGo = false;
+    const progress::Report report = [&](qint64, qint64) {
+        if (!letGo && took.elapsed() > 5000) {
+            letGo = true;
+            holder.release();
+        }
+        return true;
+    };
+    EXPECT_FALSE(useraction::run(QStringLiteral("抽出"), [&] {
+        summary::ExtractSummaryRows(mainFile(folder()), QStringLiteral("工事"), report);
+    }));
+    EXPECT_FALSE(letGo) << took.elapsed() << " ms";
+    ASSERT_EQ(a.all.size(), 1) << a.texts().join(u'\n').toStdString();
+    EXPECT_EQ(a.all[0].buttons, msg::Buttons::Ok);
+    EXPECT_TRUE(a.all[0].text.contains(QStringLiteral("「抽出」を実行できませんでした。")));
+    EXPECT_TRUE(a.all[0].text.contains(QDir::toNativeSeparators(mainFile(folder()))));
+    EXPECT_TRUE(a.all[0].text.contains(QStringLiteral("他のプログラムが使用中")));
+    fb::setInUseHandler({});
+    fb::releaseIdleAttachments();
+}
+
 // ------------------------------------------------------ the engine's lock folder
 
 // The engine's files in a lock folder, each held open to tell afterwards
@@ -1874,11 +1914,6 @@ QString validationOf(const QString &file)
     return gfix.exitCode() == 0 ? out : QStringLiteral("exit %1: %2").arg(gfix.exitCode()).arg(out);
 }
 
-// The first start on an older file adds the (ID, LINENO) index under a
-// window shown at once that says so; a second start meanwhile says that this
-// program is preparing the file; a quit signal ends the start within a
-// second, and so does a kill: the file stays whole, without the new index,
-// which the next start makes.
 // A program the tests show starts no session bus of its own: D-Bus would
 // fork from Qt's bus thread to launch one, and a fork from a threaded
 // sanitizer build can hang in the child (no window, no end on SIGTERM).
@@ -1904,6 +1939,11 @@ TEST_F(Profile, AProgramTheTestsShowLaunchesNoSessionBus)
     EXPECT_FALSE(said.exists()) << (said.open(QIODevice::ReadOnly) ? said.readAll().toStdString() : std::string());
 }
 
+// The first start on an older file adds the (ID, LINENO) index under a
+// window shown at once that says so; a second start meanwhile says that this
+// program is preparing the file; a quit signal ends the start within a
+// second, and so does a kill: the file stays whole, without the new index,
+// which the next start makes.
 TEST_F(Profile, AnOlderFileIsBroughtUpToDateUnderAWindowAndAnEndedStartLeavesItWhole)
 {
     static OwnXServer x;

@@ -1,6 +1,7 @@
 // What the message service keeps belongs to the application object: a
 // second application starts without the first one's handler, name, pace
 // and time shown.
+#include "AppOwned.h"
 #include "MessageService.h"
 #include "TestMain.h"
 
@@ -8,10 +9,20 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <thread>
+#include <typeinfo>
+
+// appowned_twin.cpp: its own Twin's name and value.
+const char *otherFileTwinName();
+int *otherFileTwin();
 
 namespace {
+
+struct Twin {
+    int value = 1;
+};
 
 std::unique_ptr<QCoreApplication> makeApp()
 {
@@ -63,10 +74,66 @@ TEST(AppOwned, MessageServiceIsTheApplicationThreads)
         fromThread = msg::question("はい？");
         msg::setHandler({});
     }).join();
-    EXPECT_EQ(fromThread, msg::Answer::Yes);
+    EXPECT_EQ(fromThread, msg::Answer::No);  // as if its box were closed
     EXPECT_EQ(msg::question("はい？"), msg::Answer::No);
     EXPECT_EQ(handled, 1);
     msg::setHandler({});
+}
+
+// A message asked on another thread reaches nobody: it answers as a box
+// closed without a button, never the button that goes on.
+TEST(AppOwned, AMessageOffTheApplicationThreadAnswersAsIfClosed)
+{
+    const auto app = makeApp();
+    const struct {
+        msg::Buttons buttons;
+        msg::Answer answer;
+    } cases[] = {{msg::Buttons::Ok, msg::Answer::Ok},
+                 {msg::Buttons::OkCancel, msg::Answer::Cancel},
+                 {msg::Buttons::YesNo, msg::Answer::No},
+                 {msg::Buttons::YesNoCancel, msg::Answer::Cancel}};
+    EXPECT_TRUE(msg::canAsk());
+    for (const auto &c : cases) {
+        msg::Answer fromThread = msg::Answer::Yes;
+        bool asks = true;
+        std::thread([&] {
+            asks = msg::canAsk();
+            fromThread = msg::show(msg::Kind::Question, "続けますか？", c.buttons);
+        }).join();
+        EXPECT_FALSE(asks);
+        EXPECT_EQ(fromThread, c.answer) << int(c.buttons);
+    }
+}
+
+// Types of one name in anonymous namespaces of two files are two values;
+// each is made anew for a second application, and none is given off its
+// thread or without one.
+TEST(AppOwned, SameNamedTypesOfTwoFilesKeepTwoValues)
+{
+    ASSERT_STREQ(typeid(Twin).name(), otherFileTwinName());
+    EXPECT_EQ(appowned::get<Twin>(), nullptr);
+    {
+        const auto app = makeApp();
+        Twin *mine = appowned::get<Twin>();
+        int *theirs = otherFileTwin();
+        ASSERT_NE(mine, nullptr);
+        ASSERT_NE(theirs, nullptr);
+        EXPECT_NE(static_cast<void *>(&mine->value), static_cast<void *>(theirs));
+        EXPECT_EQ(mine->value, 1);
+        EXPECT_EQ(*theirs, 2);
+        mine->value = 10;
+        *theirs = 20;
+        EXPECT_EQ(appowned::get<Twin>()->value, 10);
+        EXPECT_EQ(*otherFileTwin(), 20);
+        Twin *fromThread = mine;
+        std::thread([&] { fromThread = appowned::get<Twin>(); }).join();
+        EXPECT_EQ(fromThread, nullptr);
+    }
+    EXPECT_EQ(appowned::get<Twin>(), nullptr);
+    const auto app = makeApp();
+    ASSERT_NE(appowned::get<Twin>(), nullptr);
+    EXPECT_EQ(appowned::get<Twin>()->value, 1);
+    EXPECT_EQ(*otherFileTwin(), 2);
 }
 
 }  // namespace

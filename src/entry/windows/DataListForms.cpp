@@ -1,7 +1,5 @@
 #include "DataListForms.h"
 
-#include "AppOwned.h"
-
 #include "AdvStringGrid.h"
 #include "ExchangeFile.h"
 #include "LineDate.h"
@@ -76,12 +74,7 @@ HeadListRow HeadRowOf(const QStringList &viewRow)
 
 // ---- the sheet list to open -------------------------------------------------
 
-// The list's sort order, kept by the application object.
-struct DatayomikomiSort {
-    int state = 0;
-};
-
-int &TfDatayomikomi::sortState() { return appowned::get<DatayomikomiSort>()->state; }
+int &TfDatayomikomi::sortState() { return RunSortState<TfDatayomikomi>(); }
 
 TfDatayomikomi::TfDatayomikomi(QWidget *parent) : QDialog(parent)
 {

@@ -1,15 +1,14 @@
 // State that lives as long as the application object: one value of each
 // type a QCoreApplication, kept in a child object made at first use and
 // gone with the application. Read and written on the application's thread
-// only. A type kept here has a name of its own (no anonymous namespace):
-// its name finds it.
+// only. Each type finds its own value, whatever its name (types of one
+// name in anonymous namespaces of two files are two).
 #pragma once
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QPointer>
 #include <QThread>
-
-#include <typeinfo>
 
 namespace appowned {
 
@@ -17,7 +16,7 @@ namespace detail {
 template <class T>
 class Box : public QObject {
 public:
-    explicit Box(QObject *app) : QObject(app) { setObjectName(QLatin1String(typeid(T).name())); }
+    explicit Box(QObject *app) : QObject(app) {}
     T value{};
 };
 }  // namespace detail
@@ -30,10 +29,12 @@ T *get()
     QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return nullptr;
-    auto *box = app->findChild<QObject *>(QLatin1String(typeid(T).name()), Qt::FindDirectChildrenOnly);
+    // Touched on the application's thread only; empty again once the box
+    // went with its application.
+    static QPointer<detail::Box<T>> box;
     if (!box)
         box = new detail::Box<T>(app);
-    return &static_cast<detail::Box<T> *>(box)->value;
+    return &box->value;
 }
 
 }  // namespace appowned

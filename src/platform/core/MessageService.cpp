@@ -3,6 +3,7 @@
 #include "AppOwned.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <cstdio>
 
@@ -47,8 +48,17 @@ Answer answer(const Message &m)
     std::fprintf(stderr, "%s\n", m.text.toUtf8().constData());
     if (!m.details.isEmpty())
         std::fprintf(stderr, "%s\n", m.details.toUtf8().constData());
+    // Nobody saw it on another thread: never the answer that goes on.
+    if (!canAsk())
+        return closedAnswer(m.buttons);
     return (m.buttons == Buttons::YesNo || m.buttons == Buttons::YesNoCancel) ? Answer::Yes : Answer::Ok;
 }
+}
+
+bool canAsk()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
 }
 
 void setProgramName(const QString &name)

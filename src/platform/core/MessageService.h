@@ -72,6 +72,11 @@ void setHandler(Handler handler);
 // button (Ok / Yes) and is written to stderr.
 void setPresenter(Handler presenter);
 
+// False on a thread other than the application's: no box is shown and no
+// handler asked there; a message is written to stderr and answers as a box
+// closed without a button (closedAnswer). True without an application.
+bool canAsk();
+
 // The program's name: the title of a message box without a caption of its
 // own and of the saving notice (the application's name until one is set).
 // Not Qt's application display name: Qt appends that to every window title.

@@ -88,7 +88,8 @@ QString causeText(ErrorKind kind);
 
 // Called when a file cannot be attached because another program holds it;
 // true: try again. Without a handler (or on false) the attachment fails with
-// a DbError of kind InUse whose message names the file in Japanese.
+// a DbError of kind InUse whose message names the file in Japanese. A
+// handler that cannot ask the user throws the DbError to fail with.
 using InUseHandler = std::function<bool(const QString &path)>;
 void setInUseHandler(InUseHandler handler);
 

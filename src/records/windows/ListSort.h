@@ -4,12 +4,26 @@
 // is the item caption, column j >= 1 sub-item j-1).
 #pragma once
 
+#include "AppOwned.h"
+
 #include <QStringList>
 #include <QTreeWidget>
 #include <utility>
 #include <vector>
 
 class QCollator;
+
+// The sort state of Dialog's list, kept by the application object for the run.
+template <class Dialog>
+struct RunSort {
+    int state = 0;
+};
+
+template <class Dialog>
+int &RunSortState()
+{
+    return appowned::get<RunSort<Dialog>>()->state;
+}
 
 // State after a click on the heading of column c (0-based).
 int ListSortNextState(int S, int column);

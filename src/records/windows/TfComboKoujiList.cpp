@@ -14,12 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-// The list's sort order, kept by the application object.
-struct ComboKoujiSort {
-    int state = 0;
-};
-
-int &TfComboKoujiList::sortState() { return appowned::get<ComboKoujiSort>()->state; }
+int &TfComboKoujiList::sortState() { return RunSortState<TfComboKoujiList>(); }
 
 namespace {
 // All jobs of the current database, ordered by code.

@@ -1,6 +1,5 @@
 #include "RunLong.h"
 
-#include "AppOwned.h"
 #include "TfSelectCode.h"
 
 #include <QCoreApplication>
@@ -8,12 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-// The list's sort order, kept by the application object.
-struct SelectCodeSort {
-    int state = 0;
-};
-
-int &TfSelectCode::sortState() { return appowned::get<SelectCodeSort>()->state; }
+int &TfSelectCode::sortState() { return RunSortState<TfSelectCode>(); }
 
 TfSelectCode::TfSelectCode(QWidget *parent) : QDialog(parent)
 {
