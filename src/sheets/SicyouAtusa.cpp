@@ -140,8 +140,8 @@ void SicyouAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
 
     // Header values.
     c.size(11);
-    c.text(rec.KojiMei(), TextAlign::Left, {1.5f, y1, 9.0f, y2});
-    const QString kousyu = SheetWithSection(ctx, rec.KousyuMei() + QStringLiteral("の") + rec.Koumoku);
+    c.text(rec.kojimei, TextAlign::Left, {1.5f, y1, 9.0f, y2});
+    const QString kousyu = SheetWithSection(ctx, rec.kousyumei + QStringLiteral("の") + rec.Koumoku);
     const float ky = detail ? 2.8f : 3.5f;
     c.text(kousyu, TextAlign::Left, {1.5f, ky, 7.5f, ky + 0.5f});
     c.text(rec.sokuteisya, TextAlign::Justify, {20.5f, y1, 24.0f, y2});
