@@ -156,6 +156,7 @@ void SicyouAtusaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutD
     const THyoujyunStore &store = ctx.settings.standard;
     const QString prefix = SurveyPointPrefix(rec.sokutenmei);
     const bool plusOn = ctx.settings.plusSign;
+    const QString tolerance = SicyouToleranceText(rec);  // column D, the same on every row
 
     QString lastTolerance;  // last range drawn on this page
     WalkSheetRows(PL, ctx, def, [&](const QString &row, int k, bool newPage) {
@@ -193,7 +194,6 @@ void SicyouAtusaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutD
                  bottom, 11);
         }
         // Column D: the range once a page, "〃" below it.
-        const QString tolerance = SicyouToleranceText(rec);
         if (!tolerance.isEmpty()) {
             if (tolerance != lastTolerance) {
                 cell(tolerance, clBlack, TextAlign::Center, 8.5f, 10.5f, top, bottom, 10);
