@@ -51,11 +51,11 @@ void record(TplPrev &pl, Tdeki &rec, const QString &kubun)
     const DekiSheet sheet = SheetToDraw(rec);
     pl.BeginDoc();
     if (kubun == QLatin1String("2")) {
-        sicyoukanrizu(pl, sheet, in, set);
-        sicyoukanrizuDate(pl, sheet, in, set);
+        const SicyouScale s = sicyoukanrizu(pl, sheet, in, set);
+        sicyoukanrizuDate(pl, sheet, in, set, s);
     } else {
-        Xkanrizu(pl, sheet, in, set);
-        XkanrizuDate(pl, sheet, in, set);
+        const XkanrizuScale s = Xkanrizu(pl, sheet, in, set);
+        XkanrizuDate(pl, sheet, in, set, s);
     }
     pl.EndDoc();
 }

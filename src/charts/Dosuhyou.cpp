@@ -61,7 +61,7 @@ TColor DosuClassColor(const THyoujyunStore &store, int k)
 
 QString DosuDateText(const QDate &d, const QString &dateStyle)
 {
-    if (!d.isValid() || d == DekiFields::ZeroDate())
+    if (!d.isValid() || d == ZeroDate())
         return QString();
     const QString &how = dateStyle;
     const QString md = QString::number(d.month()) + QStringLiteral("月") + QString::number(d.day()) + QStringLiteral("日");
@@ -74,12 +74,12 @@ QString DosuDateText(const QDate &d, const QString &dateStyle)
 
 QString DosuWorkTypeText(const DekiSheet &rec)
 {
-    const QString kousyu = rec.KousyuMei();
+    const QString kousyu = rec.kousyumei;
     if (kousyu.isEmpty())
         return QString();
     QString t = kousyu;
-    if (!rec.KoukuMei().isEmpty())
-        t += QStringLiteral("(") + rec.KoukuMei() + QStringLiteral(")");
+    if (!rec.koukumei.isEmpty())
+        t += QStringLiteral("(") + rec.koukumei + QStringLiteral(")");
     return t + QStringLiteral(" の ") + rec.Koumoku;
 }
 
@@ -129,7 +129,7 @@ void drawDosuHeading(const PageAt &c, const DekiSheet &rec, const ChartSettings 
         c.text(date, TextAlign::JustifyInset, {1.2f, 1.0f, 7.2f, 1.4f});
         c.line(1.2f, 1.4f, 7.2f, 1.4f);
     }
-    c.text(rec.KojiMei(), TextAlign::Left, {3.3f, -0.4f, 13.0f, 0});
+    c.text(rec.kojimei, TextAlign::Left, {3.3f, -0.4f, 13.0f, 0});
     c.text(DosuWorkTypeText(rec), TextAlign::Left, {3.3f, 0.3f, 12.0f, 0.7f});
     c.text(store.companyName, TextAlign::Justify, {19.9f, -0.4f, 23.9f, 0});
     c.text(rec.sokuteisya, TextAlign::Justify, {20.1f, 0.3f, 23.2f, 0.7f});

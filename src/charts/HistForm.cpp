@@ -206,7 +206,7 @@ void drawHistHeader(const PageAt &c, const DekiSheet &rec)
 {
     TplPrev &PL = c.PL;
     PL.SetPenWidth(1);
-    const QString kousyu = rec.KousyuMei(), kouku = rec.KoukuMei();
+    const QString kousyu = rec.kousyumei, kouku = rec.koukumei;
     c.box({3.3f, 6.5f, 9.4f, 7.95f});
     c.line(4.8f, 6.5f, 4.8f, 7.95f);
     c.text(QStringLiteral("工種名"), TextAlign::JustifyInset, {3.3f, 6.5f, 4.8f, 7.95f});

@@ -243,13 +243,20 @@ void detailBlock(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const
 
 SicyouScale sicyoukanrizu(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set)
 {
+    const SicyouScale s = sicyouScaleOf(rec, in);
+    sicyoukanrizuPage(PL, rec, in, set, s);
+    return s;
+}
+
+void sicyoukanrizuPage(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set,
+                       const SicyouScale &s)
+{
     const PageAt at{PL, kX0, kY0};
     const THyoujyunStore &store = set.standard;
     PL.SetFontName(kMinchoFace);
     PL.SetFontColor(clBlack);
     const ChartStyles st = PenStyle(store);
     const int f = int(UnitFactor(rec.nyuryoku2, in.omosa));
-    const SicyouScale s = sicyouScaleOf(rec, in);
 
     // Graph paper: heavy lines on whole centimetres from the zero line.
     PL.SetPenStyle(psSolid);
@@ -291,7 +298,6 @@ SicyouScale sicyoukanrizu(TplPrev &PL, const DekiSheet &rec, const ChartInputs &
 
     if (set.sicyouDetail)
         detailBlock(PL, rec, in, set);
-    return s;
 }
 
 void sicyoukanrizuForm(TplPrev &PL, const DekiSheet &rec, const ChartSettings &set)
@@ -388,9 +394,9 @@ void sicyoukanrizuForm(TplPrev &PL, const DekiSheet &rec, const ChartSettings &s
     at.text(rec.sokuteisya, TextAlign::JustifyInset, {20.0, 3.5, 23.5, 4.0});
 }
 
-void sicyoukanrizuDate(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set)
+void sicyoukanrizuDate(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set,
+                       const SicyouScale &s)
 {
-    const SicyouScale s = sicyouScaleOf(rec, in);
     const double DCY = s.zero, DYPW = s.step;
     KanrizuPlotLayout layout;
     layout.x0 = kX0;
@@ -400,6 +406,6 @@ void sicyoukanrizuDate(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in,
     layout.labelY1 = 4.6;
     layout.labelY2 = 5.7;
     layout.dotY = [=](const QString &t) { return DCY - NumericStrToFloat(t) / DYPW; };
-    layout.redraw = [&] { sicyoukanrizu(PL, rec, in, set); };
+    layout.redraw = [&] { sicyoukanrizuPage(PL, rec, in, set, s); };
     KanrizuPlotPass(PL, rec, set, layout);
 }

@@ -175,6 +175,14 @@ void limitLines(const PageAt &at, const DekiSheet &rec, const ChartInputs &in, c
 
 XkanrizuScale Xkanrizu(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set)
 {
+    const XkanrizuScale s = scaleOf(rec);
+    XkanrizuPage(PL, rec, in, set, s);
+    return s;
+}
+
+void XkanrizuPage(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set,
+                  const XkanrizuScale &s)
+{
     const PageAt at{PL, kX0, kY0};
     const THyoujyunStore &store = set.standard;
     PL.SetFontColor(clBlack);
@@ -185,8 +193,6 @@ XkanrizuScale Xkanrizu(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in,
     PL.SetFontName(kMinchoFace);
     LabelSlots table;
     const int f = unitFactor(rec);
-
-    const XkanrizuScale s = scaleOf(rec);
 
     // Graph paper: heavy lines every centimetre from the bottom of the scale.
     PL.SetPenColor(store.gridPercentColours[kColHougan]);
@@ -233,7 +239,6 @@ XkanrizuScale Xkanrizu(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in,
 
     DrawLegend(at, xLegend(rec, in, set, st), 12.95, 12.6, 13.3, 2, 10);
     limitLines(at, rec, in, set, s, st, table);
-    return s;
 }
 
 void XkanrizuForm(TplPrev &PL, const DekiSheet &rec, const ChartSettings &set)
@@ -350,10 +355,10 @@ void XkanrizuForm(TplPrev &PL, const DekiSheet &rec, const ChartSettings &set)
     }
 }
 
-void XkanrizuDate(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set)
+void XkanrizuDate(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set,
+                  const XkanrizuScale &s)
 {
     const int f = unitFactor(rec);
-    const XkanrizuScale s = scaleOf(rec);
     const double DYP = s.DYP, DCY = s.DCY, DYPW = s.DYPW;
     KanrizuPlotLayout layout;
     layout.x0 = kX0;
@@ -363,7 +368,7 @@ void XkanrizuDate(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, cons
     layout.labelY1 = 11.2;
     layout.labelY2 = 11.9;
     layout.dotY = [=](const QString &t) { return DCY - (NumericStrToFloat(t) * f - DYPW) * DYP; };
-    layout.redraw = [&] { Xkanrizu(PL, rec, in, set); };
+    layout.redraw = [&] { XkanrizuPage(PL, rec, in, set, s); };
     KanrizuPlotPass(PL, rec, set, layout);
 }
 
@@ -381,11 +386,11 @@ bool RecordKanrizuJob(TplPrev &PL, const ChartJob &job)
     PL.SetFileName(SheetKeyName(rec) + (sicyou ? QStringLiteral(" 出来形管理図表") : QStringLiteral(" 管理図")));
     PL.BeginDoc();
     if (sicyou) {
-        sicyoukanrizu(PL, rec, job.chart, job.settings);
-        sicyoukanrizuDate(PL, rec, job.chart, job.settings);
+        const SicyouScale s = sicyoukanrizu(PL, rec, job.chart, job.settings);
+        sicyoukanrizuDate(PL, rec, job.chart, job.settings, s);
     } else {
-        Xkanrizu(PL, rec, job.chart, job.settings);
-        XkanrizuDate(PL, rec, job.chart, job.settings);
+        const XkanrizuScale s = Xkanrizu(PL, rec, job.chart, job.settings);
+        XkanrizuDate(PL, rec, job.chart, job.settings, s);
     }
     PL.EndDoc();
     return true;

@@ -7,12 +7,17 @@
 #include "plPrev.h"
 
 // First page of the Ｘ管理図: scale, graph paper, lines, frame. Returns the
-// scale, which the point plot computes the same way.
+// scale of the sheet, which every page and the point plot draw by.
 XkanrizuScale Xkanrizu(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set);
+// The same page drawn by the scale s of the sheet.
+void XkanrizuPage(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set,
+                  const XkanrizuScale &s);
 // Its form: border, header boxes and values, the rows under the chart, notes.
 void XkanrizuForm(TplPrev &PL, const DekiSheet &rec, const ChartSettings &set);
-// Point plot, 20 points a page; starts further pages itself.
-void XkanrizuDate(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set);
+// Point plot by the scale s of the sheet (Xkanrizu's), 20 points a page;
+// starts further pages itself.
+void XkanrizuDate(TplPrev &PL, const DekiSheet &rec, const ChartInputs &in, const ChartSettings &set,
+                  const XkanrizuScale &s);
 
 // Records one control-chart job on PL: A4 landscape, title, and with a sheet
 // its file name and the chart of the authority (支庁: 出来形管理図表, drawn

@@ -29,27 +29,24 @@ ChartJob chartJobOf(const ChartJobInput &in)
     return job;
 }
 
-// The stored sheet of the window's key with its statistics; false when the
-// key is not stored.
-bool loadChartSheet(const ChartJobInput &in)
-{
-    if (!LoadShownSheet(in, true))
-        return false;
-    LoadedTakasaMaxMin(*in.record);
-    return true;
-}
-
 }  // namespace
+
+DekiSheet ChartSheetToDraw(const Tdeki &rec)
+{
+    DekiSheet sheet = SheetToDraw(rec);
+    LoadedTakasaMaxMin(sheet);
+    return sheet;
+}
 
 int HistClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent)
 {
     ChartJob job = chartJobOf(in);
     // An empty box draws with class width 1.
     const QString bunpu = in.classWidth.isEmpty() ? QStringLiteral("1") : in.classWidth;
-    if (CheckHistBunpu(bunpu) && loadChartSheet(in)) {
+    if (CheckHistBunpu(bunpu) && LoadShownSheet(in, true)) {
         job.settings = ReadChartSettings(StandardValuesOf(in));
         in.record->Bunpu = bunpu;
-        job.sheet = SheetToDraw(*in.record);
+        job.sheet = ChartSheetToDraw(*in.record);
     }
     if (!RecordHistJob(PL, job))
         return 0;
@@ -70,7 +67,7 @@ QString HistButtonPrint(const ChartJobInput &in, QWidget *parent)
 int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent)
 {
     ChartJob job = chartJobOf(in);
-    if (loadChartSheet(in)) {
+    if (LoadShownSheet(in, true)) {
         Tdeki &rec = *in.record;
         auto orOne = [](const QString &t) { return t.isEmpty() ? QStringLiteral("1") : t; };
         if (rec.Bunpu.isEmpty())
@@ -82,7 +79,7 @@ int XkanrizuClickPL(TplPrev &PL, const ChartJobInput &in, int N, QWidget *parent
             msg::warning(KanrizuMemoriError());
         } else {
             job.settings = ReadChartSettings(StandardValuesOf(in));
-            job.sheet = SheetToDraw(rec);
+            job.sheet = ChartSheetToDraw(rec);
         }
     }
     if (!RecordKanrizuJob(PL, job))

@@ -20,6 +20,10 @@ struct ChartJobInput : SheetPrintInput {
     ChartInputs chart;
 };
 
+// The value a chart job draws of a loaded sheet: its fields and names with
+// the statistics of its rows (LoadedTakasaMaxMin); the record is only read.
+DekiSheet ChartSheetToDraw(const Tdeki &rec);
+
 // One histogram job (N = 0 preview, 1 print): the class width in.classWidth
 // ("1" when empty; one that is not a positive number is refused with
 // CheckHistBunpu's message and nothing is loaded), the stored sheet of the

@@ -4,7 +4,7 @@
 #include "HyoujyunStore.h"
 #include "Tdeki.h"
 
-AssembledDataSheet AssembleDataSheetJob(Tdeki *sheet, const QString &jobName, const SheetDispatchEntry &dispatch,
+AssembledDataSheet AssembleDataSheetJob(const Tdeki *sheet, const QString &jobName, const SheetDispatchEntry &dispatch,
                                         const THyoujyunStore &standard)
 {
     AssembledDataSheet a;
@@ -12,8 +12,8 @@ AssembledDataSheet AssembleDataSheetJob(Tdeki *sheet, const QString &jobName, co
     a.job.dispatch = dispatch;
     if (!sheet || dispatch.layout == SheetLayout::None)
         return a;
-    LoadedSheetExtremes(*sheet, dispatch.extremes);
     a.job.sheet = SheetToDraw(*sheet);
+    LoadedSheetExtremes(*a.job.sheet, dispatch.extremes);
     a.job.settings = ReadSheetSettings(standard);
     a.rule = SheetRuleGouhi(*sheet);
     a.job.gouhi = a.rule.on();

@@ -16,9 +16,9 @@ struct AssembledDataSheet {
 };
 
 // The job of a sheet its caller has loaded (stored header and rows; nullptr:
-// none is stored) in the layout chosen: with a sheet and a layout, the sheet
-// with the statistics of that layout, the sheet settings of the standard
+// none is stored; only read) in the layout chosen: with a sheet and a layout,
+// the sheet's value with the statistics of that layout, the sheet settings of the standard
 // values given and the pass/fail answer of the sheet's stored rule; else a
 // job that holds no sheet.
-AssembledDataSheet AssembleDataSheetJob(Tdeki *sheet, const QString &jobName, const SheetDispatchEntry &dispatch,
+AssembledDataSheet AssembleDataSheetJob(const Tdeki *sheet, const QString &jobName, const SheetDispatchEntry &dispatch,
                                         const THyoujyunStore &standard);

@@ -23,10 +23,11 @@
 namespace {
 
 // The application's replaceable steps; none without an application.
-PrintCycleHooks hooks()
+const PrintCycleHooks &hooks()
 {
+    static const PrintCycleHooks none;
     const PrintCycleHooks *h = appowned::get<PrintCycleHooks>();
-    return h ? *h : PrintCycleHooks{};
+    return h ? *h : none;
 }
 
 // Position in the printer list of a stored name; an unknown name gives the

@@ -277,7 +277,7 @@ int writeHead(fb::Query &q, const Tdeki &rec, const QStringList &texts)
     q.setSql(update ? kHeadUpdate : kHeadInsert);
     const auto &p = paramNames();
     q.setInt(p[0], id);
-    const QDate day = rec.Sokuteibi.isValid() ? rec.Sokuteibi : Tdeki::ZeroDate();
+    const QDate day = rec.Sokuteibi.isValid() ? rec.Sokuteibi : ZeroDate();
     q.setTimestamp(p[5], QDateTime(day, QTime(0, 0)));
     for (int i = 1; i < 33; ++i) {
         if (i != 5)
@@ -350,7 +350,7 @@ void ReadHeadFields(Tdeki &rec, const fb::Query &q)
     rec.Kouku->Koukumei = q.text(QStringLiteral("KOUKUMEI"));
     rec.Koumoku = q.text(QStringLiteral("SOKUTEIKOUMOKU"));
     const QDateTime when = q.timestamp(QStringLiteral("SOKUTEIBI"));
-    rec.Sokuteibi = when.isValid() ? when.date() : Tdeki::ZeroDate();
+    rec.Sokuteibi = when.isValid() ? when.date() : ZeroDate();
     rec.Shimei->sokuteisya = q.text(QStringLiteral("SOKUTEISYA"));
     rec.koumokusu = q.text(QStringLiteral("KOUMOKUSU"));
     rec.yousiki = q.text(QStringLiteral("YOUSHIKI"));

@@ -32,11 +32,6 @@ QString Tdeki::KojiMei() const { return Kouji->kojimei; }
 QString Tdeki::KousyuMei() const { return Kousyu->Kousyumei; }
 QString Tdeki::KoukuMei() const { return Kouku->Koukumei; }
 
-QString SheetKeyName(const Tdeki &rec)
-{
-    return SheetKeyName(rec.KojiMei(), rec.KousyuMei(), rec.KoukuMei(), rec.Koumoku, rec.SaimokuMei);
-}
-
 DekiSheet SheetToDraw(const Tdeki &rec)
 {
     DekiSheet sheet;

@@ -38,9 +38,6 @@ public:
     QString KoukuMei() const;
 };
 
-// SheetKeyName (DekiSheet.h) of the record's key.
-QString SheetKeyName(const Tdeki &rec);
-
 // The value the pages of the record's sheet draw from: its fields, the names
 // of its key and its measurer.
 DekiSheet SheetToDraw(const Tdeki &rec);

@@ -86,7 +86,7 @@ void DogenAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
     c.text(rec.Koumoku + QStringLiteral("のでき形測定表"), TextAlign::Justify, {3.0f, 1.0f, 14.0f, 1.9f});
 
     // Header values: fitted to 4.0 cm in the detail variant.
-    const QString kousyu = SheetWithSection(ctx, rec.KousyuMei());
+    const QString kousyu = SheetWithSection(ctx, rec.kousyumei);
     c.size(11);
     if (detail) {
         c.size(c.fit(kousyu, 4.0));

@@ -60,7 +60,7 @@ void headerValues(const PageAt &c, const SheetJobContext &ctx, bool detail, floa
                   bool fitPlain)
 {
     const DekiSheet &rec = ctx.rec;
-    const QString kousyu = SheetWithSection(ctx, rec.KousyuMei());
+    const QString kousyu = SheetWithSection(ctx, rec.kousyumei);
     c.size(11);
     if (detail) {
         c.size(c.fit(kousyu, width));

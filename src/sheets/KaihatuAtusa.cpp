@@ -189,7 +189,7 @@ void KaihatuAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
 
     // Title.
     PL.SetFontSize(14);
-    const QString kousyu = rec.KousyuMei();
+    const QString kousyu = rec.kousyumei;
     c.text(kousyu + QStringLiteral("測定結果表"), TextAlign::Justify, {2.5f, 1.1f, 13.0f, 1.6f});
 
     // Header values.

@@ -227,7 +227,7 @@ void KaihatuTakasaForm(TplPrev &PL, const SheetJobContext &ctx)
     notes(c, g, ctx);
 
     c.size(14);
-    c.text(rec.KousyuMei() + QStringLiteral("測定結果表"), TextAlign::Justify, {2.5f, 1.7f, 13.8f, 2.1f});
+    c.text(rec.kousyumei + QStringLiteral("測定結果表"), TextAlign::Justify, {2.5f, 1.7f, 13.8f, 2.1f});
 
     // Header values: item and detail fitted to 3.7 cm.
     auto fitted = [&](const QString &t, float y1) {
@@ -303,7 +303,7 @@ void KaihatuTakasa5Form(TplPrev &PL, const SheetJobContext &ctx)
     DrawSheetTexts(c, kStatLabels5);
 
     c.size(14);
-    c.text(rec.KousyuMei() + QStringLiteral("測定結果表"), TextAlign::Justify, {8.0f, 0.8f, 17.1f, 1.2f});
+    c.text(rec.kousyumei + QStringLiteral("測定結果表"), TextAlign::Justify, {8.0f, 0.8f, 17.1f, 1.2f});
 
     // Header values: fitted to 4.8 cm in the detail variant only.
     c.size(11);

@@ -2,11 +2,12 @@
 
 #include "Print.h"
 
-// The sums are taken in double and rounded once to the drawing layer's float.
+// The sums are taken in double and rounded once to the drawing layer's float
+// (boxes by the drawing calls, Print.h).
 
 CmRect PageAt::rect(double x1, double y1, double x2, double y2) const
 {
-    return {float(x0 + x1), float(y0 + y1), float(x0 + x2), float(y0 + y2)};
+    return {x0 + x1, y0 + y1, x0 + x2, y0 + y2};
 }
 
 void PageAt::line(double x1, double y1, double x2, double y2) const

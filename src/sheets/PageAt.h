@@ -12,7 +12,7 @@ struct PageAt {
     TplPrev &PL;
     double x0 = 0, y0 = 0;
 
-    // The box (x1, y1)–(x2, y2) moved by the origin, in the drawing layer's cm.
+    // The box (x1, y1)–(x2, y2) moved by the origin, in cm (not rounded).
     CmRect rect(double x1, double y1, double x2, double y2) const;
     void line(double x1, double y1, double x2, double y2) const;
     void hline(double y, double x1, double x2) const { line(x1, y, x2, y); }

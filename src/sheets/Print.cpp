@@ -54,8 +54,8 @@ void decimalSplit(TplPrev &PL, const QString &Text, CmRect B)
 {
     const double s = PL.FontSize();
     const int p = Text.indexOf(QLatin1Char('.'));
-    const float m = float((double(B.y1) + double(B.y2)) / 2.0);
-    const double width = double(B.x2) - double(B.x1);
+    const float m = float((B.y1 + B.y2) / 2.0);
+    const double width = B.x2 - B.x1;
     const QString intPart = p < 0 ? QString() : Text.left(p);
     const QString fraction = p < 0 ? Text : Text.mid(p);
 
@@ -78,13 +78,13 @@ void textByAlign(TplPrev &PL, const QString &Text, TextAlign Align, CmRect B)
     case TextAlign::Center: PL.TextRectCC(PLUnitX(B.x1), PLUnitX(B.x2), y1, y2, Text); break;
     case TextAlign::Right: {
         const double w = widthCm(PL, Text);
-        PL.TextRectRC(PLUnitX(float(double(B.x2) - w)), PLUnitX(B.x2), y1, y2, Text);
+        PL.TextRectRC(PLUnitX(float(B.x2 - w)), PLUnitX(B.x2), y1, y2, Text);
         break;
     }
     case TextAlign::Justify: PL.TextRectJust(PLUnitX(B.x1), PLUnitX(B.x2), y1, y2, Text); break;
     case TextAlign::JustifyInset: {
-        const double d = (double(B.x2) - double(B.x1)) * 0.1;
-        PL.TextRectJust(PLUnitX(float(double(B.x1) + d)), PLUnitX(float(double(B.x2) - d)), y1, y2, Text);
+        const double d = (B.x2 - B.x1) * 0.1;
+        PL.TextRectJust(PLUnitX(float(B.x1 + d)), PLUnitX(float(B.x2 - d)), y1, y2, Text);
         break;
     }
     case TextAlign::DecimalSplit: decimalSplit(PL, Text, B); break;
@@ -96,9 +96,9 @@ void textByAlign(TplPrev &PL, const QString &Text, TextAlign Align, CmRect B)
 void strips(TplPrev &PL, const QStringList &parts, TextAlign Align, CmRect B, TextFlow Flow)
 {
     const int n = int(parts.size());
-    const double h = (double(B.y2) - double(B.y1)) / n;
+    const double h = (B.y2 - B.y1) / n;
     for (int i = 0; i < n; ++i)
-        wrap(PL, parts[i], Align, {B.x1, float(double(B.y1) + i * h), B.x2, float(double(B.y1) + (i + 1) * h)},
+        wrap(PL, parts[i], Align, {B.x1, float(B.y1 + i * h), B.x2, float(B.y1 + (i + 1) * h)},
              Flow);
 }
 
@@ -110,7 +110,7 @@ void wrap(TplPrev &PL, const QString &Text, TextAlign Align, CmRect B, TextFlow 
         return;
     }
     if (Flow == TextFlow::Horizontal) {
-        const double box = double(B.x2) - double(B.x1);
+        const double box = B.x2 - B.x1;
         const double w = widthCm(PL, Text);
         if (w > box && Align != TextAlign::DecimalSplit) {
             QStringList lines;
@@ -147,20 +147,20 @@ void wrap(TplPrev &PL, const QString &Text, TextAlign Align, CmRect B, TextFlow 
             const double T = verticalLength(PL, Text);
             double y = B.y1;
             if (Align == TextAlign::Center)
-                y = double(B.y1) + ((double(B.y2) - double(B.y1)) - T) / 2.0;
+                y = B.y1 + ((B.y2 - B.y1) - T) / 2.0;
             else if (Align == TextAlign::Bottom)
-                y = double(B.y2) - T;
+                y = B.y2 - T;
             for (const QString &c : plmetrics::characters(Text)) {
-                const double x = double(B.x1) + ((double(B.x2) - double(B.x1)) - widthCm(PL, c)) / 2.0;
+                const double x = B.x1 + ((B.x2 - B.x1) - widthCm(PL, c)) / 2.0;
                 PL.TextOut(PLUnitX(float(x)), PLUnitY(float(y)), c);
                 y += heightCm(PL, c);
             }
         } else if (Align == TextAlign::Justify) {
             PL.TextRectJustTate(PLUnitX(B.x1), PLUnitX(B.x2), PLUnitY(B.y1), PLUnitY(B.y2), Text);
         } else if (Align == TextAlign::JustifyInset) {
-            const double d = (double(B.y2) - double(B.y1)) * 0.1;
-            PL.TextRectJustTate(PLUnitX(B.x1), PLUnitX(B.x2), PLUnitY(float(double(B.y1) + d)),
-                                PLUnitY(float(double(B.y2) - d)), Text);
+            const double d = (B.y2 - B.y1) * 0.1;
+            PL.TextRectJustTate(PLUnitX(B.x1), PLUnitX(B.x2), PLUnitY(float(B.y1 + d)),
+                                PLUnitY(float(B.y2 - d)), Text);
         }
     }
 }
@@ -269,7 +269,7 @@ void DrawTextBoxPL(TplPrev &PL, const QString &Text, TextAlign Align, CmRect Box
     const int sep = Text.indexOf(kSeparator);
     if (sep >= 0) {
         if (Flow == TextFlow::Vertical) {
-            const float mid = float((double(Box.x1) + double(Box.x2)) / 2.0);
+            const float mid = float((Box.x1 + Box.x2) / 2.0);
             wrap(PL, Text.left(sep), Align, {Box.x1, Box.y1, mid, Box.y2}, TextFlow::Vertical);
             wrap(PL, Text.mid(sep + kSeparator.size()), Align, {mid, Box.y1, Box.x2, Box.y2}, TextFlow::Vertical);
         } else if (Flow == TextFlow::Horizontal) {
@@ -278,12 +278,12 @@ void DrawTextBoxPL(TplPrev &PL, const QString &Text, TextAlign Align, CmRect Box
         return;
     }
     if (Flow == TextFlow::Horizontal) {
-        if (double(Box.x2) - double(Box.x1) >= widthCm(PL, Text))
+        if (Box.x2 - Box.x1 >= widthCm(PL, Text))
             wrap(PL, Text, Align, Box, TextFlow::Horizontal);
         else
             PL.TextRectJust(PLUnitX(Box.x1), PLUnitX(Box.x2), PLUnitY(Box.y1), PLUnitY(Box.y2), Text);
     } else if (Flow == TextFlow::Vertical) {
-        if (double(Box.y2) - double(Box.y1) >= verticalLength(PL, Text))
+        if (Box.y2 - Box.y1 >= verticalLength(PL, Text))
             wrap(PL, Text, Align, Box, TextFlow::Vertical);
         else
             PL.TextRectJustTate(PLUnitX(Box.x1), PLUnitX(Box.x2), PLUnitY(Box.y1), PLUnitY(Box.y2), Text);

@@ -33,6 +33,6 @@ QString SheetUnit(const QString &unit)
 QString SheetWithSection(const SheetJobContext &ctx, const QString &text)
 {
     if (ctx.settings.sectionName)
-        return text + QStringLiteral(" (") + ctx.rec.KoukuMei() + QLatin1Char(')');
+        return text + QStringLiteral(" (") + ctx.rec.koukumei + QLatin1Char(')');
     return text;
 }

@@ -140,8 +140,8 @@ void SicyouAtusaForm(TplPrev &PL, const SheetJobContext &ctx)
 
     // Header values.
     c.size(11);
-    c.text(rec.KojiMei(), TextAlign::Left, {1.5f, y1, 9.0f, y2});
-    const QString kousyu = SheetWithSection(ctx, rec.KousyuMei() + QStringLiteral("の") + rec.Koumoku);
+    c.text(rec.kojimei, TextAlign::Left, {1.5f, y1, 9.0f, y2});
+    const QString kousyu = SheetWithSection(ctx, rec.kousyumei + QStringLiteral("の") + rec.Koumoku);
     const float ky = detail ? 2.8f : 3.5f;
     c.text(kousyu, TextAlign::Left, {1.5f, ky, 7.5f, ky + 0.5f});
     c.text(rec.sokuteisya, TextAlign::Justify, {20.5f, y1, 24.0f, y2});
@@ -156,6 +156,7 @@ void SicyouAtusaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutD
     const THyoujyunStore &store = ctx.settings.standard;
     const QString prefix = SurveyPointPrefix(rec.sokutenmei);
     const bool plusOn = ctx.settings.plusSign;
+    const QString tolerance = SicyouToleranceText(rec);  // column D, the same on every row
 
     QString lastTolerance;  // last range drawn on this page
     WalkSheetRows(PL, ctx, def, [&](const QString &row, int k, bool newPage) {
@@ -193,7 +194,6 @@ void SicyouAtusaRows(TplPrev &PL, const SheetJobContext &ctx, const SheetLayoutD
                  bottom, 11);
         }
         // Column D: the range once a page, "〃" below it.
-        const QString tolerance = SicyouToleranceText(rec);
         if (!tolerance.isEmpty()) {
             if (tolerance != lastTolerance) {
                 cell(tolerance, clBlack, TextAlign::Center, 8.5f, 10.5f, top, bottom, 10);

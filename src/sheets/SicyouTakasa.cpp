@@ -63,8 +63,8 @@ void header(const PageAt &c, const Header &h, const SheetJobContext &ctx)
     c.size(h.size);
 
     // Values.
-    c.text(rec.KojiMei(), TextAlign::Left, {h.valueX1, jobY, h.valueX2, jobY + 0.5f});
-    c.text(SheetWithSection(ctx, rec.KousyuMei() + QStringLiteral("の") + rec.Koumoku), TextAlign::Left,
+    c.text(rec.kojimei, TextAlign::Left, {h.valueX1, jobY, h.valueX2, jobY + 0.5f});
+    c.text(SheetWithSection(ctx, rec.kousyumei + QStringLiteral("の") + rec.Koumoku), TextAlign::Left,
            {h.valueX1, kindY, h.valueX2, kindY + 0.5f});
     if (detail)
         c.text(rec.SaimokuMei, TextAlign::Left, {h.valueX1, 3.5f, h.valueX2, 4.0f});

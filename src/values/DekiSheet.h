@@ -5,14 +5,13 @@
 // (SheetToDraw); the pages of the data sheets and charts read only these.
 #pragma once
 
+#include "AceLib.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
 struct DekiFields {
-    // The day 0 of the date scale (30 December 1899): a date that is not one.
-    static QDate ZeroDate() { return QDate(1899, 12, 30); }
-
     int ID = 0;                          // header row ID; 0 = none
     QDate Sokuteibi = ZeroDate();        // measurement date
     QString SaimokuMei;                  // detail (key, may be empty)
@@ -55,10 +54,6 @@ struct DekiSheet : DekiFields {
     QString kousyumei;   // work type (key)
     QString koukumei;    // section (key, may be empty)
     QString sokuteisya;  // measurer
-
-    QString KojiMei() const { return kojimei; }
-    QString KousyuMei() const { return kousyumei; }
-    QString KoukuMei() const { return koukumei; }
 };
 
 // Name of a sheet from its key: job, work type, section, measured item and

@@ -140,11 +140,11 @@ TEST_F(ChartFixture, PagesDrawFromTheSettingsTheJobGathered)
             } else if (c.kind == Kind::Histogram) {
                 HistForm(*pl, *rec, in.chart, set);
             } else if (c.kubun == 2) {
-                sicyoukanrizu(*pl, *rec, in.chart, set);
-                sicyoukanrizuDate(*pl, *rec, in.chart, set);
+                const SicyouScale s = sicyoukanrizu(*pl, *rec, in.chart, set);
+                sicyoukanrizuDate(*pl, *rec, in.chart, set, s);
             } else {
-                Xkanrizu(*pl, *rec, in.chart, set);
-                XkanrizuDate(*pl, *rec, in.chart, set);
+                const XkanrizuScale s = Xkanrizu(*pl, *rec, in.chart, set);
+                XkanrizuDate(*pl, *rec, in.chart, set, s);
             }
             pl->EndDoc();
             return pl;

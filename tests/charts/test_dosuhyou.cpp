@@ -236,5 +236,5 @@ TEST_F(Dosu, LimitLinesAndHeader)
     EXPECT_TRUE(texts.contains("2026年10月5日 現在"));
     EXPECT_TRUE(texts.contains("受注者"));
     EXPECT_TRUE(texts.contains("北海道建設"));
-    EXPECT_TRUE(texts.contains(rec->KousyuMei() + "(" + rec->KoukuMei() + ") の 厚さ"));
+    EXPECT_TRUE(texts.contains(rec->kousyumei + "(" + rec->koukumei + ") の 厚さ"));
 }

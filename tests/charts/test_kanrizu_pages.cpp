@@ -82,7 +82,7 @@ protected:
         pl.BeginDoc();
         const ChartSettings set = ReadChartSettings(hyoujyunStore());
         xScale = Xkanrizu(pl, *rec, in, set);
-        XkanrizuDate(pl, *rec, in, set);
+        XkanrizuDate(pl, *rec, in, set, xScale);
         pl.EndDoc();
         return pl.PageCount();
     }
@@ -91,7 +91,7 @@ protected:
         pl.BeginDoc();
         const ChartSettings set = ReadChartSettings(hyoujyunStore());
         sicyouScale = sicyoukanrizu(pl, *rec, in, set);
-        sicyoukanrizuDate(pl, *rec, in, set);
+        sicyoukanrizuDate(pl, *rec, in, set, sicyouScale);
         pl.EndDoc();
         return pl.PageCount();
     }

@@ -41,7 +41,7 @@ TEST_F(StoredSheetFixture, DataSheetJobDrawsTheSheetItIsHandedWithoutTheDatabase
         EXPECT_TRUE(log.contains("Page 2 " + o));
         EXPECT_TRUE(log.join("\n").contains("\"No.30\""));
         EXPECT_EQ(pl.Title(), "国道改良工事 データシート");
-        EXPECT_EQ(pl.FileName(), SheetKeyName(*rec) + " データシート");
+        EXPECT_EQ(pl.FileName(), SheetKeyName(SheetToDraw(*rec)) + " データシート");
 
         DataSheetJob none = job;
         none.sheet = std::nullopt;

@@ -3,6 +3,7 @@
 // and the 作業中 notice (the layout table in tests/sheets/test_sheet_layouts.cpp).
 #include "StoredSheetFixture.h"
 
+#include "ChartJobs.h"
 #include "NkPrinters.h"
 #include "plOutput.h"
 #include "SheetDispatch.h"
@@ -17,6 +18,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <functional>
+#include <iterator>
 
 using namespace sheettest;
 
@@ -205,6 +208,58 @@ TEST_F(PrintCycle, ComparisonFollowsTheStoredRuleAskedOfTheDialogRecord)
     EXPECT_EQ(dialogRecord.gouhi, "UnChecked");
     EXPECT_TRUE(compares(&dialogRecord));
     EXPECT_EQ(dialogRecord.gouhi, "Checked");
+}
+
+// Each job draws the statistics of the reloaded rows from its own value of
+// the sheet: the record it is handed keeps the statistics it held.
+TEST_F(PrintCycle, PrintJobsLeaveTheStatisticsOfTheRecordTheyAreHanded)
+{
+    auto statistics = [&] {
+        return QList<double>{rec->sekkeiMax, rec->SekkeiMin, rec->SaMax,     rec->SaMin,
+                             rec->tMax,      rec->tMin,      rec->purasukei, rec->mainasukei};
+    };
+    const QList<double> held(8, 12345);
+    struct Case { int yousiki, points; };
+    for (const Case c : {Case{1, 1}, Case{0, 3}}) {
+        if (c.points == 3) {  // a stored height sheet besides the thickness sheet
+            fillSheet(*rec, "0", 3, 20);
+            rec->ID = 0;
+            store(*rec);
+        }
+        const std::function<int(TplPrev &)> jobs[] = {
+            [&](TplPrev &pl) {
+                DataSheetPrintInput in = input();
+                in.yousiki = c.yousiki;
+                return DateSheetClickPL(pl, in, 0, nullptr);
+            },
+            [&](TplPrev &pl) {
+                ChartJobInput in;
+                static_cast<SheetPrintInput &>(in) = input();
+                in.classWidth = "1";
+                return HistClickPL(pl, in, 0, nullptr);
+            },
+            [&](TplPrev &pl) {
+                ChartJobInput in;
+                static_cast<SheetPrintInput &>(in) = input();
+                in.chartStep = "1";
+                return XkanrizuClickPL(pl, in, 0, nullptr);
+            },
+        };
+        for (size_t j = 0; j < std::size(jobs); ++j) {
+            SCOPED_TRACE(testing::Message() << "points " << c.points << ", job " << j);
+            rec->sekkeiMax = rec->SekkeiMin = rec->SaMax = rec->SaMin = 12345;
+            rec->tMax = rec->tMin = rec->purasukei = rec->mainasukei = 12345;
+            previews.clear();
+            TplPrev pl;
+            EXPECT_GE(jobs[j](pl), 1);
+            EXPECT_EQ(statistics(), held);
+            ASSERT_EQ(previews.size(), 1);
+            EXPECT_FALSE(previews[0].join("\n").contains("12345"));
+            if (j == 0) {  // the data sheet's range of the differences -2 … 2
+                EXPECT_TRUE(previews[0].join("\n").contains("\"-2 ～ +2(mm)\""));
+            }
+        }
+    }
 }
 
 TEST_F(PrintCycle, CloseRightAwayRunsNoJob)

@@ -116,7 +116,7 @@ TEST_F(ChartPrintFixture, HistogramJobDrawsTheSheetItIsHandedWithoutTheDatabase)
         EXPECT_TRUE(RecordHistJob(pl, job)) << c.kubun;
         EXPECT_EQ(pl.PageCount(), 1) << c.kubun;
         EXPECT_EQ(pl.Title(), "国道改良工事 ヒストグラム");
-        EXPECT_EQ(pl.FileName(), SheetKeyName(*rec) + " ヒストグラム");
+        EXPECT_EQ(pl.FileName(), SheetKeyName(SheetToDraw(*rec)) + " ヒストグラム");
         EXPECT_EQ(pl.PageLandscape(1), c.landscape) << c.kubun;
         EXPECT_FALSE(linesWithText(pl, 1, c.title).isEmpty()) << c.kubun;
         job.sheet = std::nullopt;

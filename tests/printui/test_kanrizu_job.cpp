@@ -85,7 +85,7 @@ TEST_F(KanrizuJobTest, ChartOfTheAuthorityOnLandscapePages)
         EXPECT_TRUE(shownLandscape) << c.kubun;
         EXPECT_EQ(shownTitle, QStringLiteral("国道改良工事 管理図")) << c.kubun;
         EXPECT_TRUE(shownTexts.contains(QString::fromUtf8(c.title))) << c.kubun;
-        EXPECT_EQ(shownFileName, SheetKeyName(*rec) + QString::fromUtf8(c.pdf)) << c.kubun;
+        EXPECT_EQ(shownFileName, SheetKeyName(SheetToDraw(*rec)) + QString::fromUtf8(c.pdf)) << c.kubun;
         EXPECT_EQ(rec->LineDate.size(), 21) << c.kubun;
     }
     EXPECT_EQ(previews, 3);
@@ -195,7 +195,7 @@ TEST_F(KanrizuJobTest, JobDrawsTheSheetItIsHandedWithoutTheDatabase)
         EXPECT_TRUE(pl.PageLandscape(1));
         EXPECT_TRUE(pl.PageLandscape(2));
         EXPECT_EQ(pl.Title(), QStringLiteral("国道改良工事 管理図"));
-        EXPECT_EQ(pl.FileName(), SheetKeyName(*rec) + QString::fromUtf8(c.pdf));
+        EXPECT_EQ(pl.FileName(), SheetKeyName(SheetToDraw(*rec)) + QString::fromUtf8(c.pdf));
         EXPECT_TRUE(pageTexts(pl, 1).contains(QString::fromUtf8(c.title)));
         const int ticks = scaleTicks(pl, c.kubun == 2 ? 700 : 580);
         if (c.ticks)

@@ -38,7 +38,7 @@ TEST(Tdeki, StartsEmptyAndNeedsNoDataFolder)
     TempSettings settings;  // no data folder stored: nothing is created
     Tdeki rec;
     EXPECT_EQ(rec.ID, 0);
-    EXPECT_EQ(rec.Sokuteibi, Tdeki::ZeroDate());
+    EXPECT_EQ(rec.Sokuteibi, ZeroDate());
     EXPECT_TRUE(rec.LineDate.isEmpty());
     EXPECT_TRUE(rec.KojiMei().isEmpty());
     EXPECT_EQ(rec.Kouji->Gouzai.size(), TKoji::kGouzaiBytes);

@@ -150,11 +150,11 @@ protected:
             else
                 HistForm(pl, sheet, in, set);
         } else if (kubun == 2) {
-            sicyoukanrizu(pl, sheet, in, set);
-            sicyoukanrizuDate(pl, sheet, in, set);
+            const SicyouScale s = sicyoukanrizu(pl, sheet, in, set);
+            sicyoukanrizuDate(pl, sheet, in, set, s);
         } else {
-            Xkanrizu(pl, sheet, in, set);
-            XkanrizuDate(pl, sheet, in, set);
+            const XkanrizuScale s = Xkanrizu(pl, sheet, in, set);
+            XkanrizuDate(pl, sheet, in, set, s);
         }
         pl.EndDoc();
         return pl.OperationLog();

@@ -2,14 +2,13 @@
 
 #include "Authority.h"
 #include "ChartCommon.h"
+#include "ChartJobs.h"
 #include "DataSheetAssembly.h"
 #include "DekiKikaku.h"
-#include "Dosuhyou.h"
 #include "HistForm.h"
 #include "KanrizuScale.h"
 #include "Registry.h"
 #include "SheetDispatch.h"
-#include "Sicyoukanrizu.h"
 #include "SheetStorage.h"
 #include "Tdeki.h"
 #include "Torimatome.h"
@@ -67,12 +66,6 @@ bool TDateAll::LoadRow(const QString &kojimei, const BatchRow &row)
 
 namespace {
 
-void startDocument(TplPrev &PL, const QString &title, TPrinterOrientation o)
-{
-    PL.SetTitle(title);
-    StartA4(PL, o);
-}
-
 // Printed without preview; pages recorded, 0 when nothing was drawn.
 int printDocument(TplPrev &PL, QWidget *parent)
 {
@@ -121,16 +114,13 @@ QString sheetText(const BatchRow &row)
 
 int TDateAll::PrintDataSheet(TplPrev &PL, const QString &jobName, QWidget *parent)
 {
-    Tdeki &rec = record();
+    const Tdeki &rec = record();
     const SheetDispatchEntry d = SheetDispatch(AuthorityOfText(rec.kubun), rec.yousiki == QLatin1String("0") ? 0 : 1,
                                                rec.koumokusu == QLatin1String("0") ? 0 : 1);
-    if (d.layout == SheetLayout::None)
-        return 0;
-    startDocument(PL, jobName + QStringLiteral(" データシート"), d.orientation);
     const AssembledDataSheet a = AssembleDataSheetJob(&rec, jobName, d, hyoujyunStore());
     if (a.rule.found)
         m_rule = a.rule;
-    RecordDataSheet(PL, *a.job.sheet, d.layout, a.job.settings, a.job.gouhi);
+    RecordDataSheetJob(PL, a.job);
     return printDocument(PL, parent);
 }
 
@@ -138,18 +128,9 @@ int TDateAll::PrintHistogram(TplPrev &PL, const QString &jobName, const ChartInp
                              QWidget *parent)
 {
     Tdeki &rec = record();
-    const bool sicyou = AuthorityOfText(rec.kubun) == Authority::Sicyou;
     if (!chartStepValid(rec, BatchKind::Histogram))
         return 0;
-    startDocument(PL, jobName + QStringLiteral(" ヒストグラム"), sicyou ? poLandscape : poPortrait);
-    LoadedTakasaMaxMin(rec);
-    const DekiSheet sheet = SheetToDraw(rec);
-    PL.BeginDoc();
-    if (sicyou)
-        Dosuhyou(PL, sheet, in, set);
-    else
-        HistForm(PL, sheet, in, set);
-    PL.EndDoc();
+    RecordHistJob(PL, ChartJob{jobName, AuthorityOfText(rec.kubun), ChartSheetToDraw(rec), in, set});
     return printDocument(PL, parent);
 }
 
@@ -157,21 +138,9 @@ int TDateAll::PrintControlChart(TplPrev &PL, const QString &jobName, const Chart
                                 const ChartSettings &set, QWidget *parent)
 {
     Tdeki &rec = record();
-    const bool sicyou = AuthorityOfText(rec.kubun) == Authority::Sicyou;
     if (!chartStepValid(rec, BatchKind::ControlChart))
         return 0;
-    startDocument(PL, jobName + QStringLiteral(" 管理図"), poLandscape);
-    LoadedTakasaMaxMin(rec);
-    const DekiSheet sheet = SheetToDraw(rec);
-    PL.BeginDoc();
-    if (sicyou) {
-        sicyoukanrizu(PL, sheet, in, set);
-        sicyoukanrizuDate(PL, sheet, in, set);
-    } else {
-        Xkanrizu(PL, sheet, in, set);
-        XkanrizuDate(PL, sheet, in, set);
-    }
-    PL.EndDoc();
+    RecordKanrizuJob(PL, ChartJob{jobName, AuthorityOfText(rec.kubun), ChartSheetToDraw(rec), in, set});
     return printDocument(PL, parent);
 }
 
