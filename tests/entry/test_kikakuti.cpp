@@ -49,6 +49,15 @@ protected:
         SetPrintCycleHooks({});
         KikakuRules::TearDown();
     }
+    // The key the main window shows, as the dialog reads it.
+    static void mainWindowKeyIs(const QString &ks, const QString &km, const QString &sm)
+    {
+        TfKikakuti::setKeySource([=](QString &k, QString &i, QString &d) {
+            k = ks;
+            i = km;
+            d = sm;
+        });
+    }
     // One stored rule: ID, work type, item, authority, limits, switch, detail.
     void rule(int id, const QString &ks, const QString &km, const QString &kubun, const QString &gouhi = "UnChecked",
               const QString &sm = "")
@@ -67,11 +76,7 @@ TEST_F(Kikakuti, DialogShowsTheRuleOfTheMainWindowKeyAndDeletesIt)
 {
     rule(1, "舗装工", "厚さ", "2", "Checked", "表層");
     execSql("insert into DEKIGATAKIKAKU (ID,KOUSYUMEI,KOUKUMEI,KUBUN,GOUHI) values (2,'舗装工','幅','x','UnChecked')");
-    TfKikakuti::setKeySource([](QString &ks, QString &km, QString &sm) {
-        ks = "舗装工";
-        km = "厚さ";
-        sm = "表層";
-    });
+    mainWindowKeyIs("舗装工", "厚さ", "表層");
     TfKikakuti dlg;
     dlg.FormShow();
     EXPECT_EQ(dlg.record().Saimokumei, "表層");  // the dialog's record holds the key shown
@@ -118,11 +123,7 @@ TEST_F(Kikakuti, KeyDropDownsListTheNamesAndReloadNoRule)
     TSaimoku saimoku;
     saimoku.Saimokumei = "基層";
     ASSERT_TRUE(saimoku.PutData());
-    TfKikakuti::setKeySource([](QString &ks, QString &km, QString &sm) {
-        ks = "舗装工";
-        km = "厚さ";
-        sm = "表層";
-    });
+    mainWindowKeyIs("舗装工", "厚さ", "表層");
     TfKikakuti dlg;
     dlg.FormShow();
     ASSERT_EQ(dlg.Edit1->text(), "+10");
