@@ -5,10 +5,11 @@
 // Both sides are the program's check and reach the same result on the same
 // file; the comparison shows what the one listing saves. Pairs/FullCheck
 // sets the check as built against its lean floor: the raw client on an
-// attachment kept open (as the program keeps its idle one), one read-only
-// transaction with the three listings (tables, columns with their types,
-// indexes with their columns) fetched whole, and every table, column and
-// index of the definitions looked up in them.
+// attachment kept open (as the program keeps its idle one), the three
+// listings (tables, columns with their types, indexes with their columns)
+// prepared and described once with their buffers, then each check one
+// read-only transaction that executes them, fetches them whole and looks up
+// every table, column and index of the definitions.
 #include "BenchPairs.h"
 #include "BenchRawStatement.h"
 #include "Registry.h"
@@ -106,49 +107,63 @@ const Wanted &wanted()
 
 std::unique_ptr<benchraw::Raw> gRaw;
 
+// The three listings, prepared and described once on the kept attachment
+// (as the program keeps its prepared statements); each check executes them.
+struct RawListings {
+    benchraw::Transaction prepared;
+    std::unique_ptr<benchraw::Statement> tables, columns, indexes;
+
+    RawListings()
+    {
+        using benchraw::Statement;
+        prepared.begin(*gRaw, true);
+        tables = std::make_unique<Statement>(
+            *gRaw, prepared,
+            QStringLiteral("select rdb$relation_name from rdb$relations\n"
+                           "where rdb$system_flag = 0 and rdb$view_blr is null"));
+        columns = std::make_unique<Statement>(
+            *gRaw, prepared,
+            QStringLiteral("select rf.rdb$relation_name, rf.rdb$field_name, f.rdb$field_type\n"
+                           "from rdb$relation_fields rf\n"
+                           "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name\n"
+                           "left join rdb$fields f on f.rdb$field_name = rf.rdb$field_source\n"
+                           "where r.rdb$system_flag = 0 and r.rdb$view_blr is null\n"
+                           "order by rf.rdb$relation_name, rf.rdb$field_position"));
+        indexes = std::make_unique<Statement>(
+            *gRaw, prepared,
+            QStringLiteral("select i.rdb$index_name, i.rdb$relation_name, s.rdb$field_name,\n"
+                           "i.rdb$index_inactive, s.rdb$field_position\n"
+                           "from rdb$indices i left join rdb$index_segments s on "
+                           "s.rdb$index_name = i.rdb$index_name\n"
+                           "order by i.rdb$index_name, s.rdb$field_position"));
+        prepared.commit();
+    }
+};
+std::unique_ptr<RawListings> gListings;
+
 void rawFullCheck()
 {
-    using namespace benchraw;
     benchraw::Transaction t;
     t.begin(*gRaw, true);
     QSet<QString> tables;
-    {
-        Statement s(*gRaw, t,
-                    QStringLiteral("select rdb$relation_name from rdb$relations\n"
-                                   "where rdb$system_flag = 0 and rdb$view_blr is null"));
-        for (s.execute(t); s.fetch();) tables.insert(s.text(0).trimmed());
-        s.close();
-    }
+    benchraw::Statement &ts = *gListings->tables;
+    for (ts.execute(t); ts.fetch();) tables.insert(ts.text(0).trimmed());
+    ts.close();
     QHash<QString, QSet<QString>> columns;
     long types = 0;
-    {
-        Statement s(*gRaw, t,
-                    QStringLiteral("select rf.rdb$relation_name, rf.rdb$field_name, f.rdb$field_type\n"
-                                   "from rdb$relation_fields rf\n"
-                                   "join rdb$relations r on r.rdb$relation_name = rf.rdb$relation_name\n"
-                                   "left join rdb$fields f on f.rdb$field_name = rf.rdb$field_source\n"
-                                   "where r.rdb$system_flag = 0 and r.rdb$view_blr is null\n"
-                                   "order by rf.rdb$relation_name, rf.rdb$field_position"));
-        for (s.execute(t); s.fetch();) {
-            columns[s.text(0).trimmed()].insert(s.text(1).trimmed());
-            types += long(s.bytes(2).size());
-        }
-        s.close();
+    benchraw::Statement &cs = *gListings->columns;
+    for (cs.execute(t); cs.fetch();) {
+        columns[cs.text(0).trimmed()].insert(cs.text(1).trimmed());
+        types += long(cs.bytes(2).size());
     }
+    cs.close();
     QHash<QString, QStringList> indexColumns;  // active indexes: table + "|" + name
-    {
-        Statement s(*gRaw, t,
-                    QStringLiteral("select i.rdb$index_name, i.rdb$relation_name, s.rdb$field_name,\n"
-                                   "i.rdb$index_inactive, s.rdb$field_position\n"
-                                   "from rdb$indices i left join rdb$index_segments s on "
-                                   "s.rdb$index_name = i.rdb$index_name\n"
-                                   "order by i.rdb$index_name, s.rdb$field_position"));
-        for (s.execute(t); s.fetch();) {
-            if (s.bytes(3).size() && s.bytes(3)[0]) continue;
-            indexColumns[s.text(1).trimmed() + u'|' + s.text(0).trimmed()] << s.text(2).trimmed();
-        }
-        s.close();
+    benchraw::Statement &is = *gListings->indexes;
+    for (is.execute(t); is.fetch();) {
+        if (is.bytes(3).size() && is.bytes(3)[0]) continue;
+        indexColumns[is.text(1).trimmed() + u'|' + is.text(0).trimmed()] << is.text(2).trimmed();
     }
+    is.close();
     t.commit();
 
     const Wanted &w = wanted();
@@ -203,6 +218,7 @@ int main(int argc, char **argv) {
     TdekiDm().CheckAll();  // up to date from here on
     TdekiDm::SetDdlObserver([](const QString &, const QString &) { ++gDdl; });
     gRaw = std::make_unique<benchraw::Raw>(gPath);
+    gListings = std::make_unique<RawListings>();
 
     // Twenty checks a run, so a run is long enough to time.
     benchpairs::add({"FullCheck", "full check: as built / raw listings",
@@ -213,6 +229,7 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     benchpairs::printTable();
+    gListings.reset();
     gRaw.reset();
     TdekiDm::SetDdlObserver({});
     fb::releaseIdleAttachments();
